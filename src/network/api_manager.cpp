@@ -71,13 +71,13 @@ void APIManager::RunTimers() {
 }
 
 void APIManager::SendFor(const std::string& replyName, const IMessage& request, ReplyCallback<IMessage> onResponse,
-                         ErrorCallback<IMessage> onError) {
+                         ErrorCallback<IMessage> onError, std::string claimId) {
   const std::string& name = Wire::NameOf(request);
   if (!name.starts_with('C') || Wire::ReplyNameOf(name) != replyName) {
     DebugUtil::LogError("request type {0} response type {1} not match", name, replyName);
     return onError(ErrorCode::ParameterError, "request and response type not match", nullptr);
   }
-  Route(request, std::move(onResponse), std::move(onError));
+  Route(request, std::move(onResponse), std::move(onError), std::move(claimId));
 }
 
 void APIManager::SendForAnyReply(const IMessage& request, ReplyCallback<IMessage> onResponse,
@@ -96,13 +96,15 @@ void APIManager::SendUntyped(const IMessage& request, ReplyCallback<IMessage> on
   StartExchange({request, std::move(onResponse), std::move(onError), _results});
 }
 
-void APIManager::Route(const IMessage& request, ReplyCallback<IMessage> onResponse, ErrorCallback<IMessage> onError) {
+void APIManager::Route(const IMessage& request, ReplyCallback<IMessage> onResponse, ErrorCallback<IMessage> onError,
+                       std::string claimId) {
   const APIEntry* route = APIConfig::Find(Wire::NameOf(request));
   if (!route) return onError(ErrorCode::ApiNotExistsError, NoRouteText(Wire::NameOf(request)), nullptr);
 
   PendingRequest pending(request, std::move(onResponse), std::move(onError), _results);
+  pending.SetClaimId(std::move(claimId));
   const bool prefersSocket = route->scheme == "ws" || route->scheme == "wss";
-  if (prefersSocket && _generalChannel && _generalChannel->Connected()) {
+  if (prefersSocket && pending.ClaimId().empty() && _generalChannel && _generalChannel->Connected()) {
     _generalChannel->Send(std::move(pending));
   } else {
     StartExchange(std::move(pending));

@@ -46,6 +46,20 @@ class APIManager : public Manager<APIManager> {
           });
     }
   }
+  // As Send, for a claim of something that the server hands out once (a mail's rewards, a coupon). The request carries
+  // the claim's id, and goes over HTTP on a connection of its own: the network never sends it a second time, and the
+  // game sends it again only under the same id, which the server answers with what it gave the first time.
+  template <class Reply>
+  void SendClaim(const IMessage& request, std::string claimId, std::type_identity_t<ReplyCallback<Reply>> onResponse,
+                 std::type_identity_t<ErrorCallback<Reply>> onError) {
+    SendFor(
+        Reply::descriptor()->name(), request,
+        [onResponse](const IMessage& reply) { onResponse(static_cast<const Reply&>(reply)); },
+        [onError](ErrorCode code, const std::string& text, const IMessage* reply) {
+          onError(code, text, static_cast<const Reply*>(reply));
+        },
+        std::move(claimId));
+  }
   // Always over HTTP, and with every failure queued.
   void SendUntyped(const IMessage& request, ReplyCallback<IMessage> onResponse, ErrorCallback<IMessage> onError);
 
@@ -91,9 +105,10 @@ class APIManager : public Manager<APIManager> {
 
  private:
   void SendFor(const std::string& replyName, const IMessage& request, ReplyCallback<IMessage> onResponse,
-               ErrorCallback<IMessage> onError);
+               ErrorCallback<IMessage> onError, std::string claimId = {});
   void SendForAnyReply(const IMessage& request, ReplyCallback<IMessage> onResponse, ErrorCallback<IMessage> onError);
-  void Route(const IMessage& request, ReplyCallback<IMessage> onResponse, ErrorCallback<IMessage> onError);
+  void Route(const IMessage& request, ReplyCallback<IMessage> onResponse, ErrorCallback<IMessage> onError,
+             std::string claimId = {});
   void StartExchange(PendingRequest request);
   void OnNotification(const proto::PNotificationMessage& message);
   Subscriptions* GeneralPushes();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/callback.h"
 #include "network/wire.h"
@@ -23,6 +24,11 @@ using ErrorCallback = Action<ErrorCode, const std::string&, const Reply*>;
 // failure has UNKNOWN_ERROR, as a request that ended in its error state has, and its text begins so.
 inline constexpr std::string_view kUnreadableReply = "unreadable reply: ";
 bool IsUnreadableReply(ErrorCode code, std::string_view text);
+
+// A claim of something that the server hands out once carries the game's id for it, unique to the claim and the same
+// each time it is sent. The server answers that id again with what it gave the first time, and marks the answer so.
+inline constexpr char kClaimIdHeader[] = "x-claim-id";
+inline constexpr char kAnsweredAgainHeader[] = "x-claim-answered-again";
 
 // Callbacks that wait for their frame.
 class CallbackQueue {
@@ -48,6 +54,9 @@ class PendingRequest {
 
   const std::string& Name() const { return _name; }
   bool IsAnswered() const { return _answered; }
+  // Empty for a request that claims nothing.
+  const std::string& ClaimId() const { return _claimId; }
+  void SetClaimId(std::string id) { _claimId = std::move(id); }
 
   Wire::Body Seal(const std::string& secret, bool mayCompress) const;
   std::shared_ptr<IMessage> OpenReply(const Wire::Body& body, const std::string& secret) const;
@@ -64,6 +73,7 @@ class PendingRequest {
  private:
   std::string _name;
   std::string _encoded;
+  std::string _claimId;
   ReplyCallback<IMessage> _onResponse;
   ErrorCallback<IMessage> _onError;
   ResultQueues* _queues;

@@ -45,12 +45,15 @@ void HttpExchange::Post() try {
   std::ranges::move(ClientIdentity(), std::back_inserter(headers));
   if (std::string token = networkAccount->Token(); !token.empty()) headers.emplace_back("x-token", std::move(token));
   if (body.compressed) headers.emplace_back("x-gzip", "1");
+  const bool claims = !_request.ClaimId().empty();
+  if (claims) headers.emplace_back(kClaimIdHeader, _request.ClaimId());
 
   _call = Http::Send({.method = HttpMethod::Post,
                       .url = _endpoint.host + _route->uri,
                       .headers = std::move(headers),
                       .body = std::move(body.bytes),
-                      .timeoutSeconds = static_cast<double>(_endpoint.TimeoutOf(*_route))});
+                      .timeoutSeconds = static_cast<double>(_endpoint.TimeoutOf(*_route)),
+                      .freshConnection = claims});
 } catch (const std::exception& error) {
   _request.FailWith(error);
 }

@@ -2,8 +2,14 @@
 
 #include <gmock/gmock.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <future>
+#include <mutex>
+#include <vector>
 
 #include "engine/core/faults.h"
 #include "support/engine_test.h"
@@ -161,6 +167,74 @@ TEST_F(HttpClient, GivesAnAnswerAsTheFaultSwitchedOnForItsRouteLeavesIt) {
   }
   Faults::Clear();
   EXPECT_EQ(answered, std::vector<std::string>(std::size(cases), Url("/count")));
+}
+
+// Answers a GET and keeps its connection open, then hangs up on every POST without a word, as a server does that acted
+// on the request and then lost its connection.
+class HangingUpServer {
+ public:
+  HangingUpServer() {
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    socklen_t length = sizeof address;
+    bind(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(_socket, 8);
+    getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &length);
+    _port = ntohs(address.sin_port);
+    _accepting = std::jthread([this] {
+      for (int connection; (connection = accept(_socket, nullptr, nullptr)) >= 0;) {
+        const std::lock_guard lock(_mutex);
+        _connections.push_back(connection);
+        _serving.emplace_back([this, connection] { Serve(connection); });
+      }
+    });
+  }
+  ~HangingUpServer() {
+    shutdown(_socket, SHUT_RDWR);
+    _accepting.join();
+    for (const int connection : _connections) shutdown(connection, SHUT_RDWR);
+    _serving.clear();
+    for (const int connection : _connections) close(connection);
+    close(_socket);
+  }
+
+  std::string Url(std::string_view path) const { return fmt::format("http://127.0.0.1:{}{}", _port, path); }
+  int Posts() const { return _posts; }
+
+ private:
+  void Serve(int connection) {
+    std::string received;
+    char buffer[4096];
+    for (ssize_t count; (count = read(connection, buffer, sizeof buffer)) > 0;) {
+      received.append(buffer, count);
+      const size_t end = received.find("\r\n\r\n");
+      if (end == std::string::npos) continue;
+      if (received.starts_with("POST")) {
+        ++_posts;
+        break;
+      }
+      received.erase(0, end + 4);
+      const std::string_view answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+      if (write(connection, answer.data(), answer.size()) < 0) break;
+    }
+    shutdown(connection, SHUT_RDWR);
+  }
+
+  int _socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int _port = 0;
+  std::atomic<int> _posts = 0;
+  std::mutex _mutex;
+  std::vector<int> _connections;
+  std::vector<std::jthread> _serving;
+  std::jthread _accepting;
+};
+
+TEST_F(HttpClient, SendsARequestOnAFreshConnectionOnlyOnceWhenTheServerHangsUp) {
+  HangingUpServer server;
+  ASSERT_TRUE(FetchWhole({.url = server.Url("/kept")}).Succeeded());
+  const HttpResponse cut =
+      FetchWhole({.method = HttpMethod::Post, .url = server.Url("/claim"), .body = "x", .freshConnection = true});
+  EXPECT_EQ(cut.failure, HttpFailure::Connection);
+  EXPECT_EQ(server.Posts(), 1);
 }
 
 }  // namespace

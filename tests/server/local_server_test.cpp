@@ -10,6 +10,8 @@
 #include "engine/core/strings.h"
 #include "engine/net/http_client.h"
 #include "framework/crypto/hashes.h"
+#include "network/api_config.h"
+#include "network/delivery.h"
 #include "proto/abtest_api.pb.h"
 #include "proto/account.pb.h"
 #include "proto/activity.pb.h"
@@ -188,6 +190,69 @@ TEST_F(ServerRoutes, HandOutTheShippedMailAndCouponOnce) {
   EXPECT_EQ(ASK(ClaimCoupon, "coupon_id: 'WELCOMEHOME'").reply->coupon().rewards_size(), 1);
   EXPECT_EQ(ASK(ClaimCoupon, "coupon_id: 'WELCOMEHOME'").code, CouponAlreadyClaimedError);
   EXPECT_EQ(ASK(ClaimCoupon, "coupon_id: 'x'").code, CouponNotExistsError);
+}
+
+// What the server said to one claim, read off the wire.
+struct ClaimAnswer {
+  ErrorCode code = Success;
+  std::string reply;
+  bool again = false;
+};
+
+class ServerClaims : public ServerRoutes {
+ protected:
+  ClaimAnswer Claim(const IMessage& request, const std::string& claimId) {
+    const APIEntry& route = *APIConfig::Find(Wire::NameOf(request));
+    HttpHeaders headers = {{"x-method", route.method}, {"x-token", account.token}};
+    if (!claimId.empty()) headers.emplace_back(kClaimIdHeader, claimId);
+    const auto call = Http::Send({.method = HttpMethod::Post,
+                                  .url = server.Url() + route.uri,
+                                  .headers = std::move(headers),
+                                  .body = Wire::Seal(Wire::Encode(request), secret, false).bytes});
+    StepUntil([&] { return call->IsDone(); });
+    const HttpResponse& response = call->Response();
+    return {static_cast<ErrorCode>(std::stoi(response.Header("x-errno").value_or("1"))),
+            Wire::Open({response.body, false}, secret), response.Header(kAnsweredAgainHeader) == "1"};
+  }
+
+  const std::string secret = ConfigurationController::Instance().APIServerSecret();
+};
+
+// So that a claim whose answer was lost brings its goods when it is sent again, and only the claim that took them.
+TEST_F(ServerClaims, AnswerAClaimSentAgainUnderItsIdWithWhatItGaveAndRefuseAnyOther) {
+  const struct {
+    std::shared_ptr<IMessage> request;
+    ErrorCode refusal;
+  } cases[] = {
+      {std::make_shared<proto::CClaimMail>(MessageFrom<proto::CClaimMail>("mail_id: 'welcome'")),
+       HomeAlreadyClaimedError},
+      {std::make_shared<proto::CClaimCoupon>(MessageFrom<proto::CClaimCoupon>("coupon_id: 'WELCOMEHOME'")),
+       CouponAlreadyClaimedError},
+  };
+  for (const auto& [request, refusal] : cases) {
+    const std::string name = Wire::NameOf(*request);
+    const ClaimAnswer first = Claim(*request, "7-1");
+    ASSERT_EQ(first.code, Success) << name;
+    EXPECT_FALSE(first.again) << name;
+    EXPECT_FALSE(first.reply.empty()) << name;
+
+    const ClaimAnswer again = Claim(*request, "7-1");
+    EXPECT_EQ(again.code, Success) << name;
+    EXPECT_TRUE(again.again) << name;
+    EXPECT_EQ(again.reply, first.reply) << name;
+
+    for (const std::string other : {"7-2", ""}) {
+      const ClaimAnswer refused = Claim(*request, other);
+      EXPECT_EQ(refused.code, refusal) << name << " " << other;
+      EXPECT_FALSE(refused.again) << name << " " << other;
+    }
+  }
+
+  // An id is the claim of one player alone.
+  LogIn("another");
+  const ClaimAnswer theirs = Claim(*cases[0].request, "7-1");
+  EXPECT_EQ(theirs.code, Success);
+  EXPECT_FALSE(theirs.again);
 }
 
 TEST_F(ServerRoutes, AnswerASupportMessageToItsWriterAlone) {

@@ -20,6 +20,7 @@
 #include "engine/core/strings.h"
 #include "framework/settings/configuration_controller.h"
 #include "network/api_config.h"
+#include "network/delivery.h"
 #include "server/accounts.h"
 #include "server/routes/routes.h"
 
@@ -176,12 +177,13 @@ class LocalServer::Implementation {
     }
 
     const auto reply = Wire::Parse(Wire::ReplyNameOf(name), script.reply ? Wire::Encode(*script.reply) : "");
-    const ErrorCode code = script.error || script.reply
-                               ? script.error.value_or(ErrorCode::Success)
-                               : Handle(entry, request.get_header_value("x-token"), *message, *reply);
+    bool answeredAgain = false;
+    const ErrorCode code = script.error || script.reply ? script.error.value_or(ErrorCode::Success)
+                                                        : Handle(entry, request, *message, *reply, answeredAgain);
 
     const Wire::Body sealed = Wire::Seal(Wire::Encode(*reply), _options.secret, request.has_header("x-accept-gzip"));
     SetOutcome(response, code, code == ErrorCode::Success ? "" : EnumName(code));
+    if (answeredAgain) response.set_header(kAnsweredAgainHeader, "1");
     if (sealed.compressed) response.set_header("x-gzip", "1");
     response.set_content(sealed.bytes, kBinary);
     Distort(script, response);
@@ -233,10 +235,12 @@ class LocalServer::Implementation {
     return script;
   }
 
-  ErrorCode Handle(const APIEntry& entry, const std::string& token, const IMessage& request, IMessage& reply) {
+  ErrorCode Handle(const APIEntry& entry, const httplib::Request& http, const IMessage& request, IMessage& reply,
+                   bool& answeredAgain) {
     const std::lock_guard lock(_mutex);
     server::Call call = NewCall();
-    call.playerId = server::Accounts::PlayerOfToken(call, token).value_or(0);
+    call.playerId = server::Accounts::PlayerOfToken(call, http.get_header_value("x-token")).value_or(0);
+    call.claimId = http.get_header_value(kClaimIdHeader);
     if (call.playerId == 0 && !entry.ignoreAuth) return ErrorCode::TokenExpireError;
 
     const auto* handler = _router.Find(Wire::NameOf(request));
@@ -247,6 +251,7 @@ class LocalServer::Implementation {
     try {
       const ErrorCode code = (*handler)(call, request, reply);
       _database.Run("COMMIT");
+      answeredAgain = call.answeredAgain;
       return code;
     } catch (const std::exception& error) {
       call.print(Wire::NameOf(request) + " failed: " + error.what());

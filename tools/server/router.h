@@ -28,6 +28,11 @@ struct Call {
   int64_t playerId = 0;
   // Writes a line to the server's console.
   std::function<void(const std::string&)> print;
+  // The id that the game gave its claim of something the server hands out once (a mail's rewards, a coupon); empty
+  // when it gave none. The same id again is the same claim, sent again because its answer was lost.
+  std::string claimId;
+  // Set by a handler that answers such a claim again, with what it gave the first time.
+  bool answeredAgain = false;
 };
 
 // The handlers by request. One fills the reply, which is sent whatever the code that it returns:

@@ -53,6 +53,7 @@ class Transfer {
       Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
       Set(CURLOPT_COPYPOSTFIELDS, request.body.c_str());
     }
+    if (request.freshConnection) Set(CURLOPT_FRESH_CONNECT, 1L);
     if (request.rangeStart) Set(CURLOPT_RANGE, fmt::format("{}-", *request.rangeStart).c_str());
     SetHeaders(request.headers);
   }

@@ -46,6 +46,9 @@ struct HttpRequest {
   double connectTimeoutSeconds = 0;
   // Asks for the bytes from this one on, with a Range header.
   std::optional<int64_t> rangeStart;
+  // Goes out on a connection of its own. On one kept from an earlier request that the far end has closed, a request
+  // that had no answer yet would be sent again, unasked: wrong for one that must reach the server once.
+  bool freshConnection = false;
   // When set, the body is handed over piece by piece on the main thread instead of being kept. The response already
   // has its status and headers.
   std::function<void(const HttpResponse& response, std::string_view piece)> onData;

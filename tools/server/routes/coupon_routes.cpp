@@ -4,8 +4,10 @@
 namespace velmora::server {
 namespace {
 
-// coupons.json holds each Coupon under its id. One with no "expire" never does.
+// coupons.json holds each Coupon under its id. One with no "expire" never does. A claim sent again is answered as it
+// was, also once the coupon has expired or gone.
 ErrorCode Claim(Call& call, const proto::CClaimCoupon& request, proto::SClaimCoupon& reply) {
+  if (AnswerAgain(call, "coupon", request.coupon_id(), reply)) return ErrorCode::Success;
   const Json json = call.answers.File("coupons")[request.coupon_id()];
   if (json.IsNull()) return ErrorCode::CouponNotExistsError;
 
@@ -18,6 +20,7 @@ ErrorCode Claim(Call& call, const proto::CClaimCoupon& request, proto::SClaimCou
                                               {call.playerId, request.coupon_id()});
   if (!firstClaim) return ErrorCode::CouponAlreadyClaimedError;
   *reply.mutable_coupon() = coupon;
+  KeepAnswer(call, "coupon", request.coupon_id(), reply);
   return ErrorCode::Success;
 }
 

@@ -1,7 +1,8 @@
 #include "proto/mail.pb.h"
 #include "server/routes/routes.h"
 
-// Every player gets each Mail of mail/ once. The file's name is the mail's id.
+// Every player gets each Mail of mail/ once. The file's name is the mail's id. A claim sent again is answered as it
+// was.
 namespace velmora::server {
 namespace {
 
@@ -23,10 +24,12 @@ ErrorCode ListMail(Call& call, const proto::CListMail&, proto::SListMail& reply)
 }
 
 ErrorCode ClaimMail(Call& call, const proto::CClaimMail& request, proto::SClaimMail& reply) {
+  if (AnswerAgain(call, "mail", request.mail_id(), reply)) return ErrorCode::Success;
   if (!call.answers.Folder("mail").contains(request.mail_id())) return ErrorCode::HomeNoMailError;
   if (IsClaimed(call, request.mail_id())) return ErrorCode::HomeAlreadyClaimedError;
   call.database.Run("INSERT INTO claimed_mail VALUES (?, ?)", {call.playerId, request.mail_id()});
   reply.set_mail_id(request.mail_id());
+  KeepAnswer(call, "mail", request.mail_id(), reply);
   return ErrorCode::Success;
 }
 

@@ -3,6 +3,7 @@
 namespace velmora::server {
 
 void AddAllRoutes(Router& router, Database& database) {
+  AddClaimTable(database);
   AddLoginRoutes(router, database);
   AddBindingRoutes(router);
   AddProfileRoutes(router, database);

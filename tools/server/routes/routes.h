@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/local_server.h"
@@ -25,6 +26,14 @@ void AddActivityRoutes(Router& router);
 void AddAdRoutes(Router& router, Database& database);
 void AddAnalyticsRoutes(Router& router, Database& database);
 void AddShopRoutes(Router& router);
+
+// What was given for each claim of something handed out once, under the game's id for the claim.
+void AddClaimTable(Database& database);
+// Fills the reply with what was given before for this claim, when the game sends the id that it sent then, and marks
+// the call as answered again. False for a claim not seen before, or one made under another id (or none).
+bool AnswerAgain(Call& call, std::string_view kind, const std::string& target, IMessage& reply);
+// Keeps the reply as what this claim gave.
+void KeepAnswer(Call& call, std::string_view kind, const std::string& target, const IMessage& reply);
 
 // Where the resource server keeps an activity's file that is asked for as "PLATFORM/activities/ID/NAME" and that is
 // not kept for that run alone: the packer's files serve every run, as "PLATFORM/activities/NAME". Any other path as it
