@@ -1,6 +1,7 @@
 #include "account/mail/mail_data_model.h"
 
 #include "economy/rewards/common_get_reward_controller.h"
+#include "economy/wallet/user_data.h"
 #include "engine/data/json.h"
 #include "engine/data/preferences.h"
 #include "framework/core/debug_util.h"
@@ -8,6 +9,7 @@
 #include "framework/events/game_events.h"
 #include "network/analytics/game_bi_manager.h"
 #include "network/api_manager.h"
+#include "network/kept_claims.h"
 #include "proto/mail.pb.h"
 #include "ui/localization/localization_manager.h"
 
@@ -30,12 +32,7 @@ std::string Pick(const proto::Mail& mail, std::string (*field)(const proto::Mail
 std::string TitleOf(const proto::Mail::MailInfo& info) { return info.title(); }
 std::string MessageOf(const proto::Mail::MailInfo& info) { return info.message(); }
 
-ResList RewardsOf(const proto::Mail& mail) {
-  ResList rewards;
-  for (const proto::Mail::Reward& reward : mail.rewards())
-    rewards.emplace_back(static_cast<int>(reward.reward_id()), static_cast<int>(reward.reward_value()));
-  return rewards;
-}
+constexpr char kClaimKind[] = "mail";
 
 // Nothing to read and nothing to take.
 bool IsBlank(const SystemMail& mail) {
@@ -46,6 +43,12 @@ bool IsBlank(const SystemMail& mail) {
 }  // namespace
 
 void MailDataModel::RequestMailList() {
+  ListMails();
+  // A claim whose answer was lost, in this run or before, brings its rewards now.
+  for (const KeptClaim& claim : KeptClaims::Of(kClaimKind)) SendClaim(claim, {});
+}
+
+void MailDataModel::ListMails() {
   DebugUtil::Log("Start RequestMailList ");
   APIManager::Instance().Send<proto::SListMail>(
       proto::CListMail(), [](const proto::SListMail& reply) { Instance().OnResponseMailList(reply); },
@@ -54,7 +57,7 @@ void MailDataModel::RequestMailList() {
                        reply ? reply->ShortDebugString() : "");
       });
   _nextRequest.Kill();
-  _nextRequest = Tweens::DelayedCall(REQUEST_MAIL_CD, [] { Instance().RequestMailList(); });
+  _nextRequest = Tweens::DelayedCall(REQUEST_MAIL_CD, [] { Instance().ListMails(); });
 }
 
 void MailDataModel::OnResponseMailList(const proto::SListMail& reply) {
@@ -105,32 +108,57 @@ std::optional<SystemMail> MailDataModel::GetAnyNoReadMail() const {
 }
 
 void MailDataModel::ClaimMail(const std::string& mailId, Action<> callback) {
-  const SystemMail* found = _mails.Find(mailId);
-  const std::optional<SystemMail> mail = found ? std::optional(*found) : std::nullopt;
-  proto::CClaimMail request;
-  request.set_mail_id(mailId);
   DebugUtil::Log("Claim mail Id : {0}", mailId);
-  APIManager::Instance().Send<proto::SClaimMail>(
-      request,
-      [mail, callback](const proto::SClaimMail& reply) {
-        if (mail) Instance().OnClaimed(*mail, reply.mail_id());
-        callback();
+  std::vector<ClaimedGood> goods;
+  if (const SystemMail* mail = _mails.Find(mailId)) {
+    for (const proto::Mail::Reward& reward : mail->Mail->rewards())
+      goods.push_back({static_cast<int>(reward.reward_id()), static_cast<int>(reward.reward_value())});
+  }
+  // Not sent unless it is kept: a claim that the server took and whose answer was lost would take the mail away.
+  const std::optional<KeptClaim> claim = KeptClaims::Keep(kClaimKind, mailId, std::move(goods));
+  if (!claim) return callback();
+  SendClaim(*claim, std::move(callback));
+}
+
+void MailDataModel::SendClaim(const KeptClaim& claim, Action<> callback) {
+  // The answer to the one under way gives the rewards.
+  if (!_sending.insert(claim.id).second) {
+    if (callback) callback();
+    return;
+  }
+  proto::CClaimMail request;
+  request.set_mail_id(claim.target);
+  APIManager::Instance().SendClaim<proto::SClaimMail>(
+      request, claim.id,
+      [claim, callback](const proto::SClaimMail& reply) {
+        Instance()._sending.erase(claim.id);
+        Instance().OnClaimed(claim, reply.mail_id());
+        if (callback) callback();
         TellMailChanged();
       },
-      [callback](ErrorCode code, const std::string& message, const proto::SClaimMail* reply) {
-        callback();
+      [claim, callback](ErrorCode code, const std::string& message, const proto::SClaimMail* reply) {
+        Instance()._sending.erase(claim.id);
+        // Gone, or claimed under another claim: this one will never bring anything. Any other failure may have
+        // lost only the answer, and the claim is sent again.
+        if (code == ErrorCode::HomeNoMailError || code == ErrorCode::HomeAlreadyClaimedError) KeptClaims::Settle(claim);
+        if (callback) callback();
         DebugUtil::Log("OnClaimError Error {0}  {1}  {2}", EnumName(code), message,
                        reply ? reply->ShortDebugString() : "");
       });
 }
 
-void MailDataModel::OnClaimed(const SystemMail& mail, const std::string& replyMailId) {
-  if (mail.Mail->mail_id() != replyMailId) return;
-  _claimed.insert(replyMailId);
-  _mails.erase(replyMailId);
-  ResList rewards = RewardsOf(*mail.Mail);
-  if (!rewards.empty())
-    CommonGetRewardController::ShowAndUpdateUserData(std::move(rewards), {ItemChangeReason::MailSystem, replyMailId});
+// The rewards go into the profile in the same write that forgets the claim, so that they are given once, whenever the
+// game is stopped.
+void MailDataModel::OnClaimed(const KeptClaim& claim, const std::string& replyMailId) {
+  ResList rewards;
+  if (claim.target == replyMailId) {
+    _claimed.insert(replyMailId);
+    _mails.erase(replyMailId);
+    for (const ClaimedGood& good : claim.goods) rewards.emplace_back(good.id, good.count);
+  }
+  if (!rewards.empty()) UserData::Instance().AddRes(rewards, {ItemChangeReason::MailSystem, replyMailId});
+  KeptClaims::Settle(claim);
+  if (!rewards.empty()) CommonGetRewardController::Show(std::move(rewards));
 }
 
 std::string MailDataModel::GetSystemMailTitle(const SystemMail& mail) { return Pick(*mail.Mail, &TitleOf); }

@@ -9,6 +9,7 @@
 #include "engine/core/ordered_map.h"
 #include "engine/tweens/tween.h"
 #include "framework/core/singleton.h"
+#include "network/kept_claims.h"
 #include "proto/error_code.enums.h"
 
 namespace velmora {
@@ -32,7 +33,7 @@ class MailDataModel : public Singleton<MailDataModel> {
   static constexpr char MAIL_READ_STATE[] = "MAIL_READ_STATE";
   static constexpr float REQUEST_MAIL_CD = 60;
 
-  // Restarts the wait for the next request.
+  // Restarts the wait for the next request. Sends again each claim whose answer was lost.
   void RequestMailList();
   void OnResponseMailList(const proto::SListMail& reply);
 
@@ -41,8 +42,8 @@ class MailDataModel : public Singleton<MailDataModel> {
   bool IsMailReaded(const std::string& id) const;
   void ReadMail(const std::string& id, bool value);
 
-  // The callback runs once, whatever the answer. The rewards travel with the request, so a list that arrives in
-  // between cannot take them away.
+  // The callback runs once, whatever the answer. The rewards travel with the claim, which is kept until they are
+  // given: a list that arrives in between cannot take them away, nor a lost answer or a restart.
   void ClaimMail(const std::string& mailId, Action<> callback);
 
   static std::string GetSystemMailTitle(const SystemMail& mail);
@@ -51,12 +52,16 @@ class MailDataModel : public Singleton<MailDataModel> {
   const OrderedMap<std::string, SystemMail>& Mails() const { return _mails; }
 
  private:
+  void ListMails();
   void LoadReadState() const;
-  void OnClaimed(const SystemMail& mail, const std::string& replyMailId);
+  void SendClaim(const KeptClaim& claim, Action<> callback);
+  void OnClaimed(const KeptClaim& claim, const std::string& replyMailId);
 
   OrderedMap<std::string, SystemMail> _mails;
   // Claimed in this run: a list sent before the claim reached the server may still hold them.
   std::set<std::string, std::less<>> _claimed;
+  // The ids of the claims under way.
+  std::set<std::string, std::less<>> _sending;
   mutable std::optional<OrderedMap<std::string, bool>> _readState;
   Tween _nextRequest;
 };

@@ -9,6 +9,7 @@
 #include "framework/services/ports.h"
 #include "framework/utils/utils.h"
 #include "network/api_manager.h"
+#include "network/kept_claims.h"
 #include "proto/coupon.pb.h"
 
 namespace velmora {
@@ -16,6 +17,7 @@ namespace {
 
 constexpr char kCouponIdName[] = "couponId";
 constexpr char kClaimedKey[] = "ClaimedCoupons";
+constexpr char kClaimKind[] = "coupon";
 
 std::string StoredCouponId() {
   return Utils::ParseQueryString(Preferences::GetString(DeepLinkModel::kQueryKey)).Get(kCouponIdName);
@@ -54,21 +56,30 @@ void DeepLinkModel::OnWorking(const DeepLinkEvent& event) {
 
 void DeepLinkModel::TryClaimCoupon() {
   if (_couponId.empty()) _couponId = StoredCouponId();
-  if (_couponId.empty() || _couponId == _claiming || !APIManager::Instance().HasLogin()) return;
-
-  _claiming = _couponId;
-  proto::CClaimCoupon request;
-  request.set_coupon_id(_couponId);
-  APIManager::Instance().Send<proto::SClaimCoupon>(
-      request, Bind(this, &DeepLinkModel::OnClaimed, _couponId),
-      [this, id = _couponId](ErrorCode code, const std::string&, const proto::SClaimCoupon*) { OnRefused(id, code); });
+  if (!APIManager::Instance().HasLogin()) return;
+  // A claim whose answer was lost first: the link that it came from may have been replaced by another since.
+  for (const KeptClaim& claim : KeptClaims::Of(kClaimKind)) Claim(claim);
+  if (_couponId.empty()) return;
+  if (const std::optional<KeptClaim> claim = KeptClaims::Keep(kClaimKind, _couponId)) Claim(*claim);
 }
 
+void DeepLinkModel::Claim(const KeptClaim& claim) {
+  if (!_claiming.insert(claim.target).second) return;
+  proto::CClaimCoupon request;
+  request.set_coupon_id(claim.target);
+  APIManager::Instance().SendClaim<proto::SClaimCoupon>(
+      request, claim.id, [this, claim](const proto::SClaimCoupon& reply) { OnClaimed(claim, reply); },
+      [this, claim](ErrorCode code, const std::string&, const proto::SClaimCoupon*) { OnRefused(claim, code); });
+}
+
+// The coupon is given on the way home; until then it is kept with those claimed before it.
 bool DeepLinkModel::GiveCoupon(Action<> onClosed) {
   std::vector<CouponData> coupons = CouponList();
   if (coupons.empty() || !couponRewards->Grant(coupons.front(), std::move(onClosed))) return false;
   coupons.erase(coupons.begin());
   StoreClaimed(coupons);
+  // The wallet with the coupon's items and the list without it, in one write.
+  KeptClaims::SaveWithProfile();
   return true;
 }
 
@@ -77,19 +88,24 @@ std::vector<CouponData> DeepLinkModel::CouponList() const {
   return stored ? FromJson<std::vector<CouponData>>(*stored) : std::vector<CouponData>();
 }
 
-void DeepLinkModel::OnClaimed(const std::string& id, const proto::SClaimCoupon& reply) {
-  _claiming.clear();
+void DeepLinkModel::OnClaimed(const KeptClaim& claim, const proto::SClaimCoupon& reply) {
+  _claiming.erase(claim.target);
   CouponData coupon = ReadCoupon(reply.coupon());
-  if (coupon.Items.empty()) return;
-  StoreClaimed(Utils::ArrayAdd(CouponList(), std::move(coupon)));
-  Forget(id);
+  if (!coupon.Items.empty()) {
+    StoreClaimed(Utils::ArrayAdd(CouponList(), std::move(coupon)));
+    Forget(claim.target);
+  }
+  KeptClaims::Settle(claim);
 }
 
-void DeepLinkModel::OnRefused(const std::string& id, ErrorCode code) {
-  _claiming.clear();
+void DeepLinkModel::OnRefused(const KeptClaim& claim, ErrorCode code) {
+  _claiming.erase(claim.target);
   const bool final = code == ErrorCode::CouponNotExistsError || code == ErrorCode::CouponAlreadyClaimedError ||
                      code == ErrorCode::CouponExpireError;
-  if (final) Forget(id);
+  if (final) {
+    Forget(claim.target);
+    KeptClaims::Settle(claim);
+  }
   // A link that gives nothing is answered, or the player is left waiting for a gift.
   if (final || code == ErrorCode::CouponNoMoreError) {
     Preferences::SetString(kRefusalKey,

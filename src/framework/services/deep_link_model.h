@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/core/ordered_map.h"
 #include "engine/data/fields.h"
 #include "framework/core/singleton.h"
+#include "network/kept_claims.h"
 
 namespace velmora {
 
@@ -26,7 +28,8 @@ struct CouponData {
 };
 
 // Takes a coupon from a deep link to the player. The link's query stays in the preferences until the server has
-// answered, and the claimed coupon until it has been given, so that closing the game at any point loses nothing.
+// answered, the claim until its answer is kept, and the claimed coupon until it has been given, so that closing the
+// game at any point, or an answer lost on the way, loses nothing.
 class DeepLinkModel : public Singleton<DeepLinkModel> {
  public:
   static constexpr char kQueryKey[] = "DeepLinkRawQueryString";
@@ -34,7 +37,7 @@ class DeepLinkModel : public Singleton<DeepLinkModel> {
 
   // For every deep link.
   void OnWorking(const DeepLinkEvent& event);
-  // Does nothing without a waiting coupon or a login.
+  // Does nothing without a login. Sends again a claim whose answer was lost, then claims the waiting coupon.
   void TryClaimCoupon();
   // Grants the oldest claimed coupon through the reward window. False when there is none.
   bool GiveCoupon(Action<> onClosed = nullptr);
@@ -45,13 +48,14 @@ class DeepLinkModel : public Singleton<DeepLinkModel> {
   std::string TakeRefusal();
 
  private:
-  void OnClaimed(const std::string& id, const proto::SClaimCoupon& reply);
-  void OnRefused(const std::string& id, ErrorCode code);
+  void Claim(const KeptClaim& claim);
+  void OnClaimed(const KeptClaim& claim, const proto::SClaimCoupon& reply);
+  void OnRefused(const KeptClaim& claim, ErrorCode code);
   void Forget(const std::string& id);
 
   std::string _couponId;
-  // The id that the server is being asked for.
-  std::string _claiming;
+  // The coupons that the server is being asked for.
+  std::set<std::string, std::less<>> _claiming;
 };
 
 }  // namespace velmora

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "account/mail/mail_data_model.h"
+#include "app/scenes/scene_fsm.h"
+#include "drive/driver.h"
+#include "economy/wallet/user_data.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/data/preferences.h"
+#include "engine/net/http_client.h"
+#include "framework/services/deep_link_model.h"
+#include "network/kept_claims.h"
+#include "server/local_server.h"
+#include "support/engine_test.h"
+
+namespace velmora {
+namespace {
+
+int Coins() { return UserData::Instance().GetRes(ResourceId::Coin); }
+
+// How the answer to a claim fails after the server has given what was claimed.
+enum class Loss {
+  // The connection breaks half-way through the answer.
+  Cut,
+  // The answer comes, but cannot be read.
+  Garbled,
+  // The game is killed once the answer has come, before it is read.
+  Killed,
+};
+
+// A route that gives what the server keeps, from the files that the local server ships.
+struct ClaimRoute {
+  const char* name;
+  const char* request;
+  const char* kind;
+  int coins;
+  // Claims, and runs the callback once the claim has been answered, or at once for none.
+  void (*claim)(Action<> answered);
+};
+
+const ClaimRoute kMail{"Mail", "CClaimMail", "mail", 100,
+                       [](Action<> answered) { MailDataModel::Instance().ClaimMail("welcome", std::move(answered)); }};
+const ClaimRoute kCoupon{"Coupon", "CClaimCoupon", "coupon", 200, [](Action<>) {
+                           Preferences::SetString(DeepLinkModel::kQueryKey, "route=coupon&couponId=WELCOMEHOME");
+                           DeepLinkModel::Instance().TryClaimCoupon();
+                         }};
+
+struct ClaimCase {
+  const ClaimRoute* route;
+  Loss loss;
+  const char* name;
+};
+
+// The coins before the claim, kept for the start after it.
+std::filesystem::path CoinsFile() { return TestFolder() / "coins before"; }
+
+// A run of the game on this data folder in a process of its own, ended as the case says. A failure in it fails the
+// test.
+void PlayBefore(const std::function<void()>& play) {
+  const auto run = [&] {
+    play();
+    _exit(EngineErrors::Count() + testing::Test::HasFailure());
+  };
+  ASSERT_EXIT(run(), testing::ExitedWithCode(0), "");
+}
+
+class LostClaimAnswer : public testing::TestWithParam<ClaimCase> {
+ protected:
+  static void ClaimAndLoseTheAnswer(const ClaimRoute& route, Loss loss) {
+    Driver game;
+    game.EnterLobby();
+    if (&route == &kMail) {
+      game.WaitUntil("the welcome mail", [] { return MailDataModel::Instance().Mails().Find("welcome") != nullptr; });
+    }
+    const int before = Coins();
+    Files::Write(CoinsFile(), std::to_string(before));
+    if (loss == Loss::Cut) game.Server().Expect(route.request, {.cut = true});
+    if (loss == Loss::Garbled) game.Server().Expect(route.request, {.rawBody = "not an answer"});
+
+    bool answered = false;
+    route.claim([&] { answered = true; });
+    if (loss == Loss::Killed) {
+      // The answer is in, and no frame has read it.
+      ASSERT_TRUE(Http::WaitUntilIdle(10));
+      ASSERT_EQ(game.Server().Received(route.request).size(), 1u);
+      _exit(EngineErrors::Count() + testing::Test::HasFailure());
+    }
+    game.WaitUntil("the claim to be sent", [&] { return !game.Server().Received(route.request).empty(); });
+    game.Wait(2);
+    if (&route == &kMail) EXPECT_TRUE(answered);
+    EXPECT_EQ(Coins(), before);
+    EXPECT_EQ(game.Server().Received(route.request).size(), 1u);
+    Preferences::Close();
+  }
+};
+
+// A claim that the server took but whose answer the game never read is sent again at the next start, and what it
+// claimed is given then, once.
+TEST_P(LostClaimAnswer, IsGivenOnceAtTheNextStart) {
+  const ClaimRoute& route = *GetParam().route;
+  PlayBefore([&] { ClaimAndLoseTheAnswer(route, GetParam().loss); });
+  const int before = std::stoi(Files::Read(CoinsFile()));
+
+  {
+    Driver game;
+    game.EnterLobby();
+    // A coupon is given on the way home.
+    SceneFsm::Instance().BackHome({false});
+    game.WaitUntil("the claimed coins", [&] {
+      if (game.CanTap("CommonGetReward/Button")) game.Tap("CommonGetReward/Button");
+      return Coins() >= before + route.coins;
+    });
+    SceneFsm::Instance().BackHome({false});
+    game.Wait(5);
+    EXPECT_EQ(Coins(), before + route.coins);
+    EXPECT_EQ(game.Server().Received(route.request).size(), 1u) << "sent again in this start";
+    game.WaitForTheSave();
+  }
+  Preferences::Close();
+  EXPECT_TRUE(KeptClaims::Of(route.kind).empty());
+  EXPECT_TRUE(DeepLinkModel::Instance().CouponList().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Account, LostClaimAnswer,
+                         testing::Values(ClaimCase{&kMail, Loss::Cut, "MailCut"},
+                                         ClaimCase{&kMail, Loss::Garbled, "MailGarbled"},
+                                         ClaimCase{&kMail, Loss::Killed, "MailKilled"},
+                                         ClaimCase{&kCoupon, Loss::Cut, "CouponCut"},
+                                         ClaimCase{&kCoupon, Loss::Garbled, "CouponGarbled"},
+                                         ClaimCase{&kCoupon, Loss::Killed, "CouponKilled"}),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace velmora
