@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path& ChosenDataFolder() {
+fs::path& GivenFolder() {
   static auto* folder = new fs::path;  // Still needed by the save at exit.
   return *folder;
 }
@@ -123,8 +123,10 @@ std::error_code Flush(std::span<const fs::path> paths) {
 
 std::error_code Flush(const fs::path& path) { return Flush(std::span(&path, 1)); }
 
+fs::path ChosenDataFolder() { return GivenFolder().empty() ? DefaultDataFolder() : GivenFolder(); }
+
 fs::path DataFolder() {
-  const fs::path folder = ChosenDataFolder().empty() ? DefaultDataFolder() : ChosenDataFolder();
+  const fs::path folder = ChosenDataFolder();
   std::error_code error;
   if (fs::create_directories(folder, error)) fs::permissions(folder, fs::perms::owner_all, error);
   if (error) Fail("make the data folder", folder, error.value());
@@ -138,7 +140,7 @@ fs::path DataFolder() {
   return folder;
 }
 
-void SetDataFolder(fs::path folder) { ChosenDataFolder() = std::move(folder); }
+void SetDataFolder(fs::path folder) { GivenFolder() = std::move(folder); }
 
 namespace {
 std::atomic<bool> copiesShared = false;

@@ -23,6 +23,8 @@ namespace Files {
 // that were cut short left. Throws FileError if it cannot be written to.
 std::filesystem::path DataFolder();
 void SetDataFolder(std::filesystem::path folder);
+// The folder that DataFolder answers, neither made nor checked. Throws FileError if there is none to choose.
+std::filesystem::path ChosenDataFolder();
 
 std::filesystem::path ProgramFolder();
 // The packed content that came with the program.

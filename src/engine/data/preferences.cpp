@@ -1,11 +1,14 @@
 #include "engine/data/preferences.h"
 
-#include <errno.h>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <future>
 #include <map>
 #include <memory>
@@ -28,16 +31,32 @@ using Text = std::shared_ptr<const std::string>;
 using Value = std::variant<std::monostate, Text, int, float>;
 using Values = std::map<std::string, Value, std::less<>>;
 
-// What SQLite says of a file that is not a sound database: cut short, overwritten or another file altogether.
-class DamagedFile : public FileError {
+// What SQLite says of a store that it cannot use, with its result code.
+class StoreError : public FileError {
  public:
-  using FileError::FileError;
+  StoreError(const std::string& message, int code) : FileError(message), code(code) {}
+
+  int code;
+};
+
+// What SQLite says of a file that is not a sound database: cut short, overwritten or another file altogether.
+class DamagedFile : public StoreError {
+ public:
+  using StoreError::StoreError;
+};
+
+// The bytes of values whose checks failed, by key.
+using Damaged = std::map<std::string, std::string, std::less<>>;
+
+struct Rows {
+  Values values;
+  Damaged damaged;
 };
 
 // A write that the disk or the system refused.
-class Unwritten : public FileError {
+class Unwritten : public StoreError {
  public:
-  Unwritten(const std::string& message, SaveProblem problem) : FileError(message), problem(problem) {}
+  Unwritten(const std::string& message, int code, SaveProblem problem) : StoreError(message, code), problem(problem) {}
   SaveProblem problem;
 };
 
@@ -74,31 +93,107 @@ bool Same(const Value& a, const Value& b) {
   return first && second ? **first == **second : a == b;
 }
 
+// A value's check: its length above, and below the CRC-32 of its key, its kind and its bytes, so that a row whose key,
+// kind or value changed on the disk fails it.
+int64_t CheckOf(std::string_view key, const Value& value) {
+  char kind = 's';
+  std::string_view bytes;
+  char number[sizeof(int)];
+  if (const auto* text = std::get_if<Text>(&value)) bytes = **text;
+  if (const auto* whole = std::get_if<int>(&value)) {
+    kind = 'i';
+    std::memcpy(number, whole, sizeof number);
+    bytes = {number, sizeof number};
+  }
+  if (const auto* fraction = std::get_if<float>(&value)) {
+    kind = 'f';
+    std::memcpy(number, fraction, sizeof number);
+    bytes = {number, sizeof number};
+  }
+  uLong crc = crc32_z(0, nullptr, 0);
+  crc = crc32_z(crc, reinterpret_cast<const Bytef*>(key.data()), key.size());
+  crc = crc32_z(crc, reinterpret_cast<const Bytef*>(&kind), 1);
+  crc = crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
+  return static_cast<int64_t>(bytes.size()) << 32 | static_cast<int64_t>(crc & 0xFFFFFFFF);
+}
+
 class Database {
  public:
-  explicit Database(std::filesystem::path file) : _file(std::move(file)) {
+  // A store to salvage is only read: its journal is left as it is, and nothing is made.
+  enum class Use { Normal, Salvage };
+
+  explicit Database(std::filesystem::path file, Use use = Use::Normal) : _file(std::move(file)) {
     // Made here so that it is for its owner alone; the journal inherits that.
-    if (!std::filesystem::exists(_file)) close(open(_file.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    if (use == Use::Normal && !std::filesystem::exists(_file)) {
+      close(open(_file.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    }
     sqlite3* handle = nullptr;
-    const int opened = sqlite3_open_v2(_file.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                       Faults::Armed() ? FaultyFiles::Name() : nullptr);
+    const int flags = use == Use::Normal ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;
+    const int opened = sqlite3_open_v2(_file.c_str(), &handle, flags, Faults::Armed() ? FaultyFiles::Name() : nullptr);
     _handle.reset(handle);
     Check(opened);
     sqlite3_busy_timeout(handle, kBusyMilliseconds);
+    if (use == Use::Salvage) {
+      // Lets SQLite read a file shorter than its header says, as a cut-off copy is.
+      Run("PRAGMA writable_schema = ON");
+      _checked = HasCheckColumn();
+      return;
+    }
     Run("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
-        "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY, value)");
+        "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY, value, checksum INTEGER)");
+    _checked = HasCheckColumn();
   }
 
   // Also looks through the pages that reading leaves alone, such as the keys' index, which the next write would meet.
-  Values ReadAll() {
-    Values values;
-    const Statement select = Prepare("SELECT key, value FROM preferences");
-    while (Step(select)) values[BytesOf(select, 0)] = ValueOf(select, 1);
+  Rows ReadAll() {
+    Rows rows;
+    const Statement select =
+        Prepare(_checked ? "SELECT key, value, checksum FROM preferences" : "SELECT key, value, NULL FROM preferences");
+    while (Step(select)) Take(select, rows);
     const Statement check = Prepare("PRAGMA quick_check(1)");
     if (Step(check) && BytesOf(check, 0) != "ok") {
-      throw DamagedFile(fmt::format("cannot use {}: {}", _file.string(), BytesOf(check, 0)));
+      throw DamagedFile(fmt::format("cannot use {}: {}", _file.string(), BytesOf(check, 0)), SQLITE_CORRUPT);
     }
-    return values;
+    return rows;
+  }
+
+  // What a scan of the table still reaches in a store whose pages are damaged: the rows before a damaged page, and
+  // those after it that a seek past it finds, each seek twice as far as the last.
+  Rows Salvage() {
+    constexpr int kMostSeeks = 62;
+    Rows rows;
+    try {
+      const Statement select =
+          Prepare(_checked ? "SELECT rowid, key, value, checksum FROM preferences WHERE rowid > ? ORDER BY rowid"
+                           : "SELECT rowid, key, value, NULL FROM preferences WHERE rowid > ? ORDER BY rowid");
+      int64_t after = 0;
+      int64_t skip = 1;
+      for (int seek = 0; seek < kMostSeeks; ++seek) {
+        sqlite3_reset(select.get());
+        sqlite3_bind_int64(select.get(), 1, after);
+        int result = SQLITE_ROW;
+        while ((result = sqlite3_step(select.get())) == SQLITE_ROW) {
+          after = sqlite3_column_int64(select.get(), 0);
+          skip = 1;
+          Take(select, rows, 1);
+        }
+        if (result == SQLITE_DONE) break;
+        after += skip;
+        skip *= 2;
+      }
+    } catch (const FileError& error) {
+      Log::Error("nothing more can be read of {}: {}", _file.string(), error.what());
+    }
+    return rows;
+  }
+
+  // Succeeds only where a change could be written: the folder, the store and its journal take writes.
+  void ProbeWrite() {
+    const int begun = sqlite3_exec(_handle.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    // Another copy of the game that is writing at this moment holds the lock; that is no fault of the store.
+    if ((begun & 0xFF) == SQLITE_BUSY) return;
+    Check(begun);
+    Run("COMMIT");
   }
 
   // A durable write returns once the changes, and those written before them, would outlive a power cut; any other
@@ -112,12 +207,16 @@ class Database {
     Run(durable ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
     Run("BEGIN IMMEDIATE");
     try {
+      // A store written before values had checks gets the column with its first write; its values have none until
+      // they are written again.
+      if (!_checked) Run("ALTER TABLE preferences ADD COLUMN checksum INTEGER");
       for (const auto& [key, value] : changes) Write(key, value);
       Run("COMMIT");
     } catch (const FileError&) {
       sqlite3_exec(_handle.get(), "ROLLBACK", nullptr, nullptr, nullptr);
       throw;
     }
+    _checked = true;
     _unsynced = !durable;
     Faults::Reach(Faults::Step::Saved);
   }
@@ -139,10 +238,31 @@ class Database {
     }
   }
 
+  // A row of key, value and check from the column given on. A value without a check is taken as it stands.
+  static void Take(const Statement& row, Rows& rows, int first = 0) {
+    std::string key = BytesOf(row, first);
+    Value value = ValueOf(row, first + 1);
+    const bool unchecked = sqlite3_column_type(row.get(), first + 2) == SQLITE_NULL;
+    if (unchecked || sqlite3_column_int64(row.get(), first + 2) == CheckOf(key, value)) {
+      rows.values[std::move(key)] = std::move(value);
+    } else {
+      Log::Error("the preference {:?} fails its check, and reads as absent", key);
+      rows.damaged[std::move(key)] = BytesOf(row, first + 1);
+    }
+  }
+
+  bool HasCheckColumn() {
+    const Statement columns = Prepare("PRAGMA table_info(preferences)");
+    while (Step(columns)) {
+      if (BytesOf(columns, 1) == "checksum") return true;
+    }
+    return false;
+  }
+
   void Write(const std::string& key, const Value& value) {
-    const Statement statement =
-        Prepare(std::holds_alternative<std::monostate>(value) ? "DELETE FROM preferences WHERE key = ?"
-                                                              : "REPLACE INTO preferences VALUES (?, ?)");
+    const bool deleted = std::holds_alternative<std::monostate>(value);
+    const Statement statement = Prepare(deleted ? "DELETE FROM preferences WHERE key = ?"
+                                                : "REPLACE INTO preferences (key, value, checksum) VALUES (?, ?, ?)");
     sqlite3_stmt* raw = statement.get();
     Check(sqlite3_bind_text64(raw, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8));
     if (const auto* text = std::get_if<Text>(&value)) {
@@ -150,6 +270,7 @@ class Database {
     }
     if (const auto* number = std::get_if<int>(&value)) Check(sqlite3_bind_int(raw, 2, *number));
     if (const auto* number = std::get_if<float>(&value)) Check(sqlite3_bind_double(raw, 2, *number));
+    if (!deleted) Check(sqlite3_bind_int64(raw, 3, CheckOf(key, value)));
     Step(statement);
   }
 
@@ -164,13 +285,16 @@ class Database {
 
   int Check(int result) const {
     if (result == SQLITE_OK || result == SQLITE_ROW || result == SQLITE_DONE) return result;
-    const std::string message = fmt::format("cannot use {}: {}", _file.string(), sqlite3_errmsg(_handle.get()));
-    if ((result & 0xFF) == SQLITE_CORRUPT || (result & 0xFF) == SQLITE_NOTADB) throw DamagedFile(message);
-    throw Unwritten(message, ProblemOf(_handle.get(), result));
+    const std::string message = fmt::format("cannot use {}: {}", _file.string(),
+                                            _handle ? sqlite3_errmsg(_handle.get()) : sqlite3_errstr(result));
+    if ((result & 0xFF) == SQLITE_CORRUPT || (result & 0xFF) == SQLITE_NOTADB) throw DamagedFile(message, result);
+    throw Unwritten(message, result, ProblemOf(_handle.get(), result));
   }
 
   std::filesystem::path _file;
   std::unique_ptr<sqlite3, decltype(&sqlite3_close)> _handle{nullptr, sqlite3_close};
+  // Whether the table has the column of the values' checks.
+  bool _checked = false;
   // Committed, but perhaps only as far as the system's cache.
   bool _unsynced = false;
 };
@@ -196,25 +320,42 @@ void SetAside(const std::filesystem::path& file) {
   keptDamaged = kept;
 }
 
-// A store that cannot be read is set aside for whoever can mend it, and the game goes on with a new one: else every
-// start would meet the same damage.
 struct Opened {
   std::unique_ptr<Database> database;
-  Values values;
+  Rows rows;
 };
 
+// What can still be read of a damaged store, by a connection of its own that is closed before the store is moved.
+Rows SalvageFrom(const std::filesystem::path& file) {
+  try {
+    return Database(file, Database::Use::Salvage).Salvage();
+  } catch (const FileError& error) {
+    Log::Error("nothing can be read of {}: {}", file.string(), error.what());
+    return {};
+  }
+}
+
+// A damaged store is set aside for whoever can mend it, and the game goes on with a new one that holds whatever could
+// still be read of it: else every start would meet the same damage.
 Opened Open(const std::filesystem::path& file) {
   try {
     auto database = std::make_unique<Database>(file);
-    Values values = database->ReadAll();
-    return {std::move(database), std::move(values)};
+    Rows rows = database->ReadAll();
+    database->ProbeWrite();
+    return {std::move(database), std::move(rows)};
   } catch (const DamagedFile& error) {
-    Log::Error("{}; it is kept aside, and a new store is begun", error.what());
+    Log::Error("{}; it is kept aside, and a new store begun with what can still be read of it", error.what());
   }
+  Rows salvaged = SalvageFrom(file);
   SetAside(file);
   auto database = std::make_unique<Database>(file);
-  Values values = database->ReadAll();
-  return {std::move(database), std::move(values)};
+  Rows fresh = database->ReadAll();
+  database->Write(salvaged.values, /*durable=*/true);
+  Log::Info("{} values were carried over from the damaged store; {} failed their checks and stay behind",
+            salvaged.values.size(), salvaged.damaged.size());
+  fresh.values.merge(salvaged.values);
+  fresh.damaged.merge(salvaged.damaged);
+  return {std::move(database), std::move(fresh)};
 }
 
 class Store {
@@ -222,6 +363,7 @@ class Store {
   Store() : Store(Open(Files::DataFolder() / "preferences.db")) {}
 
   const Values& All() const { return _values; }
+  const Damaged& DamagedValues() const { return _damaged; }
 
   template <class T>
   const T* Find(std::string_view key) const {
@@ -231,11 +373,13 @@ class Store {
 
   void Set(const std::string& key, Value value) {
     const auto found = _values.find(key);
-    if (Same(value, found == _values.end() ? kAbsent : found->second)) return;
+    // A damaged row is replaced or deleted on the disk too.
+    const bool wasDamaged = _damaged.erase(key) > 0;
+    if (!wasDamaged && Same(value, found == _values.end() ? kAbsent : found->second)) return;
     _unsaved[key] = value;
     _changedSinceLastTry = true;
     if (value == kAbsent) {
-      _values.erase(found);
+      if (found != _values.end()) _values.erase(found);
     } else {
       _values[key] = std::move(value);
     }
@@ -276,7 +420,10 @@ class Store {
     }
   }
 
-  explicit Store(Opened opened) : _database(std::move(opened.database)), _values(std::move(opened.values)) {}
+  explicit Store(Opened opened)
+      : _database(std::move(opened.database)),
+        _values(std::move(opened.rows.values)),
+        _damaged(std::move(opened.rows.damaged)) {}
 
   // Where a key has changed again meanwhile, the newer value stays.
   void FinishWriting() {
@@ -285,6 +432,7 @@ class Store {
 
   std::unique_ptr<Database> _database;
   Values _values;
+  Damaged _damaged;
   Values _unsaved;
   bool _changedSinceLastTry = false;
   std::future<Values> _writing;
@@ -292,6 +440,52 @@ class Store {
 
 Store* openStore = nullptr;
 int openBatches = 0;
+
+constexpr std::string_view kStoreName = "preferences.db";
+
+Unusable CauseOfErrno(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM: return Unusable::NoPermission;
+    case EROFS: return Unusable::ReadOnly;
+    case ENOSPC:
+    case EDQUOT: return Unusable::DiskFull;
+    case EIO: return Unusable::InputOutput;
+    case ENOTDIR:
+    case EISDIR: return Unusable::WrongKind;
+    default: return Unusable::Other;
+  }
+}
+
+// Why the store in this folder could not be opened: what the files in the way are, and what the system says of them,
+// before what SQLite said, which is the same for many causes.
+Unusable CauseOf(const std::filesystem::path& folder, int sqliteCode) {
+  namespace fs = std::filesystem;
+  if (folder.empty()) return Unusable::Other;
+  std::error_code error;
+  // The nearest folder that exists on the way to the data folder, which is where a folder would have to be made.
+  fs::path existing = folder;
+  while (!fs::exists(fs::symlink_status(existing, error)) && existing.has_relative_path()) {
+    existing = existing.parent_path();
+  }
+  if (!fs::is_directory(existing, error)) return Unusable::WrongKind;
+  if (access(existing.c_str(), W_OK | X_OK) != 0) return CauseOfErrno(errno);
+  const fs::path store = folder / kStoreName;
+  for (const fs::path& file : {store, fs::path(store.string() + "-wal"), fs::path(store.string() + "-shm")}) {
+    const fs::file_status status = fs::status(file, error);
+    if (!fs::exists(status)) continue;
+    if (!fs::is_regular_file(status)) return Unusable::WrongKind;
+    if (access(file.c_str(), R_OK | W_OK) != 0) return CauseOfErrno(errno);
+  }
+  switch (sqliteCode & 0xFF) {
+    case SQLITE_FULL: return Unusable::DiskFull;
+    case SQLITE_IOERR: return Unusable::InputOutput;
+    case SQLITE_READONLY: return Unusable::ReadOnly;
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return Unusable::NoPermission;
+    default: return Unusable::Other;
+  }
+}
 
 Store& TheStore() {
   if (!openStore) {
@@ -333,7 +527,9 @@ std::vector<std::string> Keys() {
 }
 
 void DeleteAll() {
-  for (const std::string& key : Keys()) DeleteKey(key);
+  std::vector<std::string> keys = Keys();
+  for (const auto& entry : TheStore().DamagedValues()) keys.push_back(entry.first);
+  for (const std::string& key : keys) DeleteKey(key);
 }
 
 Batch::Batch() { ++openBatches; }
@@ -349,9 +545,34 @@ void SaveInBackground() {
 
 SaveProblem LastSaveProblem() { return lastProblem; }
 
+std::optional<OpenProblem> TryOpen() {
+  if (openStore) return std::nullopt;
+  std::filesystem::path folder;
+  try {
+    folder = Files::ChosenDataFolder();
+    TheStore();
+    return std::nullopt;
+  } catch (const StoreError& error) {
+    Log::Error(error.what());
+    return OpenProblem{CauseOf(folder, error.code), folder, error.what()};
+  } catch (const std::filesystem::filesystem_error& error) {
+    Log::Error(error.what());
+    return OpenProblem{CauseOfErrno(error.code().value()), folder, error.what()};
+  } catch (const FileError& error) {
+    Log::Error(error.what());
+    return OpenProblem{CauseOf(folder, SQLITE_OK), folder, error.what()};
+  }
+}
+
 std::filesystem::path KeptDamagedStore() {
   TheStore();
   return keptDamaged;
+}
+
+std::optional<std::string> GetDamaged(std::string_view key) {
+  const auto& damaged = TheStore().DamagedValues();
+  const auto found = damaged.find(key);
+  return found == damaged.end() ? std::nullopt : std::optional(found->second);
 }
 
 void Close() {

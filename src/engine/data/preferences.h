@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,33 @@
 //
 // A change is seen at once and reaches the disk soon after the frame, at exit, or with an earlier Save.
 // Everything changed between two saves is written in one transaction. A key that holds another type reads as absent.
+// Each value is written with a check of its own, its length and a CRC of its key and bytes, so that bytes changed on
+// the disk are found when the store is read rather than trusted; a value written before checks were kept has none, and
+// reads as it stands until it is next written.
 namespace velmora::Preferences {
+
+// What keeps the store from being opened.
+enum class Unusable {
+  WrongKind,     // something other than a file is where the store or its journal goes, or a file where a folder goes
+  NoPermission,  // the folder or the store may not be written by this user
+  ReadOnly,      // the folder lies on a disk that is mounted read-only
+  DiskFull,
+  InputOutput,  // the disk failed to read or write
+  Other,
+};
+
+struct OpenProblem {
+  Unusable cause;
+  // The data folder.
+  std::filesystem::path folder;
+  // The system's own words, for the log.
+  std::string detail;
+};
+
+// Opens the store unless it is open, and checks that it can be written. Nothing when it can be used; otherwise what is
+// in the way, and the store stays closed, so that a later call tries again. Any other call on a store that cannot be
+// opened throws FileError.
+std::optional<OpenProblem> TryOpen();
 
 std::string GetString(std::string_view key, std::string_view fallback = {});
 int GetInt(std::string_view key, int fallback = 0);
@@ -46,8 +73,12 @@ SaveProblem LastSaveProblem();
 // While true, what changes now may be lost with the game: nothing that cannot be had again should be given or spent.
 inline bool SavesAreFailing() { return LastSaveProblem() != SaveProblem::None; }
 // A store that is damaged (cut short, or overwritten in part) is moved aside, kept beside the new one that takes its
-// place; this is where this run put it. Empty when the store was sound.
+// place; this is where this run put it. Empty when the store was sound. Every value that a scan of its table still
+// reaches, and whose check holds, is carried over to the new store first.
 std::filesystem::path KeptDamagedStore();
+// The bytes of a value whose check failed when the store was read. Such a key reads as absent; it is forgotten once it
+// is set or deleted.
+std::optional<std::string> GetDamaged(std::string_view key);
 // Saves, and forgets what is in memory. The next use reads the data folder afresh.
 void Close();
 

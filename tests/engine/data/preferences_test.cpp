@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/data/preferences_batch.h"
 #include "support/engine_test.h"
+#include "support/store_on_disk.h"
 
 namespace velmora {
 namespace {
@@ -43,34 +44,110 @@ TEST(Preferences, OutliveTheRunInFilesOfTheirOwnerAlone) {
   EXPECT_FALSE(Preferences::HasKey("gone"));
 }
 
-// The damage that a cut-off write or a failing disk leaves: the game must start on a new store and keep the old one.
-TEST(Preferences, KeepADamagedStoreAsideAndBeginAnew) {
+fs::path Store() { return StoreOnDisk(); }
+
+// A value changed on the disk fails its check: it reads as absent, its bytes are kept for whoever mends it, and the
+// values beside it are untouched.
+TEST(Preferences, FindAValueChangedOnTheDisk) {
+  const struct {
+    const char* name;
+    const char* sql;
+    const char* key;
+  } cases[] = {
+      {"a text's byte", "UPDATE preferences SET value = CAST('profilf' AS BLOB) WHERE key = 'text'", "text"},
+      {"a text cut short", "UPDATE preferences SET value = CAST('prof' AS BLOB) WHERE key = 'text'", "text"},
+      {"a number", "UPDATE preferences SET value = 8 WHERE key = 'number'", "number"},
+      {"a key", "UPDATE preferences SET key = 'texu' WHERE key = 'text'", "texu"},
+      {"the check itself", "UPDATE preferences SET checksum = checksum + 1 WHERE key = 'number'", "number"},
+  };
+  for (const auto& [name, sql, key] : cases) {
+    Preferences::DeleteAll();
+    Preferences::SetString("text", "profile");
+    Preferences::SetInt("number", 7);
+    Preferences::SetFloat("beside", 0.5F);
+    ASSERT_TRUE(ChangeOnTheDisk(sql)) << name;
+    EXPECT_FALSE(Preferences::HasKey(key)) << name;
+    EXPECT_TRUE(Preferences::GetDamaged(key).has_value()) << name;
+    EXPECT_EQ(Preferences::GetFloat("beside"), 0.5F) << name;
+    // Set again, it is sound once more.
+    Preferences::SetString(key, "again");
+    Preferences::Close();
+    EXPECT_EQ(Preferences::GetString(key), "again") << name;
+    EXPECT_FALSE(Preferences::GetDamaged(key).has_value()) << name;
+  }
+}
+
+// A store written before values had checks reads as it stands, and a value gets its check when it is next written.
+TEST(Preferences, ReadAStoreWithoutChecksAndCheckWhatIsWrittenNext) {
+  Preferences::Close();
+  fs::remove(Store());
+  ChangeOnTheDisk(
+      "CREATE TABLE preferences (key TEXT PRIMARY KEY, value);"
+      "INSERT INTO preferences VALUES ('old', CAST('kept' AS BLOB)), ('number', 3)");
+  EXPECT_EQ(Preferences::GetString("old"), "kept");
+  EXPECT_EQ(Preferences::GetInt("number"), 3);
+  Preferences::SetString("old", "written");
+  ChangeOnTheDisk("UPDATE preferences SET value = 4 WHERE key = 'number'");
+  EXPECT_EQ(Preferences::GetInt("number"), 4);
+  ChangeOnTheDisk("UPDATE preferences SET value = CAST('writteN' AS BLOB) WHERE key = 'old'");
+  EXPECT_FALSE(Preferences::HasKey("old"));
+  EXPECT_EQ(Preferences::GetDamaged("old"), "writteN");
+}
+
+// The damage that a cut-off write or a failing disk leaves: the game must start on a new store, keep the old one,
+// and carry over what a scan of its table still reaches.
+TEST(Preferences, CarryWhatCanBeReadOfADamagedStoreToANewOne) {
+  constexpr int kKeys = 40;
+  enum Kept { kEvery, kSome, kNone };
+  const auto zeroPage = [](const char* root) {
+    return [root](std::string& bytes) {
+      const int64_t page = AskTheDisk(fmt::format("SELECT rootpage FROM sqlite_master WHERE {}", root));
+      const int64_t size = AskTheDisk("PRAGMA page_size");
+      std::fill_n(bytes.begin() + (page - 1) * size, size, '\0');
+    };
+  };
   const struct {
     const char* name;
     std::function<void(std::string&)> damage;
+    Kept kept;
   } cases[] = {
-      {"cut short", [](std::string& bytes) { bytes.resize(bytes.size() / 2); }},
-      {"its header overwritten", [](std::string& bytes) { bytes.replace(0, 16, "not a database!!"); }},
-      {"a page overwritten", [](std::string& bytes) { std::fill_n(bytes.begin() + 4096, 512, '\xA5'); }},
+      {"its keys' index zeroed", zeroPage("type = 'index'"), kEvery},
+      {"its table's first page zeroed", zeroPage("type = 'table' AND name = 'preferences'"), kNone},
+      {"a page of values overwritten", [](std::string& bytes) { std::fill_n(bytes.end() - 4096, 4096, '\xA5'); },
+       kSome},
+      {"cut short", [](std::string& bytes) { bytes.resize(bytes.size() / 2); }, kSome},
+      {"its header overwritten", [](std::string& bytes) { bytes.replace(0, 16, "not a database!!"); }, kNone},
   };
-  const fs::path store = Files::DataFolder() / "preferences.db";
-  for (const auto& [name, damage] : cases) {
-    for (int key = 0; key < 40; ++key)
+  for (const auto& [name, damage, expected] : cases) {
+    Preferences::DeleteAll();
+    for (int key = 0; key < kKeys; ++key)
       Preferences::SetString(fmt::format("key{}", key), std::string(900, 'a' + key % 26));
     Preferences::Close();
-    std::string bytes = Files::Read(store);
+    std::string bytes = Files::Read(Store());
     damage(bytes);
-    Files::Write(store, bytes);
+    Files::Write(Store(), bytes);
 
-    EXPECT_EQ(Preferences::GetString("key1", "absent"), "absent") << name;
-    const fs::path kept = Preferences::KeptDamagedStore();
-    ASSERT_FALSE(kept.empty()) << name;
-    EXPECT_EQ(kept.parent_path(), store.parent_path()) << name;
-    EXPECT_TRUE(Files::Read(kept) == bytes) << name;
+    int kept = 0;
+    for (int key = 0; key < kKeys; ++key) {
+      const std::string value = Preferences::GetString(fmt::format("key{}", key), "absent");
+      EXPECT_TRUE(value == "absent" || value == std::string(900, 'a' + key % 26)) << name << ": key" << key;
+      kept += value != "absent";
+    }
+    EXPECT_EQ(kept == kKeys, expected == kEvery) << name << ": " << kept;
+    EXPECT_EQ(kept == 0, expected == kNone) << name << ": " << kept;
+    const fs::path aside = Preferences::KeptDamagedStore();
+    ASSERT_FALSE(aside.empty()) << name;
+    EXPECT_EQ(aside.parent_path(), Store().parent_path()) << name;
+    EXPECT_TRUE(Files::Read(aside) == bytes) << name;
+    // What was carried over is in a sound store of its own, which the next start reads without setting anything aside.
     Preferences::SetInt("after", 1);
     Preferences::Close();
     EXPECT_EQ(Preferences::GetInt("after"), 1) << name;
-    EXPECT_TRUE(Preferences::KeptDamagedStore() == kept) << name;
+    EXPECT_EQ(AskTheDisk("SELECT count(*) FROM preferences"), kept + 1) << name;
+    EXPECT_TRUE(Preferences::KeptDamagedStore() == aside) << name;
+    for (const auto& file : fs::directory_iterator(Store().parent_path())) {
+      if (file.path().filename().string().starts_with("preferences.damaged")) fs::remove(file.path());
+    }
   }
 }
 
