@@ -50,6 +50,11 @@ std::string ProfileText(const JsonOptions& options) {
   return text;
 }
 
+// What the store holds under the key, also when it fails its check.
+std::string SavedOrDamaged(std::string_view key) {
+  return Preferences::GetDamaged(key).value_or(Preferences::GetString(key));
+}
+
 std::string ReadEnciphered(std::string_view key) {
   const auto bytes = Base64::Decode(Preferences::GetString(key));
   if (!bytes) throw std::invalid_argument("it is not Base64");
@@ -58,6 +63,10 @@ std::string ReadEnciphered(std::string_view key) {
 
 // 0 for a counter that was never saved, and nothing for one that cannot be read.
 std::optional<uint64_t> ReadCounter(std::string_view key, std::string_view readNote, std::string_view absentNote) {
+  if (!Preferences::HasKey(key) && Preferences::GetDamaged(key)) {
+    Log::Error("the saved {} fails its check", key);
+    return std::nullopt;
+  }
   if (!Preferences::HasKey(key)) {
     DebugUtil::Log(absentNote);
     return 0;
@@ -115,7 +124,14 @@ StorageManager::LostSave StorageManager::LostLocalSave() {
   return static_cast<LostSave>(Preferences::GetInt(lostSaveKey, static_cast<int>(LostSave::None)));
 }
 
-void StorageManager::ForgetLostSave() { Preferences::DeleteKey(lostSaveKey); }
+int64_t StorageManager::LostSaveTakenFrom() {
+  return Numbers::TryParseInt64(Preferences::GetString(lostSaveFromKey)).value_or(0);
+}
+
+void StorageManager::ForgetLostSave() {
+  Preferences::DeleteKey(lostSaveKey);
+  Preferences::DeleteKey(lostSaveFromKey);
+}
 
 void StorageManager::Clear() {
   for (const Root& root : Roots()) root.record->Clear();
@@ -133,19 +149,19 @@ bool StorageManager::RunOnce(const Action<>& action) {
 void StorageManager::ReadFromLocal() {
   constexpr std::string_view kNoRemoteVersion = "No remote storage version can read! ";
 
+  const Found found = ReadProfile();
   // With the counters at zero, the server offers its copy instead of accepting a blank one in its place. The player
   // starts as a new one meanwhile, with a new player's goods.
-  if (!ReadProfile()) {
-    Preferences::SetString(backupKey, Preferences::GetString(storageKey));
-    for (const auto key :
-         {storageKey, localVersionKey, remoteVersionAckKey, remoteVersionLocalKey, remoteVersionsSentKey, runOnceKey}) {
+  if (found == Found::NothingReadable) {
+    Preferences::SetString(backupKey, SavedOrDamaged(storageKey));
+    for (const auto key : {storageKey, localVersionKey, previousKey, previousVersionKey, remoteVersionAckKey,
+                           remoteVersionLocalKey, remoteVersionsSentKey, runOnceKey}) {
       Preferences::DeleteKey(key);
     }
     Preferences::SetInt(lostSaveKey, static_cast<int>(LostSave::StartedAfresh));
   }
   // A store that was set aside took the profile with it.
-  if (!Preferences::KeptDamagedStore().empty() && !Preferences::HasKey(storageKey) &&
-      !Preferences::HasKey(lostSaveKey)) {
+  if (found == Found::Nothing && !Preferences::KeptDamagedStore().empty() && !Preferences::HasKey(lostSaveKey)) {
     Preferences::SetInt(lostSaveKey, static_cast<int>(LostSave::StartedAfresh));
   }
   const auto local = ReadCounter(localVersionKey, " read local version : ", "No local storage version can read! ");
@@ -163,27 +179,53 @@ void StorageManager::ReadFromLocal() {
     }
   }
   if (_remoteVersionAck >= _remoteVersionSyn) ForgetLaterVersionsSent();
+  if (found == Found::ThePrevious) {
+    TakeUpThePrevious(local.value_or(0));
+    return;
+  }
   _localVersion = local.value_or(std::max(_remoteVersionAck, _remoteVersionSyn) + 1);
   _lastSavedLocalVersion = local.value_or(0);
 }
 
-// False when there is a save that cannot be read.
-bool StorageManager::ReadProfile() {
-  if (!Preferences::HasKey(storageKey)) {
+// The previous save stands in for the last, which is kept as the backup and goes, so that the next save does not make
+// it the previous in turn. Its version is above every one given before, so that the server takes it as new.
+void StorageManager::TakeUpThePrevious(uint64_t lastVersion) {
+  const auto previous = ReadCounter(previousVersionKey, " read previous version : ", "No previous version can read! ");
+  Preferences::SetString(backupKey, SavedOrDamaged(storageKey));
+  Preferences::DeleteKey(storageKey);
+  Preferences::DeleteKey(localVersionKey);
+  const auto* common = FindStorage<StorageCommon>();
+  Preferences::SetInt(lostSaveKey, static_cast<int>(LostSave::TookThePrevious));
+  Preferences::SetString(lostSaveFromKey, std::to_string(common ? common->UpdatedAt() : 0));
+  _localVersion = std::max({lastVersion, previous.value_or(0), _remoteVersionAck, _remoteVersionSyn}) + 1;
+  for (const uint64_t sent : _laterVersionsSent) _localVersion = std::max(_localVersion, sent + 1);
+  _lastSavedLocalVersion = 0;
+}
+
+// The last save, and failing that the one before it. Either may fail its check in the store, or be text that cannot
+// be deciphered or read as a profile.
+StorageManager::Found StorageManager::ReadProfile() {
+  const bool lastSaved = Preferences::HasKey(storageKey) || Preferences::GetDamaged(storageKey);
+  if (!lastSaved && !Preferences::HasKey(previousKey)) {
     DebugUtil::Log("No local storage data can read! ");
-    return true;
+    return Found::Nothing;
   }
-  Json profile;
-  try {
-    const std::string text = ReadEnciphered(storageKey);
-    DebugUtil::Log(" read storage json from local : {0} bytes", text.size());
-    profile = ParseProfile(text);
-  } catch (const std::exception& error) {
-    Log::Error("the saved profile cannot be read, and is kept as {}: {}", backupKey, error.what());
-    return false;
+  for (const auto key : {storageKey, previousKey}) {
+    if (!Preferences::HasKey(key)) {
+      if (Preferences::GetDamaged(key)) Log::Error("the saved {} fails its check", key);
+      continue;
+    }
+    try {
+      const std::string text = ReadEnciphered(key);
+      DebugUtil::Log(" read storage json from local : {0} bytes", text.size());
+      ApplyProfile(ParseProfile(text));
+      return key == storageKey ? Found::TheLast : Found::ThePrevious;
+    } catch (const std::exception& error) {
+      Log::Error("the saved {} cannot be read: {}", key, error.what());
+    }
   }
-  ApplyProfile(profile);
-  return true;
+  Log::Error("no saved profile can be read; the last is kept as {}", backupKey);
+  return Found::NothingReadable;
 }
 
 void StorageManager::FromJson(std::string_view jsonData) { ApplyProfile(ParseProfile(jsonData)); }
@@ -214,6 +256,11 @@ void StorageManager::StoreEnciphered(std::string_view key, std::string_view text
 }
 
 void StorageManager::SaveToLocal() {
+  // The save being replaced becomes the previous, in the same transaction as the new one.
+  if (Preferences::HasKey(storageKey)) {
+    Preferences::SetString(previousKey, Preferences::GetString(storageKey));
+    Preferences::SetString(previousVersionKey, Preferences::GetString(localVersionKey));
+  }
   if (auto* common = FindStorage<StorageCommon>()) {
     // The stamp is no change, or each save would call for another.
     const uint64_t version = _localVersion;

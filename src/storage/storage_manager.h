@@ -35,11 +35,16 @@ class StorageManager : public Manager<StorageManager> {
   // The last local save and the last server copy that could not be read, in the saved form.
   static constexpr std::string_view backupKey = "StorageDataBackup";
   static constexpr std::string_view serverBackupKey = "StorageDataServerBackup";
+  // The save before the last, beside it in the same form, with its version: taken when the last cannot be read.
+  static constexpr std::string_view previousKey = "StorageDataPrevious";
+  static constexpr std::string_view previousVersionKey = "StorageVersionPrevious";
   // Kept until the player has been told that the save on this device was lost.
   static constexpr std::string_view lostSaveKey = "LostLocalSave";
+  // When the save that was taken in its place was made, in Unix milliseconds as decimal text.
+  static constexpr std::string_view lostSaveFromKey = "LostLocalSaveFrom";
 
-  // What became of a local save that could not be read.
-  enum class LostSave { None, StartedAfresh, RestoredFromServer };
+  // What became of a local save that could not be read. Saved as a number.
+  enum class LostSave { None, StartedAfresh, RestoredFromServer, TookThePrevious };
 
   // Runs whenever the records have been filled from JSON.
   static inline Action<> onRebuild;
@@ -86,6 +91,8 @@ class StorageManager : public Manager<StorageManager> {
   bool InConflict() const { return _inConflict; }
   // Until ForgetLostSave, also in later runs.
   static LostSave LostLocalSave();
+  // When the save taken in place of a lost one had been made, in Unix milliseconds; 0 when none was taken.
+  static int64_t LostSaveTakenFrom();
   static void ForgetLostSave();
   const ServerProfile& InConflictProfile() const { return _inConflictProfile; }
 
@@ -130,8 +137,12 @@ class StorageManager : public Manager<StorageManager> {
   static Json ParseProfile(std::string_view text);
   static void StoreEnciphered(std::string_view key, std::string_view text);
 
+  // What the load found of the saved profile.
+  enum class Found { Nothing, TheLast, ThePrevious, NothingReadable };
+
   void ApplyProfile(const Json& profile);
-  bool ReadProfile();
+  Found ReadProfile();
+  void TakeUpThePrevious(uint64_t lastVersion);
   void SaveAndWait();
   void SaveWhenDue(float deltaTime);
   void UploadWhenDue(float deltaTime);

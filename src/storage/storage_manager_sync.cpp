@@ -230,6 +230,7 @@ bool StorageManager::TakeServerCopy(const proto::Profile& serverProfile) {
     Preferences::SetString(runOnceKey, "True");
     if (LostLocalSave() != LostSave::None) {
       Preferences::SetInt(lostSaveKey, static_cast<int>(LostSave::RestoredFromServer));
+      Preferences::SetString(lostSaveFromKey, std::to_string(common.UpdatedAt()));
     }
   }
   // Before any listener can write the preferences, which would put the new counters beside the old records.

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -19,9 +19,11 @@
 #include "engine/core/faults.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/data/preferences.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
+#include "support/store_on_disk.h"
 #include "ui/localization/localization_manager.h"
 
 namespace velmora {
@@ -61,11 +63,6 @@ void PlayOnline() {
   });
 }
 
-void Cut() {
-  Preferences::Close();
-  fs::resize_file(Store(), fs::file_size(Store()) / 2);
-}
-
 void Overwrite() {
   Preferences::Close();
   std::string bytes = Files::Read(Store());
@@ -73,11 +70,17 @@ void Overwrite() {
   Files::Write(Store(), bytes);
 }
 
-// Bytes flipped in the saved profile itself, which the store still reads.
-void FlipProfile() {
-  std::string text = Preferences::GetString(StorageManager::storageKey);
+// Bytes flipped in the text of a saved profile, which the store still reads: they were written so.
+void FlipText(std::string_view key) {
+  std::string text = Preferences::GetString(key);
   for (size_t at = text.size() / 3; at < text.size() / 3 + 24; ++at) text[at] = text[at] == 'A' ? 'B' : 'A';
-  Preferences::SetString(StorageManager::storageKey, text);
+  Preferences::SetString(key, text);
+}
+
+// Both the last save and the one before it: nothing of the profile can be read.
+void FlipBothSaves() {
+  FlipText(StorageManager::storageKey);
+  FlipText(StorageManager::previousKey);
   Preferences::Close();
 }
 
@@ -169,7 +172,8 @@ TEST_P(DamagedSave, BringsBackTheServersCopyWithNothingAdded) {
     PlayBefore([round, asked] {
       Driver game;
       StartAfter(game);
-      EXPECT_EQ(TakeNotice(game), Localized(asked ? "UI_lost_save_offered" : "UI_lost_save_restored"));
+      EXPECT_THAT(TakeNotice(game),
+                  testing::StartsWith(Localized(asked ? "UI_lost_save_offered" : "UI_lost_save_restored")));
       if (asked) {
         const std::string server = "UIPopupChooseProgress/Progress1", device = "UIPopupChooseProgress/Progress2";
         game.WaitFor(server + "/Diamonds", 20);
@@ -190,10 +194,104 @@ TEST_P(DamagedSave, BringsBackTheServersCopyWithNothingAdded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, DamagedSave,
-                         testing::Values(Harm{"StoreCutShort", &Cut, true, false},
-                                         Harm{"StoreOverwritten", &Overwrite, true, false},
-                                         Harm{"ProfileFlipped", &FlipProfile, false, true}),
+                         testing::Values(Harm{"StoreOverwritten", &Overwrite, true, false},
+                                         Harm{"BothSavesFlipped", &FlipBothSaves, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Damage of every kind that a disk or a cut-off write leaves in the store of a game played offline. Each start after it
+// keeps the game as played, or as it was one save before, saying so, or tells the player that a new game begins.
+class DamagedStore : public EngineTest {
+ protected:
+  enum class After { Kept, KeptOrTold, ThePrevious, Told };
+
+  struct Case {
+    std::string name;
+    std::function<void(std::string& bytes)> damage;
+    After after;
+  };
+
+  void PlayOffline() {
+    PlayBefore([] {
+      Driver game({.offline = true});
+      game.EnterLobby();
+      UserData::Instance().AddRes(ResourceId::Coin, kPlayedCoins - Coins(), {});
+      game.Wait(3);
+    });
+    _played = Files::Read(Store());
+  }
+
+  void Check(const Case& harm) {
+    Preferences::Close();
+    for (const char* journal : {"-wal", "-shm"}) fs::remove(Store().string() + journal);
+    Files::Write(Store(), _played);
+    std::string bytes = _played;
+    harm.damage(bytes);
+    Files::Write(Store(), bytes);
+    const After after = harm.after;
+    const std::string name = harm.name;
+    PlayBefore([after, name] {
+      Driver game({.offline = true});
+      StartAfter(game);
+      const bool kept = Coins() == kPlayedCoins;
+      // A game that is kept may have nothing to tell; one that is not must say so.
+      const bool noticed =
+          game.StepUntil([&] { return game.Sees("UIPopupNotice/MiddleGroup/TextHint"); }, kept ? 4 : 20);
+      const std::string notice = noticed ? TakeNotice(game) : "";
+      const bool toldOfThePrevious = notice.starts_with(Localized("UI_lost_save_previous"));
+      const bool toldAfresh = notice == Localized("UI_lost_save_afresh");
+      switch (after) {
+        case After::Kept: EXPECT_TRUE(kept && notice.empty()) << name << ": " << Coins() << ' ' << notice; break;
+        case After::ThePrevious: EXPECT_TRUE(kept && toldOfThePrevious) << name << ": " << notice; break;
+        case After::Told:
+          EXPECT_TRUE(toldAfresh) << name << ": " << notice;
+          EXPECT_EQ(Coins(), GlobalConfigManager::Instance().GetNumValue("InitCoin")) << name;
+          break;
+        case After::KeptOrTold:
+          EXPECT_TRUE((kept && (notice.empty() || toldOfThePrevious)) || (!kept && toldAfresh))
+              << name << ": " << Coins() << ' ' << notice;
+          break;
+      }
+    });
+  }
+
+  std::string _played;
+};
+
+// The page that a query names, zeroed.
+std::function<void(std::string&)> ZeroThePageOf(const char* which) {
+  return [which](std::string& bytes) {
+    const int64_t page = AskTheDisk(fmt::format("SELECT rootpage FROM sqlite_master WHERE {}", which));
+    const int64_t size = AskTheDisk("PRAGMA page_size");
+    ASSERT_GT(page, 0);
+    std::fill_n(bytes.begin() + (page - 1) * size, size, '\0');
+  };
+}
+
+TEST_F(DamagedStore, KeepsTheGameOrSaysWhatWasLost) {
+  constexpr int kFlips = 8;
+  PlayOffline();
+  std::vector<Case> cases = {
+      {"the keys' index zeroed", ZeroThePageOf("type = 'index'"), After::Kept},
+      {"the last save fails its check",
+       [](std::string& bytes) {
+         ASSERT_TRUE(ChangeOnTheDisk("UPDATE preferences SET value = value || 'x' WHERE key = 'StorageData'"));
+         bytes = Files::Read(Store());
+       },
+       After::ThePrevious},
+      {"cut in half", [](std::string& bytes) { bytes.resize(bytes.size() / 2); }, After::KeptOrTold},
+      {"its header overwritten", [](std::string& bytes) { bytes.replace(0, 16, std::string(16, '\x5A')); },
+       After::Told},
+  };
+  RandomGenerator offsets(20270102);
+  for (int flip = 0; flip < kFlips; ++flip) {
+    const int at = offsets.Range(0, static_cast<int>(_played.size()));
+    const int bit = offsets.Range(0, 8);
+    cases.push_back({fmt::format("bit {} of byte {} flipped", bit, at),
+                     [at, bit](std::string& bytes) { bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit)); },
+                     After::KeptOrTold});
+  }
+  for (const Case& harm : cases) Check(harm);
+}
 
 using EmptiedStore = EngineTest;
 

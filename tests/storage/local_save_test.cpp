@@ -15,6 +15,7 @@
 #include "storage/saved_form.h"
 #include "support/kept_slots.h"
 #include "support/storage_test.h"
+#include "support/store_on_disk.h"
 
 namespace velmora {
 namespace {
@@ -163,6 +164,59 @@ TEST_F(LocalSave, AnUnreadableOneIsSetAsideAndTheGameStartsClean) {
     EXPECT_EQ(Manager().RemoteVersionACK(), 0);
     Manager().SaveToLocal();
     EXPECT_EQ(Preferences::GetString(StorageManager::backupKey), spoilt);
+    Stop();
+  }
+}
+
+// The save before the last is kept beside it: when the last cannot be read, the game comes back as the one before it,
+// and says so until the player has been told; when neither can, it starts anew.
+TEST_F(LocalSave, ALastSaveThatCannotBeReadGivesWayToTheOneBefore) {
+  const struct {
+    const char* name;
+    std::function<void()> spoil;
+    int energy;
+  } cases[] = {
+      {"the last fails its check",
+       [] { ChangeOnTheDisk("UPDATE preferences SET value = value || 'x' WHERE key = 'StorageData'"); }, 3},
+      {"the last is not enciphered text", [] { Preferences::SetString("StorageData", "?"); }, 3},
+      {"the last is gone from the store", [] { ChangeOnTheDisk("DELETE FROM preferences WHERE key = 'StorageData'"); },
+       3},
+      {"both fail their checks",
+       [] { ChangeOnTheDisk("UPDATE preferences SET value = value || 'x' WHERE key LIKE 'StorageData%'"); }, 0},
+  };
+  for (const auto& [name, spoil, energy] : cases) {
+    Preferences::DeleteAll();
+    Start();
+    Home().SetEnergy(3);
+    StepSeconds(5);
+    // Stamped by the last save so far, which the next makes the previous.
+    const uint64_t previousAt = StorageManager::GetStorage<StorageCommon>()->UpdatedAt();
+    Home().SetEnergy(4);
+    Manager().SaveToLocal();
+    const uint64_t version = Manager().LocalVersion();
+    Stop();
+    spoil();
+    const std::string spoilt =
+        Preferences::GetDamaged("StorageData").value_or(Preferences::GetString("StorageData", "absent"));
+
+    Start();
+    EXPECT_EQ(Home().Energy(), energy) << name;
+    if (energy == 0) {
+      EXPECT_EQ(StorageManager::LostLocalSave(), StorageManager::LostSave::StartedAfresh) << name;
+      Stop();
+      continue;
+    }
+    EXPECT_EQ(StorageManager::LostLocalSave(), StorageManager::LostSave::TookThePrevious) << name;
+    EXPECT_EQ(StorageManager::LostSaveTakenFrom(), static_cast<int64_t>(previousAt)) << name;
+    EXPECT_GT(Manager().LocalVersion(), version) << name;
+    if (spoilt != "absent") EXPECT_EQ(Preferences::GetString(StorageManager::backupKey), spoilt) << name;
+    // Saved again within the second, as itself; the next start finds it whole, and nothing more to tell.
+    StepSeconds(1.1);
+    StorageManager::ForgetLostSave();
+    Stop();
+    Start();
+    EXPECT_EQ(Home().Energy(), 3) << name;
+    EXPECT_EQ(StorageManager::LostLocalSave(), StorageManager::LostSave::None) << name;
     Stop();
   }
 }

@@ -4,6 +4,7 @@
 #include "app/backhome/back_home_control.h"
 #include "app/ports.h"
 #include "engine/data/preferences.h"
+#include "engine/timing/date_time.h"
 #include "framework/core/coroutine_manager.h"
 #include "framework/device/back_button.h"
 #include "framework/events/event_dispatcher.h"
@@ -17,6 +18,7 @@
 #include "network/ports.h"
 #include "sdk/ad_config/user_group_manager.h"
 #include "storage/records/storage_home.h"
+#include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/notice.h"
@@ -53,10 +55,14 @@ Routine TellOfALostSave() {
   using LostSave = StorageManager::LostSave;
   const LostSave lost = StorageManager::LostLocalSave();
   if (lost == LostSave::None) co_return;
+  const KeptSave kept{StorageManager::GetStorage<StorageM3Game>()->PlayedLevelCount() + 1,
+                      StorageManager::LostSaveTakenFrom()};
   StorageManager::ForgetLostSave();
   // A connected player hears of the online copy as it stands.
-  if (lost == LostSave::RestoredFromServer) {
-    OpenLostSaveNotice(LostSaveNews::RestoredFromServer);
+  if (lost == LostSave::TookThePrevious) {
+    OpenLostSaveNotice(LostSaveNews::PreviousTaken, kept);
+  } else if (lost == LostSave::RestoredFromServer) {
+    OpenLostSaveNotice(LostSaveNews::RestoredFromServer, kept);
   } else if (networkAccount->Status() != LoginStatus::LOGIN) {
     OpenLostSaveNotice(LostSaveNews::StartedAfresh);
   } else {
@@ -96,11 +102,16 @@ void UpdateSettingsBadge() {
 
 }  // namespace
 
-void OpenLostSaveNotice(LostSaveNews news) {
+void OpenLostSaveNotice(LostSaveNews news, std::optional<KeptSave> kept) {
   constexpr const char* kTexts[] = {"UI_lost_save_afresh", "UI_lost_save_restored", "UI_lost_save_offered",
-                                    "UI_lost_save_none_online"};
-  CommonUtils::OpenCommonConfirmWindow(
-      {.TitleString = Localized("UI_lost_save_title"), .DescString = Localized(kTexts[static_cast<int>(news)])});
+                                    "UI_lost_save_none_online", "UI_lost_save_previous"};
+  std::string text = Localized(kTexts[static_cast<int>(news)]);
+  if (kept && kept->savedAt > 0) {
+    const std::string savedAt =
+        DateTime::FromUnixMilliseconds(kept->savedAt).ToLocalTime().ToString("yyyy-MM-dd HH:mm");
+    text += ' ' + Localized("UI_lost_save_kept", kept->level, savedAt);
+  }
+  CommonUtils::OpenCommonConfirmWindow({.TitleString = Localized("UI_lost_save_title"), .DescString = text});
 }
 
 void SceneFsmHome::Enter(const Args& objs) {

@@ -1,16 +1,29 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "app/scenes/scene_fsm.h"
 
 // The lobby, by the way in which the player came to it.
 namespace velmora {
 
 // What has become of the save on this device that could not be read: a new game began while the player was not
-// connected, the copy saved online came back, it is offered to choose, or there was none.
-enum class LostSaveNews { StartedAfresh, RestoredFromServer, OnlineCopyOffered, NoOnlineCopy };
+// connected, the copy saved online came back, it is offered to choose, there was none, or the save made before it on
+// this device came back.
+enum class LostSaveNews { StartedAfresh, RestoredFromServer, OnlineCopyOffered, NoOnlineCopy, PreviousTaken };
 
-// Tells the player that the save on this device could not be read, and what has become of it.
-void OpenLostSaveNotice(LostSaveNews news);
+// The save that came back in place of a lost one.
+struct KeptSave {
+  // The tile level that it plays next.
+  int level = 0;
+  // When it was made, in Unix milliseconds.
+  int64_t savedAt = 0;
+};
+
+// Tells the player that the save on this device could not be read, and what has become of it: where a save came back,
+// its level and the moment it was made.
+void OpenLostSaveNotice(LostSaveNews news, std::optional<KeptSave> kept = std::nullopt);
 
 class SceneFsmHome : public IFsmState {
  public:

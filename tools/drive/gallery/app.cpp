@@ -49,7 +49,10 @@ void ShowOutsideGuide(Driver& game) {
 void AddAppExhibits(Gallery& gallery) {
   gallery.AddAlone("app-UILoading", [](Driver&) { LoadingController::ShowLoading(); });
   gallery.Add("app-LostSave-afresh", [](Driver&) { OpenLostSaveNotice(LostSaveNews::StartedAfresh); });
-  gallery.Add("app-LostSave-restored", [](Driver&) { OpenLostSaveNotice(LostSaveNews::RestoredFromServer); });
+  gallery.Add("app-LostSave-restored",
+              [](Driver&) { OpenLostSaveNotice(LostSaveNews::RestoredFromServer, KeptSave{23, 1798888888000}); });
+  gallery.Add("app-LostSave-previous",
+              [](Driver&) { OpenLostSaveNotice(LostSaveNews::PreviousTaken, KeptSave{123, 1798888888000}); });
   gallery.Add("app-LostSave-offered", [](Driver&) { OpenLostSaveNotice(LostSaveNews::OnlineCopyOffered); });
   gallery.Add("app-LostSave-none-online", [](Driver&) { OpenLostSaveNotice(LostSaveNews::NoOnlineCopy); });
   gallery.Add("app-QuitPrompt", [](Driver& game) { game.Back(); });
