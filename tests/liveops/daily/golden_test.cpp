@@ -1,4 +1,5 @@
 #include "configs/m3_config_manager.h"
+#include "framework/utils/common_time.h"
 #include "liveops/daily/daily_test.h"
 #include "liveops/daily/golden/gold_collection_module.h"
 #include "liveops/daily/golden/gold_collection_views.h"
@@ -50,6 +51,24 @@ TEST_F(GoldenTest, TheLastStepEndsTheMissionUntilTheCoolDownHasPassed) {
   Golden().Init();
   EXPECT_TRUE(Golden().IsOpen());
   EXPECT_EQ(Golden().GoldNum(), 0);
+}
+
+// Begun offline on a clock eight days ahead, the mission has no more than its length left once the clock is right, and
+// ends when that has passed.
+TEST_F(GoldenTest, AMissionBegunOnAClockAheadLastsNoLongerThanItsLength) {
+  constexpr int64_t kDay = 86'400'000;
+  PassUnlockLevel();
+  Golden().Init();
+  const int64_t length = int64_t{Setting("GoldenTileDurationTime")} * 1000;
+  const int64_t now = GoldCollectionModule::Now();
+  Record().SetStartTime(now + 8 * kDay);
+  Record().SetEndTime(now + 8 * kDay + length);
+  EXPECT_EQ(Golden().GetLeftTimeString(), CommonUtils::FormatLongToTimeStr(length, false));
+  Golden().Init();
+  EXPECT_LE(Record().EndTime() - GoldCollectionModule::Now(), length);
+  EXPECT_LE(Record().StartTime(), GoldCollectionModule::Now());
+  Skip(Setting("GoldenTileDurationTime") + 1);
+  EXPECT_FALSE(Golden().IsOpen());
 }
 
 TEST_F(GoldenTest, TheGuidePopsOnceAndTheWidgetShowsOnlyWhileOpen) {

@@ -1,5 +1,7 @@
 #include "liveops/daily/golden/gold_collection_module.h"
 
+#include <algorithm>
+
 #include "configs/m3_config_manager.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
@@ -40,7 +42,16 @@ bool GoldCollectionModule::IsOpen() const {
   return storageGloden().EndTime() >= Now();
 }
 
+void GoldCollectionModule::HoldWithinItsLength() {
+  StorageGloden& record = storageGloden();
+  const int64_t latestEnd = Now() + SettingMilliseconds("GoldenTileDurationTime");
+  if (record.EndTime() <= latestEnd) return;
+  record.SetEndTime(latestEnd);
+  record.SetStartTime(std::min<int64_t>(record.StartTime(), Now()));
+}
+
 void GoldCollectionModule::Init() {
+  HoldWithinItsLength();
   if (!IsPassedLevel() || IsOpen()) return;
   StorageGloden& record = storageGloden();
   const int64_t now = Now();
@@ -83,6 +94,7 @@ void GoldCollectionModule::NextReward(Action<> endCall) {
 
 std::string GoldCollectionModule::GetLeftTimeString() const {
   if (!IsOpen()) return {};
+  HoldWithinItsLength();
   return CommonUtils::FormatLongToTimeStr(storageGloden().EndTime() - Now(), false);
 }
 

@@ -28,6 +28,10 @@ class GoldCollectionModule : public Singleton<GoldCollectionModule> {
 
   static StorageGloden& storageGloden();
   static int64_t Now();
+
+ private:
+  // A mission begun on a clock that ran ahead ends no later than its length from now, once the clock is right.
+  static void HoldWithinItsLength();
 };
 
 }  // namespace velmora
