@@ -400,7 +400,7 @@ TEST(LiveEventRewards, WriteUnlimitedLivesAsTheirTimeWithNoX) {
          {"battle_pass-UIBattlePassMain-gold", "battle_pass-UIBattlePassPermit", "battle_pass-UIGoldPassReward",
           "screw_contests-UIBattlePassMain", "streak-StreakBallonCollect", "streak-StreakSeabedCollect",
           "sandytreasure-SandyTreasureMain-chest5", "daily-UIPopupDailySign", "dungeon-FlowerCollectBig",
-          "shop-UIPopupNoviceGift", "contests-TrophyCollect", "screw_contests-TrophyCollect"}) {
+          "contests-TrophyCollect", "screw_contests-TrophyCollect"}) {
       Driver game({.locale = locale});
       Gallery::Whole().Named(page).Stage(game);
       int times = 0;
@@ -417,6 +417,21 @@ TEST(LiveEventRewards, WriteUnlimitedLivesAsTheirTimeWithNoX) {
       EXPECT_GE(times, 1) << locale << " " << page << ": no unlimited lives";
     }
   }
+}
+
+// The newcomer gift writes every reward after an "x", its unlimited lives as the time that they last: "x2h".
+TEST(NewcomerGift, WritesItsTimedRewardAfterAnX) {
+  Driver game;
+  Gallery::Whole().Named("shop-UIPopupNoviceGift").Stage(game);
+  const std::regex timed("x[0-9]+[dhm]");
+  int times = 0;
+  for (const Ref<Node>& node : NodeSearch::AllVisible()) {
+    const Ref<Text> text = node->Get<Text>();
+    if (!text || node->Path().find("RewardGroup/Property") == std::string::npos) continue;
+    EXPECT_EQ(text->GetText().front(), 'x') << node->Path();
+    times += std::regex_match(text->GetText(), timed);
+  }
+  EXPECT_EQ(times, 1);
 }
 
 // The window on top of the others, among those that the game's and the triple-match mode's managers show.

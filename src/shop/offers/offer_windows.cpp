@@ -53,9 +53,8 @@ void UIPopupNoviceGiftController::InitUI() {
     if (!slot) continue;
     slot->SetActive(true);
     slot->Child<Image>("Icon")->SetSprite(UserData::GetResourceIcon(reward.id, ResourceSubType::Big));
-    // Something timed, as unlimited lives, reads as the time that it lasts.
-    const bool timed = ShopRows::RewardType(reward.id) == ShopRewardType::kTimed;
-    SetText(path + "/Text", (timed ? "" : "x") + ShopRows::AmountText(reward));
+    // Something timed, as unlimited lives, reads as the time that it lasts, after the "x" as a count does: "x2h".
+    SetText(path + "/Text", "x" + ShopRows::AmountText(reward));
   }
 }
 
