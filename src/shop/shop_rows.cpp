@@ -1,7 +1,6 @@
 #include "shop/shop_rows.h"
 
 #include "configs/global_config_manager.h"
-#include "engine/core/format.h"
 #include "framework/utils/time_utils.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
@@ -31,7 +30,7 @@ int RewardType(ResourceId id) {
 
 std::string AmountText(const ResData& reward) {
   if (RewardType(reward.id) == ShopRewardType::kTimed) return TimeUtils::GetTimeString(reward.count, /*shortStr=*/true);
-  return FormatValue(reward.count, "N0");
+  return std::to_string(reward.count);
 }
 
 }  // namespace velmora::ShopRows

@@ -186,7 +186,6 @@ void WeekSteps::Buy3DCash() {
   const uint64_t cents = CentsBooked();
   const int cash = Cash3D();
   Game().Tap("UIItemTop/Left2/ItemBar/BgImage/btnAdd");
-  // The cell groups its cash as the player's language does, "2,500".
   std::string shownCash = Game().TextOf(Game().WaitFor(std::string(kPack) + "/Icon/NumberText")->Path());
   std::erase_if(shownCash, [](char c) { return c < '0' || c > '9'; });
   const int packCash = std::stoi(shownCash);

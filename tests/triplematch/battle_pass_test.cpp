@@ -350,6 +350,23 @@ TEST_F(TripleMatchPass, ThePromptPopsOnceAUtcDay) {
   EXPECT_FALSE(Pass().TryToOpenBuyGoldenTicket()) << "bought";
 }
 
+// The purchase window lists each golden reward once, its total after an "x" as a plain number.
+TEST_F(TripleMatchPass, ThePurchaseWindowWritesEachTotalAsAPlainNumber) {
+  std::string config = kSmallPass;
+  const std::string counts = R"("PayRewardCnt": [3, 1])";
+  config.replace(config.find(counts), counts.size(), R"("PayRewardCnt": [1500, 1200])");
+  Start(config);
+  ASSERT_TRUE(Pass().TryToOpenBuyGoldenTicket());
+  const auto window = UIManagerForRcOnly::Instance().GetOpenedWindow<UIBuyGoldenTicket>();
+  ASSERT_TRUE(window);
+  std::vector<std::string> shown;
+  for (const auto& text : window->OwnNode().GetAllInChildren<LocalizeTextMeshProUGUI>()) {
+    if (text->OwnNode().Name() == "NumberText") shown.push_back(text->GetText());
+  }
+  EXPECT_TRUE(std::ranges::count(shown, "x1502") == 1 && std::ranges::count(shown, "x1200") == 1)
+      << testing::PrintToString(shown);
+}
+
 TEST_F(TripleMatchPass, TheReviveOfferWaitsItsCoolDownAfterATap) {
   Start();
   EXPECT_TRUE(Pass().ReviveCanShow());

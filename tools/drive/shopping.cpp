@@ -1,7 +1,8 @@
 #include "drive/shopping.h"
 
+#include <string>
+
 #include "drive/driver.h"
-#include "engine/core/format.h"
 #include "engine/scene/node.h"
 #include "shop/iap/iap_manager.h"
 
@@ -14,8 +15,7 @@ void OpenShop(Driver& game) {
 
 void TapBuyFirstCoins(Driver& game) {
   constexpr float kLowestTap = 1100;
-  // The shop writes the amount as the player's language groups it.
-  const Ref<Node> button = game.Find("=" + FormatValue(kFirstCoins, "N0"))->Parent()->Child("ButtonBuy");
+  const Ref<Node> button = game.Find("=" + std::to_string(kFirstCoins))->Parent()->Child("ButtonBuy");
   // The passes' gold pass offers may stand above the coins.
   for (int drag = 0; drag < 5 && game.PixelOf(button).y > kLowestTap; ++drag) game.Drag({384, 1000}, {384, 500});
   game.Wait(0.5);

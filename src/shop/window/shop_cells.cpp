@@ -5,7 +5,6 @@
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
-#include "engine/core/format.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "framework/utils/common_time.h"
@@ -78,7 +77,7 @@ void UICoinGiftItem::Awake() {
 
 void UICoinGiftItem::Fill() {
   ShowPrice();
-  Write("Text", FormatValue(Traits().coinAmount(*_shopConfig), "N0"));
+  Write("Text", std::to_string(Traits().coinAmount(*_shopConfig)));
   ShowIcon(Traits().coinAtlas);
   ShowDiscount();
 }

@@ -76,9 +76,9 @@ void UIBuyGoldenTicket::RefreshRewardUI() {
     const Ref<Node> copy = templ->Clone(templ->Parent());
     copy->SetActive(true);
     copy->Child<Image>("Icon")->SetSprite(ItemModel::Instance().GetItemSprite(id));
-    Write(*copy, "NumberText", "x" + FormatValue(total, "N0"));
+    Write(*copy, "NumberText", "x" + std::to_string(total));
   }
-  Write(OwnNode(), "Root/Main/ShowGroup/ShowItem1/NumberText", "x" + FormatValue(featured, "N0"));
+  Write(OwnNode(), "Root/Main/ShowGroup/ShowItem1/NumberText", "x" + std::to_string(featured));
 }
 
 // Past the pass's end, it says so rather than a time run out. The golden pass shown is its pass's: once a later one

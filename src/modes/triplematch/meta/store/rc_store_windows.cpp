@@ -81,7 +81,7 @@ void IFRcShopCoinItem::Awake() {
 void IFRcShopCoinItem::Refresh() {
   if (!_shopConfig) return;
   if (_icon) _icon->SetSprite(ResourcesManager::Instance().GetSpriteVariant(kShopAtlas, _shopConfig->icon));
-  if (_tipsText) _tipsText->SetText(FormatValue(TableShopExpansion::Amount(*_shopConfig), "N0"));
+  if (_tipsText) _tipsText->SetText(std::to_string(TableShopExpansion::Amount(*_shopConfig)));
   if (_priceText) _priceText->SetText(ShopModel::Instance().GetPrice(_shopConfig->id));
 }
 
@@ -113,7 +113,7 @@ void IFRcShopPackItem::Refresh() {
   const std::vector<int> noItems;
   const auto& ids = bundle ? bundle->bundleItemList : noItems;
   const auto& counts = bundle ? bundle->bundleItemCountList : noItems;
-  if (_numberText && !counts.empty()) _numberText->SetText(FormatValue(counts.front(), "N0"));
+  if (_numberText && !counts.empty()) _numberText->SetText(std::to_string(counts.front()));
   for (int k = 1; k <= 7; ++k) {
     const Ref<Node> child = _itemsGroup ? _itemsGroup->Find(fmt::format("Items/Item{0}", k)) : nullptr;
     if (!child) continue;
