@@ -3,6 +3,7 @@
 #include "economy/rewards/common_get_reward_controller.h"
 #include "economy/rewards/reward_item.h"
 #include "economy/rewards/reward_preview_controller.h"
+#include "economy/rewards/small_windows.h"
 #include "economy/rewards/ui_item_box.h"
 #include "engine/canvas/canvas.h"
 #include "engine/render/screen.h"
@@ -18,6 +19,23 @@ using Reward = CommonGetRewardController;
 using RewardWindows = EconomyTest;
 
 const ResList kCoins = {{ResourceId::Coin, 100}};
+
+// Entry k of the compensation's setting fills slot k, and only the first two count.
+TEST(Compensation, PutsEachEntryInItsOwnSlot) {
+  const struct {
+    std::string_view setting, slots;
+  } cases[] = {
+      {"101,500", "0:101x500"}, {";201,2", "1:201x2"}, {"101,500;201,2;202,3", "0:101x500 1:201x2"},
+      {"101;201,2", "1:201x2"}, {"x,1;201,2", ""},     {"", ""},
+  };
+  for (const auto& [setting, slots] : cases) {
+    std::string shown;
+    for (const auto& [slot, reward] : CompensationSlots(setting)) {
+      shown += fmt::format("{}{}:{}x{}", shown.empty() ? "" : " ", slot, ToInt(reward.id), reward.count);
+    }
+    EXPECT_EQ(shown, slots) << setting;
+  }
+}
 
 TEST_F(RewardWindows, AnswerEveryCallerOnceHoweverOftenClaimed) {
   std::string answers;

@@ -1,5 +1,9 @@
 #include "economy/rewards/small_windows.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "app/backhome/back_home_control.h"
 #include "app/ports.h"
 #include "app/scenes/scene_fsm.h"
@@ -20,28 +24,26 @@
 #include "ui/localization/localization_manager.h"
 
 namespace velmora {
-namespace {
+namespace {}  // namespace
 
-ResList ReadCompensation() {
+std::vector<std::pair<int, ResData>> CompensationSlots(std::string_view setting) {
   constexpr size_t kSlots = 2;
-  auto entries = Strings::Split(GlobalConfigManager::Instance().GetGlobal_Config_Number_Value("compensate_item"), ';');
-  entries.resize(kSlots);
-  ResList rewards;
-  for (const std::string& entry : entries) {
-    const auto fields = Strings::Split(entry, ',');
+  auto entries = Strings::Split(setting, ';');
+  entries.resize(std::min(entries.size(), kSlots));
+  std::vector<std::pair<int, ResData>> slots;
+  for (size_t slot = 0; slot < entries.size(); ++slot) {
+    const auto fields = Strings::Split(entries[slot], ',');
     if (fields.size() < 2) continue;
     const auto id = Numbers::TryParseInt(fields[0]);
     const auto count = Numbers::TryParseInt(fields[1]);
     if (!id || !count) {
-      DebugUtil::LogError("compensate_item: cannot read {0}", entry);
+      DebugUtil::LogError("compensate_item: cannot read {0}", entries[slot]);
       break;
     }
-    rewards.emplace_back(*id, *count);
+    slots.emplace_back(static_cast<int>(slot), ResData(*id, *count));
   }
-  return rewards;
+  return slots;
 }
-
-}  // namespace
 
 void UICurrentCoinsController::PrivateAwake() {
   using namespace EventEnum;
@@ -93,13 +95,13 @@ void UIMainRewardItemController::RewardBoxHide(Vec3 targetPos, float moveTime) {
 
 void UIPopupCompensateController::PrivateAwake() {
   OnClick("Root/ButtonClaim", Bind(this, &UIPopupCompensateController::OnClaim));
-  _rewards = ReadCompensation();
-  for (size_t i = 0; i < _rewards.size(); ++i) {
-    const std::string slot = fmt::format("Root/RewardGroup/Reward{}", i + 1);
+  const std::string setting = GlobalConfigManager::Instance().GetGlobal_Config_Number_Value("compensate_item");
+  for (const auto& [index, reward] : CompensationSlots(setting)) {
+    const std::string slot = fmt::format("Root/RewardGroup/Reward{}", index + 1);
     Child(slot)->SetActive(true);
-    Child<Image>(slot + "/Icon")
-        ->SetSprite(UserData::GetResourceIcon(_rewards[i].id, _rewards[i].extra, ResourceSubType::Small));
-    SetText(slot + "/Text", std::to_string(_rewards[i].count));
+    Child<Image>(slot + "/Icon")->SetSprite(UserData::GetResourceIcon(reward.id, reward.extra, ResourceSubType::Small));
+    SetText(slot + "/Text", std::to_string(reward.count));
+    _rewards.push_back(reward);
   }
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "economy/wallet/res_data.h"
 #include "engine/tweens/tween.h"
 #include "ui/windows/ui_window.h"
@@ -37,6 +41,10 @@ class UIMainRewardItemController : public UIWindowController {
 };
 
 // Gives the first two rewards of the setting "compensate_item".
+// The compensation's rewards by slot, from its setting "id,count;id,count": entry k goes to slot k, so a slot stays
+// empty for an entry that is, and only the first two count. An entry that cannot be read ends the list.
+std::vector<std::pair<int, ResData>> CompensationSlots(std::string_view setting);
+
 class UIPopupCompensateController : public UIWindowController {
  private:
   void PrivateAwake() override;
