@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "app/backhome/back_home_control.h"
 #include "assets/resources_manager.h"
@@ -190,7 +191,7 @@ void EndlessLineMainWindow::OnOpenWindow(const Args&) {
   // The music shows nothing of a closed offer.
   if (!_offer->Traits().seaLook && !_offer->IsEnable()) return;
   BuildLine();
-  UpdateSlider(false);
+  UpdateSlider();
 }
 
 // From the top: the steps before the current one, back to the first, then from the last down to the current one at
@@ -382,7 +383,7 @@ void EndlessLineMainWindow::WrapUp(const Ref<EndlessLineItem>& item) {
   const Ref<Node> content = Child(kContent);
   SetListLayoutEnabled(true);
   LayoutController::RebuildNow(*content);
-  if (_offer->Traits().seaLook) UpdateSlider(true);
+  if (_offer->Traits().seaLook) UpdateSlider();
   if (item) {
     if (!_offer->Traits().seaLook) {
       if (const Ref<Animator> animator = item->Get<Animator>()) animator->TryPlay(_offer->Traits().itemIdleState);
@@ -404,7 +405,7 @@ void EndlessLineMainWindow::SetListLayoutEnabled(bool enabled) {
   if (const Ref<ContentSizeFitter> fitter = content->Get<ContentSizeFitter>()) fitter->SetEnabled(enabled);
 }
 
-void EndlessLineMainWindow::UpdateSlider(bool animate) {
+void EndlessLineMainWindow::UpdateSlider() {
   const Ref<Node> progress = Find("Root/Progress");
   const auto config = _offer->GetCurActivityConfig();
   if (!progress || !config || config->ChestNumber.size() < kBoxes) return;
@@ -425,20 +426,21 @@ void EndlessLineMainWindow::UpdateSlider(bool animate) {
   };
   const Ref<Slider> slider = progress->Require<Slider>();
   const float s = slider->MaxValue() / static_cast<float>(numbers.size());
-  float target = slider->MaxValue();
+  std::optional<float> target;
   for (int box = 0; box < kBoxes; ++box) {
     const int low = box == 0 ? 0 : numbers[box - 1];
     if (rc > numbers[box] || numbers[box] <= low) continue;
     target = s / static_cast<float>(numbers[box] - low) * static_cast<float>(rc - low) + s * static_cast<float>(box);
     break;
   }
-  // The bar stands at its place as the window opens; only a claim moves it.
-  if (!animate) {
-    slider->SetValue(target);
+  // Past the last box the bar is full at once; short of it, it moves to its place as the window opens and after a
+  // claim.
+  if (!target) {
+    slider->SetValue(slider->MaxValue());
     openReached();
     return OfferBox();
   }
-  Tweens::Float(slider->Value(), target, kBarSeconds, [slider](float value) {
+  Tweens::Float(slider->Value(), *target, kBarSeconds, [slider](float value) {
     if (slider) slider->SetValue(value);
   }).OnComplete(Guard(this, [this, openReached] {
     openReached();

@@ -63,7 +63,7 @@ class EndlessLineMainWindow : public UIWindowController {
   void ShowTimeLeft();
   // When the offer's run ends, in server milliseconds: now, once it has passed.
   int64_t RunEnd() const;
-  void UpdateSlider(bool animate);
+  void UpdateSlider();
   void OfferBox();
   void FlyStepIcon(EndlessLineItem& item);
   void UpdateItemPosAndPlayAnim(const Ref<EndlessLineItem>& item);

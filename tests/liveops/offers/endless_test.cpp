@@ -177,6 +177,30 @@ TEST_F(EndlessOffers, TheSeaBoxesTipsStandJustAboveTheirBoxes) {
 }
 
 // The claim that reaches a box fills the bar up to it; the box opens when the bar gets there, and is offered then.
+// Opening, the sea's bar moves from its start to the claims' place in half a second; past the last box it is full at
+// once.
+TEST_F(EndlessOffers, TheSeaBarMovesToItsPlaceAsTheWindowOpens) {
+  for (const int claims : {4, 30}) {
+    sea.SetRewardCount(claims);
+    sea.OpenMainUI(false);
+    const auto window = UIManager::Instance().GetOpenedWindowByPath(sea.Traits().mainWindow);
+    ASSERT_TRUE(window);
+    const Ref<Slider> bar = window->OwnNode().Child("Root/Progress")->Require<Slider>();
+    const float place = claims > 20 ? bar->MaxValue() : bar->MaxValue() / 3 * 4 / 5;
+    game.Wait(0.25);
+    if (claims > 20) {
+      EXPECT_FLOAT_EQ(bar->Value(), place) << claims;
+    } else {
+      EXPECT_GT(bar->Value(), 0) << claims;
+      EXPECT_LT(bar->Value(), place - 0.001f) << claims;
+    }
+    game.Wait(0.5);
+    EXPECT_NEAR(bar->Value(), place, 0.001f) << claims;
+    UIManager::Instance().CloseWindow(sea.Traits().mainWindow);
+    game.Wait(1);
+  }
+}
+
 TEST_F(EndlessOffers, TheSeaBoxOpensWhenTheBarReachesIt) {
   sea.SetRewardCount(4);
   sea.OpenMainUI(false);
