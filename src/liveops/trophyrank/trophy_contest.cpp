@@ -187,16 +187,18 @@ std::string TrophyContest::GetRandomName(std::vector<int>& useNameId) const {
 }
 
 TrophyContest::RankTimeType TrophyContest::GetRankTimeType() const {
-  const uint64_t join = Record().JoinActivityTime();
-  const float passed = static_cast<float>(Now() - join);
-  const float span = static_cast<float>(EndTime - join);
-  const float share = passed / span * 100;
-  const auto limit = [&](size_t index) {
+  const auto join = static_cast<int64_t>(Record().JoinActivityTime());
+  const int64_t passed = static_cast<int64_t>(Now()) - join;
+  const int64_t span = static_cast<int64_t>(EndTime) - join;
+  if (span <= 0) return RankTimeType::rankTime_100;
+  // In whole numbers, so that a moment on a limit, 3 h of 10 h on 30 per cent, stays in the earlier phase.
+  const auto within = [&](size_t index) {
     const auto& times = _curActivity->RankTime;
-    return static_cast<float>(index < times.size() ? times[index] : 100);
+    const int64_t percent = index < times.size() ? times[index] : 100;
+    return passed * 100 <= percent * span;
   };
-  if (share <= limit(0)) return RankTimeType::rankTime_50;
-  if (share <= limit(1)) return RankTimeType::rankTime_80;
+  if (within(0)) return RankTimeType::rankTime_50;
+  if (within(1)) return RankTimeType::rankTime_80;
   return RankTimeType::rankTime_100;
 }
 

@@ -113,6 +113,30 @@ TEST_F(TrophyTest, AJoinedPlayerFacesFortyNineRobotsThatCatchUpOnEachRefresh) {
   EXPECT_EQ(leader->LastRefshCDTime(), before + 900 * kSecond);
 }
 
+// Joined ten hours before the end with the limits at 30 and 70 per cent: a moment exactly on a limit, which a float
+// share does not hit exactly, stays in the earlier phase.
+TEST_F(TrophyTest, AMomentOnAPhasesLimitBelongsToTheEarlierPhase) {
+  std::string sheets = Sheets(Names(60));
+  const std::string limits = R"("RankTime": [50, 80, 100])";
+  sheets.replace(sheets.find(limits), limits.size(), R"("RankTime": [30, 70, 100])");
+  Start(sheets);
+  contest.JoinActivity();
+  contest.Record().SetJoinActivityTime(start);
+  ASSERT_EQ(contest.EndTime, start + 10 * kHour);
+  using Phase = TrophyContest::RankTimeType;
+  const struct {
+    int64_t sinceJoin;
+    Phase phase;
+  } cases[] = {{3 * kHour, Phase::rankTime_50},
+               {3 * kHour + 1, Phase::rankTime_80},
+               {7 * kHour, Phase::rankTime_80},
+               {7 * kHour + 1, Phase::rankTime_100}};
+  for (const auto& [sinceJoin, phase] : cases) {
+    At(sinceJoin);
+    EXPECT_EQ(contest.GetRankTimeType(), phase) << sinceJoin;
+  }
+}
+
 TEST_F(TrophyTest, ThePhaseFollowsTheShareOfTheTimeFromJoiningToTheEnd) {
   Start(Sheets(Names(60)));
   contest.JoinActivity();
