@@ -326,6 +326,22 @@ TEST_F(ConfigHubTest, WithoutAFallbackAModuleKeepsItsRowsWhenTheServersAreNotWho
   }
 }
 
+// One loaded on its first use, as the bundle store is, stays unloaded while it has neither, and is loaded by the
+// server's whole data.
+TEST_F(ConfigHubTest, AModuleLoadedOnDemandIsNotLoadedWithoutAFallback) {
+  struct OnDemand : ConfigModule<OnDemand> {
+    OnDemand()
+        : ConfigModule({.guid = "config_on_demand", .fallback = "Configs/UserGroup/not_here", .loadsOnDemand = true}) {
+      AddSheet<LevelABTest::Mapping>("Mapping");
+      AddSheet<LevelTestConfig>("LevelTestConfig");
+    }
+  } alone;
+  alone.InitConfig(std::nullopt, "");
+  EXPECT_FALSE(alone.IsLoaded());
+  alone.InitConfig(MetaData{kVersion, kVersion, 102}, Named("served"));
+  EXPECT_TRUE(alone.IsLoaded());
+}
+
 TEST_F(ConfigHubTest, TheFallbackIsCutDownToThePinnedGroup) {
   Answer(102, Named("served"));
   RestartAndHear();

@@ -118,10 +118,11 @@ void ConfigManagerBase::InitConfig(const std::optional<velmora::MetaData>& metaD
   }
   _prepared.reset();
 
-  // Without the server's data or a fallback to read, every sheet keeps the rows it has.
+  // Without the server's data or a fallback to read, every sheet keeps the rows it has, and a module loaded on demand
+  // is not loaded: its next use asks for it again.
   if (!table.IsNull())
     for (Sheet& sheet : _sheets) LoadSheet(sheet, table[sheet.key]);
-  if (_description.loadsOnDemand) _isLoaded = true;
+  if (_description.loadsOnDemand && !table.IsNull()) _isLoaded = true;
   ConfigHubUtil::L("InitConfig:" + GetModuleString());
 }
 
