@@ -55,6 +55,7 @@
 #include "modes/asmr/runtime/asmr_level.h"
 #include "modes/asmr/screens/ui_creature_controller.h"
 #include "modes/screw/activities/threegiftpack/sm_three_gift_pack.h"
+#include "modes/screw/core/level/screw_match_game_manager_factory.h"
 #include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/events.h"
 #include "modes/triplematch/core/fsm/rc_fsm.h"
@@ -173,6 +174,36 @@ INSTANTIATE_TEST_SUITE_P(GalleryLandscape, OnAnyShape,
                                                           "level-UIGameVictory", "lobby-UIPopupGoldenReward",
                                                           "contests-TrophyMain", "rounds-UITileWinStreakMain",
                                                           "tm_win_streak-UIWinStreakMain", "asmr-UICreature")));
+
+// A level of each game, and the tile home, lay out whole on a square screen and on one lying on its side.
+INSTANTIATE_TEST_SUITE_P(GalleryLevels, OnAnyShape,
+                         testing::Combine(testing::Values(std::pair{1280, 720}, std::pair{900, 900}),
+                                          testing::Values("level-UIGameMain", "screw-Level1",
+                                                          "triplematch-UITMatchMain-boosters", "asmr-UILevel",
+                                                          "lobby-UIHomeMain")));
+
+// Each layer of a screw board darkens the layers below it across the whole view: on a screen lying on its side a
+// shadow made for a phone's width ended beside the board, a darker rectangle behind it.
+TEST(ScrewLevelShadows, SpanTheWholeScreen) {
+  CheckPage("screw-Level1", {.width = 1280, .height = 720}, [](Driver&) {
+    const std::vector<Ref<Node>> veils = NodeSearch::Matching("Veil");
+    ASSERT_FALSE(veils.empty());
+    using namespace ScrewScripts;
+    const ScrewMatchGameManagerBase* manager = ScrewMatchGameManagerFactory::Instance().GetScrewMatchGameManager();
+    const ScrewMatchDataBase* level = manager ? manager->GetInGameData() : nullptr;
+    const Camera* camera = level ? level->GameCamera() : nullptr;
+    ASSERT_TRUE(camera);
+    for (const Ref<Node>& veil : veils) {
+      const Ref<SpriteRenderer> picture = veil->Get<SpriteRenderer>();
+      ASSERT_TRUE(picture);
+      const float half = picture->Size().x * veil->WorldScale().x / 2;
+      const float left = camera->WorldToScreenPoint(veil->Position() - Vec3(half, 0, 0)).x;
+      const float right = camera->WorldToScreenPoint(veil->Position() + Vec3(half, 0, 0)).x;
+      EXPECT_LE(left, 0) << veil->Path();
+      EXPECT_GE(right, Screen::Size().x) << veil->Path();
+    }
+  });
+}
 
 // The pass purchases have the tallest windows: on a tablet their ribbons stay whole on the screen in English too,
 // whose titles are set larger than the German ones.

@@ -440,8 +440,10 @@ void ScrewMatchGameManager::Update() {
   if (inGameData->screwBoxRoot) _boxRowMover.Tick(*inGameData->screwBoxRoot, Time::DeltaTime());
   // A window resized mid-level lays the level out again once its boxes are at rest in their usual slots.
   if (inGameData->ScreenResized() && !inGameData->HasMovingScrewBox() && !_boxRowMover.Moving() &&
-      !inGameData->HasItemPlayType(EItemPlayType::AddCanPlaceScrewBox))
+      !inGameData->HasItemPlayType(EItemPlayType::AddCanPlaceScrewBox)) {
     inGameData->RefitView();
+    SpanLayerShadows();
+  }
   if (isCheckHandShow) {
     handShowTime += Time::DeltaTime();
     if (handShowTime >= handShowTimeMax) {

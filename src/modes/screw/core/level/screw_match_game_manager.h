@@ -78,6 +78,8 @@ class ScrewMatchGameManager : public ScrewMatchGameManagerBase {
   int GetScrewRandomColor(int color);
   int GetPanelRandomColor(int color);
   void OnUpdataShadowLayer(int layer);
+  // Widens each layer's shadow to the camera's view, whatever the screen's shape.
+  void SpanLayerShadows();
   // The scene piece of one obstacle of the screw, or none.
   // Besides the piece: the chain lock's rings, and the two joints that hold a rope's or a chain's ends.
   struct AdditionalPlayExtra {

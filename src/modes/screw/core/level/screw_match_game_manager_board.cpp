@@ -1,5 +1,6 @@
 #include "modes/screw/core/level/screw_match_game_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -258,6 +259,22 @@ void ScrewMatchGameManager::GenPanelAndScrew(const LevelDataNew& level, Node& ro
         Vec3(0, 3 - 0.2f * static_cast<float>(L), -static_cast<float>(ScrewMatchConst::ZDisPerLayer * L) - 10));
     ClientUtils::SetOrderInLayer(*shadow, LayerOrder(L + 1), true, true);
     dicShadowLayer[L] = shadow;
+  }
+  SpanLayerShadows();
+}
+
+// A shadow narrower than the view would end in two hard edges beside the board on a wide screen, as a darker band.
+void ScrewMatchGameManager::SpanLayerShadows() {
+  constexpr float kBeyondTheEdges = 1.1f;
+  const Camera* camera = inGameData ? inGameData->GameCamera() : nullptr;
+  if (!camera) return;
+  const float viewWidth = 2 * camera->OrthographicSize() * camera->Aspect() * kBeyondTheEdges;
+  for (const auto& [layer, shadow] : dicShadowLayer) {
+    const Ref<Node> veil = shadow ? shadow->Find("Veil") : Ref<Node>();
+    const Ref<SpriteRenderer> picture = veil ? veil->Get<SpriteRenderer>() : Ref<SpriteRenderer>();
+    if (!picture) continue;
+    const float scale = std::max(veil->WorldScale().x, 0.01f);
+    picture->SetSize(Vec2(std::max(picture->Size().x, viewWidth / scale), picture->Size().y));
   }
 }
 
