@@ -322,7 +322,8 @@ void PrintTo(const BundleHarm& harm, std::ostream* out) { *out << harm.name; }
 
 class DamagedBundle : public EngineTest, public testing::WithParamInterface<BundleHarm> {};
 
-// The lobby shows its room and its kit with a downloaded bundle cut short or flipped, and the bundle is whole again.
+// The lobby shows its room and its kit with a downloaded bundle cut short or flipped, and the bundle is whole again; so
+// is one that only a level opens, which the start finds damaged by its size or its ends.
 TEST_P(DamagedBundle, GivesWayToTheOneThatCameWithTheGame) {
   PlayOnline();
   const std::string file = FilePathTools::GetBundleLoadPath(GetParam().bundle);
@@ -342,13 +343,18 @@ void CutInHalf(std::string& bytes) { bytes.resize(bytes.size() / 2); }
 void FlipInTheMiddle(std::string& bytes) {
   for (size_t at = bytes.size() / 2; at < bytes.size() / 2 + 64; ++at) bytes[at] = static_cast<char>(~bytes[at]);
 }
+void FlipNearTheEnd(std::string& bytes) { bytes[bytes.size() - 7] ^= 0x10; }
+void Grow(std::string& bytes) { bytes += std::string(100, '\0'); }
 
 INSTANTIATE_TEST_SUITE_P(
     , DamagedBundle,
     testing::Values(BundleHarm{"RoomCutShort", "roomres/spriteatlas/remote/79008/hd.ab", &CutInHalf},
                     BundleHarm{"RoomFlipped", "roomres/spriteatlas/remote/79008/hd.ab", &FlipInTheMiddle},
                     BundleHarm{"KitCutShort", "spriteatlas/kit/hd.ab", &CutInHalf},
-                    BundleHarm{"KitFlipped", "spriteatlas/kit/hd.ab", &FlipInTheMiddle}),
+                    BundleHarm{"KitFlipped", "spriteatlas/kit/hd.ab", &FlipInTheMiddle},
+                    BundleHarm{"LevelCutShort", "prefabs/uigame.ab", &CutInHalf},
+                    BundleHarm{"LevelFlippedNearTheEnd", "prefabs/uigame.ab", &FlipNearTheEnd},
+                    BundleHarm{"LevelGrown", "prefabs/uigame.ab", &Grow}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The saved copy of the version file as a build with other content finds it: written by another build, with other

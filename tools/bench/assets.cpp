@@ -174,5 +174,18 @@ void FirstRunExport(benchmark::State& state) {
 }
 BENCHMARK(FirstRunExport)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// Every later start's first step: the export found done, and each bundle that the version file names looked at for
+// one that is missing, cut short or grown.
+void LaterStartCheck(benchmark::State& state) {
+  const Sandbox sandbox;
+  const auto check = [] {
+    const RoutineHandle running = StartGlobalRoutine(VersionManager::Instance().RunFirstStartCheck());
+    while (running) Engine::Instance().Step();
+  };
+  check();
+  for (auto _ : state) check();
+}
+BENCHMARK(LaterStartCheck)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace velmora

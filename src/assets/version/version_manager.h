@@ -97,8 +97,8 @@ class VersionManager : public Manager<VersionManager> {
   // Whether the last export found or left every bundle of the initial package in place.
   bool ExportWhole() const { return _exportWhole; }
   // The first step of loading: whichever of the two is due. At a start of the game, also what stands in place of the
-  // download folder and is not a folder goes, and each bundle of the saved copy that is missing comes back from the
-  // initial package.
+  // download folder and is not a folder goes, and each bundle of the saved copy that is missing, cut short or of
+  // another size than its record comes back from the initial package, or goes to be downloaded again.
   Routine RunFirstStartCheck(bool clientInitialised = false);
 
  private:
@@ -108,7 +108,7 @@ class VersionManager : public Manager<VersionManager> {
   static VersionInfoPtr BuiltinVersion() { return VersionInfo::Parse(BuiltinVersionText()); }
   static void WriteSavedCopy(std::string_view text);
   static void ClearWrongKindsOfFolder();
-  static void RestoreMissingBundles();
+  static void RestoreHarmedBundles();
   bool HasBothRecords(std::string_view error) const;
   void Merge(const VersionInfo& downloaded);
   void AskAppVersion(Action<AppUpdateResult> callback, std::optional<float> waitWhenForced);

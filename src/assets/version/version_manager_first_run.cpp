@@ -1,4 +1,7 @@
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <unordered_set>
 
 #include "assets/asset_utils.h"
 #include "assets/file_path_tools.h"
@@ -82,6 +85,29 @@ void RecordRestored(VersionInfo& local, const std::string& name, const AssetBund
     restored.State = listed->State;
     group->Refresh(name, restored);
   }
+}
+
+constexpr std::string_view kMissing = "missing";
+
+// The size of a regular file, or none for anything else.
+std::optional<int64_t> RegularFileSize(const std::string& path) {
+  struct stat status{};
+  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return status.st_size;
+}
+
+// What keeps the bundle's file from being the one that the saved copy records, or nothing. It looks at sizes and at the
+// archive's ends only: a digest of every bundle at each start would cost far more, and a damaged entry is found when it
+// is read, by its own checksum.
+std::string HarmTo(const std::string& file, const AssetBundleInfo& recorded, const AssetBundleInfo* shipped,
+                   const std::string& shippedFile) {
+  const auto size = RegularFileSize(file);
+  if (!size) return std::string(kMissing);
+  if (shipped && Strings::Trim(shipped->Md5) == Strings::Trim(recorded.Md5)) {
+    const auto shippedSize = RegularFileSize(shippedFile);
+    if (shippedSize && *size != *shippedSize) return "of another size than its record";
+  }
+  return AssetUtils::EndsAsAnArchive(file) ? "" : "cut short or grown";
 }
 
 }  // namespace
@@ -227,7 +253,7 @@ Routine VersionManager::RunFirstStartCheck(bool clientInitialised) {
     if (IsFirstInstall()) StartProtect();
     co_await PatchVersionAfterOverLayInstall();
   }
-  if (!clientInitialised) RestoreMissingBundles();
+  if (!clientInitialised) RestoreHarmedBundles();
 }
 
 void VersionManager::ClearWrongKindsOfFolder() {
@@ -243,33 +269,43 @@ void VersionManager::ClearWrongKindsOfFolder() {
   }
 }
 
-void VersionManager::RestoreMissingBundles() {
+void VersionManager::RestoreHarmedBundles() {
   const VersionInfoPtr saved = LoadVersionFileInDownloadPath();
   const VersionInfoPtr builtin = BuiltinVersion();
   if (!saved || !builtin) return;
-  std::vector<std::string> missing;
+  const std::string folder = FilePathTools::PersistentDataPath_Platform();
+  const std::string shippedFolder = FilePathTools::StreamingAssetsPath_Platform();
+  std::unordered_set<std::string> seen;
+  std::vector<std::string> restored;
   for (const auto& [groupName, group] : saved->ResGroups) {
     for (const auto& [name, bundle] : group->AssetBundles) {
+      if (!seen.insert(name).second) continue;
+      // The saved copy names no bundle outside the download folder: it would not have been read.
+      const std::string file = fmt::format("{}/{}", folder, name);
+      const AssetBundleInfo* shipped = builtin->FindBundle(name);
+      const std::string shippedFile = fmt::format("{}/{}", shippedFolder, name);
+      const std::string harm = HarmTo(file, bundle, shipped, shippedFile);
+      if (harm.empty()) continue;
       std::error_code error;
-      const std::string file = FilePathTools::GetBundleLoadPath(name);
-      if (std::filesystem::is_regular_file(file, error) || std::ranges::find(missing, name) != missing.end()) continue;
-      // A folder or a link in its place goes, so that the bundle can take its place again.
+      // A folder or a link in its place goes too, so that the bundle can take its place again; a damaged one without
+      // a copy in the package is downloaded again as a missing one is.
       if (std::filesystem::exists(std::filesystem::symlink_status(file, error)))
         std::filesystem::remove_all(file, error);
-      const AssetBundleInfo* shipped = builtin->FindBundle(name);
-      const std::string shippedFile = FilePathTools::StreamingAssetsPath_Platform() + "/" + name;
-      if (!shipped || !std::filesystem::is_regular_file(shippedFile, error)) continue;
+      if (!shipped || !RegularFileSize(shippedFile) || !AssetUtils::EndsAsAnArchive(shippedFile)) {
+        if (harm != kMissing) Log::Warning("the bundle {} is {}, and is to be downloaded again", name, harm);
+        continue;
+      }
       try {
         FilePathTools::CopyOrShareFile(shippedFile, file, /*flush=*/true);
-        missing.push_back(name);
-        Log::Warning("the bundle {} is missing, and the one that came with the game takes its place", name);
+        restored.push_back(name);
+        Log::Warning("the bundle {} is {}, and the one that came with the game takes its place", name, harm);
       } catch (const std::exception& failure) {
-        Log::Error("the missing bundle {} cannot be put back: {}", name, failure.what());
+        Log::Error("the bundle {} is {}, and cannot be put back: {}", name, harm, failure.what());
       }
     }
   }
-  if (missing.empty()) return;
-  for (const std::string& name : missing) RecordRestored(*saved, name, *builtin->FindBundle(name));
+  if (restored.empty()) return;
+  for (const std::string& name : restored) RecordRestored(*saved, name, *builtin->FindBundle(name));
   WriteSavedCopy(saved->ToText());
 }
 
