@@ -327,6 +327,44 @@ action show_foam show p=1 s1=Foam
   EXPECT_TRUE(Level().LevelContext().IsFinishedAllStep());
 }
 
+// A finger put down for one step and kept down, rubbing on, takes nothing of the next: the drag waits for a press of
+// its own, so that its tool is seen.
+TEST_F(AsmrLevelRun, AFingerHeldFromTheStepBeforeTakesNoDropTarget) {
+  ASSERT_TRUE(Run(R"(
+step wake
+timeline wake counts
+  0 wait nose
+action nose tap s1=Targets/Nose s2=0 done
+step brush
+timeline brush counts
+  0 wait brush
+action brush drag s1=Targets/Back s2=Tools/Sponge s3=@foam done
+timeline foam
+  0 show_foam
+action show_foam show p=1 s1=Foam
+)"));
+  const auto pixel = [](std::string_view path) {
+    return Vec2(Level().LevelCamera()->WorldToScreenPoint(Level().ASMRLevelRoot()->Find(path)->Position()));
+  };
+  Step(2);
+  const Vec2 nose = pixel("Targets/Nose"), back = pixel("Targets/Back");
+  Input::InjectPointerDown(nose);
+  Step(2);
+  for (int i = 1; i <= 60; ++i) {
+    Input::InjectPointerMove(nose + (back - nose) * (static_cast<float>(i % 20) / 20) + Vec2(0, (i % 2) * 4));
+    Step(1);
+  }
+  Input::InjectPointerMove(back);
+  StepSeconds(1);
+  ASSERT_EQ(StepIndex(), 1) << "the tap was not taken";
+  EXPECT_FALSE(Level().ASMRLevelRoot()->Find("Foam")->ActiveSelf());
+  Input::InjectPointerUp(back);
+  Step(2);
+  TapAt(back);
+  Step(2);
+  EXPECT_TRUE(Level().ASMRLevelRoot()->Find("Foam")->ActiveSelf());
+}
+
 // A drop target that the script has hidden takes neither a finger put down on it nor the tool dropped on it.
 TEST_F(AsmrLevelRun, AHiddenDropTargetTakesNoPressNorDrop) {
   for (const bool drop : {false, true}) {

@@ -6,6 +6,7 @@
 #include "app/scenes/scene_fsm.h"
 #include "drive/asmr_play.h"
 #include "economy/wallet/user_data.h"
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/scene/node.h"
@@ -15,6 +16,7 @@
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
+#include "ui/localization/localization_manager.h"
 
 namespace velmora {
 namespace {
@@ -165,6 +167,26 @@ TEST_F(AsmrPlay, TheToolDoesTheWorkWhereItIsDroppedAndWhileTheFingerRubs) {
   ASSERT_TRUE(PlayRunningAsmrLevel(game, 60, 4).finished);
   EXPECT_FALSE(brush->ActiveInHierarchy());
   EXPECT_EQ(MessShown(*root), 0);
+}
+
+// At the kitten's pinch the screen says how a mouse pinches, and the wheel pinches as a Shift-drag does; the words go
+// with the step.
+TEST_F(AsmrPlay, APinchStepSaysHowAMousePinchesAndTheWheelPinches) {
+  constexpr auto kHint = "UILevel/Root/PinchHint";
+  SetAsmrProgress(100, 2);
+  ASSERT_TRUE(EnterCareLevel(3));
+  ASSERT_TRUE(PlayRunningAsmrLevel(game, 60, 3).finished);
+  const ASMRLevel& level = *Model::Instance().RunningLevel();
+  const int pinchStep = level.LevelContext().StepIndex();
+  game.Wait(0.5);
+  ASSERT_TRUE(game.Sees(kHint));
+  EXPECT_EQ(game.TextOf(kHint), Localized("UI_ASMR_pinch_mouse"));
+  for (int notch = 0; notch < 30 && level.LevelContext().StepIndex() == pinchStep; ++notch) {
+    Input::InjectWheel({0, notch % 2 == 0 ? 1.0f : -1.0f});
+    game.Wait(0.1);
+  }
+  game.WaitUntil("the next step", [&] { return level.LevelContext().StepIndex() != pinchStep; }, 10);
+  EXPECT_FALSE(game.Sees(kHint));
 }
 
 }  // namespace

@@ -285,6 +285,7 @@ class SwipeAction : public CustomerAction {
       _single.emplace(begin, swipe, end);
     }
     _asmrLevel.ShowProgressBar(true);
+    if (_traits.twoFingers) _asmrLevel.ShowPinchHint(true);
     _showTarget->Show();
     ShowHint();
     if (_asmrLevel.Tweens())
@@ -295,6 +296,7 @@ class SwipeAction : public CustomerAction {
 
   void Release() override {
     _asmrLevel.ShowProgressBar(false);
+    if (_traits.twoFingers) _asmrLevel.ShowPinchHint(false);
     StopTween(_input_UpdateCheck);
     HideHint();
     StopSound();
@@ -410,6 +412,7 @@ class SwipeAction : public CustomerAction {
   void Complete() {
     _isFinished = true;
     _asmrLevel.ShowProgressBar(false);
+    if (_traits.twoFingers) _asmrLevel.ShowPinchHint(false);
     StopSound();
     HideHint();
     StopTween(_input_UpdateCheck);

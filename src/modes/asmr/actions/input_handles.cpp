@@ -2,10 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <utility>
+
 #include "engine/input/collider_2d.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/scene/node.h"
+#include "engine/timing/clock.h"
 #include "modes/asmr/actions/action_base.h"
 
 namespace velmora::ASMR {
@@ -87,9 +92,12 @@ void Input_DragOrClick_Handle::Update() {
   const auto touches = Input::Touches();
   const bool touching = !touches.empty() && touches[0].IsDown();
   if (!touching && !Input::IsMouseHeld()) {
+    _liftedSince = true;
     if (std::exchange(_mouseDown, false)) _onEndMove();
     return;
   }
+  const bool pressedNow = touching ? touches[0].phase == TouchPhase::Began : Input::MouseWentDown();
+  if (!_mouseDown && !_liftedSince && !pressedNow) return;
   const Vec2 screen = !touches.empty() ? touches[0].position : Input::MousePosition();
   const Vec3 world = ToWorld(_camera.Get(), screen);
   const Vec3 point(world.x, world.y, 0);
@@ -163,7 +171,27 @@ Input_SwipeDouble_Handle::Input_SwipeDouble_Handle(std::function<void()> onBegin
                                                    std::function<void()> onEndSwipe)
     : _onBeginSwipe(std::move(onBeginSwipe)), _onSwipe(std::move(onSwipe)), _onEndSwipe(std::move(onEndSwipe)) {}
 
+bool Input_SwipeDouble_Handle::WheelPinch() {
+  constexpr float kScreenShareOfANotch = 0.03f;
+  constexpr double kRestSeconds = 0.4;
+  const float notches = std::abs(Input::WheelDelta().y);
+  const double now = Clock::RealSeconds();
+  if (notches == 0) {
+    if (!_isWheeling || now - _lastNotchSeconds < kRestSeconds) return _isWheeling;
+    _isWheeling = false;
+    _onEndSwipe();
+    return true;
+  }
+  if (_isBegin) return false;
+  _lastNotchSeconds = now;
+  if (!std::exchange(_isWheeling, true)) _onBeginSwipe();
+  _totalDistance += notches * kScreenShareOfANotch * static_cast<float>(Screen::Height());
+  _onSwipe();
+  return true;
+}
+
 void Input_SwipeDouble_Handle::Update() {
+  if (WheelPinch()) return;
   const auto touches = Input::Touches();
   if (touches.size() == 2) {
     const Touch& first = touches[0];

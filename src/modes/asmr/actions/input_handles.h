@@ -88,9 +88,11 @@ class Input_DragOrClick_Handle {
  public:
   Input_DragOrClick_Handle(Ref<Camera> camera, DragTarget* dragTarget, std::function<void(Vec2)> onBeginMove,
                            std::function<void()> onMove, std::function<void()> onEndMove);
+  // A press begins only after the finger has been up while the handle listened: one held from an earlier step, or
+  // from before a reset, takes nothing.
   void Update();
   // Ends a press without telling of its end.
-  void Reset() { _mouseDown = false; }
+  void Reset() { _mouseDown = _liftedSince = false; }
 
   bool CanUpdate = true;
 
@@ -98,6 +100,7 @@ class Input_DragOrClick_Handle {
   DragTarget* _dragTarget;
   Ref<Camera> _camera;
   bool _mouseDown = false;
+  bool _liftedSince = false;
   Vec3 _lastPos{0};
   std::function<void(Vec2)> _onBeginMove;
   std::function<void()> _onMove;
@@ -126,7 +129,8 @@ class Input_SwipeSingle_Handle {
   bool _isMouseDown = false;
 };
 
-// How much two fingers pinch in and out, in pixels: every change of their distance counts.
+// How much two fingers pinch in and out, in pixels: every change of their distance counts. With a mouse the wheel
+// pinches too, each notch as far as the fingers' distance changing by a fixed share of the screen's height.
 class Input_SwipeDouble_Handle {
  public:
   Input_SwipeDouble_Handle(std::function<void()> onBeginSwipe, std::function<void()> onSwipe,
@@ -145,6 +149,12 @@ class Input_SwipeDouble_Handle {
   std::function<void()> _onSwipe;
   std::function<void()> _onEndSwipe;
   bool _isBegin = false;
+  // A pinch of the wheel is under way until the wheel has rested a moment; the real time of its last notch.
+  bool _isWheeling = false;
+  double _lastNotchSeconds = 0;
+
+  // Whether the wheel made or ended a pinch in this frame.
+  bool WheelPinch();
 };
 
 }  // namespace velmora::ASMR

@@ -326,6 +326,10 @@ void ASMRLevel::ShowProgressBar(bool show) {
   }
 }
 
+void ASMRLevel::ShowPinchHint(bool show) {
+  if (const Ref<UILevelController> window = UILevelController::GetWindow()) window->ShowPinchHint(show);
+}
+
 void ASMRLevel::UpdateProgress(float value) {
   if (const Ref<UILevelController> window = UILevelController::GetWindow()) window->OnProgressChanged(value);
 }

@@ -156,6 +156,8 @@ class ASMRLevel {
   std::string GetVideoURL(std::string_view videoName, bool useSD);
 
   void ShowProgressBar(bool show);
+  // Tells a player with a mouse how to pinch, while a pinch is asked for.
+  void ShowPinchHint(bool show);
   void UpdateProgress(float value);
 
   // Opens the ending window and gives a hidden copy of the level object and the window's opening time.

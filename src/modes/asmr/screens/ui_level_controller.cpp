@@ -236,6 +236,8 @@ void UILevelController::ShowProgressBar(bool show) {
   if (_sub_process_obj) _sub_process_obj->SetActive(show);
 }
 
+void UILevelController::ShowPinchHint(bool show) { Child("Root/PinchHint")->SetActive(show); }
+
 void UILevelController::OnProgressChanged(float value) {
   if (_progressBar) _progressBar->SetNormalizedValue(value);
 }

@@ -61,6 +61,7 @@ class UILevelController : public UIWindowController {
   void GoToNextStep(int stepIndexAdd, int complete);
   void SetFinishLevel();
   void ShowProgressBar(bool show);
+  void ShowPinchHint(bool show);
   void OnProgressChanged(float value);
 
   void ResetUI(const UILevelData& data);
