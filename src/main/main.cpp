@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <CLI/CLI.hpp>
 #include <ctime>
 #include <iostream>
@@ -46,6 +47,8 @@ int main(int argc, char** argv) try {
   CLI11_PARSE(app, argc, argv);
 
   if (!data.empty()) Files::SetDataFolder(data);
+  // Before anything there is read: each copy keeps the whole game in memory and writes it whole.
+  Files::HoldDataFolder();
   Files::DataFolder();  // An unwritable folder is reported before a window opens.
   LoadingController::DecodeTitleAhead();
   Device::Install(MakeDesktopDevice(offline));
@@ -62,6 +65,11 @@ int main(int argc, char** argv) try {
   // The sound device closes with the process. Closing it here would hold up quitting until the audio thread's next
   // turn, some 40 ms with the driver for no sound.
   return frames > 0 && EngineErrors::Count() > 0;
+} catch (const velmora::FolderInUse& error) {
+  const std::string text = fmt::format("Velmora cannot start: {}. Close that copy first.", error.what());
+  std::cerr << text << '\n';
+  velmora::Window::ShowMessage("Velmora is already open", text);
+  return 1;
 } catch (const std::exception& error) {
   std::cerr << "Velmora cannot start: " << error.what() << '\n';
   return 1;

@@ -125,6 +125,13 @@ Driver::Driver(DriveOptions options) : _options(std::move(options)) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (!_options.data.empty()) Files::SetDataFolder(_options.data);
+  // As the program does, so that a drive on a folder where the game is open is refused before it reads anything.
+  try {
+    Files::HoldDataFolder();
+  } catch (const FolderInUse& refused) {
+    Log::Error("{}", refused.what());
+    throw;
+  }
   _deviceAheadSeconds = StartClock(_options.seed);
   Random::Seed(_options.seed);
   Screen::SetSize(_options.width, _options.height);

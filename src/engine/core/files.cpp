@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -141,6 +142,50 @@ fs::path DataFolder() {
 }
 
 void SetDataFolder(fs::path folder) { GivenFolder() = std::move(folder); }
+
+namespace {
+
+constexpr char kLockName[] = "velmora.lock";
+
+// The folders that this process holds. A process forked from one that holds a folder shares its lock.
+struct HeldFolders {
+  std::mutex mutex;
+  std::set<fs::path> folders;
+};
+HeldFolders& Held() {
+  static auto* held = new HeldFolders;  // Held until the process ends.
+  return *held;
+}
+
+}  // namespace
+
+void HoldDataFolder() {
+  fs::path folder = ChosenDataFolder();
+  std::error_code error;
+  if (fs::create_directories(folder, error)) fs::permissions(folder, fs::perms::owner_all, error);
+  if (error) Fail("make the data folder", folder, error.value());
+  folder = fs::canonical(folder, error);
+  if (error) Fail("find the data folder", folder, error.value());
+
+  HeldFolders& held = Held();
+  const std::lock_guard lock(held.mutex);
+  if (held.folders.contains(folder)) return;
+  const fs::path file = folder / kLockName;
+  int descriptor = open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  // A folder that can only be read still holds the lock's file from an earlier start.
+  if (descriptor < 0 && (errno == EACCES || errno == EROFS)) descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) Fail("open", file, errno);
+  // The system lets go of the lock when the last process that shares it ends.
+  if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+    const int why = errno;
+    close(descriptor);
+    if (why == EWOULDBLOCK) {
+      throw FolderInUse(fmt::format("another copy of the game is open on the saved game in {}", folder.string()));
+    }
+    Fail("lock", file, why);
+  }
+  held.folders.insert(folder);
+}
 
 namespace {
 std::atomic<bool> copiesShared = false;

@@ -16,6 +16,13 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Another program holds the data folder: a second copy of the game there would write its own game over the first's.
+// The message names the folder.
+class FolderInUse : public FileError {
+ public:
+  using FileError::FileError;
+};
+
 namespace Files {
 
 // Where the player's data lives: $XDG_DATA_HOME/velmora unless another folder was chosen. It is made on first use, for
@@ -25,6 +32,11 @@ std::filesystem::path DataFolder();
 void SetDataFolder(std::filesystem::path folder);
 // The folder that DataFolder answers, neither made nor checked. Throws FileError if there is none to choose.
 std::filesystem::path ChosenDataFolder();
+// Holds the data folder for this process, and for those that it forks, until the last of them ends, however it ends.
+// Call it before anything reads or writes there: it makes the folder if need be and the lock's file in it, and touches
+// nothing else, so that a program refused leaves the folder as it found it. Throws FolderInUse when another program
+// holds the folder, and FileError when the lock cannot be taken.
+void HoldDataFolder();
 
 std::filesystem::path ProgramFolder();
 // The packed content that came with the program.

@@ -1,9 +1,12 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -116,6 +119,66 @@ TEST(Files, AWriteLeavesItsFileAloneAndAsideNothing) {
   Files::Write(folder / "store.json", R"({"sales": 1})");
   EXPECT_THAT(FilesIn(folder), testing::ElementsAre("store.json"));
   EXPECT_EQ(Files::Read(folder / "store.json"), R"({"sales": 1})");
+}
+
+// What a folder holds, with each file's bytes and time of change.
+std::vector<std::string> Snapshot(const fs::path& folder) {
+  std::vector<std::string> seen;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const auto changed = fs::last_write_time(entry.path()).time_since_epoch().count();
+    const std::string bytes = entry.is_regular_file() ? Files::Read(entry.path()) : "";
+    seen.push_back(fmt::format("{} {} {}", entry.path().lexically_relative(folder).string(), changed, bytes));
+  }
+  std::ranges::sort(seen);
+  return seen;
+}
+
+// A process of its own that holds the folder until it is killed. Its id, once it holds it.
+pid_t HoldInAnotherProcess(const fs::path& folder) {
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    Files::SetDataFolder(folder);
+    Files::HoldDataFolder();
+    if (write(ready[1], "x", 1) != 1) _exit(1);
+    for (;;) pause();
+  }
+  char byte = 0;
+  close(ready[1]);
+  const bool held = read(ready[0], &byte, 1) == 1;
+  close(ready[0]);
+  return held ? child : -1;
+}
+
+// A second copy of the game on one folder would write its older game over the first's. However the first ends, the
+// system lets go of its lock; the processes that it forks share it.
+TEST(Files, OneProgramHoldsADataFolderUntilItDiesAndAnotherIsRefusedWithoutATouch) {
+  const fs::path folder = TestFolder() / "held";
+  Files::Write(folder / "preferences.db", "a saved game");
+  const pid_t first = HoldInAnotherProcess(folder);
+  ASSERT_GT(first, 0);
+  const std::vector<std::string> before = Snapshot(folder);
+
+  Files::SetDataFolder(folder);
+  try {
+    Files::HoldDataFolder();
+    ADD_FAILURE() << "a second program took the folder";
+  } catch (const FolderInUse& refused) {
+    EXPECT_THAT(refused.what(), testing::HasSubstr(fs::canonical(folder).string()));
+  }
+  EXPECT_EQ(Snapshot(folder), before);
+
+  kill(first, SIGKILL);
+  waitpid(first, nullptr, 0);
+  Files::HoldDataFolder();
+  // A process forked from this one holds it with it, as a test's restart does.
+  EXPECT_EXIT(
+      {
+        Files::HoldDataFolder();
+        _exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
