@@ -7,6 +7,7 @@
 #include "app/scenes/scene_fsm.h"
 #include "drive/driver.h"
 #include "economy/wallet/user_data.h"
+#include "engine/core/faults.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/data/preferences.h"
@@ -132,6 +133,32 @@ INSTANTIATE_TEST_SUITE_P(Account, LostClaimAnswer,
                                          ClaimCase{&kCoupon, Loss::Garbled, "CouponGarbled"},
                                          ClaimCase{&kCoupon, Loss::Killed, "CouponKilled"}),
                          [](const auto& info) { return info.param.name; });
+
+// While the saved game cannot be written, what a claim brings could not be kept: the claim waits, unsent.
+TEST(ClaimWhileSavesFail, IsSentOnlyOnceASaveReachesTheDiskAgain) {
+  // The store opened below goes through the fault layer.
+  Faults::SetDisk(Faults::Disk::Sound);
+  Driver game;
+  game.EnterLobby();
+  game.WaitUntil("the welcome mail", [] { return MailDataModel::Instance().Mails().Find("welcome") != nullptr; });
+  const int before = Coins();
+
+  Faults::SetDisk(Faults::Disk::Full);
+  UserData::Instance().AddRes(ResourceId::Key, 1, {});
+  game.WaitUntil("a save to fail", Preferences::SavesAreFailing);
+  bool answered = false;
+  MailDataModel::Instance().ClaimMail("welcome", [&] { answered = true; });
+  game.Wait(2);
+  EXPECT_TRUE(answered);
+  EXPECT_TRUE(game.Server().Received("CClaimMail").empty());
+  EXPECT_EQ(Coins(), before);
+
+  Faults::SetDisk(Faults::Disk::Sound);
+  game.WaitUntil("a save to reach the disk", [] { return !Preferences::SavesAreFailing(); });
+  MailDataModel::Instance().ClaimMail("welcome", [] {});
+  game.WaitUntil("the mail's coins", [&] { return Coins() == before + kMail.coins; });
+  EXPECT_EQ(game.Server().Received("CClaimMail").size(), 1u);
+}
 
 }  // namespace
 }  // namespace velmora
