@@ -12,6 +12,7 @@
 #include "framework/device/quality_manager.h"
 #include "framework/services/sdk_events_handler.h"
 #include "framework/threads/async.h"
+#include "ui/dialogs/cannot_save.h"
 #include "ui/windows/ui_root.h"
 
 namespace velmora {
@@ -38,6 +39,7 @@ void MyMain::Awake() {
   OwnNode().Add<QualityManager>();
   OwnNode().Add<GameMain>();
   OwnNode().Add<SDKEventsHandler>();
+  OwnNode().Add<SaveWatch>();
   // The back key is heard from the first frame: the windows take it before any scene adds its own handler.
   Framework::Device::Instance();
   debugConsole->Start(OwnNode());

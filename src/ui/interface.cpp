@@ -6,6 +6,7 @@
 #include "storage/storage_sub_system.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/audio/setting_manager.h"
+#include "ui/dialogs/cannot_save.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/notice.h"
 #include "ui/dialogs/tips.h"
@@ -31,8 +32,8 @@ namespace velmora {
 
 void RegisterUi() {
   RegisterComponents<UIRoot, LocalizeTextMeshProUGUI, CircleText, TMTextWrap, CameraTextureVisitor>();
-  RegisterComponents<UIPopupNoticeController, UIPopupMsgBoxController, UIPopupComingSoonController,
-                     WaitingController>();
+  RegisterComponents<UIPopupNoticeController, UIPopupMsgBoxController, UIPopupComingSoonController, WaitingController,
+                     UIPopupCannotSaveController>();
   RegisterComponents<CommonTipsController, CommonHintController, UICommonFlyController, UIPublicTextFlyController>();
   RegisterComponents<UITransitionController, LoadingTransitionController, BackKeyButton, SpendingButton>();
   RegisterComponents<ButtonLongPress, CKEmptyButton, CKEmptyRaycast, CKScrollView>();

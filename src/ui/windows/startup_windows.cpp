@@ -13,6 +13,7 @@ using Type = UIWindowType;
 constexpr StartupWindow kWindows[] = {
     {LoadingTransition, Layer::Loading, Type::Normal},
     {UINotice, Layer::Notice, Type::Normal},
+    {UIPopupCannotSave, Layer::Notice, Type::PopupTip},
     {UIWaiting, Layer::Notice, Type::Normal},
     {UIPopupChooseProgress, Layer::Max, Type::PopupTip},
     {UIPopupConfirmProgress, Layer::Max, Type::PopupTip},

@@ -55,6 +55,7 @@ inline constexpr auto UISKIPADS = "Home/UISkipAds";
 
 inline constexpr auto UISaveProgress = "Common/UIPopupSaveProgress";
 inline constexpr auto UINotice = "Common/UIPopupNotice";
+inline constexpr auto UIPopupCannotSave = "Common/UIPopupCannotSave";
 inline constexpr auto UIMsgBox = "Common/UIPopupMsgBox";
 inline constexpr auto UIPopupChooseProgress = "Common/UIPopupChooseProgress";
 inline constexpr auto UIPopupConfirmProgress = "Common/UIPopupConfirmProgress";

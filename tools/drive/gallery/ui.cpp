@@ -1,5 +1,6 @@
 #include "drive/gallery/exhibits.h"
 #include "engine/assets/assets.h"
+#include "ui/dialogs/cannot_save.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/notice.h"
 #include "ui/dialogs/tips.h"
@@ -14,6 +15,10 @@ void AddUiExhibits(Gallery& gallery) {
   gallery.AddAlone("ui-UIPopupNotice", [](Driver&) {
     CommonUtils::OpenCommonConfirmWindow({.DescString = Localized("UI_button_loading_ADS"), .HasCancelButton = true});
   });
+  gallery.AddAlone("ui-UIPopupCannotSave",
+                   [](Driver&) { UIPopupCannotSaveController::Tell(Preferences::SaveProblem::NoPermission); });
+  gallery.AddAlone("ui-UIPopupCannotSave-again",
+                   [](Driver&) { UIPopupCannotSaveController::Tell(Preferences::SaveProblem::None); });
   gallery.AddAlone("ui-UIPopupMsgBox", [](Driver&) {
     UIPopupMsgBoxController::Popup(
         {.content = Localized("UI_NTWORKXNET_Content"), .txtOk = Localized("UI_BUTTON_Retry")});

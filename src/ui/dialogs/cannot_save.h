@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/data/preferences.h"
+#include "engine/scene/component.h"
+#include "ui/windows/ui_window.h"
+
+namespace velmora {
+
+// Tells the player that the game cannot be saved, why and in which folder; and, once a save reaches the disk again,
+// that it has.
+class UIPopupCannotSaveController : public UIWindowController {
+ public:
+  // Opens the window, or brings it up to date: with what the last save met, by default.
+  static void Tell(Preferences::SaveProblem problem = Preferences::LastSaveProblem());
+
+ protected:
+  void PrivateAwake() override;
+
+ private:
+  void Show(Preferences::SaveProblem problem);
+};
+
+// Watches the saves from the first frame: tells the player as soon as they fail and as soon as they work again, and
+// while they fail tries again every few seconds, so that room made on the disk is found without waiting for a change.
+class SaveWatch : public Component {
+ private:
+  void Update() override;
+
+  Preferences::SaveProblem _told = Preferences::SaveProblem::None;
+  float _sinceTry = 0;
+};
+
+}  // namespace velmora
