@@ -1,6 +1,7 @@
 #include "shop/pending_payments.h"
 
 #include "app/scenes/scene_fsm.h"
+#include "engine/data/preferences.h"
 #include "framework/events/sdk_events.h"
 #include "shop/iap/iap_manager.h"
 #include "shop/shop_model.h"
@@ -9,11 +10,13 @@
 namespace velmora {
 namespace {
 
-// Until the login is over and any conflict settled, the profile that would take the goods may yet be replaced.
+// Until the login is over and any conflict settled, the profile that would take the goods may yet be replaced; while
+// saves fail, it could not keep them.
 bool CanDeliver() {
   const SceneFsm& scenes = SceneFsm::Instance();
-  return scenes.ClientLogin && scenes.IsInHome() && !StorageManager::Instance().InConflict() &&
-         !ShopModel::Instance().IsPaying() && !IAPManager::Current()->IsPurchaseInProgress();
+  return !Preferences::SavesAreFailing() && scenes.ClientLogin && scenes.IsInHome() &&
+         !StorageManager::Instance().InConflict() && !ShopModel::Instance().IsPaying() &&
+         !IAPManager::Current()->IsPurchaseInProgress();
 }
 
 Routine Deliver(std::string productId) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/data/preferences.h"
 #include "engine/timing/clock.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/item_events.h"
@@ -18,6 +19,7 @@
 #include "storage/records/shop_records.h"
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
+#include "ui/dialogs/cannot_save.h"
 #include "ui/dialogs/notice.h"
 #include "ui/dialogs/waiting.h"
 #include "ui/localization/localization_manager.h"
@@ -62,6 +64,8 @@ void ShopCore::Purchase(int purchaseId, std::optional<IAPBIPara> iAPBIPara, Node
   if (!row) return;
   const std::string& productId = row->product_id;
   Report(Event::CommonMonetizationEventIapPurchaseClick, productId);
+  // Nothing is charged, nor delivered, that the game could not keep.
+  if (Preferences::SavesAreFailing()) return UIPopupCannotSaveController::Tell();
   if (!Device::Current().IsOnline()) return CommonUtils::TellNoConnection();
 
   IAPManager* store = IAPManager::Current();
@@ -111,6 +115,8 @@ void ShopCore::Settle(bool success, const std::string& productId, ProductPtr pro
         cancelled ? Failure::CommonMonetizationEventReasonIapCancel : Failure::CommonMonetizationEventReasonIapFailed);
     if (isLate) return Log::Error("OnPurchased failed with reason = {}", EnumName(reason));
     EventDispatcher::Instance().DispatchEvent(_traits.failedEvent);
+    // Refused before the store was asked, because the payment could not be kept.
+    if (Preferences::SavesAreFailing()) return UIPopupCannotSaveController::Tell();
     // As offline play says it, and at once: the button has done nothing that the player could see.
     if (reason == PurchaseFailureReason::PurchasingUnavailable) CommonUtils::TellNoConnection();
     // The connection works, so checking it would not help.

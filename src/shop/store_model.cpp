@@ -14,6 +14,7 @@
 #include "sdk/ads/ad_logic_manager.h"
 #include "shop/iap/iap_manager.h"
 #include "shop/shop_model.h"
+#include "ui/dialogs/cannot_save.h"
 
 namespace velmora {
 namespace {
@@ -49,7 +50,9 @@ void StoreModel::Purchase(int purchaseId, Node* buyTrans) {
 void StoreModel::purchase(const std::string& productId, int purchaseId, const std::string& from, Action<> onStart,
                           Action<> onFailed) {
   IAPManager* store = IAPManager::Current();
-  if (!store || store->GetAllProductInfo().empty()) {
+  const bool cannotKeep = Preferences::SavesAreFailing();
+  if (!store || store->GetAllProductInfo().empty() || cannotKeep) {
+    if (cannotKeep) UIPopupCannotSaveController::Tell();
     if (onFailed) onFailed();
     return;
   }

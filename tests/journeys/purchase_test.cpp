@@ -7,12 +7,17 @@
 #include "drive/shopping.h"
 #include "economy/energy/energy_model.h"
 #include "economy/wallet/user_data.h"
+#include "engine/core/faults.h"
+#include "engine/core/files.h"
 #include "framework/events/event_enum.h"
+#include "game/tile/progress/level_group_system.h"
 #include "journeys/killed_run.h"
+#include "liveops/daily/sign/daily_sign_model.h"
 #include "platform/store/desktop_store.h"
 #include "proto/payment.pb.h"
 #include "server/local_server.h"
 #include "shop/iap/iap_manager.h"
+#include "shop/iap/payment_book.h"
 #include "shop/offers/piggy_bank_model.h"
 #include "shop/shop_model.h"
 #include "shop/shop_rows.h"
@@ -313,6 +318,142 @@ TEST_F(Shopping, NoFailureBlocksTheNextPurchase) {
   EXPECT_FALSE(Purchases().IsPurchaseInProgress());
   EXPECT_EQ(CoinsGained(), before + kFirstCoins);
 }
+
+// The game lost its record of a paid payment: the next start closes the payment that the server opened for it, and
+// opens no other.
+TEST_F(Shopping, AChargeWhoseRecordIsLostClosesThePaymentTheServerHoldsOpen) {
+  PlayAndKill([](Driver& game) {
+    TapToBuyCoins(game);
+    PurchaseMoments::PayAndWaitFor(game, [] { return Store().IsUnconfirmed(kFirstCoinsProduct); });
+  });
+  Preferences::DeleteKey(PaymentBook::kOpenKey);
+  Preferences::Close();
+
+  Driver game;
+  game.EnterLobby();
+  game.WaitUntil(
+      "the payment to be settled", [] { return CoinsGained() > 0 && IsSettled(); },
+      IAPManager::checkPendingPurchaseInterval + 2);
+  EXPECT_EQ(CoinsGained(), kFirstCoins);
+  EXPECT_TRUE(game.Server().Received("CPreparePayment").empty());
+  EXPECT_EQ(game.Server().Received("CFulfillPayment").size(), 1u);
+}
+
+// What the window says while the disk is faulty.
+std::string CannotSaveReason(Faults::Disk fault) {
+  return Localized(fault == Faults::Disk::Full ? "UI_cannot_save_NoSpace" : "UI_cannot_save_ReadOnly");
+}
+
+class FaultyDisk : public EngineTest, public testing::WithParamInterface<Faults::Disk> {
+ protected:
+  // The saved game's store is opened through the faults from the start.
+  FaultyDisk() { Faults::SetDisk(Faults::Disk::Sound); }
+};
+
+// While the game cannot be saved nothing is charged, and the player is told why and where; once room is made, the
+// window says so and the shop sells again.
+TEST_P(FaultyDisk, ChargesNothingAndSaysWhyUntilSavesWorkAgain) {
+  Driver game;
+  game.EnterLobby();
+  Faults::SetDisk(GetParam());
+  ShopModel::Instance().Purchase(kFirstCoinsRow);
+  game.WaitFor("UIPopupCannotSave/Reason");
+  EXPECT_EQ(game.TextOf("UIPopupCannotSave/Reason"), CannotSaveReason(GetParam()));
+  EXPECT_EQ(game.TextOf("UIPopupCannotSave/Folder"), Files::DataFolder().string());
+  game.Tap("UIPopupCannotSave/ButtonOk");
+  game.WaitForGone("UIPopupCannotSave");
+
+  OpenShop(game);
+  game.Tap(game.WaitFor("=Welcome Bundle")->Parent()->Child("ButtonBuy"));
+  game.WaitFor("UIPopupCannotSave/Reason");
+  game.Wait(1);
+  EXPECT_FALSE(game.Sees("SimulatedPurchase"));
+  EXPECT_EQ(Store().SalesMade(), 0);
+  EXPECT_FALSE(ShopModel::Instance().IsPaying());
+  game.Tap("UIPopupCannotSave/ButtonOk");
+  game.WaitForGone("UIPopupCannotSave");
+
+  Faults::SetDisk(Faults::Disk::Sound);
+  game.WaitFor("UIPopupCannotSave/Reason", 10);
+  EXPECT_EQ(game.TextOf("UIPopupCannotSave/Reason"), Localized("UI_saved_again_desc"));
+  game.Tap("UIPopupCannotSave/ButtonOk");
+  game.WaitForGone("UIPopupCannotSave");
+  ShopModel::Instance().Purchase(kFirstCoinsRow);
+  game.Tap(kPay);
+  Claim(game);
+  EXPECT_EQ(CoinsGained(), kFirstCoins);
+}
+
+// The disk fails between the charge and the delivery: the goods shown are not on the disk, so the payment stays open
+// at the store and the server. Whether the game is killed before a save succeeds or after, the next start has the
+// goods once and the payment closed.
+void PayAsSavesFailAndKill(Faults::Disk fault, bool mendedFirst) {
+  PlayAndKill([&](Driver& game) {
+    TapToBuyCoins(game);
+    game.WaitFor(kPay);
+    Faults::SetDisk(fault);
+    game.Tap(kPay);
+    game.WaitUntil("the coins shown", [] { return CoinsGained() > 0; });
+    game.WaitFor("UIPopupCannotSave/Reason");
+    game.Wait(2);
+    if (!mendedFirst) return;
+    Faults::SetDisk(Faults::Disk::Sound);
+    game.WaitUntil(
+        "the payment to be settled", [] { return IsSettled(); }, IAPManager::checkPendingPurchaseInterval + 10);
+  });
+}
+
+TEST_P(FaultyDisk, GoodsPaidAsSavesFailArriveOnceAfterAKill) {
+  PayAsSavesFailAndKill(GetParam(), /*mendedFirst=*/false);
+  ExpectAfterRestart(1);
+}
+
+TEST_P(FaultyDisk, GoodsPaidAsSavesFailAreSettledOnceSavesWorkAgain) {
+  PayAsSavesFailAndKill(GetParam(), /*mendedFirst=*/true);
+  ExpectAfterRestart(1);
+}
+
+// A reward that the game keeps alone is kept with the mark that it was taken: claimed while saves fail, the player is
+// told, and after the game has closed without a save the day's reward is there to take again, once.
+TEST_P(FaultyDisk, ADailyRewardClaimedWhileSavesFailIsOfferedAgainAfterTheGameCloses) {
+  constexpr int kLateLevel = 25;
+  const auto sign = []() -> DailySignModel& { return DailySignModel::Instance(); };
+  int coins = 0;
+  {
+    Driver game;
+    game.EnterLobby();
+    LevelGroupSystem::Instance().DebugJumpLevel(kLateLevel);
+    ASSERT_TRUE(sign().IsOpen() && sign().CheckIsHaveCanClaim());
+    StorageManager::Instance().SaveToLocal();
+    ASSERT_TRUE(Preferences::Save());
+    coins = CoinsGained();
+    Faults::SetDisk(GetParam());
+    ASSERT_TRUE(sign().TryClaimBonus({}));
+    game.WaitFor("UIPopupCannotSave/Reason");
+    EXPECT_EQ(game.TextOf("UIPopupCannotSave/Reason"), CannotSaveReason(GetParam()));
+    EXPECT_FALSE(sign().CheckIsHaveCanClaim());
+  }
+  // Closed while the disk still fails, and all that was held in memory gone with it.
+  Preferences::Close();
+  Faults::SetDisk(Faults::Disk::Sound);
+  {
+    Driver game;
+    game.EnterLobby();
+    EXPECT_EQ(CoinsGained(), coins);
+    ASSERT_TRUE(sign().CheckIsHaveCanClaim());
+    ASSERT_TRUE(sign().TryClaimBonus({}));
+    game.Tap(game.WaitFor("CommonGetReward/Button"));
+    game.Wait(1);
+    coins = CoinsGained();
+  }
+  Driver game;
+  game.EnterLobby();
+  EXPECT_FALSE(sign().CheckIsHaveCanClaim());
+  EXPECT_EQ(CoinsGained(), coins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disk, FaultyDisk, testing::Values(Faults::Disk::Full, Faults::Disk::ReadOnly),
+                         [](const auto& info) { return info.param == Faults::Disk::Full ? "Full" : "ReadOnly"; });
 
 }  // namespace
 // With the network up and the server unreachable, from the start or from the moment of the purchase, a price button

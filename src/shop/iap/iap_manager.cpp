@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "engine/core/log.h"
+#include "engine/data/preferences.h"
 #include "framework/events/sdk_events.h"
 #include "framework/timers/timer_manager.h"
 #include "platform/device.h"
@@ -104,8 +105,10 @@ void IAPManager::RetryInit(float deltaTime) {
 void IAPManager::ScanPayments() {
   _checkPendingPurchaseClock = 0;
   ++_paymentScans;
-  if (Device::Current().IsOnline()) {
-    for (const PaymentPtr& payment : _payments.Delivered()) FulfillPayment(*payment, {});
+  const std::vector<PaymentPtr> delivered = _payments.Delivered();
+  // Goods that a failed save left in memory only must reach the disk before the payment is closed.
+  if (!delivered.empty() && Device::Current().IsOnline() && Preferences::Save()) {
+    for (const PaymentPtr& payment : delivered) FulfillPayment(*payment, {});
   }
   if (const PaymentPtr payment = CheckPendingPurchase()) {
     EventManager::Instance().Trigger<UnfulfilledPaymentPending>().Data(payment).Trigger();

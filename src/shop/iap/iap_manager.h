@@ -90,6 +90,9 @@ class IAPManager : public StoreListener, public std::enable_shared_from_this<IAP
 
   // The callback gets null when the server gave no id, and the failure's text.
   void PreparePayment(const std::string& productId, Action<const proto::Payment*, ErrorCode, const std::string&> done);
+  // The newest payment of the product that the server holds open and that no payment here has; null when there is
+  // none, or the server cannot tell.
+  void FindServersOpenPayment(const std::string& productId, Action<const proto::Payment*> done);
   void StartAtStore(ProductPtr product, const proto::Payment& issued, const std::string& userData,
                     PurchaseCallback callback);
   PaymentPtr NotePaid(const StoreProduct& product);

@@ -1,8 +1,10 @@
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "engine/data/preferences.h"
 #include "network/analytics/bi_manager.h"
 #include "network/api_manager.h"
 #include "platform/store/desktop_store.h"
@@ -49,6 +51,8 @@ void IAPManager::PurchaseProduct(const std::string& productId, PurchaseCallback 
     return callback(false, productId, nullptr, Reason::PurchasingUnavailable);
   }
   if (IsPurchaseInProgress()) return callback(false, productId, nullptr, Reason::DuplicateTransaction);
+  // Nothing is charged that the game could not keep.
+  if (Preferences::SavesAreFailing()) return callback(false, productId, nullptr, Reason::PurchasingUnavailable);
   const ProductPtr product = Store().FindProduct(productId);
   if (!product || !product->availableToPurchase) {
     Log::Error(
@@ -93,7 +97,8 @@ void IAPManager::StartAtStore(ProductPtr product, const proto::Payment& issued, 
   const PaymentPtr payment = _payments.Open(product->id);
   TakeIssued(*payment, issued);
   payment->UserData = userData;
-  _payments.Save();
+  // The store charges only once the payment is on the disk: otherwise a restart would find a charge and no payment.
+  if (!_payments.Save()) return callback(false, product->id, product, Reason::PurchasingUnavailable);
 
   _purchasingProductId = product->id;
   _callback = std::move(callback);
@@ -154,11 +159,37 @@ void IAPManager::CompleteUnfulfilledPayment(const std::string& productId, Purcha
   _callback = std::move(callback);
   const PaymentPtr payment = _payments.Find(productId);
   if (!payment->PaymentId.empty()) return Accept(productId);
-  PreparePayment(productId, [this, payment](const proto::Payment* issued, ErrorCode code, const std::string& text) {
-    if (!issued) return FailPurchase(payment->ProductId, nullptr, ReasonOf(code, text));
-    TakeIssued(*payment, *issued);
-    Accept(payment->ProductId);
+  // A charge whose payment this game has no record of, as when the record did not reach the disk: it closes the
+  // payment that the server opened for it, rather than a new one.
+  FindServersOpenPayment(productId, [this, payment](const proto::Payment* open) {
+    if (open) {
+      TakeIssued(*payment, *open);
+      return Accept(payment->ProductId);
+    }
+    PreparePayment(payment->ProductId,
+                   [this, payment](const proto::Payment* issued, ErrorCode code, const std::string& text) {
+                     if (!issued) return FailPurchase(payment->ProductId, nullptr, ReasonOf(code, text));
+                     TakeIssued(*payment, *issued);
+                     Accept(payment->ProductId);
+                   });
   });
+}
+
+void IAPManager::FindServersOpenPayment(const std::string& productId, Action<const proto::Payment*> done) {
+  const auto onReply = [this, productId, done](const proto::SListUnfulfilledPayments& reply) {
+    const auto& payments = reply.payments();
+    const auto open = std::find_if(payments.rbegin(), payments.rend(), [&](const proto::Payment& payment) {
+      return payment.product_id() == productId && !payment.payment_id().empty() &&
+             !_payments.Holds(payment.payment_id());
+    });
+    done(open == payments.rend() ? nullptr : &*open);
+  };
+  const auto onError = [done](ErrorCode code, const std::string& text, const proto::SListUnfulfilledPayments*) {
+    Log::Warning("IAPManager: the server's open payments are not known: {} {}", EnumName(code), text);
+    done(nullptr);
+  };
+  APIManager::Instance().Send<proto::SListUnfulfilledPayments>(proto::CListUnfulfilledPayments(), Guard(this, onReply),
+                                                               Guard(this, onError));
 }
 
 void IAPManager::Accept(const std::string& productId) {
@@ -181,7 +212,7 @@ void IAPManager::DoConfirmPendingPurchaseByID(const std::string& productId) {
   const PurchaseCallback callback = isAwaited ? std::exchange(_callback, {}) : PurchaseCallback();
   if (!isAwaited) IapReports::Step(IapStep::Failure, {.productId = productId, .data = "purchase_not_in_progress"});
 
-  _payments.SaveWithProfile([&] {
+  const bool kept = _payments.SaveWithProfile([&] {
     // Nobody can pay out without the product, so the payment then waits for the scan.
     payment->Delivered = callback && product;
     payment->pending = !payment->Delivered;
@@ -195,7 +226,9 @@ void IAPManager::DoConfirmPendingPurchaseByID(const std::string& productId) {
     IapReports::Step(IapStep::Failure, {.productId = productId, .data = "not_available_to_purchase"});
     return endPurchase();
   }
-  if (!payment->Delivered) return endPurchase();
+  // Goods that are not on the disk are not delivered: the store and the server go on holding the payment open, so that
+  // the next start delivers it if the goods are lost with this run. The scan settles it once a save has kept them.
+  if (!payment->Delivered || !kept) return endPurchase();
   FulfillPayment(*payment, endPurchase);
   if (CheckPendingPurchase()) ScanSoon();
 }

@@ -1,5 +1,7 @@
 #include "shop/iap/payment_book.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/data/preferences.h"
 #include "engine/data/preferences_batch.h"
@@ -43,15 +45,16 @@ bool PaymentBook::Save() {
   return Preferences::Save();
 }
 
-void PaymentBook::SaveWithProfile(const Action<>& change) {
+bool PaymentBook::SaveWithProfile(const Action<>& change) {
   {
     const Preferences::Batch batch;
     EngineErrors::Contain("Settling a payment", [&] { change(); });
     Store();
     StorageManager::Instance().SaveToLocal();
   }
-  Preferences::Save();
+  const bool saved = Preferences::Save();
   StorageManager::Instance().SetSyncForceRemote(true);
+  return saved;
 }
 
 PaymentPtr PaymentBook::Open(const std::string& productId) {
@@ -76,6 +79,11 @@ PaymentPtr PaymentBook::FirstPending() const {
     if (payment->pending) return payment;
   }
   return nullptr;
+}
+
+bool PaymentBook::Holds(const std::string& paymentId) const {
+  const auto has = [&](const PaymentPtr& payment) { return payment->PaymentId == paymentId; };
+  return std::ranges::any_of(_superseded, has) || std::ranges::any_of(_open.Values(), has);
 }
 
 std::vector<PaymentPtr> PaymentBook::Delivered() const {

@@ -46,14 +46,17 @@ class PaymentBook {
   void Load();
   // True once it is on the disk.
   bool Save();
-  // Makes a change to the profile and to payments, and saves both in one transaction.
-  void SaveWithProfile(const Action<>& change);
+  // Makes a change to the profile and to payments, and saves both in one transaction. True once they are on the disk;
+  // else they wait in memory for the next save that succeeds.
+  bool SaveWithProfile(const Action<>& change);
 
   PaymentPtr Find(const std::string& productId) const { return _open.ValueOr(productId); }
   // Takes the place of the product's open payment.
   PaymentPtr Open(const std::string& productId);
   void Close(const std::string& paymentId);
   PaymentPtr FirstPending() const;
+  // Whether any payment here, open or superseded, has this id.
+  bool Holds(const std::string& paymentId) const;
   std::vector<PaymentPtr> Delivered() const;
 
  private:
