@@ -182,6 +182,13 @@ INSTANTIATE_TEST_SUITE_P(GalleryLevels, OnAnyShape,
                                                           "triplematch-UITMatchMain-boosters", "asmr-UILevel",
                                                           "lobby-UIHomeMain")));
 
+// Where a world sprite's drawn width reaches on the screen, left and right, as that camera shows it.
+std::pair<float, float> ScreenSpan(Node& node, const Camera& camera) {
+  const float half = node.Get<SpriteRenderer>()->Size().x * node.WorldScale().x / 2;
+  return {camera.WorldToScreenPoint(node.Position() - Vec3(half, 0, 0)).x,
+          camera.WorldToScreenPoint(node.Position() + Vec3(half, 0, 0)).x};
+}
+
 // Each layer of a screw board darkens the layers below it across the whole view: on a screen lying on its side a
 // shadow made for a phone's width ended beside the board, a darker rectangle behind it.
 TEST(ScrewLevelShadows, SpanTheWholeScreen) {
@@ -194,16 +201,39 @@ TEST(ScrewLevelShadows, SpanTheWholeScreen) {
     const Camera* camera = level ? level->GameCamera() : nullptr;
     ASSERT_TRUE(camera);
     for (const Ref<Node>& veil : veils) {
-      const Ref<SpriteRenderer> picture = veil->Get<SpriteRenderer>();
-      ASSERT_TRUE(picture);
-      const float half = picture->Size().x * veil->WorldScale().x / 2;
-      const float left = camera->WorldToScreenPoint(veil->Position() - Vec3(half, 0, 0)).x;
-      const float right = camera->WorldToScreenPoint(veil->Position() + Vec3(half, 0, 0)).x;
+      ASSERT_TRUE(veil->Get<SpriteRenderer>());
+      const auto [left, right] = ScreenSpan(*veil, *camera);
       EXPECT_LE(left, 0) << veil->Path();
       EXPECT_GE(right, Screen::Size().x) << veil->Path();
     }
   });
 }
+
+// A care level's room fills the screen from side to side, in the level and as its ending shows it: on a wide screen
+// a room painted for a phone stood in a column between flat margins, its floor cut off at both ends.
+class CareRoom : public testing::TestWithParam<std::tuple<std::pair<int, int>, std::string>> {};
+
+TEST_P(CareRoom, FillsTheScreenFromSideToSide) {
+  const auto& [size, page] = GetParam();
+  CheckPage(page, {.width = size.first, .height = size.second}, [](Driver&) {
+    const std::vector<Ref<Node>> rooms = NodeSearch::Matching("AsmrStudio/Backdrop");
+    ASSERT_FALSE(rooms.empty());
+    for (const Ref<Node>& room : rooms) {
+      const Ref<Node> level = room->Parent();
+      const Ref<Node> eye = level ? level->Child("Camera") : Ref<Node>();
+      const Ref<Camera> camera = eye ? eye->Get<Camera>() : Ref<Camera>();
+      ASSERT_TRUE(camera && room->Get<SpriteRenderer>()) << room->Path();
+      const auto [left, right] = ScreenSpan(*room, *camera);
+      EXPECT_LE(left, 0) << room->Path();
+      EXPECT_GE(right, Screen::Size().x) << room->Path();
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, CareRoom,
+                         testing::Combine(testing::Values(std::pair{1280, 720}, std::pair{900, 900},
+                                                          std::pair{768, 1366}),
+                                          testing::Values("asmr-UILevel", "asmr-UILevel-bunny-ending")));
 
 // The pass purchases have the tallest windows: on a tablet their ribbons stay whole on the screen in English too,
 // whose titles are set larger than the German ones.

@@ -1,7 +1,11 @@
 #include "modes/asmr/runtime/asmr_level.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/timing/time.h"
 #include "framework/core/debug_util.h"
@@ -197,6 +201,26 @@ void ASMRStepFacade::OnCutomerTimeLineAddCount(int timeLineId, int addCount) {
 
 // ---- level
 
+namespace {
+
+// A room is painted for a phone's shape. On a wider screen its wall and floor go on side by side, the whole room in the
+// middle, as far as the camera sees with the level's widest view, so that nothing beside it shows a flat margin or
+// the floor's end.
+void SpreadTheRoom(Node& level, const Camera& camera, float widestHalfHeight) {
+  const Ref<Node> node = level.Find("Backdrop");
+  const Ref<SpriteRenderer> room = node ? node->Get<SpriteRenderer>() : Ref<SpriteRenderer>();
+  if (!room || !room->GetSprite()) return;
+  const Vec2 tile = room->GetSprite()->Bounds().Size();
+  const float tileWidth = tile.x * std::abs(node->WorldScale().x);
+  if (tileWidth <= 0) return;
+  const float view = 2 * widestHalfHeight * camera.Aspect();
+  const int eachSide = std::max(0, static_cast<int>(std::ceil((view / tileWidth - 1) / 2)));
+  room->SetDrawMode(SpriteDrawMode::Tiled);
+  room->SetSize(Vec2(tile.x * static_cast<float>(2 * eachSide + 1), tile.y));
+}
+
+}  // namespace
+
 ASMRLevel::ASMRLevel(RowPtr<Level> levelConfig, int currentMapId)
     : _levelContext(std::move(levelConfig), currentMapId) {
   _copiesTakenAtStart = ProfileCopiesTaken();
@@ -212,6 +236,11 @@ ASMRLevel::ASMRLevel(RowPtr<Level> levelConfig, int currentMapId)
   if (const Ref<Node> camera = _asmrLevel_go->Find("Camera")) {
     _asmrCanmera = camera->Get<Camera>();
     camera->GetOrAdd<ASMRCanmera>();
+  }
+  if (_asmrCanmera) {
+    _widestHalfHeight = _asmrCanmera->OrthographicSize();
+    _roomSpreadFor = Screen::Size();
+    SpreadTheRoom(*_asmrLevel_go, *_asmrCanmera, _widestHalfHeight);
   }
   const uint64_t now = LevelClockNow();
   _timer = std::make_unique<TimerHeap::TimerHeapManager>();
@@ -241,6 +270,10 @@ void ASMRLevel::RunStep() {
 
 void ASMRLevel::Update() {
   _stoppedSteps.clear();
+  if (_asmrCanmera && _asmrLevel_go && Screen::Size() != _roomSpreadFor) {
+    _roomSpreadFor = Screen::Size();
+    SpreadTheRoom(*_asmrLevel_go, *_asmrCanmera, _widestHalfHeight);
+  }
   if (!_timer && !_tweenManager) return;
   const uint64_t now = LevelClockNow();
   if (_timer) _timer->Tick(now);
@@ -340,7 +373,10 @@ Ref<Node> ASMRLevel::EndingShow_Begin(uint64_t& animTime) {
   if (copy) {
     copy->SetActive(false);
     copy->SetLocalPosition(kCopyOutOfSight);
-    if (const Ref<Node> camera = copy->Find("Camera")) camera->GetOrAdd<ASMRCanmera>();
+    if (const Ref<Node> camera = copy->Find("Camera")) {
+      camera->GetOrAdd<ASMRCanmera>();
+      if (const Ref<Camera> view = camera->Get<Camera>()) SpreadTheRoom(*copy, *view, view->OrthographicSize());
+    }
   }
   const Ref<UIASMRFinishController> window = UIASMRFinishController::Open();
   float seconds = 0;

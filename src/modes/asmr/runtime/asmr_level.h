@@ -189,6 +189,9 @@ class ASMRLevel {
   Ref<Node> _asmrRoot;
   Ref<Node> _asmrLevel_go;
   Ref<Camera> _asmrCanmera;
+  // The camera's view as the level opens, the widest it shows, and the screen that the room was spread across.
+  float _widestHalfHeight = 0;
+  Vec2 _roomSpreadFor{0};
   bool _runnable = false;
   // The server's copies that had replaced the profile when the level began.
   int _copiesTakenAtStart = 0;
