@@ -53,6 +53,15 @@ void BuyInScrewShop(Driver& game, std::string_view price) {
   game.Wait(1);
 }
 
+// Scrolls the list until the node stands on the screen, and taps it.
+void TapInTheList(Driver& game, const Ref<Node>& node) {
+  constexpr float kHighestTap = 300, kLowestTap = 1100;
+  for (int drag = 0; drag < 8 && game.PixelOf(node).y > kLowestTap; ++drag) game.Drag({384, 1000}, {384, 500});
+  for (int drag = 0; drag < 8 && game.PixelOf(node).y < kHighestTap; ++drag) game.Drag({384, 500}, {384, 1000});
+  game.Wait(0.5);
+  game.Tap(node);
+}
+
 void CloseScrewShop(Driver& game) {
   game.Tap("UIShopMain/Root/TopGroup/ButtonClose");
   game.WaitForGone("UIShopMain");
@@ -95,6 +104,20 @@ const Growth kGrowths[] = {
        EXPECT_EQ(game.TextOf(std::string(kScrewBars) + "CurrencyBarGroup0/Text"), Coins(ResourceId::SMCoin));
        EXPECT_TRUE(ShowsUnlimited(game, kScrewBars)) << game.TextOf(std::string(kScrewBars) + "CurrencyBarGroup1/Text");
      }},
+    {"ScrewCoinsOfTheDearestScrewPack",
+     [](Driver& game) {
+       EnterScrewHome(game);
+       game.Tap(std::string(kScrewBars) + "CurrencyBarGroup0/ButtonAdd");
+       TapInTheList(game, game.WaitFor("=More offers"));
+       TapInTheList(game, game.WaitFor("=9000"));
+       Pay(game);
+       Claim(game);
+       game.Wait(1);
+       CloseScrewShop(game);
+     },
+     [](Driver& game) {
+       EXPECT_EQ(game.TextOf(std::string(kScrewBars) + "CurrencyBarGroup0/Text"), Coins(ResourceId::SMCoin));
+     }},
     {"ScrewCoinsOfTheScrewWelcomePack",
      [](Driver& game) {
        EnterScrewHome(game);
@@ -116,6 +139,18 @@ const Growth kGrowths[] = {
      },
      [](Driver& game) {
        EXPECT_EQ(game.TextOf(std::string(kScrewBars) + "CurrencyBarGroup0/Text"), Coins(ResourceId::SMCoin));
+     }},
+    {"TileCoinsAndKeysOfAClaimedMail",
+     [](Driver& game) {
+       game.EnterLobby();
+       CommonGetRewardController::ShowAndUpdateUserData({ResData(ResourceId::Coin, 250), ResData(ResourceId::Key, 3)},
+                                                        {ItemChangeReason::MailSystem});
+       Claim(game);
+       game.Wait(8);
+     },
+     [](Driver& game) {
+       EXPECT_EQ(game.TextOf(std::string(kTileBars) + "CurrencyBarGroup0/Text"), Coins(ResourceId::Coin));
+       EXPECT_EQ(game.TextOf(std::string(kTileBars) + "CurrencyBarGroup2/Text"), Coins(ResourceId::Key));
      }},
     {"TileCoinsBoughtInTheShop",
      [](Driver& game) {
