@@ -4,8 +4,10 @@
 
 #include <stdexcept>
 
+#include "app/loading/store_unusable_window.h"
 #include "app/my_main.h"
 #include "engine/core/numbers.h"
+#include "engine/data/preferences.h"
 #include "framework/core/debug_util.h"
 #include "framework/settings/configuration_controller.h"
 #include "main/wiring.h"
@@ -29,10 +31,22 @@ void PrepareGame(const LaunchOptions& options) {
     ConfigurationController::Instance().OverrideServers(options.server, options.server + "/res/");
 }
 
-void LaunchGame(const LaunchOptions& options) {
-  PrepareGame(options);
+namespace {
+
+void StartGame(const LaunchOptions& options) {
   MyMain::LoadFirstScene();
   if (!options.deepLink.empty()) LinkService::Desktop().Open(options.deepLink);
+}
+
+}  // namespace
+
+void LaunchGame(const LaunchOptions& options) {
+  PrepareGame(options);
+  if (auto problem = Preferences::TryOpen()) {
+    StoreUnusableWindow::Show(std::move(*problem), [options] { StartGame(options); });
+    return;
+  }
+  StartGame(options);
 }
 
 std::pair<int, int> ParseScreenSize(std::string_view text) {

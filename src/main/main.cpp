@@ -47,9 +47,15 @@ int main(int argc, char** argv) try {
   CLI11_PARSE(app, argc, argv);
 
   if (!data.empty()) Files::SetDataFolder(data);
-  // Before anything there is read: each copy keeps the whole game in memory and writes it whole.
-  Files::HoldDataFolder();
-  Files::DataFolder();  // An unwritable folder is reported before a window opens.
+  // Before anything there is read: each copy keeps the whole game in memory and writes it whole. A folder that cannot
+  // be made or locked is no other copy's, and its store cannot be opened either: the game's window says why.
+  try {
+    Files::HoldDataFolder();
+  } catch (const FolderInUse&) {
+    throw;
+  } catch (const FileError& error) {
+    std::cerr << error.what() << '\n';
+  }
   LoadingController::DecodeTitleAhead();
   Device::Install(MakeDesktopDevice(offline));
   Random::Seed(std::time(nullptr));

@@ -466,6 +466,8 @@ Unusable CauseOf(const std::filesystem::path& folder, int sqliteCode) {
   // The nearest folder that exists on the way to the data folder, which is where a folder would have to be made.
   fs::path existing = folder;
   while (!fs::exists(fs::symlink_status(existing, error)) && existing.has_relative_path()) {
+    // A folder on the way that this user may not look into.
+    if (error == std::errc::permission_denied) return Unusable::NoPermission;
     existing = existing.parent_path();
   }
   if (!fs::is_directory(existing, error)) return Unusable::WrongKind;

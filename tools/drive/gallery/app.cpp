@@ -1,6 +1,7 @@
 #include "app/guide/guide_sub_system.h"
 #include "app/guide/outside/guide_mask.h"
 #include "app/loading/loading_controller.h"
+#include "app/loading/store_unusable_window.h"
 #include "app/scenes/home_states.h"
 #include "app/scenes/scene_fsm.h"
 #include "drive/gallery/exhibits.h"
@@ -57,6 +58,9 @@ void AddAppExhibits(Gallery& gallery) {
   gallery.Add("app-LostSave-none-online", [](Driver&) { OpenLostSaveNotice(LostSaveNews::NoOnlineCopy); });
   gallery.Add("app-QuitPrompt", [](Driver& game) { game.Back(); });
   gallery.AddAlone("app-NetworkError", [](Driver&) { LoadingController::ShowLoading().TipNetworkError(); });
+  gallery.AddAlone("app-StoreUnusable", [](Driver&) {
+    StoreUnusableWindow::Show({Preferences::Unusable::NoPermission, "/home/player/.local/share/velmora", ""}, {});
+  });
   gallery.AddAlone("app-UILogin", [](Driver&) {
     // Left running, it would go on into the game.
     const Ref<UIWindow> login = UIManager::Instance().OpenWindow(UINameConst::UILogin);

@@ -1,0 +1,138 @@
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "drive/driver.h"
+#include "engine/core/faults.h"
+#include "engine/core/files.h"
+#include "engine/data/preferences.h"
+#include "support/engine_test.h"
+#include "ui/localization/localization_manager.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kWindow = "UIStoreUnusable/Root";
+
+fs::path Store() { return Files::ChosenDataFolder() / "preferences.db"; }
+
+struct InTheWay {
+  const char* name;
+  // Puts the obstacle in place, and returns what takes it away again.
+  std::function<std::function<void()>()> block;
+  const char* cause;
+};
+
+// A folder where a file of the store goes.
+std::function<std::function<void()>()> FolderAt(const char* suffix) {
+  return [suffix] {
+    const fs::path file = Store().string() + suffix;
+    Preferences::Close();
+    fs::remove(file);
+    fs::create_directories(file / "inside");
+    return [file] { fs::remove_all(file); };
+  };
+}
+
+std::function<std::function<void()>()> Fault(Faults::Disk disk) {
+  return [disk] {
+    Preferences::Close();
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(Store().string() + suffix);
+    Faults::SetDisk(disk);
+    return [] { Faults::SetDisk(Faults::Disk::Sound); };
+  };
+}
+
+// The window stands in the game's place, naming the folder, the cause and what to do; nothing of the game starts
+// behind it, and no error repeats while it shows. Once the obstacle is gone, Retry starts the game.
+void ExpectTheWindowUntilTheWayIsClear(const InTheWay& harm) {
+  // The driver keeps its clock in the data folder: the obstacle comes after it, as it would for a player.
+  Driver game({.offline = true});
+  Preferences::Close();
+  const std::function<void()> clear = harm.block();
+  game.Launch();
+  game.WaitFor(fmt::format("{}/Cause", kWindow));
+  EXPECT_EQ(game.TextOf(fmt::format("{}/Cause", kWindow)), Localized(harm.cause)) << harm.name;
+  EXPECT_THAT(game.TextOf(fmt::format("{}/Folder", kWindow)), testing::HasSubstr(Files::ChosenDataFolder().string()))
+      << harm.name;
+  game.Wait(3);
+  EXPECT_FALSE(game.Sees("UILoading")) << harm.name;
+  // Tried again with the obstacle still there, it says the same.
+  game.Tap(fmt::format("{}/ButtonRetry", kWindow));
+  game.Step();
+  EXPECT_TRUE(game.Sees(kWindow)) << harm.name;
+
+  clear();
+  game.Tap(fmt::format("{}/ButtonRetry", kWindow));
+  game.WaitForGone(kWindow);
+  game.WaitFor("UILoading");
+  EXPECT_TRUE(fs::is_regular_file(Store())) << harm.name;
+}
+
+using UnusableStore = EngineTest;
+
+TEST_F(UnusableStore, SaysWhereWhyAndWhatToDoUntilItCanBeUsed) {
+  const fs::path usual = Files::ChosenDataFolder();
+  const InTheWay cases[] = {
+      {"a folder in place of the store", FolderAt(""), "UI_store_unusable_wrong_kind"},
+      {"a folder in place of its journal", FolderAt("-wal"), "UI_store_unusable_wrong_kind"},
+      {"a folder in place of the journal's index", FolderAt("-shm"), "UI_store_unusable_wrong_kind"},
+      {"a file in place of the data folder",
+       [] {
+         Preferences::Close();
+         Files::SetDataFolder(TestFolder() / "a file");
+         Files::Write(TestFolder() / "a file", "in the way");
+         return [] { fs::remove(TestFolder() / "a file"); };
+       },
+       "UI_store_unusable_wrong_kind"},
+      {"a full disk at the first start", Fault(Faults::Disk::Full), "UI_store_unusable_disk_full"},
+      {"a disk that takes no writes at the first start", Fault(Faults::Disk::ReadOnly), "UI_store_unusable_read_only"},
+  };
+  for (const InTheWay& harm : cases) {
+    // Played once on this folder, so that the store and its journal are there to be stood in for.
+    Files::SetDataFolder(usual);
+    Preferences::SetInt("played", 1);
+    Preferences::Close();
+    ExpectTheWindowUntilTheWayIsClear(harm);
+  }
+  Files::SetDataFolder(usual);
+}
+
+// Only a user who is not root is kept out of a folder by its permissions.
+TEST_F(UnusableStore, SaysSoOfAFolderThatItsUserMayNotWriteIn) {
+  constexpr uid_t kNobody = 65534;
+  if (getuid() != 0 && access(Files::ChosenDataFolder().c_str(), W_OK) == 0) {
+    GTEST_SKIP() << "the test's own user may write in its folder, and cannot become another";
+  }
+  const auto asAnotherUser = [] {
+    const fs::path folder = Files::ChosenDataFolder();
+    const fs::path writable = TestFolder() / "writable";
+    Preferences::Close();
+    fs::create_directories(folder);
+    fs::create_directories(writable);
+    if (chown(writable.c_str(), kNobody, kNobody) != 0) _exit(3);
+    // Reached by the other user on the way, but not to be written.
+    for (fs::path step = folder.parent_path(); step != TestFolder().parent_path(); step = step.parent_path()) {
+      fs::permissions(step, fs::perms::owner_all | fs::perms::others_exec);
+    }
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    if (getuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(2);
+    Files::SetDataFolder(writable);
+    ExpectTheWindowUntilTheWayIsClear({"a folder without write permission",
+                                       [folder, writable] {
+                                         Files::SetDataFolder(folder);
+                                         return [writable] { Files::SetDataFolder(writable); };
+                                       },
+                                       "UI_store_unusable_no_permission"});
+    _exit(testing::Test::HasFailure());
+  };
+  ASSERT_EXIT(asAnotherUser(), testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace velmora
