@@ -83,6 +83,7 @@
 #include "sdk/plugins/services/deep_link_plugin.h"
 #include "server/answers.h"
 #include "shop/bundle_store_config.h"
+#include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 #include "ui/localization/locale_config_manager.h"
 #include "ui/localization/localization_manager.h"
@@ -462,6 +463,33 @@ Seeds VersionsSentSeeds() {
   return {std::string(1, '\0') + "3,4,5", std::string(1, '\0') + "18446744073709551615, +7,x,,9",
           "\1" + Base64::Encode(RijndaelManager::Instance().EncryptStringToBytes("6,7"))};
 }
+
+// The saved profile as a start reads it, with a sound save before it kept beside: the input is the last save. An even
+// first byte has the rest enciphered as the game would, so that the reader under the cipher is reached; an odd one
+// gives the stored text as it stands. Whatever the last save holds, the start takes it or the one before, never
+// neither.
+void ReadSavedProfile(std::string_view bytes) {
+  constexpr int kEnergyBefore = 4;
+  if (bytes.empty()) return;
+  const auto enciphered = [](std::string_view text) {
+    return Base64::Encode(RijndaelManager::Instance().EncryptStringToBytes(text));
+  };
+  const std::string text(bytes.substr(1));
+  Preferences::SetString(StorageManager::previousKey,
+                         enciphered(fmt::format(R"({{"StorageHome":{{"energy":{}}}}})", kEnergyBefore)));
+  Preferences::SetString(StorageManager::storageKey, bytes[0] % 2 == 0 ? enciphered(text) : text);
+  StorageManager& storage = StorageManager::Instance();
+  StorageManager::ForgetLostSave();
+  storage.ReadFromLocal();
+  const StorageManager::LostSave lost = StorageManager::LostLocalSave();
+  if (lost == StorageManager::LostSave::StartedAfresh) std::abort();
+  if (lost == StorageManager::LostSave::TookThePrevious &&
+      StorageManager::GetStorage<StorageHome>()->Energy() != kEnergyBefore) {
+    std::abort();
+  }
+}
+
+Seeds SavedProfileSeeds() { return {std::string(1, '\0') + StorageManager::Instance().ToJson(), "\1?"}; }
 
 // A server's end on this machine, for one caller at a time.
 class LoopbackPeer {
@@ -1029,6 +1057,7 @@ constexpr Reader kReaders[] = {
     {"blocks", ReadBlocks, BlockSeeds},
     {"preferences", ReadPreferences, PreferenceSeeds},
     {"sent", ReadVersionsSent, VersionsSentSeeds},
+    {"saved", ReadSavedProfile, SavedProfileSeeds},
     {"socket", ReadSocketFrames, SocketSeeds},
     {"sheet", ReadSheet, SheetSeeds},
     {"tokens", ReadTokens, TokenSeeds},
