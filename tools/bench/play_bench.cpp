@@ -331,7 +331,10 @@ BENCHMARK(ModeFrames)->ArgsProduct({{0, 1, 2}, {0, 1}})->Iterations(1)->Unit(ben
 // The same frames in the game's own window, as a player on a software renderer has them (WindowFrames), in wall time
 // from each frame's start to the end of its swap: the modes as ModeFrames has them, the tile game (3), and a 3D level
 // looked at as it rests, without a tap (the second argument 2). The budget for a 3D level's whole frame is 16 ms. The
-// app starts once in a process: run one pair of arguments at a time.
+// process's time a frame, against that of a frame of one textured quad over the window in the same run (`quads`), is
+// at most 0.2 for the 3D level at rest, 0.5 for each home and 1.5 for a level played; with four renderer threads
+// (LP_NUM_THREADS=4), every one's p99 is within 12 ms and no frame over 16. The app starts once in a process: run one
+// pair of arguments at a time.
 void ModeFramesInWindow(benchmark::State& state) {
   constexpr int kFramesInWindow = 600;
   constexpr int kTile = 3;
@@ -413,10 +416,13 @@ class Overdraw {
 
   // Wall time, since the renderer's threads share the work; both alternate, so that a busy machine slows both alike.
   void Measure(int times) {
+    // The same frame each time, drawn whole rather than left as it was.
+    Rendering::SetDrawsOnlyChanges(false);
     for (int i = 0; i < times; ++i) {
       _layer.push_back(Timed([this] { DrawLayer(); }));
       _frame.push_back(Timed([] { Rendering::DrawToTexture(); }));
     }
+    Rendering::SetDrawsOnlyChanges(true);
   }
 
   double LayerMs() { return Median(_layer); }

@@ -51,8 +51,11 @@ BENCHMARK(CollectCrowdedScreen)->Unit(benchmark::kMicrosecond);
 
 void PhotographCrowdedScreen(benchmark::State& state) {
   BuildCrowdedScreen();
+  // The same frame each time, drawn whole rather than left as it was.
+  Rendering::SetDrawsOnlyChanges(false);
   Rendering::Screenshot();
   for ([[maybe_unused]] auto iteration : state) benchmark::DoNotOptimize(Rendering::Screenshot());
+  Rendering::SetDrawsOnlyChanges(true);
   Engine::Instance().Reset();
 }
 BENCHMARK(PhotographCrowdedScreen)->Unit(benchmark::kMillisecond)->UseRealTime();

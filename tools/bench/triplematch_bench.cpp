@@ -102,6 +102,8 @@ void DrawPile(benchmark::State& state) {
       if (renderer->Get<Rigidbody>()) renderer->SetEnabled(false);
     }
   }
+  // The same frame each time, drawn whole rather than left as it was.
+  Rendering::SetDrawsOnlyChanges(false);
   Rendering::Screenshot();
   const double start = ProcessMilliseconds();
   double mainMs = 0;
@@ -116,6 +118,7 @@ void DrawPile(benchmark::State& state) {
   // The game's own thread's share: what the frame leaves of its budget for everything else.
   state.counters["main_cpu_ms"] = mainMs / static_cast<double>(state.iterations());
   state.counters["draw_calls"] = Rendering::LastFrameStats().drawCalls;
+  Rendering::SetDrawsOnlyChanges(true);
 }
 BENCHMARK(DrawPile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -123,9 +126,11 @@ BENCHMARK(DrawPile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime(
 void PhotographPile(benchmark::State& state) {
   StartedGame game("pile-picture");
   OpenPile();
+  Rendering::SetDrawsOnlyChanges(false);
   Rendering::Screenshot();
   for ([[maybe_unused]] auto iteration : state) benchmark::DoNotOptimize(Rendering::Screenshot());
   state.counters["draw_calls"] = Rendering::LastFrameStats().drawCalls;
+  Rendering::SetDrawsOnlyChanges(true);
 }
 BENCHMARK(PhotographPile)->Unit(benchmark::kMillisecond)->UseRealTime();
 

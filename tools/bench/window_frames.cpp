@@ -20,9 +20,11 @@
 #include "bench/thread_clock.h"
 #include "drive/driver.h"
 #include "engine/render/bitmap.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/gpu/gpu_device.h"
 #include "engine/render/rendering.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture.h"
 #include "engine/scene/frame_notes.h"
 #include "engine/window/window.h"
 
@@ -90,7 +92,7 @@ void WindowFrames::Follow(Driver& game, const bool& measuring) {
   });
   game.AfterEachFrame([this] {
     const double swapStart = WallSeconds();
-    SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
+    if (Rendering::WindowFrameDrawn()) SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
     if (_wallStart < 0) return;
     const double end = WallSeconds();
     _wall.push_back(end - _wallStart);
@@ -98,7 +100,7 @@ void WindowFrames::Follow(Driver& game, const bool& measuring) {
     _processSeconds += process;
     const double thread = ThreadCpuSeconds() - _threadStart;
     _threadSeconds += thread;
-    _drawCalls += Rendering::LastFrameStats().drawCalls;
+    if (Rendering::WindowFrameDrawn()) _drawCalls += Rendering::LastFrameStats().drawCalls;
     if (kShowAbove && _wall.back() * 1e3 > std::atof(kShowAbove)) {
       std::vector<std::string> notes = FrameNotes::Take();
       if (notes.empty()) notes.push_back("nothing of note");
@@ -110,6 +112,32 @@ void WindowFrames::Follow(Driver& game, const bool& measuring) {
           Preemptions() - _preemptionsStart, (ReadyWaitSeconds() - _readyWaitStart) * 1e3, fmt::join(notes, "; "));
     }
   });
+}
+
+double WindowFrames::QuadFrameMs(int frames) {
+  constexpr Rect kWholeClipSpace{-1, -1, 2, 2};
+  constexpr Rect kWholeTexture{0, 0, 1, 1};
+  const TexturePtr picture =
+      Texture::FromBitmap("Quad", Bitmap(Screen::Width(), Screen::Height(), {90, 160, 220, 255}));
+  GpuDevice& device = GpuDevice::Instance();
+  DrawList list;
+  std::vector<double> times;
+  for (int frame = -1; frame < frames; ++frame) {
+    const double start = ProcessSeconds();
+    list.Begin(Mat4(1), Screen::Width(), Screen::Height());
+    list.AddQuad(picture.get(), kWholeClipSpace, kWholeTexture, Color::White());
+    device.SetTarget(nullptr);
+    device.Clear(Color::Black());
+    device.Draw(list);
+    device.EndFrame();
+    SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
+    // The first hands the picture over.
+    if (frame >= 0) times.push_back((ProcessSeconds() - start) * 1e3);
+  }
+  // The window shows the quad now, not the game's frame.
+  Rendering::DrawNextFrameWhole();
+  std::ranges::nth_element(times, times.begin() + times.size() / 2);
+  return times[times.size() / 2];
 }
 
 void WindowFrames::Report(benchmark::State& state) const {
@@ -128,8 +156,13 @@ void WindowFrames::Report(benchmark::State& state) const {
   state.counters["process_cpu_ms"] = _processSeconds / frames * 1e3;
   state.counters["main_cpu_ms"] = _threadSeconds / frames * 1e3;
   state.counters["draw_calls"] = _drawCalls / frames;
+  constexpr int kQuadFrames = 120;
+  const double quadMs = QuadFrameMs(kQuadFrames);
+  state.counters["quad_cpu_ms"] = quadMs;
+  state.counters["quads"] = _processSeconds / frames * 1e3 / quadMs;
   state.SetLabel(SDL_GetCurrentVideoDriver());
   if (const char* shot = std::getenv("VELMORA_WINDOW_SHOT")) {
+    Rendering::DrawNextFrameWhole();
     Rendering::DrawToWindow();
     if (!GpuDevice::ReadWindow(Screen::Width(), Screen::Height()).Save(shot))
       state.SkipWithError("the window's picture could not be written");

@@ -24,9 +24,14 @@ class WindowFrames {
 
   void Follow(Driver& game, const bool& measuring);
   size_t Count() const { return _wall.size(); }
-  // The wall time's share, the process's and the game thread's processor time and the draw calls for each frame. With
-  // VELMORA_WINDOW_SHOT=FILE, a picture of the scene as it stands, drawn into the window and read back from it.
+  // The wall time's share, the process's and the game thread's processor time and the draw calls for each frame, and
+  // the process's time against that of a frame of one textured quad over the whole window, drawn and swapped in the
+  // same run (`quads`). With VELMORA_WINDOW_SHOT=FILE, a picture of the scene as it stands, drawn into the window and
+  // read back from it.
   void Report(benchmark::State& state) const;
+  // The process's processor time of a frame that draws one picture over the whole window and swaps, in milliseconds:
+  // the median of `frames` of them.
+  static double QuadFrameMs(int frames);
 
  private:
   std::unique_ptr<Window> _window;

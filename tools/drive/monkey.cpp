@@ -608,7 +608,9 @@ std::optional<std::string> Monkey::ComparePictures() {
   FrameNotes::Listen(listening);
   device.SetKeepsStillSolids(false);
   device.SetKeepsStillLayers(false);
+  Rendering::SetDrawsOnlyChanges(false);
   const Bitmap fresh = Rendering::Screenshot();
+  Rendering::SetDrawsOnlyChanges(true);
   device.SetKeepsStillSolids(true);
   device.SetKeepsStillLayers(true);
 

@@ -38,6 +38,7 @@ class MaterialProperties {
   void Override(const MaterialProperties& other);
   void Clear() { _entries.clear(); }
   bool Empty() const { return _entries.empty(); }
+  std::span<const Entry> Entries() const { return _entries; }
 
  private:
   std::vector<Entry> _entries;

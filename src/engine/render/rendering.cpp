@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -47,9 +48,7 @@ void Submit(const DrawList& list) {
 }
 
 // The camera's solid things come first, and leave their depth for its flat ones.
-void DrawSolids(const Camera& camera) {
-  static SolidPass pass;
-  pass.Collect(camera);
+void DrawSolids(const SolidPass& pass) {
   stats.drawCalls += GpuDevice::Instance().Draw(pass);
   for (const SolidPass::Batch& batch : pass.batches) stats.triangles += pass.TriangleCount(batch);
 }
@@ -66,13 +65,13 @@ void ApplyEffect(const Material& effect, Vec2 size) {
   Submit(list);
 }
 
-// Draws a camera whose flat things `list` holds.
-void DrawCollected(RenderTexture* target, Camera& camera, const DrawList& list) {
+// Draws a camera whose solid things `pass` holds and whose flat things `list` holds.
+void DrawCollected(RenderTexture* target, Camera& camera, const SolidPass& pass, const DrawList& list) {
   GpuDevice& device = GpuDevice::Instance();
   device.SetTarget(target);
   if (camera.Clear() == CameraClear::Color) device.Clear(camera.BackgroundColor());
   if (camera.Clear() == CameraClear::Depth) device.Clear(std::nullopt);
-  DrawSolids(camera);
+  DrawSolids(pass);
   Submit(list);
   camera.rendered();
   if (camera.Effect()) ApplyEffect(*camera.Effect(), Vec2(camera.PixelWidth(), camera.PixelHeight()));
@@ -80,8 +79,10 @@ void DrawCollected(RenderTexture* target, Camera& camera, const DrawList& list) 
 }
 
 void DrawInto(RenderTexture* target, Camera& camera) {
+  static SolidPass pass;
+  pass.Collect(camera);
   Collect(&camera, SharedList());
-  DrawCollected(target, camera, SharedList());
+  DrawCollected(target, camera, pass, SharedList());
 }
 
 void BeginFor(const Camera* camera, DrawList& list) {
@@ -109,9 +110,17 @@ std::deque<Pairing>& Warming() {
   return warming;
 }
 
+// Marks the pairings whose textures the device holds now, to be drawn in the next frame drawn: a frame that hands a
+// texture over has enough to do.
+void MarkHeld() {
+  for (Pairing& pairing : Warming()) {
+    const TexturePtr texture = pairing.texture.lock();
+    pairing.held = texture && GpuDevice::Holds(*texture);
+  }
+}
+
 // Draws the first pairing whose texture the device held at the end of the frame before, over the whole target as a
-// picture about its size is drawn, and marks those whose textures it holds now: a frame that hands a texture over has
-// enough to do.
+// picture about its size is drawn, and marks those whose textures it holds now.
 void WarmOne(Vec2 size) {
   auto& warming = Warming();
   std::erase_if(warming, [](const Pairing& pairing) { return pairing.texture.expired(); });
@@ -125,18 +134,52 @@ void WarmOne(Vec2 size) {
     list.AddQuad(texture.get(), kWholeClipSpace, kWholeTexture, Color::White());
     GpuDevice::Instance().DrawUnseen(list);
   }
-  for (Pairing& pairing : warming) {
-    const TexturePtr texture = pairing.texture.lock();
-    pairing.held = texture && GpuDevice::Holds(*texture);
-  }
+  MarkHeld();
 }
 
-// `screen` is null for the window.
-void DrawFrame(RenderTexture* screen) {
+// What a screen showed in the last frame drawn into it, as bytes that differ whenever its pixels may, and the version
+// that its texture was left at; empty when that could not be told.
+struct Shown {
+  std::string bytes;
+  const RenderTexture* texture = nullptr;
+  uint64_t version = 0;
+};
+
+Shown windowShown;
+Shown textureShown;
+bool drawsOnlyChanges = true;
+bool windowFrameDrawn = false;
+
+// The frame as `Shown` tells it, or nothing where a part of it cannot be told before it is drawn: a camera with an
+// effect or a listener to its drawing, a picture not wholly handed over, a shader that reads the time.
+std::optional<std::string> Describe(RenderTexture* screen, const std::vector<Camera*>& cameras,
+                                    const std::vector<size_t>& drawn, const std::vector<SolidPass>& passes,
+                                    const std::vector<DrawList>& lists, const DrawList& overlay) {
+  const GpuDevice& device = GpuDevice::Instance();
+  std::string bytes;
+  const auto told = [&](const auto& value) { bytes.append(reinterpret_cast<const char*>(&value), sizeof value); };
+  told(screen);
+  told(Screen::Size());
+  told(device.KeepsStillSolids());
+  told(device.KeepsStillLayers());
+  told(drawn.size());
+  for (const size_t i : drawn) {
+    const Camera& camera = *cameras[i];
+    if (!MayBeLeftOut(camera)) return std::nullopt;
+    told(camera.Clear());
+    told(camera.BackgroundColor());
+    if (!GpuDevice::Describe(passes[i], bytes) || !GpuDevice::Describe(lists[i], bytes)) return std::nullopt;
+  }
+  if (!GpuDevice::Describe(overlay, bytes)) return std::nullopt;
+  return bytes;
+}
+
+// `screen` is null for the window. False when the frame is the one that the screen shows already, and nothing was
+// drawn.
+bool DrawFrame(RenderTexture* screen) {
   GpuDevice& device = GpuDevice::Instance();
   GlyphAtlas::Instance().EmptyIfCrowded();
   GlyphAtlas::Instance().MakePageAhead();
-  stats = {};
   ++framesDrawn;
 
   // Textures come first, because the screen may show them.
@@ -147,7 +190,9 @@ void DrawFrame(RenderTexture* screen) {
   // Every camera is collected before any is drawn: one whose flat things cover the screen hides those before it, and so
   // does one that wipes the screen to its colour.
   static std::vector<DrawList> lists;
+  static std::vector<SolidPass> passes;
   if (lists.size() < cameras.size()) lists.resize(cameras.size());
+  if (passes.size() < cameras.size()) passes.resize(cameras.size());
   size_t covering = 0;
   for (size_t i = 0; i < cameras.size(); ++i) {
     Collect(cameras[i], lists[i]);
@@ -159,15 +204,33 @@ void DrawFrame(RenderTexture* screen) {
   for (size_t i = 0; i < cameras.size(); ++i) {
     if (i >= covering || !MayBeLeftOut(*cameras[i])) drawn.push_back(i);
   }
+  for (const size_t i : drawn) passes[i].Collect(*cameras[i]);
+  DrawList& overlay = SharedList();
+  Collect(nullptr, overlay);
 
+  // A frame the same as the one the screen holds is not drawn again; the ways of drawing made ahead wait for a frame
+  // that is.
+  Shown& shown = screen ? textureShown : windowShown;
+  std::optional<std::string> described;
+  if (drawsOnlyChanges && !WarmsThisFrame()) described = Describe(screen, cameras, drawn, passes, lists, overlay);
+  if (described && *described == shown.bytes && shown.texture == screen &&
+      (!screen || GpuDevice::Version(*screen) == shown.version)) {
+    MarkHeld();
+    return false;
+  }
+
+  stats = {};
   device.SetTarget(screen);
   if (drawn.empty() || cameras[drawn.front()]->Clear() != CameraClear::Color) device.Clear(Color::Black());
-  for (const size_t i : drawn) DrawCollected(screen, *cameras[i], lists[i]);
-  Collect(nullptr, SharedList());
-  Submit(SharedList());
+  for (const size_t i : drawn) DrawCollected(screen, *cameras[i], passes[i], lists[i]);
+  Submit(overlay);
   // Into the screen, whose kind of target is the one that the pairing will be shown in.
   if (!Warming().empty()) WarmOne(screen ? screen->Size() : Screen::Size());
   device.EndFrame();
+  shown.bytes = described ? std::move(*described) : std::string();
+  shown.texture = screen;
+  shown.version = screen ? GpuDevice::Version(*screen) : 0;
+  return true;
 }
 
 // The whole of `source` over a rectangle of the target's clip space, averaged as it is scaled.
@@ -185,7 +248,13 @@ Bitmap Screenshot() { return GpuDevice::Read(DrawToTexture(), true); }
 
 bool SaveScreenshot(const std::string& path) { return Screenshot().Save(path); }
 
-void DrawToWindow() { DrawFrame(nullptr); }
+void DrawToWindow() { windowFrameDrawn = DrawFrame(nullptr); }
+
+bool WindowFrameDrawn() { return windowFrameDrawn; }
+
+void DrawNextFrameWhole() { windowShown = {}; }
+
+void SetDrawsOnlyChanges(bool only) { drawsOnlyChanges = only; }
 
 RenderTexture& DrawToTexture() {
   static std::unique_ptr<RenderTexture> screen;

@@ -28,8 +28,17 @@ namespace Rendering {
 Bitmap Screenshot();
 bool SaveScreenshot(const std::string& path);
 
-// Draws a frame into the window's surface.
+// Draws a frame into the window's surface. A frame the same as the one drawn there last is not drawn again, nor
+// needs showing: every camera, what each sees, the pictures they show and the screen's size as they were.
 void DrawToWindow();
+// Whether the last call drew a frame, which the window then shows.
+bool WindowFrameDrawn();
+// The next frame is drawn into the window whatever it holds: what the window showed has been uncovered, resized or
+// brought back from the background, or is to be read back.
+void DrawNextFrameWhole();
+// Whether a frame the same as the one its screen holds, the window or the screen's texture, is left as it is. On by
+// default; the pictures are the same either way.
+void SetDrawsOnlyChanges(bool only);
 // Draws a frame as the window would show it into a texture of the screen's size, kept from one call to the next.
 RenderTexture& DrawToTexture();
 // Draws one camera into its target texture.
@@ -72,7 +81,7 @@ void Warm(MaterialPtr material, const TexturePtr& texture);
 // wait for the frame after it.
 bool WarmsThisFrame();
 
-// Of the last frame or screenshot.
+// Of the last frame or screenshot drawn: a frame left as it was shows that one.
 DrawStats LastFrameStats();
 // The frames drawn so far, into the window or a texture, screenshots among them.
 int64_t FramesDrawn();

@@ -78,7 +78,8 @@ void Window::Run() {
       continue;
     }
     engine.RunFrame();
-    SDL_GL_SwapWindow(_window);
+    // A frame the same as the one shown is neither drawn nor swapped.
+    if (Rendering::WindowFrameDrawn()) SDL_GL_SwapWindow(_window);
     SyncScreenSaver();
     WaitForNextFrame();
   }

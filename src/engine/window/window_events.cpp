@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/render/rendering.h"
 #include "engine/render/screen.h"
 #include "engine/scene/engine.h"
 
@@ -72,7 +73,9 @@ void WindowEvents::Handle(const SDL_Event& event) {
 
 void WindowEvents::HandleWindow(const SDL_WindowEvent& event) {
   switch (event.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED: return MeasureWindow();
+    case SDL_WINDOWEVENT_SIZE_CHANGED: Rendering::DrawNextFrameWhole(); return MeasureWindow();
+    // What the window showed may be gone: the next frame is drawn whatever it shows.
+    case SDL_WINDOWEVENT_EXPOSED: return Rendering::DrawNextFrameWhole();
     case SDL_WINDOWEVENT_MINIMIZED: return SetMinimized(true);
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
@@ -85,6 +88,7 @@ void WindowEvents::HandleWindow(const SDL_WindowEvent& event) {
 void WindowEvents::SetMinimized(bool minimized) {
   if (minimized == _minimized) return;
   _minimized = minimized;
+  if (!minimized) Rendering::DrawNextFrameWhole();
   Engine::Instance().SetFocused(!minimized);
   Engine::Instance().SetPaused(minimized);
 }

@@ -1129,6 +1129,77 @@ TEST_F(Drawing, WorldTextFollowsItsText) {
   EXPECT_EQ(Shown(), kBlack);
 }
 
+// A frame the same as the one that the screen holds is left as it is; whatever may move a pixel draws the next frame,
+// which looks as that frame drawn whole.
+TEST_F(Drawing, DrawsAFrameOnlyWhenWhatItShowsChanged) {
+  const TexturePtr picture = Texture::FromBitmap("", Bitmap(100, 100, kRed));
+  const auto back = Spawn<SpriteRenderer>();
+  back->SetSprite(Sprite::FromTexture(picture));
+  back->OwnNode().SetPosition({-0.5f, 0});
+  back->OwnMaterial()->SetShader("Grey");
+  back->OwnMaterial()->SetFloat("_Amount", 0);
+  const auto front = Square(kBlue, {0.3f, 0.3f}, 1);
+  const auto toned = Square(kRed, {0.5f, -0.5f}, 2);
+  toned->OwnNode().SetLocalScale(0.5f);
+  toned->OwnMaterial()->SetShader("ThreeTone");
+
+  uint64_t version = GpuDevice::Version(Rendering::DrawToTexture());
+  const auto drawn = [&] {
+    const uint64_t now = GpuDevice::Version(Rendering::DrawToTexture());
+    return std::exchange(version, now) != now;
+  };
+  const auto whole = [] {
+    Rendering::SetDrawsOnlyChanges(false);
+    Bitmap shown = Rendering::Screenshot();
+    Rendering::SetDrawsOnlyChanges(true);
+    return shown;
+  };
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"a sprite moved", [&] { front->OwnNode().SetPosition({0.2f, 0.3f}); }},
+      {"a sprite's colour", [&] { front->SetColor(Color(1, 1, 1, 0.5f)); }},
+      {"a picture patched", [&] { picture->Patch(10, 10, Bitmap(30, 30, kGreen)); }},
+      {"a material's value", [&] { back->OwnMaterial()->SetFloat("_Amount", 1); }},
+      {"a value that each shape brings", [&] { toned->OwnMaterial()->SetColor("_MainColor", Color::Green()); }},
+      {"the camera's colour", [&] { _camera->SetBackgroundColor(Color(0.2f, 0.3f, 0.4f, 1)); }},
+      {"the camera moved", [&] { _camera->OwnNode().SetPosition({0.1f, 0, -10}); }},
+      {"a sprite switched off", [&] { front->SetEnabled(false); }},
+      {"the screen's size", [] { Screen::SetSize(160, 200); }},
+  };
+  // The first frame hands its pictures over, and the one after it is told from the next.
+  drawn();
+  EXPECT_FALSE(drawn()) << "nothing changed";
+  for (const auto& [change, make] : changes) {
+    SCOPED_TRACE(change);
+    const Bitmap before = Rendering::Screenshot();
+    make();
+    EXPECT_TRUE(drawn());
+    const Bitmap shown = Rendering::Screenshot();
+    EXPECT_FALSE(shown.width == before.width && shown.pixels == before.pixels) << "the change shows";
+    EXPECT_TRUE(shown.width == whole().width && shown.pixels == whole().pixels) << "as if drawn whole";
+    drawn();
+    const int calls = Rendering::LastFrameStats().drawCalls;
+    EXPECT_FALSE(drawn()) << "the frame after";
+    EXPECT_EQ(Rendering::LastFrameStats().drawCalls, calls) << "of the frame it shows";
+  }
+
+  // A shader that reads the time may change every pixel it covers in any frame.
+  toned->OwnMaterial()->SetShader("TwoToneSweep");
+  drawn();
+  EXPECT_TRUE(drawn());
+
+  // The window is drawn again when what it showed may be gone, and else only when its frame changed.
+  Rendering::DrawToWindow();
+  Rendering::DrawToWindow();
+  EXPECT_TRUE(Rendering::WindowFrameDrawn());
+  toned->SetEnabled(false);
+  Rendering::DrawToWindow();
+  Rendering::DrawToWindow();
+  EXPECT_FALSE(Rendering::WindowFrameDrawn());
+  Rendering::DrawNextFrameWhole();
+  Rendering::DrawToWindow();
+  EXPECT_TRUE(Rendering::WindowFrameDrawn());
+}
+
 // With no display the device opens at the first drawing, while the loaders read the environment on their threads (the
 // time zone, for a file's date). A variable added then can move the environment from under them.
 TEST(GpuDevice, OpensWithoutAddingToTheEnvironment) {

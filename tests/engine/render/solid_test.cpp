@@ -67,13 +67,19 @@ SolidMeshPtr Octahedron(Color32 color) {
 // A screen of 200 pixels a side that shows the world from -1 to 1, looking along +z.
 class SolidDrawing : public EngineTest {
  protected:
+  // What the device keeps is kept between frames that are drawn: a frame the same as the one before, which the screen
+  // would be left showing, is drawn too.
   SolidDrawing() {
     Screen::SetSize(200, 200);
     _camera->SetOrthographicSize(1);
     _camera->SetBackgroundColor(Color::Black());
     _camera->OwnNode().SetPosition({0, 0, -10});
+    Rendering::SetDrawsOnlyChanges(false);
   }
-  ~SolidDrawing() override { Screen::Reset(); }
+  ~SolidDrawing() override {
+    Rendering::SetDrawsOnlyChanges(true);
+    Screen::Reset();
+  }
 
   static Ref<SolidRenderer> Place(const SolidMeshPtr& mesh, Vec3 at, std::string_view shader = "Lit") {
     const auto renderer = Spawn<SolidRenderer>();

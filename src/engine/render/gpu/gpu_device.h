@@ -90,6 +90,16 @@ class GpuDevice {
   bool Prepare(const SolidMesh& mesh);
   // Whether the device has the whole of a texture's picture, so that drawing it hands over nothing more.
   static bool Holds(const Texture& texture);
+  // Changes whenever what the device holds of the texture's picture may have changed.
+  static uint64_t Version(const Texture& texture) { return texture._deviceVersion; }
+  // Add to `bytes` what a list or a 3D pass would draw, as bytes that differ whenever its pixels may: its shapes,
+  // states, pictures as the device holds them, and its materials' values. False where that cannot be told before it is
+  // drawn: a picture that the device does not wholly hold yet, or a shader that reads the time.
+  static bool Describe(const DrawList& list, std::string& bytes);
+  static bool Describe(const SolidPass& pass, std::string& bytes);
+  // Whether the still things and layers are kept, which changes a pixel's rounding here and there.
+  bool KeepsStillSolids() const { return _keepsStill; }
+  bool KeepsStillLayers() const { return _keepsLayers; }
 
  private:
   GpuDevice();

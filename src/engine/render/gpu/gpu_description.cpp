@@ -1,0 +1,108 @@
+// What a list or a 3D pass would put on its target, told as bytes: two frames whose bytes are the same draw the same
+// pixels, so that the second need not be drawn.
+
+#include <string>
+
+#include "engine/render/gpu/gpu_device.h"
+#include "engine/render/shader.h"
+#include "engine/render/solid_mesh.h"
+#include "engine/render/solid_pass.h"
+#include "engine/render/solid_renderer.h"
+
+namespace velmora {
+namespace {
+
+template <class T>
+void Told(std::string& bytes, const T& value) {
+  bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+template <class T>
+void ToldAll(std::string& bytes, std::span<const T> values) {
+  Told(bytes, values.size());
+  bytes.append(reinterpret_cast<const char*>(values.data()), values.size_bytes());
+}
+
+// A shader that reads the time may draw other pixels in every frame.
+bool ReadsTime(const Shader& shader) { return shader.source.find("uTime") != std::string::npos; }
+
+}  // namespace
+
+bool GpuDevice::Describe(const DrawList& list, std::string& bytes) {
+  Told(bytes, list.Width());
+  Told(bytes, list.Height());
+  ToldAll(bytes, list.Vertices());
+  for (const DrawList::Batch& batch : list.Batches()) {
+    const DrawList::State& state = batch.state;
+    if (!Holds(*state.texture)) return false;
+    Told(bytes, state.texture);
+    Told(bytes, state.texture->_deviceVersion);
+    Told(bytes, state.texture->_deviceRepeats);
+    Told(bytes, state.material);
+    if (state.material) {
+      const Shader& shader = state.material->GetShader();
+      if (ReadsTime(shader)) return false;
+      Told(bytes, &shader);
+      for (const MaterialProperties::Entry& entry : state.material->Entries()) {
+        bytes += entry.name;
+        ToldAll(bytes, std::span<const Vec4>(entry.values));
+      }
+    }
+    Told(bytes, state.blend);
+    Told(bytes, state.stencil);
+    Told(bytes, state.stencilLevel);
+    Told(bytes, state.clip);
+    Told(bytes, state.minified);
+    Told(bytes, batch.canvasToClip);
+    ToldAll(bytes, std::span<const Material* const>(batch.shapeMaterials));
+    ToldAll(bytes, std::span<const Vec4>(batch.shapeValues));
+    ToldAll(bytes, std::span<const uint32_t>(batch.indices));
+  }
+  return true;
+}
+
+bool GpuDevice::Describe(const SolidPass& pass, std::string& bytes) {
+  Told(bytes, pass.worldToClip);
+  Told(bytes, pass.instances.size());
+  for (const SolidPass::Instance& instance : pass.instances) {
+    Told(bytes, instance.model);
+    Told(bytes, instance.tint);
+    Told(bytes, instance.look);
+    Told(bytes, instance.outline);
+    Told(bytes, instance.order);
+  }
+  for (const SolidMesh* mesh : pass.meshes) {
+    Told(bytes, mesh);
+    if (!mesh) continue;
+    // A mesh that the device has not taken yet is new, even where another lay before: no frame drew it.
+    if (!mesh->_vertexBuffer && !mesh->_drawnTogether) return false;
+    Told(bytes, mesh->_vertexBuffer);
+    Told(bytes, mesh->texture.get());
+    if (mesh->texture) {
+      Told(bytes, mesh->texture->_deviceVersion);
+      Told(bytes, Holds(*mesh->texture));
+    }
+  }
+  for (const SolidPass::Batch& batch : pass.batches) {
+    Told(bytes, batch.mesh);
+    Told(bytes, batch.kind);
+    Told(bytes, batch.first);
+    Told(bytes, batch.count);
+  }
+  Told(bytes, pass.lighting);
+  if (const SolidLighting* light = pass.lighting) {
+    Told(bytes, light->keyDirection);
+    Told(bytes, light->keyColor);
+    Told(bytes, light->fillDirection);
+    Told(bytes, light->fillColor);
+    Told(bytes, light->skyColor);
+    Told(bytes, light->groundColor);
+    Told(bytes, light->floorHeight);
+    Told(bytes, light->contactHeight);
+    Told(bytes, light->contactDarkness);
+    Told(bytes, light->shadowDarkness);
+  }
+  return true;
+}
+
+}  // namespace velmora
