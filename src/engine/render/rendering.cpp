@@ -1,10 +1,14 @@
 #include "engine/render/rendering.h"
 
+#include <fmt/format.h>
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,7 @@
 #include "engine/render/gpu/gpu_device.h"
 #include "engine/render/screen.h"
 #include "engine/render/solid_pass.h"
+#include "engine/scene/frame_notes.h"
 #include "engine/text/glyph_atlas.h"
 
 namespace velmora::Rendering {
@@ -137,41 +142,246 @@ void WarmOne(Vec2 size) {
   MarkHeld();
 }
 
-// What a screen showed in the last frame drawn into it, as bytes that differ whenever its pixels may, and the version
-// that its texture was left at; empty when that could not be told.
-struct Shown {
+using PixelBox = DrawList::PixelBox;
+
+// A part of a frame as bytes that differ whenever its pixels may, and the box of the screen's pixels it may paint:
+// one of the whole screen for what may reach every pixel, such as a camera's wipe or its 3D things.
+struct Part {
   std::string bytes;
+  PixelBox box;
+  bool whole = false;
+  // For a batch: where the vertices that it draws begin among the bytes, after their count, and what tells their box.
+  size_t shapes = 0;
+  int width = 0, height = 0;
+  PixelBox clip;
+
+  // The bytes of the vertices from `first` up to `last`.
+  std::string_view Vertices(size_t first, size_t last) const {
+    constexpr size_t kSize = sizeof(DrawList::DeviceVertex);
+    return std::string_view(bytes).substr(shapes + sizeof(size_t) + first * kSize, (last - first) * kSize);
+  }
+  size_t VertexCount() const { return (bytes.size() - shapes - sizeof(size_t)) / sizeof(DrawList::DeviceVertex); }
+};
+
+// What a screen showed in the last frame drawn into it, part by part, and the version that its texture was left at;
+// empty when that could not be told.
+struct Shown {
+  std::vector<Part> parts;
+  size_t count = 0;
+  bool told = false;
   const RenderTexture* texture = nullptr;
   uint64_t version = 0;
+  // Whether only its flat lists drew: a frame can then be drawn within the boxes where it changed.
+  bool flat = false;
 };
 
 Shown windowShown;
 Shown textureShown;
+// Parts made for the frame being drawn, kept for their memory.
+std::vector<Part> framePartsNow;
 bool drawsOnlyChanges = true;
 bool windowFrameDrawn = false;
 
-// The frame as `Shown` tells it, or nothing where a part of it cannot be told before it is drawn: a camera with an
-// effect or a listener to its drawing, a picture not wholly handed over, a shader that reads the time.
-std::optional<std::string> Describe(RenderTexture* screen, const std::vector<Camera*>& cameras,
-                                    const std::vector<size_t>& drawn, const std::vector<SolidPass>& passes,
-                                    const std::vector<DrawList>& lists, const DrawList& overlay) {
+// Whether the window's picture is still in its surface after a swap, where the next frame may draw over it only where
+// it changed. Nothing promises it, so the first frame that could tells by a row of pixels read before and after.
+enum class BackKept { Unknown, Keeps, Loses };
+BackKept windowBackKept = BackKept::Unknown;
+std::vector<Color32> windowRowBeforeSwap;
+constexpr int kRowTold = 3;
+
+Part& NextPart(std::vector<Part>& parts, size_t& count) {
+  if (parts.size() <= count) parts.resize(count + 1);
+  Part& part = parts[count++];
+  part.bytes.clear();
+  part.box = {};
+  part.whole = false;
+  part.shapes = 0;
+  return part;
+}
+
+// The frame part by part, or false where a part of it cannot be told before it is drawn: a camera with an effect or a
+// listener to its drawing, a picture not wholly handed over, a shader that reads the time. `flat`: no camera draws 3D
+// things.
+bool Describe(RenderTexture* screen, const std::vector<Camera*>& cameras, const std::vector<size_t>& drawn,
+              const std::vector<SolidPass>& passes, const std::vector<DrawList>& lists, const DrawList& overlay,
+              std::vector<Part>& parts, size_t& count, bool& flat) {
   const GpuDevice& device = GpuDevice::Instance();
-  std::string bytes;
-  const auto told = [&](const auto& value) { bytes.append(reinterpret_cast<const char*>(&value), sizeof value); };
-  told(screen);
-  told(Screen::Size());
-  told(device.KeepsStillSolids());
-  told(device.KeepsStillLayers());
-  told(drawn.size());
+  count = 0;
+  flat = true;
+  const auto told = [](Part& part, const auto& value) {
+    part.bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+  };
+  const auto describeList = [&](const DrawList& list) {
+    for (size_t batch = 0; batch < list.Batches().size(); ++batch) {
+      Part& part = NextPart(parts, count);
+      if (!GpuDevice::Describe(list, batch, part.bytes, part.box, part.shapes)) return false;
+      part.width = list.Width();
+      part.height = list.Height();
+      part.clip = list.Batches()[batch].state.clip;
+    }
+    return true;
+  };
+  Part& head = NextPart(parts, count);
+  head.whole = true;
+  told(head, screen);
+  told(head, Screen::Size());
+  told(head, device.KeepsStillSolids());
+  told(head, device.KeepsStillLayers());
+  told(head, drawn.size());
   for (const size_t i : drawn) {
     const Camera& camera = *cameras[i];
-    if (!MayBeLeftOut(camera)) return std::nullopt;
-    told(camera.Clear());
-    told(camera.BackgroundColor());
-    if (!GpuDevice::Describe(passes[i], bytes) || !GpuDevice::Describe(lists[i], bytes)) return std::nullopt;
+    if (!MayBeLeftOut(camera)) return false;
+    Part& own = NextPart(parts, count);
+    own.whole = true;
+    told(own, camera.Clear());
+    told(own, camera.BackgroundColor());
+    if (!passes[i].batches.empty()) flat = false;
+    if (!GpuDevice::Describe(passes[i], own.bytes) || !describeList(lists[i])) return false;
   }
-  if (!GpuDevice::Describe(overlay, bytes)) return std::nullopt;
-  return bytes;
+  NextPart(parts, count).whole = true;
+  return describeList(overlay);
+}
+
+int64_t Area(const PixelBox& box) { return box.Empty() ? 0 : int64_t{box.right - box.left} * (box.top - box.bottom); }
+
+PixelBox Around(const PixelBox& a, const PixelBox& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return {std::min(a.left, b.left), std::min(a.bottom, b.bottom), std::max(a.right, b.right), std::max(a.top, b.top)};
+}
+
+// Joins boxes whose box around both holds few pixels that neither holds, and then the cheapest pairs, until a few are
+// left: each box draws every list again, within it.
+void Join(std::vector<PixelBox>& boxes, int64_t screenPixels) {
+  constexpr size_t kMostBoxes = 4;
+  std::erase_if(boxes, [](const PixelBox& box) { return box.Empty(); });
+  // Beyond so many, one box around them all.
+  constexpr size_t kMostWeighed = 48;
+  if (boxes.size() > kMostWeighed) {
+    PixelBox all;
+    for (const PixelBox& box : boxes) all = Around(all, box);
+    boxes.assign(1, all);
+  }
+  for (bool joined = true; joined && boxes.size() > 1;) {
+    joined = false;
+    size_t bestA = 0, bestB = 1;
+    int64_t bestWaste = std::numeric_limits<int64_t>::max();
+    for (size_t a = 0; a < boxes.size(); ++a) {
+      for (size_t b = a + 1; b < boxes.size(); ++b) {
+        const int64_t waste = Area(Around(boxes[a], boxes[b])) - Area(boxes[a]) - Area(boxes[b]);
+        if (waste < bestWaste) {
+          bestWaste = waste;
+          bestA = a;
+          bestB = b;
+        }
+      }
+    }
+    // Still pixels of a twenty-fifth of the screen, some 40,000 on a phone's, cost less than drawing every list again.
+    constexpr int64_t kScreenPerBox = 25;
+    if (bestWaste <= screenPixels / kScreenPerBox || boxes.size() > kMostBoxes) {
+      boxes[bestA] = Around(boxes[bestA], boxes[bestB]);
+      boxes.erase(boxes.begin() + static_cast<ptrdiff_t>(bestB));
+      joined = true;
+    }
+  }
+}
+
+// The boxes around the triangles of a batch that differ from those of the same batch in the frame before, where both
+// are drawn in the same way: those that stayed the same at the start and at the end are left out, and where as many
+// lie between, each is told from the one in its place. A run of triangles that differ takes one box, old and new.
+void ChangedShapes(const Part& now, const Part& before, std::vector<PixelBox>& boxes) {
+  constexpr size_t kCorners = 3;
+  const auto triangle = [](const Part& part, size_t i) { return part.Vertices(i * kCorners, (i + 1) * kCorners); };
+  size_t first = 0, last = now.VertexCount() / kCorners;
+  size_t firstBefore = 0, lastBefore = before.VertexCount() / kCorners;
+  while (first < last && firstBefore < lastBefore && triangle(now, first) == triangle(before, firstBefore)) {
+    ++first;
+    ++firstBefore;
+  }
+  while (first < last && firstBefore < lastBefore && triangle(now, last - 1) == triangle(before, lastBefore - 1)) {
+    --last;
+    --lastBefore;
+  }
+  static std::vector<DrawList::DeviceVertex> corners;
+  const auto box = [](const Part& part, size_t from, size_t to) {
+    const std::string_view bytes = part.Vertices(from * kCorners, to * kCorners);
+    corners.resize(bytes.size() / sizeof(DrawList::DeviceVertex));
+    std::memcpy(corners.data(), bytes.data(), bytes.size());
+    return GpuDevice::BoxAround(corners, part.width, part.height, part.clip);
+  };
+  if (last - first != lastBefore - firstBefore) {
+    if (first < last) boxes.push_back(box(now, first, last));
+    if (firstBefore < lastBefore) boxes.push_back(box(before, firstBefore, lastBefore));
+    return;
+  }
+  const size_t offset = firstBefore - first;
+  for (size_t i = first; i < last;) {
+    if (triangle(now, i) == triangle(before, i + offset)) {
+      ++i;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < last && triangle(now, end) != triangle(before, end + offset)) ++end;
+    boxes.push_back(box(now, i, end));
+    boxes.push_back(box(before, i + offset, end + offset));
+    i = end;
+  }
+}
+
+// The boxes where the frame differs from the one shown, none when it is the same, or nothing when it differs in what
+// reaches the whole screen. Each part of the whole screen begins a run of a list's batches, told from the same run of
+// the frame before: where the two walked together differ, the boxes of both, old and new, are where it changed, and a
+// pixel outside them is painted by the same batches in the same order.
+std::optional<std::vector<PixelBox>> Changed(const std::vector<Part>& now, size_t count, const Shown& shown) {
+  std::vector<PixelBox> boxes;
+  const std::vector<Part>& before = shown.parts;
+  const auto runEnd = [](const std::vector<Part>& parts, size_t from, size_t end) {
+    while (from < end && !parts[from].whole) ++from;
+    return from;
+  };
+  for (size_t i = 0, j = 0; i < count || j < shown.count;) {
+    if (i >= count || j >= shown.count || !now[i].whole || !before[j].whole || now[i].bytes != before[j].bytes) {
+      return std::nullopt;
+    }
+    size_t first = i + 1, last = runEnd(now, first, count);
+    size_t firstBefore = j + 1, lastBefore = runEnd(before, firstBefore, shown.count);
+    i = last;
+    j = lastBefore;
+    while (first < last && firstBefore < lastBefore && now[first].bytes == before[firstBefore].bytes) {
+      ++first;
+      ++firstBefore;
+    }
+    while (first < last && firstBefore < lastBefore && now[last - 1].bytes == before[lastBefore - 1].bytes) {
+      --last;
+      --lastBefore;
+    }
+    // Walked together, a batch that came or went passed by, and one that changed told shape by shape where it is drawn
+    // the same way as the one in its place.
+    const auto same = [&](size_t a, size_t b) { return now[a].bytes == before[b].bytes; };
+    while (first < last || firstBefore < lastBefore) {
+      if (first == last || firstBefore == lastBefore) {
+        boxes.push_back(first == last ? before[firstBefore++].box : now[first++].box);
+      } else if (same(first, firstBefore)) {
+        ++first;
+        ++firstBefore;
+      } else if (firstBefore + 1 < lastBefore && same(first, firstBefore + 1)) {
+        boxes.push_back(before[firstBefore++].box);
+      } else if (first + 1 < last && same(first + 1, firstBefore)) {
+        boxes.push_back(now[first++].box);
+      } else {
+        const Part& part = now[first++];
+        const Part& was = before[firstBefore++];
+        if (part.shapes == was.shapes &&
+            std::string_view(part.bytes).substr(0, part.shapes) == std::string_view(was.bytes).substr(0, was.shapes)) {
+          ChangedShapes(part, was, boxes);
+        } else {
+          boxes.push_back(part.box);
+          boxes.push_back(was.box);
+        }
+      }
+    }
+  }
+  return boxes;
 }
 
 // `screen` is null for the window. False when the frame is the one that the screen shows already, and nothing was
@@ -208,26 +418,74 @@ bool DrawFrame(RenderTexture* screen) {
   DrawList& overlay = SharedList();
   Collect(nullptr, overlay);
 
-  // A frame the same as the one the screen holds is not drawn again; the ways of drawing made ahead wait for a frame
-  // that is.
+  // A frame the same as the one the screen holds is not drawn again, and one that differs only in a few flat parts is
+  // drawn only within the boxes around them, old and new; the ways of drawing made ahead wait for a frame drawn whole.
   Shown& shown = screen ? textureShown : windowShown;
-  std::optional<std::string> described;
-  if (drawsOnlyChanges && !WarmsThisFrame()) described = Describe(screen, cameras, drawn, passes, lists, overlay);
-  if (described && *described == shown.bytes && shown.texture == screen &&
-      (!screen || GpuDevice::Version(*screen) == shown.version)) {
+  std::vector<Part>& parts = framePartsNow;
+  size_t count = 0;
+  bool flat = false;
+  const bool told = drawsOnlyChanges && !WarmsThisFrame() &&
+                    Describe(screen, cameras, drawn, passes, lists, overlay, parts, count, flat);
+  const bool holds = shown.told && shown.texture == screen && (!screen || GpuDevice::Version(*screen) == shown.version);
+  const Vec2 size = screen ? screen->Size() : Screen::Size();
+  const PixelBox everything{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
+  std::optional<std::vector<PixelBox>> changed;
+  if (told && holds) changed = Changed(parts, count, shown);
+  if (changed && changed->empty()) {
     MarkHeld();
     return false;
   }
+  if (changed && (!flat || !shown.flat)) changed.reset();
+  if (changed) {
+    Join(*changed, Area(everything));
+    int64_t area = 0;
+    for (const PixelBox& box : *changed) area += Area(box);
+    // Beyond this, the lists drawn again for each box cost more than the pixels spared.
+    constexpr double kMostShareInBoxes = 0.6;
+    if (static_cast<double>(area) > kMostShareInBoxes * static_cast<double>(Area(everything))) changed.reset();
+  }
+  // The window tells whether its surface keeps its picture through a swap, as a texture does, at the first frame that
+  // could be drawn in part: that one is drawn whole and a row of it read, and the next compares the row with the
+  // surface. A row all of one colour tells nothing.
+  bool readsRow = false;
+  if (!screen && changed && windowBackKept != BackKept::Keeps) {
+    if (windowBackKept == BackKept::Unknown && !windowRowBeforeSwap.empty()) {
+      const bool kept = GpuDevice::ReadWindowRow(static_cast<int>(size.y) / kRowTold, static_cast<int>(size.x)) ==
+                        windowRowBeforeSwap;
+      windowBackKept = kept ? BackKept::Keeps : BackKept::Loses;
+    }
+    readsRow = windowBackKept == BackKept::Unknown;
+    if (windowBackKept != BackKept::Keeps) changed.reset();
+  }
+  windowRowBeforeSwap.clear();
 
   stats = {};
-  device.SetTarget(screen);
-  if (drawn.empty() || cameras[drawn.front()]->Clear() != CameraClear::Color) device.Clear(Color::Black());
-  for (const size_t i : drawn) DrawCollected(screen, *cameras[i], passes[i], lists[i]);
-  Submit(overlay);
+  const std::vector<PixelBox> boxes = changed ? std::move(*changed) : std::vector<PixelBox>{everything};
+  if (changed && FrameNotes::Listening()) {
+    int64_t pixels = 0;
+    for (const PixelBox& box : boxes) pixels += Area(box);
+    FrameNotes::Note("drawn within {} boxes of {} pixels", boxes.size(), pixels);
+  }
+  for (const PixelBox& box : boxes) {
+    if (changed) device.DrawOnlyWithin(box);
+    device.SetTarget(screen);
+    if (drawn.empty() || cameras[drawn.front()]->Clear() != CameraClear::Color) device.Clear(Color::Black());
+    for (const size_t i : drawn) DrawCollected(screen, *cameras[i], passes[i], lists[i]);
+    Submit(overlay);
+  }
+  device.DrawOnlyWithin(std::nullopt);
   // Into the screen, whose kind of target is the one that the pairing will be shown in.
-  if (!Warming().empty()) WarmOne(screen ? screen->Size() : Screen::Size());
+  if (!changed && !Warming().empty()) WarmOne(size);
   device.EndFrame();
-  shown.bytes = described ? std::move(*described) : std::string();
+  if (readsRow) {
+    windowRowBeforeSwap = GpuDevice::ReadWindowRow(static_cast<int>(size.y) / kRowTold, static_cast<int>(size.x));
+    if (std::ranges::all_of(windowRowBeforeSwap, [&](Color32 pixel) { return pixel == windowRowBeforeSwap[0]; }))
+      windowRowBeforeSwap.clear();
+  }
+  std::swap(shown.parts, parts);
+  shown.count = told ? count : 0;
+  shown.told = told;
+  shown.flat = flat;
   shown.texture = screen;
   shown.version = screen ? GpuDevice::Version(*screen) : 0;
   return true;
@@ -252,7 +510,13 @@ void DrawToWindow() { windowFrameDrawn = DrawFrame(nullptr); }
 
 bool WindowFrameDrawn() { return windowFrameDrawn; }
 
-void DrawNextFrameWhole() { windowShown = {}; }
+void DrawNextFrameWhole() {
+  windowShown.told = false;
+  windowShown.count = 0;
+  // A surface made anew, as at a resize, is told again.
+  windowBackKept = BackKept::Unknown;
+  windowRowBeforeSwap.clear();
+}
 
 void SetDrawsOnlyChanges(bool only) { drawsOnlyChanges = only; }
 

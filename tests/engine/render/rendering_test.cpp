@@ -299,8 +299,10 @@ TEST_F(Drawing, StillWindowsKeptAsALayerLookAsIfDrawnAfresh) {
     button = frame == 13 ? Color::Green() : Color::Blue();
   };
   GpuDevice& device = GpuDevice::Instance();
+  // Each frame drawn whole, as one where more than a few boxes change is.
   const auto run = [&](bool keeps) {
     device.SetKeepsStillLayers(keeps);
+    Rendering::SetDrawsOnlyChanges(false);
     FrameNotes::Listen(true);
     FrameNotes::Take();
     std::vector<std::pair<Bitmap, bool>> frames;
@@ -312,6 +314,7 @@ TEST_F(Drawing, StillWindowsKeptAsALayerLookAsIfDrawnAfresh) {
       frames.emplace_back(std::move(shown), layered);
     }
     FrameNotes::Listen(false);
+    Rendering::SetDrawsOnlyChanges(true);
     device.SetKeepsStillLayers(true);
     return frames;
   };
@@ -354,8 +357,10 @@ TEST_F(Drawing, StillWindowsWithAddedLightLookAsIfDrawnAfresh) {
     };
     // The same frames drawn twice over, with and without the layer, the scene moving beneath the window.
     GpuDevice& device = GpuDevice::Instance();
+    // Each frame drawn whole, as one where more than a few boxes change is.
     const auto run = [&](bool keeps) {
       device.SetKeepsStillLayers(keeps);
+      Rendering::SetDrawsOnlyChanges(false);
       FrameNotes::Listen(true);
       FrameNotes::Take();
       std::vector<Bitmap> frames;
@@ -367,6 +372,7 @@ TEST_F(Drawing, StillWindowsWithAddedLightLookAsIfDrawnAfresh) {
         layered = layered || std::ranges::find(notes, "layer shown") != notes.end();
       }
       FrameNotes::Listen(false);
+      Rendering::SetDrawsOnlyChanges(true);
       device.SetKeepsStillLayers(true);
       return std::pair(std::move(frames), layered);
     };
@@ -1198,6 +1204,85 @@ TEST_F(Drawing, DrawsAFrameOnlyWhenWhatItShowsChanged) {
   Rendering::DrawNextFrameWhole();
   Rendering::DrawToWindow();
   EXPECT_TRUE(Rendering::WindowFrameDrawn());
+}
+
+// Where a few small parts change, the frame is drawn only within the boxes around them, old and new, and looks as if
+// drawn whole: a thing that moves in one corner, one that blinks in the other, one that comes and goes among the
+// batches before a masked window, a window whose panel grows, and one of two shapes drawn together that slides.
+TEST_F(Drawing, DrawsOnlyTheBoxesAroundWhatChanged) {
+  Bitmap stripes(64, 64);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) stripes.At(x, y) = {static_cast<uint8_t>(4 * x), static_cast<uint8_t>(4 * y), 90, 255};
+  }
+  const auto backdrop = Spawn<SpriteRenderer>();
+  backdrop->SetSprite(Sprite::FromTexture(Texture::FromBitmap("", stripes)));
+  backdrop->OwnNode().SetLocalScale(2);
+  const auto mover = Square(kRed, {-0.7f, 0.7f}, 1);
+  mover->OwnNode().SetLocalScale(0.1f);
+  const auto blinker = Square(kBlue, {0.7f, -0.7f}, 1);
+  blinker->OwnNode().SetLocalScale(0.1f);
+  const auto comer = Square(kGreen, {-0.6f, -0.6f}, 1);
+  comer->OwnNode().SetLocalScale(0.1f);
+  float panel = 0.3f;
+  const auto window = Spawn<Sketch>();
+  window->SetSortingOrder(2);
+  window->draw = [&](DrawList& list) {
+    list.AddQuad(nullptr, {-0.4f, -0.2f, panel, 0.4f}, {}, Color(0.1f, 0.1f, 0.3f, 0.6f));
+    list.BeginMask();
+    list.AddQuad(nullptr, {-0.3f, -0.1f, 0.2f, 0.2f}, {}, Color::White());
+    list.EndMask();
+    list.AddQuad(nullptr, {-0.5f, -0.5f, 1, 1}, {}, Color(1, 1, 0, 0.7f));
+    list.PopMask();
+  };
+  // Two shapes of one batch, far apart: one of them slides at the end.
+  float slid = 0;
+  const auto twins = Spawn<Sketch>();
+  twins->SetSortingOrder(3);
+  twins->draw = [&](DrawList& list) {
+    list.AddQuad(nullptr, {0.8f, 0.8f, 0.1f, 0.1f}, {}, Color(0, 1, 1, 1));
+    list.AddQuad(nullptr, {-0.9f + slid, -0.9f, 0.1f, 0.1f}, {}, Color(1, 0, 1, 1));
+  };
+  constexpr int kFrames = 16;
+  const auto stage = [&](int frame) {
+    mover->OwnNode().SetPosition({-0.7f + 0.02f * frame, 0.7f});
+    blinker->SetEnabled(frame % 3 != 0);
+    comer->SetEnabled(frame < 5 || frame > 9);
+    panel = frame < 12 ? 0.3f : 0.5f;
+    slid = frame < 13 ? 0 : 0.03f * (frame - 12);
+  };
+  // Layers round otherwise than drawing in place, so that neither run keeps them.
+  GpuDevice::Instance().SetKeepsStillLayers(false);
+  const auto run = [&](bool onlyChanges) {
+    Rendering::SetDrawsOnlyChanges(onlyChanges);
+    FrameNotes::Listen(true);
+    std::vector<std::pair<Bitmap, std::vector<std::string>>> frames;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      stage(frame);
+      FrameNotes::Take();
+      Bitmap shown = Rendering::Screenshot();
+      frames.emplace_back(std::move(shown), FrameNotes::Take());
+    }
+    FrameNotes::Listen(false);
+    Rendering::SetDrawsOnlyChanges(true);
+    return frames;
+  };
+  const auto inPart = run(true);
+  const auto whole = run(false);
+  GpuDevice::Instance().SetKeepsStillLayers(true);
+  const auto drawnWithin = [](const std::vector<std::string>& notes, std::string_view boxes) {
+    return std::ranges::any_of(notes, [&](const std::string& note) { return note.starts_with(boxes); });
+  };
+  int framesInPart = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(inPart[frame].first.pixels == whole[frame].first.pixels);
+    EXPECT_FALSE(drawnWithin(whole[frame].second, "drawn within")) << "drawn whole";
+    framesInPart += drawnWithin(inPart[frame].second, "drawn within");
+  }
+  // The first frames hand their pictures over; from then on each frame changes only in parts.
+  EXPECT_GE(framesInPart, kFrames - 3);
+  for (const int frame : {4, 7, 14}) EXPECT_TRUE(drawnWithin(inPart[frame].second, "drawn within 2 boxes")) << frame;
+  EXPECT_FALSE(inPart[11].first.pixels == inPart[12].first.pixels) << "the panel grew";
 }
 
 // With no display the device opens at the first drawing, while the loaders read the environment on their threads (the

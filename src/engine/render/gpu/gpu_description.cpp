@@ -1,7 +1,10 @@
 // What a list or a 3D pass would put on its target, told as bytes: two frames whose bytes are the same draw the same
 // pixels, so that the second need not be drawn.
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/render/gpu/gpu_device.h"
 #include "engine/render/shader.h"
@@ -21,6 +24,11 @@ template <class T>
 void ToldAll(std::string& bytes, std::span<const T> values) {
   Told(bytes, values.size());
   bytes.append(reinterpret_cast<const char*>(values.data()), values.size_bytes());
+}
+
+std::vector<DrawList::DeviceVertex>& DrawnVertices() {
+  static std::vector<DrawList::DeviceVertex> vertices;
+  return vertices;
 }
 
 // A shader that reads the time may draw other pixels in every frame.
@@ -58,6 +66,68 @@ bool GpuDevice::Describe(const DrawList& list, std::string& bytes) {
     ToldAll(bytes, std::span<const Vec4>(batch.shapeValues));
     ToldAll(bytes, std::span<const uint32_t>(batch.indices));
   }
+  return true;
+}
+
+DrawList::PixelBox GpuDevice::BoxAround(std::span<const DrawList::DeviceVertex> vertices, int width, int height,
+                                        const DrawList::PixelBox& clip) {
+  float left = 1, bottom = 1, right = -1, top = -1;
+  for (const DrawList::DeviceVertex& vertex : vertices) {
+    const Vec4& at = vertex.position;
+    if (at.w <= 0) return clip;
+    left = std::min(left, at.x / at.w);
+    right = std::max(right, at.x / at.w);
+    bottom = std::min(bottom, at.y / at.w);
+    top = std::max(top, at.y / at.w);
+  }
+  // A pixel is painted where its centre lies within a triangle: a pixel more on each side holds every one.
+  const auto pixel = [](float clip, int size, int outward) {
+    const float at = (std::clamp(clip, -1.f, 1.f) + 1) * 0.5f * static_cast<float>(size);
+    return std::clamp(static_cast<int>(outward < 0 ? std::floor(at) : std::ceil(at)) + outward, 0, size);
+  };
+  const DrawList::PixelBox box{std::max(pixel(left, width, -1), clip.left),
+                               std::max(pixel(bottom, height, -1), clip.bottom),
+                               std::min(pixel(right, width, 1), clip.right), std::min(pixel(top, height, 1), clip.top)};
+  return box.Empty() ? DrawList::PixelBox{} : box;
+}
+
+bool GpuDevice::Describe(const DrawList& list, size_t index, std::string& bytes, DrawList::PixelBox& box,
+                         size_t& shapes) {
+  const DrawList::Batch& batch = list.Batches()[index];
+  const DrawList::State& state = batch.state;
+  if (!Holds(*state.texture)) return false;
+  Told(bytes, list.Width());
+  Told(bytes, list.Height());
+  Told(bytes, state.texture);
+  Told(bytes, state.texture->_deviceVersion);
+  Told(bytes, state.texture->_deviceRepeats);
+  Told(bytes, state.material);
+  if (state.material) {
+    const Shader& shader = state.material->GetShader();
+    if (ReadsTime(shader)) return false;
+    Told(bytes, &shader);
+    for (const MaterialProperties::Entry& entry : state.material->Entries()) {
+      bytes += entry.name;
+      ToldAll(bytes, std::span<const Vec4>(entry.values));
+    }
+  }
+  Told(bytes, state.blend);
+  Told(bytes, state.stencil);
+  Told(bytes, state.stencilLevel);
+  Told(bytes, state.clip);
+  Told(bytes, state.minified);
+  Told(bytes, batch.canvasToClip);
+  ToldAll(bytes, std::span<const Material* const>(batch.shapeMaterials));
+  ToldAll(bytes, std::span<const Vec4>(batch.shapeValues));
+  // The vertices in the order drawn, wherever they lie in the list.
+  const std::span<const DrawList::DeviceVertex> vertices = list.Vertices();
+  Told(bytes, batch.indices.size());
+  shapes = bytes.size();
+  std::vector<DrawList::DeviceVertex>& drawn = DrawnVertices();
+  drawn.clear();
+  for (const uint32_t i : batch.indices) drawn.push_back(vertices[i]);
+  ToldAll(bytes, std::span<const DrawList::DeviceVertex>(drawn));
+  box = BoxAround(drawn, list.Width(), list.Height(), state.clip);
   return true;
 }
 

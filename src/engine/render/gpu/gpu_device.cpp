@@ -475,6 +475,18 @@ bool GpuDevice::HandOverRows(Texture& texture, size_t mostBytes) {
   return true;
 }
 
+void GpuDevice::DrawOnlyWithin(std::optional<DrawList::PixelBox> box) {
+  _within = box;
+  if (box) _partFrame = true;
+}
+
+std::vector<Color32> GpuDevice::ReadWindowRow(int row, int width) {
+  std::vector<Color32> pixels(width);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadPixels(0, row, width, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
+}
+
 bool GpuDevice::Holds(const Texture& texture) {
   return texture._handle && !texture._stale && !texture._handing && texture._patches.empty();
 }
@@ -575,6 +587,7 @@ void GpuDevice::CopyTargetTo(RenderTexture& copy) {
 }
 
 void GpuDevice::Clear(std::optional<Color> color) {
+  if (_within) return Clear(color, *_within);
   // Wiped along with the rest; what waits is hidden by new colours.
   _stillDepth = {};
   if (color) DropWaiting();
@@ -768,7 +781,9 @@ void GpuDevice::EndFrame() {
   DrawWaiting();
   CopyStillDepth();
   _wiped.reset();
-  if (_layers) EndLayers();
+  if (_layers && !_partFrame) EndLayers();
+  _partFrame = false;
+  _within.reset();
   // Sent on before the wait, which would otherwise carry out on this thread what the driver has queued but not begun.
   glFlush();
   if (_lastFrame) {

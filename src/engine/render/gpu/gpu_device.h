@@ -97,6 +97,18 @@ class GpuDevice {
   // drawn: a picture that the device does not wholly hold yet, or a shader that reads the time.
   static bool Describe(const DrawList& list, std::string& bytes);
   static bool Describe(const SolidPass& pass, std::string& bytes);
+  // The same for one batch of a list, told apart from where its vertices lie among the list's, with the box of the
+  // target's pixels that it may paint. Its vertices come last, in the order drawn, from `shapes` on.
+  static bool Describe(const DrawList& list, size_t batch, std::string& bytes, DrawList::PixelBox& box, size_t& shapes);
+  // The box of a target's pixels that triangles of those vertices may paint within `clip`: all of it for vertices
+  // behind the eye.
+  static DrawList::PixelBox BoxAround(std::span<const DrawList::DeviceVertex> vertices, int width, int height,
+                                      const DrawList::PixelBox& clip);
+  // While a box is set, what is drawn, wiped included, goes only within it, and the rest of the target keeps what it
+  // holds; the layers kept of still windows stay as they were for the frames drawn whole. For flat lists alone.
+  void DrawOnlyWithin(std::optional<DrawList::PixelBox> box);
+  // The window's pixels of one row, counted from the bottom, as they stand.
+  static std::vector<Color32> ReadWindowRow(int row, int width);
   // Whether the still things and layers are kept, which changes a pixel's rounding here and there.
   bool KeepsStillSolids() const { return _keepsStill; }
   bool KeepsStillLayers() const { return _keepsLayers; }
@@ -238,6 +250,8 @@ class GpuDevice {
   bool _waitingFromStart = false;
   // Lists are drawn only within this box while it is set.
   std::optional<DrawList::PixelBox> _within;
+  // Set by DrawOnlyWithin until the frame ends.
+  bool _partFrame = false;
   // Where the kept picture's depth and stencil are still to be copied into the target: only once something drawn there
   // may test them, since a later camera often wipes them first. Empty when nothing waits.
   DrawList::PixelBox _stillDepth;
