@@ -344,9 +344,22 @@ std::optional<std::string> Monkey::PlayOn(int frames) {
   };
   const auto began = std::chrono::steady_clock::now();
   int64_t nextLogged = start + _memoryEvery;
+  // What the device did in the last frame of each step, for the pictures compared after it.
+  const bool listening = FrameNotes::Listening();
+  if (_compareEvery > 0) FrameNotes::Listen(true);
   while (Time::FrameCount() < end) {
     Move();
-    _game.Step(_chance.Range(1, Rolls(10) ? 120 : 20));
+    const int steps = _chance.Range(1, Rolls(10) ? 120 : 20);
+    if (_compareEvery > 0) {
+      _game.Step(steps - 1);
+      FrameNotes::Take();
+      const int64_t left = Rendering::FramesLeftAsTheyWere();
+      _game.Step();
+      _lastFrameNotes = FrameNotes::Take();
+      _lastFrameLeft = Rendering::FramesLeftAsTheyWere() > left;
+    } else {
+      _game.Step(steps);
+    }
     while (std::ssize(_memoryAtTenths) < kMemoryReadings && Time::FrameCount() >= nextReading())
       _memoryAtTenths.push_back(ReadMemory());
     if (_memory && _memoryEvery > 0 && Time::FrameCount() >= nextLogged) {
@@ -362,10 +375,12 @@ std::optional<std::string> Monkey::PlayOn(int frames) {
       while (nextLogged <= Time::FrameCount()) nextLogged += _memoryEvery;
     }
     if (const auto fault = FindFault()) {
+      FrameNotes::Listen(listening);
       return fmt::format("{} at frame {}, after:\n  {}", *fault, Time::FrameCount(),
                          Strings::Join({_lastMoves.begin(), _lastMoves.end()}, "\n  "));
     }
   }
+  FrameNotes::Listen(listening);
   return std::nullopt;
 }
 
@@ -599,13 +614,12 @@ std::optional<std::string> Monkey::ComparePictures() {
   // by tens of steps. Something kept that should have changed, a number or a button, is far more.
   constexpr int kRoundingSteps = 16;
   constexpr int kStrayPixels = 32;
+  // The frame as the driver drew it, with what the device kept, left as it was or drawn only where it changed; then
+  // the same drawn whole with nothing kept.
   GpuDevice& device = GpuDevice::Instance();
-  const bool listening = FrameNotes::Listening();
-  FrameNotes::Listen(true);
-  FrameNotes::Take();
   const Bitmap kept = Rendering::Screenshot();
-  const std::vector<std::string> notes = FrameNotes::Take();
-  FrameNotes::Listen(listening);
+  const std::vector<std::string> notes = std::move(_lastFrameNotes);
+  FrameNotes::Take();
   device.SetKeepsStillSolids(false);
   device.SetKeepsStillLayers(false);
   Rendering::SetDrawsOnlyChanges(false);
@@ -613,11 +627,15 @@ std::optional<std::string> Monkey::ComparePictures() {
   Rendering::SetDrawsOnlyChanges(true);
   device.SetKeepsStillSolids(true);
   device.SetKeepsStillLayers(true);
+  FrameNotes::Take();
 
   ++_compared.frames;
   const auto noted = [&](std::string_view note) { return std::ranges::find(notes, note) != notes.end(); };
   if (noted("layer shown")) ++_compared.withLayer;
   if (noted("lit things shown from the kept picture")) ++_compared.withKeptSolids;
+  if (_lastFrameLeft) ++_compared.leftAsItWas;
+  if (std::ranges::any_of(notes, [](const std::string& note) { return note.starts_with("drawn within"); }))
+    ++_compared.inPart;
   int apart = 0, most = 0;
   int left = kept.width, top = kept.height, right = -1, bottom = -1;
   for (int y = 0; y < kept.height; ++y) {
@@ -676,9 +694,9 @@ std::string Monkey::Summary() const {
   if (_compareEvery > 0) {
     summary += fmt::format(
         "  frames drawn again with nothing kept: {}, alike but for at most {} pixels; {} of them showed a kept layer, "
-        "{} "
-        "lit things from the kept picture\n",
-        _compared.frames, _mostStray, _compared.withLayer, _compared.withKeptSolids);
+        "{} lit things from the kept picture, {} were left as the frame before, {} drawn only where they changed\n",
+        _compared.frames, _mostStray, _compared.withLayer, _compared.withKeptSolids, _compared.leftAsItWas,
+        _compared.inPart);
   }
   return summary + fmt::format("  atlases held after each tenth: {}; at the end: {}",
                                Column(tenths, &MemoryReading::atlases),

@@ -48,11 +48,13 @@ class Monkey {
   // kept loaded: a room or a theme left behind shows there first.
   std::string Summary() const;
   // The frames drawn again with nothing kept, and of them those that showed a kept layer and the lit things' kept
-  // picture.
+  // picture, those left as the frame before and those drawn only where they changed.
   struct Comparisons {
     int frames = 0;
     int withLayer = 0;
     int withKeptSolids = 0;
+    int leftAsItWas = 0;
+    int inPart = 0;
   };
   Comparisons PicturesCompared() const { return _compared; }
   // Its jumps of the clock also set the device's clock alone, as its owner can: back an hour or a day, to 1970, on a
@@ -131,6 +133,8 @@ class Monkey {
   int _compareEvery = 0;
   int64_t _nextComparison = 0;
   std::string _pictures;
+  std::vector<std::string> _lastFrameNotes;
+  bool _lastFrameLeft = false;
   Comparisons _compared;
   // The most pixels apart in a frame taken for rounding.
   int _mostStray = 0;

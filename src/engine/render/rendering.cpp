@@ -32,6 +32,7 @@ constexpr Rect kWholeTexture{0, 0, 1, 1};
 
 DrawStats stats;
 int64_t framesDrawn = 0;
+int64_t framesLeft = 0;
 
 // Reused for its memory.
 DrawList& SharedList() {
@@ -432,6 +433,7 @@ bool DrawFrame(RenderTexture* screen) {
   std::optional<std::vector<PixelBox>> changed;
   if (told && holds) changed = Changed(parts, count, shown);
   if (changed && changed->empty()) {
+    ++framesLeft;
     MarkHeld();
     return false;
   }
@@ -608,5 +610,7 @@ bool WarmsThisFrame() { return std::ranges::any_of(Warming(), &Pairing::held); }
 DrawStats LastFrameStats() { return stats; }
 
 int64_t FramesDrawn() { return framesDrawn; }
+
+int64_t FramesLeftAsTheyWere() { return framesLeft; }
 
 }  // namespace velmora::Rendering

@@ -85,6 +85,8 @@ bool WarmsThisFrame();
 DrawStats LastFrameStats();
 // The frames drawn so far, into the window or a texture, screenshots among them.
 int64_t FramesDrawn();
+// Of those, the ones the same as the frame before, which were not drawn again.
+int64_t FramesLeftAsTheyWere();
 
 }  // namespace Rendering
 
