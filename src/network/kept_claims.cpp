@@ -43,6 +43,16 @@ std::vector<KeptClaim> Of(std::string_view kind) {
   return claims;
 }
 
+std::vector<KeptClaim> ToSend(std::string_view kind) {
+  std::vector<KeptClaim> claims = Of(kind);
+  // One kept while saves failed may be in memory alone.
+  if (!claims.empty() && !Preferences::SaveNow()) {
+    Log::Warning("The claims of {} wait: they cannot be saved", kind);
+    return {};
+  }
+  return claims;
+}
+
 std::optional<KeptClaim> Find(std::string_view kind, std::string_view target) {
   for (KeptClaim& claim : Read().claims) {
     if (Matches(claim, kind, target)) return std::move(claim);

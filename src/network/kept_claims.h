@@ -41,6 +41,8 @@ inline constexpr char kKey[] = "KeptClaims";
 
 // Oldest first.
 std::vector<KeptClaim> Of(std::string_view kind);
+// The same, to be sent again: none while they cannot be written to the disk.
+std::vector<KeptClaim> ToSend(std::string_view kind);
 std::optional<KeptClaim> Find(std::string_view kind, std::string_view target);
 // The claim already kept for that target, or a new one, on the disk before this returns. None when it could not be
 // written: then the claim must not be sent, and is tried again later.

@@ -148,6 +148,8 @@ TEST(ClaimWhileSavesFail, IsSentOnlyOnceASaveReachesTheDiskAgain) {
   game.WaitUntil("a save to fail", Preferences::SavesAreFailing);
   bool answered = false;
   MailDataModel::Instance().ClaimMail("welcome", [&] { answered = true; });
+  // The claims that a lost answer left are sent again on the way home; this one never reached the disk.
+  MailDataModel::Instance().RequestMailList();
   game.Wait(2);
   EXPECT_TRUE(answered);
   EXPECT_TRUE(game.Server().Received("CClaimMail").empty());

@@ -45,7 +45,7 @@ bool IsBlank(const SystemMail& mail) {
 void MailDataModel::RequestMailList() {
   ListMails();
   // A claim whose answer was lost, in this run or before, brings its rewards now.
-  for (const KeptClaim& claim : KeptClaims::Of(kClaimKind)) SendClaim(claim, {});
+  for (const KeptClaim& claim : KeptClaims::ToSend(kClaimKind)) SendClaim(claim, {});
 }
 
 void MailDataModel::ListMails() {

@@ -58,7 +58,7 @@ void DeepLinkModel::TryClaimCoupon() {
   if (_couponId.empty()) _couponId = StoredCouponId();
   if (!APIManager::Instance().HasLogin()) return;
   // A claim whose answer was lost first: the link that it came from may have been replaced by another since.
-  for (const KeptClaim& claim : KeptClaims::Of(kClaimKind)) Claim(claim);
+  for (const KeptClaim& claim : KeptClaims::ToSend(kClaimKind)) Claim(claim);
   if (_couponId.empty()) return;
   if (const std::optional<KeptClaim> claim = KeptClaims::Keep(kClaimKind, _couponId)) Claim(*claim);
 }
