@@ -238,16 +238,37 @@ TEST_F(TMatchStore, AListJoinedWhileTheOffersTableCannotBeReadIsJoinedAgainOnceI
   const std::string table = Assets::Key(std::string(TMStoreConfigManager::kFolder) + "tmstore");
   const std::filesystem::path bundle = FilePathTools::GetBundleLoadPath(FilePathTools::GetDirectoryName(table) + ".ab");
   const std::filesystem::path aside = bundle.string() + ".aside";
+  // The game reads from its own package what the data folder cannot give, so the package the table is read from is a
+  // folder of links to the real one's files that leaves this bundle out.
+  const std::filesystem::path content = Assets::ContentFolder();
+  const std::filesystem::path linked =
+      std::filesystem::path(FilePathTools::PersistentDataPath_Platform()).parent_path() / "linked-content";
+  std::filesystem::create_directories(linked);
+  for (const auto& entry : std::filesystem::directory_iterator(content)) {
+    if (entry.path().filename() != "assetpack")
+      std::filesystem::create_symlink(entry.path(), linked / entry.path().filename());
+  }
+  std::filesystem::create_directories(linked / "assetpack");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(content / "assetpack")) {
+    const std::filesystem::path relative = std::filesystem::relative(entry.path(), content / "assetpack");
+    if (entry.is_directory()) {
+      std::filesystem::create_directories(linked / "assetpack" / relative);
+    } else if (entry.path().filename() != bundle.filename()) {
+      std::filesystem::create_symlink(entry.path(), linked / "assetpack" / relative);
+    }
+  }
   {
     // A table not read yet in this process, and its bundle away.
     TMStoreConfigManager::Instance().OwnNode().DestroyNow();
     std::filesystem::rename(bundle, aside);
+    Assets::SetContentFolder(linked);
     ResourcesManager::Instance().Clear();
     const size_t offers = TMStoreConfigManager::Instance().TMStoreList().size();
     const size_t entries = Store().GetTMatchIAPItemDatas().size();
     const bool anyOffer = std::ranges::any_of(Store().GetTMatchIAPItemDatas(),
                                               [](const IFRcIAPItemData& entry) { return entry.shopCfg != nullptr; });
     std::filesystem::rename(aside, bundle);
+    Assets::SetContentFolder(content);
     ASSERT_EQ(offers, 0u);
     EXPECT_EQ(entries, 12u);
     EXPECT_FALSE(anyOffer);
