@@ -301,23 +301,31 @@ class Database {
 
 std::filesystem::path keptDamaged;
 
-// The kept copy takes its journal with it, so that it opens as it was.
+// Moves the store and its journal to another name beside them, the journal with it so that it opens as it was.
+void MoveStore(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::filesystem::rename(from, to);
+  for (const char* journal : {"-wal", "-shm"}) {
+    std::error_code absent;
+    std::filesystem::rename(from.string() + journal, to.string() + journal, absent);
+  }
+}
+
 void SetAside(const std::filesystem::path& file) {
   std::filesystem::path kept;
   for (int number = 1; kept.empty() || std::filesystem::exists(kept); ++number) {
     kept = file.parent_path() / fmt::format("{}.damaged{}{}", file.stem().string(),
                                             number == 1 ? "" : fmt::format("-{}", number), file.extension().string());
   }
-  std::filesystem::rename(file, kept);
-  for (const char* journal : {"-wal", "-shm"}) {
-    std::filesystem::path beside = file;
-    beside += journal;
-    std::filesystem::path keptBeside = kept;
-    keptBeside += journal;
-    std::error_code absent;
-    std::filesystem::rename(beside, keptBeside, absent);
-  }
+  MoveStore(file, kept);
   keptDamaged = kept;
+}
+
+// A new store that could not be made leaves the damaged one where it was, to be read again at the next try: else a
+// full disk at that moment would lose what could still be read of it.
+void PutBack(const std::filesystem::path& file) {
+  std::error_code absent;
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix, absent);
+  MoveStore(std::exchange(keptDamaged, {}), file);
 }
 
 struct Opened {
@@ -348,9 +356,17 @@ Opened Open(const std::filesystem::path& file) {
   }
   Rows salvaged = SalvageFrom(file);
   SetAside(file);
-  auto database = std::make_unique<Database>(file);
-  Rows fresh = database->ReadAll();
-  database->Write(salvaged.values, /*durable=*/true);
+  std::unique_ptr<Database> database;
+  Rows fresh;
+  try {
+    database = std::make_unique<Database>(file);
+    fresh = database->ReadAll();
+    database->Write(salvaged.values, /*durable=*/true);
+  } catch (const FileError&) {
+    database.reset();
+    PutBack(file);
+    throw;
+  }
   Log::Info("{} values were carried over from the damaged store; {} failed their checks and stay behind",
             salvaged.values.size(), salvaged.damaged.size());
   fresh.values.merge(salvaged.values);

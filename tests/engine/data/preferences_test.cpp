@@ -195,6 +195,27 @@ TEST(Preferences, TellWhySavesFailUntilOneReachesTheDisk) {
   }
 }
 
+// A full disk as a damaged store is carried over leaves it where it was, whole, to be carried over at the next try.
+TEST(Preferences, LeaveADamagedStoreInPlaceWhileNoNewOneCanBeMade) {
+  Preferences::DeleteAll();
+  for (int key = 0; key < 20; ++key) Preferences::SetInt(fmt::format("key{}", key), key);
+  Preferences::Close();
+  const int64_t index = AskTheDisk("SELECT rootpage FROM sqlite_master WHERE type = 'index'");
+  std::string bytes = Files::Read(Store());
+  std::fill_n(bytes.begin() + (index - 1) * AskTheDisk("PRAGMA page_size"), 100, '\0');
+  Files::Write(Store(), bytes);
+
+  Faults::SetDisk(Faults::Disk::Full);
+  const auto problem = Preferences::TryOpen();
+  Faults::SetDisk(Faults::Disk::Sound);
+  ASSERT_TRUE(problem.has_value());
+  EXPECT_EQ(problem->cause, Preferences::Unusable::DiskFull);
+  EXPECT_TRUE(Files::Read(Store()) == bytes);
+  EXPECT_FALSE(Preferences::TryOpen().has_value());
+  for (int key = 0; key < 20; ++key) EXPECT_EQ(Preferences::GetInt(fmt::format("key{}", key), -1), key);
+  EXPECT_FALSE(Preferences::KeptDamagedStore().empty());
+}
+
 TEST(Preferences, NameADataFolderThatCannotBeMade) {
   const fs::path usual = Files::DataFolder();
   Preferences::Close();
