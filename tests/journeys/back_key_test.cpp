@@ -12,6 +12,7 @@
 #include "economy/wallet/user_data.h"
 #include "engine/tweens/tween.h"
 #include "game/tile/board/m3_game_manager.h"
+#include "game/tile/progress/level_group_system.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/rooms/room_manager.h"
 #include "modes/asmr/screens/ui_creature_controller.h"
@@ -26,6 +27,7 @@
 #include "support/engine_test.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_manager.h"
+#include "ui/windows/ui_root.h"
 
 namespace velmora {
 namespace {
@@ -163,6 +165,51 @@ TEST_F(BackKey, OnThePurchaseSheetCancelsThePurchase) {
   EXPECT_FALSE(ShopModel::Instance().IsPaying());
   EXPECT_EQ(UserData::Instance().GetRes(ResourceId::Coin), coins);
   EXPECT_TRUE(game.Sees("UIShopMain")) << "the sheet alone goes";
+}
+
+// While rewards fly to their bars, their window stepped aside, the key asks nothing: no question to leave the game
+// comes up behind the window's back, the window comes back, and the next press closes it.
+void ExpectTheKeyWaitsForTheFlight(Driver& game, std::string_view window) {
+  int pressed = 0;
+  for (double waited = 0; waited < Driver::kPatience && !(pressed > 0 && game.Sees(window)); waited += 0.25) {
+    if (!UIRoot::Instance().EnableEventSystem()) {
+      game.Back();
+      ++pressed;
+    }
+    game.Wait(0.25);
+    ASSERT_FALSE(game.Sees("UIPopupNotice")) << "the key asked to leave the game as the rewards flew";
+  }
+  EXPECT_GT(pressed, 0) << "the key was pressed as the rewards flew";
+  game.WaitUntil("the window at rest", [&] { return !UIRoot::Instance().IsInputDisable() && game.Sees(window); });
+  game.Wait(1);
+  game.Back();
+  game.WaitForGone(window);
+  EXPECT_FALSE(game.Sees("UIPopupNotice"));
+}
+
+TEST_F(BackKey, WaitsWhileTheSignInsRewardFliesAndThenClosesIt) {
+  Driver game;
+  game.EnterLobby();
+  game.Skip(2 * 86400);
+  LevelGroupSystem::Instance().DebugJumpLevel(6);
+  EnterLevel(game, 7);
+  WaitForBoard(game);
+  SolveLevel(game);
+  game.Tap("UIGameVictory/ContinueButton", Driver::kPatience);
+  game.Tap(game.WaitFor("UIPopupDailySign/ButtonGroup/ButtonClaim"));
+  game.WaitUntil("the reward", [&] { return game.CanTap("CommonGetReward/Button"); });
+  game.Back();
+  ExpectTheKeyWaitsForTheFlight(game, "UIPopupDailySign");
+}
+
+TEST_F(BackKey, WaitsWhileAPurchaseFliesAndThenClosesTheShop) {
+  Driver game;
+  game.EnterLobby();
+  OpenShop(game);
+  TapBuyFirstCoins(game);
+  game.Tap("SimulatedPurchase/ButtonPay", Driver::kPatience);
+  game.Tap("CommonGetReward/Button", Driver::kPatience);
+  ExpectTheKeyWaitsForTheFlight(game, "UIShopMain");
 }
 
 // In a 3D level the key pauses, and the clock stands until the next press goes on with the level.

@@ -6,6 +6,7 @@
 #include "engine/input/modal_cover.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/windows/ui_manager.h"
+#include "ui/windows/ui_root.h"
 
 namespace velmora::Framework {
 
@@ -29,6 +30,9 @@ bool OfferToTheWindows() {
 
 void Device::Update() {
   if (!Input::KeyWentDown(Key::Escape) || ModalCover::AnyShows()) return;
+  // While the game takes no tap, as while rewards fly to their bars with their window stepped aside, the key is no
+  // one's: it would ask to leave the game behind that window's back, which then comes back under the question.
+  if (UIRoot::HasInstance() && !UIRoot::Instance().EnableEventSystem()) return;
   if (OfferToTheWindows()) return;
   _backButtonCallbacks.Invoke();
 }
