@@ -370,6 +370,8 @@ TEST(The3DLivesWindow, ShowsTheWaitForTheNextLifeOnlyWhileItIsKnown) {
     const Ref<Node> clock = ChildOfStaged(game, "triplematch-UIOutLives", "UIOutLives/Root/MiddleGruop", "TimeGruop");
     ASSERT_TRUE(clock);
     EXPECT_EQ(clock->ActiveInHierarchy(), !offline);
+    // The mode's lives are its tickets, and their window calls them so.
+    EXPECT_EQ(game.TextOf("UIOutLives/Root/TitleGroup/TitleText"), Localized("UI_boost_name_50002"));
     if (offline) continue;
     EXPECT_GT(ItemAutoClaimModel::Instance().GetNextClaimCD(RcModel::kTMTicket), 0);
     const std::string wait = clock->Child<Text>("TimeText")->GetText();
