@@ -194,6 +194,17 @@ TEST_F(TMGiftJourney, FourLadderPacksBoughtInOrderFillTheBarAndTheFinalRewardArr
   game.Skip(12 * 3600);
   WinALevel(game);
   game.WaitFor(std::string(kLadder) + "/Root/CloseButton", 10);
+  // A pack's unlimited tickets are labelled with the time that the pack gives, not with one unit's.
+  const struct {
+    int pack;
+    const char* label;
+  } tickets[] = {{2, "30m"}, {3, "1h"}, {4, "2h"}};
+  for (const auto& [pack, label] : tickets) {
+    EXPECT_EQ(game.TextOf(fmt::format("{}/Root/GiftGroup/GiftPack_{}/NotBuy/ItemGroup/UIRechargeGiftPackItem/Tagbg",
+                                      kLadder, pack)),
+              label)
+        << "pack " << pack;
+  }
 
   const int cash = Cash();
   const int lightning = ItemModel::Instance().GetNum(50014);

@@ -91,7 +91,8 @@ void UIBundleCell::Refresh(BundleCellState state) {
     view->Child("Tagbg")->SetActive(timed);
     view->Child("NumberText")->SetActive(!timed);
     if (timed) {
-      const int64_t seconds = item->Param.size() >= 2 ? item->Param[1] : 0;
+      // The label tells what the pack gives: its count of the item's time each.
+      const int64_t seconds = item->Param.size() >= 2 ? int64_t{item->Param[1]} * _config->ItemNums[i] : 0;
       view->Child<LocalizeTextMeshProUGUI>("Tagbg/NumberText")
           ->SetText(CommonUtils3::FormatPropItemTime(seconds * 1000));
       if (lives) {
