@@ -241,6 +241,26 @@ TEST_F(QuickTaps, TheThreeDWinAndReviveTakeNoTapAtThePaceOfPlay) {
   TapOnAtThePaceOfPlay(game, finger, cash);
 }
 
+// A popup of the way home lays its price where the player was tapping: taps at the pace of play once it stands buy
+// nothing, and a tap a moment later opens the purchase.
+TEST_F(QuickTaps, APopupOfTheWayHomeTakesNoTapAtThePaceOfPlayOnItsPrice) {
+  Driver game;
+  game.EnterLobby();
+  game.Skip(2 * 86400);
+  LevelGroupSystem::Instance().DebugJumpLevel(6);
+  EnterLevel(game, 7);
+  WaitForBoard(game);
+  SolveLevel(game);
+  game.Tap("UIGameVictory/ContinueButton", Driver::kPatience);
+  game.Tap(game.WaitFor("UIPopupDailySign/UIBg/ButtonClose"));
+  PaceOfPlay finger({"ThreeGiftPackMain/BuyButton"});
+  finger.Follow(game);
+  TapOnAtThePaceOfPlay(game, finger);
+  game.Wait(SpendingButton::kSeconds);
+  game.Tap(finger.Button());
+  game.WaitFor("SimulatedPurchase");
+}
+
 // At the home, the popups of the way back follow one another: a player who closes the sign-in and taps on at once where
 // Play is neither buys from the offer that opens there next, unseen, nor closes it.
 TEST_F(QuickTaps, AtTheHomeThePopupThatFollowsAnotherTakesNoTapMeantForPlay) {
