@@ -117,8 +117,11 @@ void ShopCore::Settle(bool success, const std::string& productId, ProductPtr pro
     EventDispatcher::Instance().DispatchEvent(_traits.failedEvent);
     // Refused before the store was asked, because the payment could not be kept.
     if (Preferences::SavesAreFailing()) return UIPopupCannotSaveController::Tell();
-    // As offline play says it, and at once: the button has done nothing that the player could see.
-    if (reason == PurchaseFailureReason::PurchasingUnavailable) CommonUtils::TellNoConnection();
+    // As offline play says it, and at once: the button has done nothing that the player could see. With a connection,
+    // the server's answer was cut, late or never came: checking the network would not help.
+    if (reason == PurchaseFailureReason::PurchasingUnavailable) {
+      Device::Current().IsOnline() ? Tell("&key.UI_answer_not_received") : CommonUtils::TellNoConnection();
+    }
     // The connection works, so checking it would not help.
     if (reason == PurchaseFailureReason::Unknown) Tell("&key.UI_answer_not_understood");
     return;

@@ -14,6 +14,7 @@
 #include "server/local_server.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
 
 namespace velmora {
 namespace {
@@ -119,6 +120,21 @@ TEST_F(AccountJourney, BindsAnEmailAndIsRewardedOnce) {
   UIManager::Instance().OpenWindow(UINameConst::UIEmailAccountGetRewards);
   game.WaitFor("UIEmailAccountGetRewards");
   EXPECT_EQ(Coins(), before + kRewardedCoins);
+}
+
+// An address sent while the connection works, whose answer is cut off on the way, is not blamed on the network: the
+// player is told that no answer came.
+TEST_F(AccountJourney, AnAddressWhoseAnswerIsCutSaysThatNoAnswerCame) {
+  game.EnterLobby();
+  game.Server().Expect("CSendEmailVerify", {.cut = true, .times = 10});
+  UIManager::Instance().OpenWindow(UINameConst::UIEmailAddress);
+  Tap("UIEmailAddress/InputField");
+  game.Type("robin@example.com");
+  Tap("UIEmailAddress/ButtonAgree");
+  Tap("UIEmailAddress/ButtonContinue");
+  game.WaitFor("CommonHint/Root/BgImage/Text", Driver::kPatience);
+  EXPECT_EQ(game.TextOf("CommonHint/Root/BgImage/Text"), Localized("UI_answer_not_received"));
+  EXPECT_TRUE(game.Sees("UIEmailAddress"));
 }
 
 TEST_F(AccountJourney, ClaimsTheWelcomeMailOnTheWayHome) {

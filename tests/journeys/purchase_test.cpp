@@ -457,7 +457,8 @@ INSTANTIATE_TEST_SUITE_P(Disk, FaultyDisk, testing::Values(Faults::Disk::Full, F
 
 }  // namespace
 // With the network up and the server unreachable, from the start or from the moment of the purchase, a price button
-// says so as soon as that is known; a server that answers what cannot be read is not called a lost connection.
+// says that the server did not answer as soon as that is known, and a server that answers what cannot be read says
+// so: neither is called a lost connection.
 struct Outage {
   const char* name;
   bool server;
@@ -484,8 +485,8 @@ TEST_P(Unreachable, ABuyButtonSaysSoAtOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Server, Unreachable,
     testing::Values(
-        Outage{"FromTheStart", false, {}, "UI_no_internet_tips"},
-        Outage{"FromThePurchase", true, {.cut = true, .times = 100}, "UI_no_internet_tips"},
+        Outage{"FromTheStart", false, {}, "UI_answer_not_received"},
+        Outage{"FromThePurchase", true, {.cut = true, .times = 100}, "UI_answer_not_received"},
         Outage{"AnsweringJunk", true, {.headers = {{"x-gzip", {"1"}}}, .times = 100}, "UI_answer_not_understood"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -194,7 +194,7 @@ void UIEmailAddressController::OnSent(bool success, Result result) {
   switch (result) {
     case Result::BadInput: return ShowPrompt(*this, "UI_message_login_input_wrong");
     case Result::Refused: return CommonHintController::Open("UI_message_login_next_ban");
-    default: UIUtils::ShowNetErrorCommonTips(/*force=*/true);
+    default: UIUtils::ShowRequestFailedTips();
   }
 }
 
@@ -255,7 +255,7 @@ void UIEmailVerifyCodeController::OnOkClick() {
   isSelectedServerProfile = false;
   const Ref<UIEmailVerifyCodeController> window(this);
   WaitingManager::Instance().OpenWindow(kRequestTimeOut, 0, [window] {
-    UIUtils::ShowNetErrorCommonTips(/*force=*/true);
+    UIUtils::ShowRequestFailedTips();
     if (window) window->ManualCheckBindResult();
   });
   using Self = UIEmailVerifyCodeController;
@@ -272,7 +272,7 @@ void UIEmailVerifyCodeController::OnBound(bool success, Result result) {
   switch (result) {
     case Result::BadInput: return ShowPrompt(*this, "UI_message_login_code_wrong");
     case Result::Refused: return ShowPrompt(*this, "UI_Repeat_email_address");
-    default: UIUtils::ShowNetErrorCommonTips(/*force=*/true);
+    default: UIUtils::ShowRequestFailedTips();
   }
 }
 

@@ -37,6 +37,10 @@ bool ShowNetErrorCommonTips(bool force) {
   return true;
 }
 
+void ShowRequestFailedTips() {
+  CommonHintController::Open(Device::Current().IsOnline() ? "UI_answer_not_received" : "UI_no_internet_tips");
+}
+
 }  // namespace UIUtils
 
 namespace CommonUtils {

@@ -20,6 +20,8 @@ void SetAtlasImage(Image* image, std::string_view atlasName, std::string_view na
 
 // Says that there is no network, if so or if forced. True when it did.
 bool ShowNetErrorCommonTips(bool force = false);
+// Says why a request to the server came to nothing: that there is no connection, or, with one, that no answer came.
+void ShowRequestFailedTips();
 
 }  // namespace UIUtils
 
