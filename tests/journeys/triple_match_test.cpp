@@ -353,6 +353,22 @@ TEST_F(TMatchJourney, ATimeOutIsGivenUpAndTheFailWindowGoesBackToTheLobby) {
   EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), 2);
 }
 
+// A full bar's offer given up stands aside for the question whether to quit, so that one title shows; staying brings
+// the offer back as it was.
+TEST_F(TMatchJourney, AFullBarsOfferStandsAsideForTheQuestionWhetherToQuit) {
+  constexpr auto kOffer = "UISettlementInsufficientSpace/Root/Root2/layout2/BGL_ReplaceDiff";
+  RcModel::StorageTMatch().SetMainLevel(2);
+  StartFromTheTab();
+  TMatchPlayer::LoseLevel(game);
+  game.Tap(std::string(kOffer) + "/Top/CloseButton", 5);
+  game.WaitFor("UISettlementInterrupt/Root/StayButton", 5);
+  game.Wait(0.5);
+  EXPECT_FALSE(game.Sees(kOffer)) << "the offer's ribbon shows around the question's";
+  game.Tap("UISettlementInterrupt/Root/StayButton");
+  game.WaitForGone("UISettlementInterrupt", 5);
+  game.WaitUntil("the offer back", [&] { return game.CanTap(std::string(kOffer) + "/Button/PlayButton"); }, 5);
+}
+
 // Whether any of the level's items is drawn.
 bool PileShows() {
   if (!MatchItemSystemTM::HasInstance()) return false;

@@ -10,6 +10,8 @@ void OpenPause();
 void OpenBuyProps(int boosterId, Action<> onClosed);
 // The quit confirmation: true when the player quits, false when they stay.
 void OpenInterrupt(Action<bool> handleClick = {});
+// Whether the quit confirmation is open.
+bool AsksToQuit();
 void OpenFail(unsigned failReason);
 void OpenWin();
 // The mode's small store, for coins.

@@ -235,6 +235,16 @@ void IFRcReviveController::OnGiveUp() {
     CloseWindowWithinUIMgr(true);
     if (handleClick) handleClick(false);
   }));
+  StopRoutine(_standingAside);
+  _standingAside = StartRoutine(StandAsideForTheQuestion());
+}
+
+// Its ribbon and panel would show around the smaller question, two titles at once.
+Routine IFRcReviveController::StandAsideForTheQuestion() {
+  const Ref<velmora::Node> panel = Child("Root");
+  panel->SetActive(false);
+  while (LevelWindows::AsksToQuit()) co_await NextFrame();
+  if (panel) panel->SetActive(true);
 }
 
 void IFRcReviveController::OnFreeContinue(const BaseEvent&) {

@@ -63,6 +63,8 @@ class IFRcReviveController : public UIWindowForRcOnlyController {
   void OnContinue();
   void Revive(bool countIt);
   void OnGiveUp();
+  // Hides the offer while the question whether to quit stands over it, whichever way the question ends.
+  Routine StandAsideForTheQuestion();
   void OnFreeContinue(const BaseEvent&);
   Routine BannerFit();
   // Stands the offer above the banner along the screen's foot, smaller where the room there is too short for it.
@@ -72,6 +74,7 @@ class IFRcReviveController : public UIWindowForRcOnlyController {
   // The offer's scale as its layout gave it; set once it has been fitted.
   std::optional<Vec3> _laidScale;
   Action<bool> _handleClick;
+  RoutineHandle _standingAside;
   int showReviveType = 0;
   bool canFreeRevive = false;
   bool isAdPlay = false;
