@@ -5,6 +5,7 @@
 #include "drive/asmr_play.h"
 #include "drive/decorating.h"
 #include "drive/driver.h"
+#include "drive/lobby.h"
 #include "drive/screw_play.h"
 #include "drive/shopping.h"
 #include "drive/tile_play.h"
@@ -12,7 +13,6 @@
 #include "economy/wallet/user_data.h"
 #include "engine/tweens/tween.h"
 #include "game/tile/board/m3_game_manager.h"
-#include "game/tile/progress/level_group_system.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/rooms/room_manager.h"
 #include "modes/asmr/screens/ui_creature_controller.h"
@@ -190,13 +190,8 @@ void ExpectTheKeyWaitsForTheFlight(Driver& game, std::string_view window) {
 TEST_F(BackKey, WaitsWhileTheSignInsRewardFliesAndThenClosesIt) {
   Driver game;
   game.EnterLobby();
-  game.Skip(2 * 86400);
-  LevelGroupSystem::Instance().DebugJumpLevel(6);
-  EnterLevel(game, 7);
-  WaitForBoard(game);
-  SolveLevel(game);
-  game.Tap("UIGameVictory/ContinueButton", Driver::kPatience);
-  game.Tap(game.WaitFor("UIPopupDailySign/ButtonGroup/ButtonClaim"));
+  ComeHomeToTheSignIn(game);
+  game.Tap("UIPopupDailySign/ButtonGroup/ButtonClaim");
   game.WaitUntil("the reward", [&] { return game.CanTap("CommonGetReward/Button"); });
   game.Back();
   ExpectTheKeyWaitsForTheFlight(game, "UIPopupDailySign");

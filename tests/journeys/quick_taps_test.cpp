@@ -246,13 +246,8 @@ TEST_F(QuickTaps, TheThreeDWinAndReviveTakeNoTapAtThePaceOfPlay) {
 TEST_F(QuickTaps, APopupOfTheWayHomeTakesNoTapAtThePaceOfPlayOnItsPrice) {
   Driver game;
   game.EnterLobby();
-  game.Skip(2 * 86400);
-  LevelGroupSystem::Instance().DebugJumpLevel(6);
-  EnterLevel(game, 7);
-  WaitForBoard(game);
-  SolveLevel(game);
-  game.Tap("UIGameVictory/ContinueButton", Driver::kPatience);
-  game.Tap(game.WaitFor("UIPopupDailySign/UIBg/ButtonClose"));
+  ComeHomeToTheSignIn(game);
+  game.Tap("UIPopupDailySign/UIBg/ButtonClose");
   PaceOfPlay finger({"ThreeGiftPackMain/BuyButton"});
   finger.Follow(game);
   TapOnAtThePaceOfPlay(game, finger);
@@ -266,14 +261,7 @@ TEST_F(QuickTaps, APopupOfTheWayHomeTakesNoTapAtThePaceOfPlayOnItsPrice) {
 TEST_F(QuickTaps, AtTheHomeThePopupThatFollowsAnotherTakesNoTapMeantForPlay) {
   Driver game;
   game.EnterLobby();
-  // Days later the sign-in and the day's offers wait for the way home.
-  game.Skip(2 * 86400);
-  LevelGroupSystem::Instance().DebugJumpLevel(6);
-  EnterLevel(game, 7);
-  WaitForBoard(game);
-  SolveLevel(game);
-  game.Tap("UIGameVictory/ContinueButton", Driver::kPatience);
-  game.WaitFor("UIPopupDailySign");
+  ComeHomeToTheSignIn(game);
   game.Wait(1);
 
   Tapper finger;

@@ -17,6 +17,7 @@
 #include "economy/wallet/user_data.h"
 #include "engine/render/screen.h"
 #include "game/tile/progress/level_data_model.h"
+#include "game/tile/progress/level_group_system.h"
 #include "home/rooms/room_manager.h"
 #include "home/sidebars/aux_item_base.h"
 #include "liveops/core/activities/activity_manager.h"
@@ -312,6 +313,17 @@ std::multiset<std::string> SideEntriesOfAFreshList(Driver& game) {
   ActivityManager::Instance().RequestActivityInfosFromServer();
   game.Wait(3);
   return SideEntries(game);
+}
+
+void ComeHomeToTheSignIn(Driver& game) {
+  constexpr double kTwoDays = 2 * 86400;
+  game.Skip(kTwoDays);
+  LevelGroupSystem::Instance().DebugJumpLevel(6);
+  EnterLevel(game, 7);
+  WaitForBoard(game);
+  SolveLevel(game);
+  game.Tap("UIGameVictory/ContinueButton", Driver::kPatience);
+  game.WaitFor("UIPopupDailySign");
 }
 
 }  // namespace velmora

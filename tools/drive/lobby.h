@@ -26,6 +26,9 @@ void TapSideEntry(Driver& game, std::string_view entry);
 // From a level's victory, through its chests and a box that it reaches on a track, back to the lobby. `atContinue` runs
 // as the way home is about to be tapped, with every chest of the level opened.
 void GoHomeAfterVictory(Driver& game, const std::function<void()>& atContinue = {});
+// From the lobby, two days on: wins tile level 7 and goes home by the victory's way home, where the sign-in comes up
+// first with the day's offers behind it. Returns as the sign-in shows.
+void ComeHomeToTheSignIn(Driver& game);
 
 // The entries at the sides of the home that the player sees, by name.
 std::multiset<std::string> SideEntries(const Driver& game);
