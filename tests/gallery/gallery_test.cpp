@@ -235,6 +235,43 @@ INSTANTIATE_TEST_SUITE_P(Gallery, CareRoom,
                                                           std::pair{768, 1366}),
                                           testing::Values("asmr-UILevel", "asmr-UILevel-bunny-ending")));
 
+// The 3D lobby's plate reads its word and its number as one, "Level 5", in every language: the word stood centred in a
+// box of its own, and a short one such as レベル left a wide gap before the number.
+class TMLevelPlate : public testing::TestWithParam<const char*> {};
+
+TEST_P(TMLevelPlate, SetsItsNumberBesideItsWord) {
+  constexpr float kMostGapPixels = 24;
+  CheckPage("triplematch-UIMain", {.locale = GetParam()}, [&](Driver& game) {
+    const Ref<Node> word = game.Find("LevelShow/Label"), number = game.Find("LevelShow/LevelText");
+    ASSERT_TRUE(word && number);
+    const float gap = LettersOf(*number).x - LettersOf(*word).XMax();
+    EXPECT_LE(gap, kMostGapPixels);
+    EXPECT_GE(gap, 0);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, TMLevelPlate, testing::Values("en", "ja", "ru"));
+
+// The seconds under the 3D win's stars are written in the player's language, as the line under them is.
+class TMWinStars : public testing::TestWithParam<std::pair<const char*, std::string_view>> {};
+
+TEST_P(TMWinStars, WriteTheirSecondsInThePlayersLanguage) {
+  const auto& [locale, unit] = GetParam();
+  CheckPage("triplematch-UISettlementSuccess", {.locale = locale}, [&](Driver&) {
+    const std::vector<Ref<Node>> labels = NodeSearch::Matching("StarsGroup/PlayText");
+    ASSERT_FALSE(labels.empty());
+    for (const Ref<Node>& label : labels) {
+      const std::string text = label->GetInChildren<Text>(true)->GetText();
+      EXPECT_TRUE(text.ends_with(unit) && std::isdigit(static_cast<unsigned char>(text.front()))) << text;
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, TMWinStars,
+                         testing::Values(std::pair{"en", std::string_view("s")},
+                                         std::pair{"ja", std::string_view("秒")},
+                                         std::pair{"ko", std::string_view("초")}));
+
 // The pass purchases have the tallest windows: on a tablet their ribbons stay whole on the screen in English too,
 // whose titles are set larger than the German ones.
 class PassPurchase : public testing::TestWithParam<std::string> {};

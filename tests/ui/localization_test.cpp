@@ -45,6 +45,15 @@ TEST_F(LocalizationTest, LooksUpKeysInEitherFormAndExpandsReferences) {
   EXPECT_EQ(Localization().GetLocalizedString("UI_button_watch", "de"), "Ansehen");
 }
 
+// The care intro's Skip ends the intro, where Next goes on to the next line: one word for both read as the same way on.
+TEST_F(LocalizationTest, TellsTheCareIntrosSkipFromNextInEveryLanguage) {
+  for (const char* language : {"en", "de", "fr", "pt", "es", "it", "ru", "kr", "jp", "zh", "zht"}) {
+    EXPECT_NE(Localization().GetLocalizedString("UI_ASMR_skip", language),
+              Localization().GetLocalizedString("UI_ASMR_next", language))
+        << language;
+  }
+}
+
 // The tables come from outside: a chain of references must not run the stack out, nor texts that double at each level
 // the memory.
 TEST_F(LocalizationTest, ExpandsNoDeeperAndNoFurtherThanAnyTextNeeds) {

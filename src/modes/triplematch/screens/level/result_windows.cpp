@@ -62,7 +62,7 @@ void ShowStarTimes(Node& window, int levelTimes) {
     secondsOfStars[global.MatchLevelWinStartCnt[i]] = seconds;
     if (const Ref<Node> text =
             window.Find(fmt::format("Root/StarsGroup/Stars{0}/PlayText", global.MatchLevelWinStartCnt[i])))
-      text->GetInChildren<Text>(true)->SetText(fmt::format("{0}s", seconds));
+      text->GetInChildren<Text>(true)->SetText(Localized("UI_tm_win_star_seconds", seconds));
   }
   const Ref<Node> hint = window.Find("Root/InsideGroup/Time/StarsHint");
   if (!hint) return;
