@@ -191,7 +191,8 @@ void StorageManager::ReadFromLocal() {
 // it the previous in turn. Its version is above every one given before, so that the server takes it as new.
 void StorageManager::TakeUpThePrevious(uint64_t lastVersion) {
   const auto previous = ReadCounter(previousVersionKey, " read previous version : ", "No previous version can read! ");
-  Preferences::SetString(backupKey, SavedOrDamaged(storageKey));
+  // A last save that is gone altogether leaves an earlier backup as it is.
+  if (std::string last = SavedOrDamaged(storageKey); !last.empty()) Preferences::SetString(backupKey, std::move(last));
   Preferences::DeleteKey(storageKey);
   Preferences::DeleteKey(localVersionKey);
   const auto* common = FindStorage<StorageCommon>();

@@ -209,7 +209,7 @@ TEST_F(LocalSave, ALastSaveThatCannotBeReadGivesWayToTheOneBefore) {
     EXPECT_EQ(StorageManager::LostLocalSave(), StorageManager::LostSave::TookThePrevious) << name;
     EXPECT_EQ(StorageManager::LostSaveTakenFrom(), static_cast<int64_t>(previousAt)) << name;
     EXPECT_GT(Manager().LocalVersion(), version) << name;
-    if (spoilt != "absent") EXPECT_EQ(Preferences::GetString(StorageManager::backupKey), spoilt) << name;
+    EXPECT_EQ(Preferences::GetString(StorageManager::backupKey, "absent"), spoilt) << name;
     // Saved again within the second, as itself; the next start finds it whole, and nothing more to tell.
     StepSeconds(1.1);
     StorageManager::ForgetLostSave();
