@@ -384,6 +384,25 @@ TEST_P(FaultyDisk, ChargesNothingAndSaysWhyUntilSavesWorkAgain) {
   EXPECT_EQ(CoinsGained(), kFirstCoins);
 }
 
+// A store that cannot be written from the start: the window waits for no change of scene to be seen at the home.
+TEST_P(FaultyDisk, SaysSoAtTheHomeWhenSavesFailFromTheStart) {
+  {
+    Driver game;
+    game.EnterLobby();
+  }
+  Preferences::Close();
+  Faults::SetDisk(GetParam());
+  Driver game;
+  game.EnterLobby();
+  game.Wait(2);
+  ASSERT_TRUE(game.Sees("UIPopupCannotSave/Reason"));
+  EXPECT_EQ(game.TextOf("UIPopupCannotSave/Reason"), CannotSaveReason(GetParam()));
+  game.Tap("UIPopupCannotSave/ButtonOk");
+  game.WaitForGone("UIPopupCannotSave");
+  game.Wait(2);
+  EXPECT_FALSE(game.Sees("UIPopupCannotSave"));
+}
+
 // The disk fails between the charge and the delivery: the goods shown are not on the disk, so the payment stays open
 // at the store and the server. Whether the game is killed before a save succeeds or after, the next start has the
 // goods once and the payment closed.

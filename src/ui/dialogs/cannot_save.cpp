@@ -26,10 +26,14 @@ void UIPopupCannotSaveController::Tell(SaveProblem problem) {
 }
 
 void UIPopupCannotSaveController::PrivateAwake() {
-  OnClick("Root/ButtonOk", [this] { CloseWithAnimator(); });
+  OnClick("Root/ButtonOk", [this] {
+    _closedOn = _shown;
+    CloseWithAnimator();
+  });
 }
 
 void UIPopupCannotSaveController::Show(SaveProblem problem) {
+  _shown = problem;
   const bool failing = problem != SaveProblem::None;
   SetText(kTitle, Localized(failing ? "UI_cannot_save_title" : "UI_saved_again_title"));
   SetText(kReason, Localized(failing ? fmt::format("UI_cannot_save_{}", EnumName(problem)) : "UI_saved_again_desc"));
@@ -41,7 +45,9 @@ void SaveWatch::Update() {
   constexpr float kRetrySeconds = 5;
 
   const SaveProblem problem = Preferences::LastSaveProblem();
-  if (problem != _told) {
+  const bool isUntold = problem != SaveProblem::None && !UIPopupCannotSaveController::HasBeenTold(problem) &&
+                        !UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIPopupCannotSave);
+  if (problem != _told || isUntold) {
     _told = problem;
     UIPopupCannotSaveController::Tell(problem);
   }

@@ -12,16 +12,22 @@ class UIPopupCannotSaveController : public UIWindowController {
  public:
   // Opens the window, or brings it up to date: with what the last save met, by default.
   static void Tell(Preferences::SaveProblem problem = Preferences::LastSaveProblem());
+  // Whether the player has closed the window that told of this problem.
+  static bool HasBeenTold(Preferences::SaveProblem problem) { return problem == _closedOn; }
 
  protected:
   void PrivateAwake() override;
 
  private:
   void Show(Preferences::SaveProblem problem);
+
+  static inline Preferences::SaveProblem _closedOn = Preferences::SaveProblem::None;
+  Preferences::SaveProblem _shown = Preferences::SaveProblem::None;
 };
 
-// Watches the saves from the first frame: tells the player as soon as they fail and as soon as they work again, and
-// while they fail tries again every few seconds, so that room made on the disk is found without waiting for a change.
+// Watches the saves from the first frame: tells the player as soon as they fail, again if the window went with a
+// change of scene before the player closed it, and as soon as they work again; while they fail it tries again every few
+// seconds, so that room made on the disk is found without waiting for a change.
 class SaveWatch : public Component {
  private:
   void Update() override;
