@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 
+#include "app/loading/loading_controller.h"
 #include "app/scenes/scene_fsm.h"
 #include "assets/asset_utils.h"
 #include "assets/file_path_tools.h"
@@ -16,6 +17,7 @@
 #include "drive/driver.h"
 #include "economy/energy/energy_model.h"
 #include "economy/wallet/user_data.h"
+#include "engine/assets/assets.h"
 #include "engine/core/faults.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -464,6 +466,62 @@ INSTANTIATE_TEST_SUITE_P(, WrongKindInPlace,
                          testing::Values(WrongKind{"FileForTheDownloadFolder", &FileForTheFolder},
                                          WrongKind{"FolderForEachBundle", &FolderForEachBundle}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The game's content as the build packed it, but with one bundle missing from the package: the rest are links to the
+// build's own files.
+class PackageWithout {
+ public:
+  explicit PackageWithout(std::string bundle) : _bundle(std::move(bundle)) {
+    for (const auto& entry : fs::recursive_directory_iterator(_kept)) {
+      const fs::path place = _folder / fs::relative(entry.path(), _kept);
+      if (entry.is_directory()) {
+        fs::create_directories(place);
+      } else {
+        fs::create_symlink(entry.path(), place);
+      }
+    }
+    fs::remove(_folder / "assetpack" / _bundle);
+    Assets::SetContentFolder(_folder);
+  }
+  ~PackageWithout() {
+    Assets::SetContentFolder(_kept);
+    fs::remove_all(_folder);
+  }
+  // As a new install brings it.
+  void PutBack() const { fs::create_symlink(_kept / "assetpack" / _bundle, _folder / "assetpack" / _bundle); }
+
+ private:
+  std::string _bundle;
+  fs::path _kept = Assets::ContentFolder();
+  fs::path _folder = TestFolder() / "package";
+};
+
+using StalledLoading = EngineTest;
+
+// The server does not answer, and the dialog that would say so cannot be made, for its bundle is neither downloaded
+// nor in the package: within seconds the loading says that it has stopped and why, and tries again when asked, which
+// once the game is whole again shows the dialog.
+TEST_F(StalledLoading, SaysWithinSecondsWhatStoppedItAndTriesAgain) {
+  const std::string notice = "prefabs/common.ab";
+  ReachHome();
+  const PackageWithout package(notice);
+  fs::remove(FilePathTools::GetBundleLoadPath(notice));
+
+  Driver game({.server = false});
+  game.Launch();
+  const std::string reason = "UILoading/Failed/Panel/Reason";
+  game.WaitFor(reason, LoadingController::kStallSeconds + 20);
+  EXPECT_EQ(game.TextOf(reason), Localized("UI_loading_failed_files"));
+  EXPECT_EQ(game.TextOf("UILoading/Failed/Panel/Title"), Localized("UI_loading_failed_title"));
+
+  package.PutBack();
+  game.Tap("UILoading/Failed/Panel/Retry");
+  game.WaitFor("UIPopupNotice/=OK", 60);
+  EXPECT_FALSE(game.Sees("UILoading/Failed"));
+  game.Tap("UIPopupNotice/=OK");
+  game.WaitUntil("the lobby", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Home; }, 60);
+  EXPECT_TRUE(TookEngineError("Common/UIPopupNotice"));
+}
 
 }  // namespace
 }  // namespace velmora

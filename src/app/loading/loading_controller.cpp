@@ -1,5 +1,6 @@
 #include "app/loading/loading_controller.h"
 
+#include <array>
 #include <future>
 
 #include "account/settings/privacy.h"
@@ -10,7 +11,9 @@
 #include "assets/version/version_manager.h"
 #include "engine/assets/asset_kinds.h"
 #include "engine/assets/assets.h"
+#include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
+#include "engine/core/log.h"
 #include "engine/layout/layout.h"
 #include "engine/render/sprite.h"
 #include "engine/timing/time.h"
@@ -96,6 +99,9 @@ void LoadingController::Awake() {
   _barNode->SetActive(false);
   _loadingTips = Child<LocalizeTextMeshProUGUI>("Slider/loadingtips");
   _loadingTips->SetActive(false);
+  _failedNode = Child("Failed");
+  _failedNode->SetActive(false);
+  Child<Button>("Failed/Panel/Retry")->onClick.Add(Bind(this, &LoadingController::OnChooseRetry));
   if (!Device::Current().IsOnline()) VersionManager::Instance().StartOfflineMode();
   LocaleConfigManager::Instance().LoadBakLocale();
   LocalizationManager::Instance().MatchLanguage();
@@ -124,16 +130,23 @@ Routine LoadingController::MainLoading() {
   // the work waits for the frame after the one that draws the title.
   co_await EndOfFrame();
   co_await NextFrame();
+  Moved();
+  _waitingOn = Failure::Files;
   co_await VersionManager::Instance().RunFirstStartCheck(SceneFsm::Instance().ClientInited);
   _toProgress = kAfterFirstRunCheck;
 
+  Moved();
+  _waitingOn = Failure::Connection;
   co_await AppVersionCheck();
   _toProgress = kAfterAppVersionCheck;
   if (!_goOnLoading) co_return;
 
+  Moved();
   co_await CheckNextSceneResourceVersion(kAfterAppVersionCheck, kAfterResources);
   _toProgress = kAfterResources;
 
+  Moved();
+  _waitingOn = Failure::Files;
   LoadConfig();
   _toProgress = kAfterConfig;
 
@@ -193,6 +206,7 @@ void LoadingController::OnPrivacyAccepted() {
 }
 
 Routine LoadingController::DoNext() {
+  Moved();
   while (_displayProgress < _toProgress) co_await EndOfFrame();
   SceneFsm::Instance().ClientInited = true;
   MyGame::InitManager();
@@ -202,6 +216,9 @@ Routine LoadingController::DoNext() {
 void LoadingController::TipNetworkError() {
   DownloadManager::Instance().AbortAllDownloadTask();
   if (UIManager::Instance().GetOpenedWindowByPath(UINameConst::UINotice)) return;
+  // Until the dialog shows, the loading waits on it; one that cannot be made leaves the game's files at fault.
+  Moved();
+  _waitingOn = Failure::Files;
   CommonUtils::OpenCommonConfirmWindow({.DescString = Localized("UI_download_resources_error"),
                                         .OKCallback = Bind(this, &LoadingController::OnChooseRetry),
                                         .OKButtonText = Localized("UI_button_retry"),
@@ -216,6 +233,7 @@ void LoadingController::TipNetworkError() {
 
 void LoadingController::OnChooseRetry() {
   StopAllRoutines();
+  _failedNode->SetActive(false);
   StartLoading();
 }
 
@@ -231,6 +249,7 @@ void LoadingController::Update() {
   constexpr float kLeastStepAfterResources = 1;
 
   RotateTip();
+  WatchForStall();
   if (_displayProgress < _toProgress) {
     const float step = LoadingBar::StepFor(_toProgress - _displayProgress);
     _displayProgress += _loadResEnd ? std::max(step, kLeastStepAfterResources) : step;
@@ -239,6 +258,31 @@ void LoadingController::Update() {
   if (!LocaleConfigManager::Instance().IsInit()) return;
   _barNode->SetActive(true);
   _bar.Show(_displayProgress);
+}
+
+void LoadingController::WatchForStall() {
+  if (_failedNode->ActiveSelf() || !_goOnLoading || AwaitsPlayer()) return Moved();
+  const float now = Time::UnscaledTime();
+  if (!_lastMove) _lastMove = now;
+  if (now - *_lastMove <= kStallSeconds) return;
+  Log::Error("the loading has waited {} s at {:.1f}% for what never came", kStallSeconds, _toProgress);
+  SayFailed(_waitingOn);
+}
+
+// A dialog of the loading, the terms, or the hand-over, which waits on the bar alone.
+bool LoadingController::AwaitsPlayer() const {
+  return _awaitingConsent || _toProgress >= LoadingBar::kHandOver ||
+         UIManager::Instance().GetOpenedWindowByPath(UINameConst::UINotice);
+}
+
+void LoadingController::SayFailed(Failure failure) {
+  StopAllRoutines();
+  DownloadManager::Instance().AbortAllDownloadTask();
+  if (VersionManager::Instance().ExportMetFullDisk()) failure = Failure::Space;
+  constexpr std::array kReasons = {"UI_loading_failed_connection", "UI_loading_failed_space",
+                                   "UI_loading_failed_files"};
+  Child<LocalizeTextMeshProUGUI>("Failed/Panel/Reason")->SetTerm(kReasons[static_cast<size_t>(failure)]);
+  _failedNode->SetActive(true);
 }
 
 void LoadingController::RotateTip() {

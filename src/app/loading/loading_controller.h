@@ -33,6 +33,11 @@ class LoadingController : public Component {
 
   static bool CanOfflineEnterNextScene();
   static void SaveTodayFirstLoginTime();
+
+  // What a loading that stopped tells the player to do about it: check the connection, free some space, or reinstall.
+  enum class Failure { Connection, Space, Files };
+  // How long the loading waits for something other than the player before it says that it has stopped.
+  static constexpr float kStallSeconds = 25;
   // The share of their bytes that the unfinished downloads have, or nothing while none of them knows its size. A
   // finished download leaves both sums.
   static std::optional<float> DownloadedShare(std::span<const DownloadInfoPtr> downloads);
@@ -51,6 +56,12 @@ class LoadingController : public Component {
   void OnChooseRetry();
   void OnChooseCancel();
   void RotateTip();
+  // Something the loading waits for has come, or a step has moved on: the wait for the next begins now.
+  void Moved() { _lastMove = std::nullopt; }
+  // Fails the loading once it has waited too long for anything but the player.
+  void WatchForStall();
+  bool AwaitsPlayer() const;
+  void SayFailed(Failure failure);
 
   // The resource step. It never ends if it fails: the network-error dialog decides what happens next.
   Routine CheckNextSceneResourceVersion(float begin, float end);
@@ -69,6 +80,10 @@ class LoadingController : public Component {
   bool _awaitingConsent = false;
   // Set by a try that has succeeded.
   std::optional<Files> _needDownloadFiles;
+  // When the present wait began, and what its expiry tells of.
+  std::optional<float> _lastMove;
+  Failure _waitingOn = Failure::Files;
+  Ref<Node> _failedNode;
 };
 
 }  // namespace velmora

@@ -20,7 +20,11 @@ Routine LoadingController::CheckNextSceneResourceVersion(float begin, float end)
 
   if (VersionManager::Instance().ProtectMode() && !CanOfflineEnterNextScene()) VersionManager::Instance().EndProtect();
   _needDownloadFiles.reset();
-  for (int tries = 0; tries < kCheckVersionFileTryTime && !_needDownloadFiles; ++tries) co_await TryLoadVersionFile();
+  _waitingOn = Failure::Connection;
+  for (int tries = 0; tries < kCheckVersionFileTryTime && !_needDownloadFiles; ++tries) {
+    co_await TryLoadVersionFile();
+    Moved();
+  }
   if (!_needDownloadFiles) TipNetworkError();
   while (!_needDownloadFiles) co_await EndOfFrame();
 
@@ -74,8 +78,17 @@ Routine LoadingController::Download(Files files, float begin, float end) {
     downloads.push_back(DownloadManager::Instance().DownloadInSeconds(name, md5, onComplete));
   }
 
+  _waitingOn = Failure::Connection;
+  size_t before = *left;
+  int64_t bytesBefore = 0;
   while (*left > 0) {
     if (const auto share = DownloadedShare(downloads)) _toProgress = begin + *share * (end - begin);
+    // A download that brings bytes, or ends, is a wait that is being answered.
+    int64_t bytes = 0;
+    for (const DownloadInfoPtr& info : downloads) bytes += info->downloadedSize;
+    if (bytes != bytesBefore || *left != before) Moved();
+    bytesBefore = bytes;
+    before = *left;
     co_await EndOfFrame();
   }
 }

@@ -96,6 +96,8 @@ class VersionManager : public Manager<VersionManager> {
   Routine CheckInInitialPacketExport(bool force = false);
   // Whether the last export found or left every bundle of the initial package in place.
   bool ExportWhole() const { return _exportWhole; }
+  // Whether the last export stopped for want of space.
+  bool ExportMetFullDisk() const { return _exportDiskFull; }
   // The first step of loading: whichever of the two is due. At a start of the game, also what stands in place of the
   // download folder and is not a folder goes, and each bundle of the saved copy that is missing, cut short or of
   // another size than its record comes back from the initial package, or goes to be downloaded again.
@@ -122,6 +124,7 @@ class VersionManager : public Manager<VersionManager> {
   bool _offlineMode = false;
   bool _protectMode = false;
   bool _exportWhole = false;
+  bool _exportDiskFull = false;
 };
 
 }  // namespace velmora

@@ -192,10 +192,10 @@ Routine VersionManager::CheckInInitialPacketExport(bool force) {
   Preferences::DeleteKey(kExportedKey);
   Preferences::Save();
   bool failed = false;
-  bool diskFull = false;
+  _exportDiskFull = false;
   const auto onError = [&](const std::exception& error) {
     failed = true;
-    if (!Utils::IsDiskFull(error) || std::exchange(diskFull, true)) return;
+    if (!Utils::IsDiskFull(error) || std::exchange(_exportDiskFull, true)) return;
     const ConfirmWindowData window{.DescString = "Oops, your phone storage is full, please clean up and try again."};
     EventManager::Instance().Trigger<ConfirmWindowEvent>().Data(window).Trigger();
   };
