@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,11 +7,15 @@
 
 #include "drive/driver.h"
 #include "drive/shopping.h"
+#include "drive/tm_lobby.h"
 #include "economy/energy/energy_model.h"
+#include "economy/items/item_model.h"
 #include "economy/rewards/common_get_reward_controller.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/button.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/meta/rewards/rc_get_reward.h"
 #include "storage/records/storage_sm_home.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
@@ -68,6 +73,14 @@ void CloseScrewShop(Driver& game) {
 }
 
 std::string Coins(ResourceId id) { return std::to_string(Held(id)); }
+
+// The number that a 3D bar shows, without its separators.
+int Shown3D(const Driver& game, std::string_view bar) {
+  std::string shown = game.TextOf(fmt::format("UIItemTop/Root/Top/LayoutLeft/{}/ItemBar/BgImage/textCount", bar));
+  shown = shown.substr(0, shown.find('/'));
+  std::erase_if(shown, [](char c) { return c < '0' || c > '9'; });
+  return shown.empty() ? -1 : std::stoi(shown);
+}
 
 // What a bar reads while unlimited lives run: the minutes and seconds left, and no count.
 bool ShowsUnlimited(const Driver& game, const std::string& bar) {
@@ -176,6 +189,38 @@ const Growth kGrowths[] = {
      [](Driver& game) {
        EXPECT_EQ(game.TextOf(std::string(kTileBars) + "CurrencyBarGroup0/Text"), Coins(ResourceId::Coin));
        EXPECT_TRUE(ShowsUnlimited(game, kTileBars)) << game.TextOf(std::string(kTileBars) + "CurrencyBarGroup1/Text");
+     }},
+    {"TMCashBoughtInThe3DStore",
+     [](Driver& game) {
+       game.EnterLobby();
+       TMatchLobby::Enter(game, 5);
+       const int cash = ItemModel::Instance().GetNum(RcModel::kTMCash);
+       game.Tap("UIItemTop/Left2/btnAdd", 5);
+       game.Tap("UIShopMain/UIShopPropItem1/BuyButton", Driver::kPatience);
+       Pay(game);
+       game.WaitUntil("the pack's cash", [&] { return ItemModel::Instance().GetNum(RcModel::kTMCash) > cash; });
+       game.Wait(4);
+       game.Tap("UIShopMain/CloseButton", Driver::kPatience);
+       game.WaitForGone("UIShopMain");
+       game.Wait(1);
+     },
+     [](Driver& game) { EXPECT_EQ(Shown3D(game, "Left2"), ItemModel::Instance().GetNum(RcModel::kTMCash)); }},
+    {"TMCashAndTicketsOfAClaimedReward",
+     [](Driver& game) {
+       game.EnterLobby();
+       TMatchLobby::Enter(game, 5);
+       const int cash = ItemModel::Instance().GetNum(RcModel::kTMCash);
+       auto reward = std::make_shared<RcGetRewardPars>();
+       reward->itemDatas = {{RcModel::kTMTicket, 2}, {RcModel::kTMCash, 150}};
+       RcGetReward::Open(reward);
+       game.Tap("TMatchCommonReward/Root/ContinueButton", Driver::kPatience);
+       game.WaitForGone("TMatchCommonReward");
+       EXPECT_EQ(ItemModel::Instance().GetNum(RcModel::kTMCash), cash + 150);
+       game.Wait(4);
+     },
+     [](Driver& game) {
+       EXPECT_EQ(Shown3D(game, "Left1"), ItemModel::Instance().GetNum(RcModel::kTMTicket));
+       EXPECT_EQ(Shown3D(game, "Left2"), ItemModel::Instance().GetNum(RcModel::kTMCash));
      }},
 };
 
