@@ -5,17 +5,24 @@
 #include <regex>
 #include <string>
 
+#include "drive/ads.h"
 #include "drive/driver.h"
+#include "drive/screw_play.h"
 #include "drive/shopping.h"
 #include "drive/tm_lobby.h"
 #include "economy/energy/energy_model.h"
+#include "economy/energy/ui_buy_energy_controller.h"
 #include "economy/items/item_model.h"
 #include "economy/rewards/common_get_reward_controller.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/button.h"
+#include "framework/utils/common_time.h"
+#include "game/tile/progress/level_group_system.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/meta/rewards/rc_get_reward.h"
+#include "storage/records/storage_home.h"
+#include "storage/records/storage_screw_match.h"
 #include "storage/records/storage_sm_home.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
@@ -221,6 +228,48 @@ const Growth kGrowths[] = {
      [](Driver& game) {
        EXPECT_EQ(Shown3D(game, "Left1"), ItemModel::Instance().GetNum(RcModel::kTMTicket));
        EXPECT_EQ(Shown3D(game, "Left2"), ItemModel::Instance().GetNum(RcModel::kTMCash));
+     }},
+    {"ScrewHammersOfAClaimedRewardInALevel",
+     [](Driver& game) {
+       constexpr int kLevel = 40;
+       game.EnterLobby();
+       LevelGroupSystem::Instance().DebugJumpLevel(12);
+       StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(kLevel - 1);
+       game.Wait(1.5);
+       game.Tap("Middle/SM");
+       game.WaitUntil("the screw home", [&] { return game.CanTap("SMMainGroup/BottomGroup/PlayButton"); });
+       game.Tap("SMMainGroup/BottomGroup/PlayButton");
+       game.WaitUntil("the level", [] { return PlayingScrewLevel() == kLevel; });
+       PastScrewNotices(game);
+       const int hammers = Held(ResourceId::Hammer);
+       CommonGetRewardController::ShowAndUpdateUserData({ResData(ResourceId::Hammer, 2)}, {});
+       Claim(game);
+       EXPECT_EQ(Held(ResourceId::Hammer), hammers + 2);
+       game.Wait(2);
+     },
+     [](Driver& game) {
+       EXPECT_EQ(game.TextOf("UIGame/Root/UIContainer_Item/ItemBar/UIBtn_Broken/Count/Text"),
+                 Coins(ResourceId::Hammer));
+     }},
+    {"TileLivesOfAVideo",
+     [](Driver& game) {
+       game.EnterLobby();
+       LevelGroupSystem::Instance().DebugJumpLevel(12);
+       DriveAds::WaitForVideo(game);
+       // The lives window offers a video once the day's cheap refill has been bought.
+       StorageManager::GetStorage<StorageHome>()->SetBuyEnergyTime(CommonUtils::GetTimeStamp());
+       EnergyModel::Instance().CostEnergy(EnergyModel::Instance().EnergyNumber(), {});
+       UIBuyEnergyController::Open({});
+       game.Tap(game.WaitFor("UIBuyEnergy/ReplayButton"));
+       DriveAds::WatchToTheEnd(game);
+       Claim(game);
+       EXPECT_GT(EnergyModel::Instance().EnergyNumber(), 0);
+       game.WaitForGone("UIBuyEnergy");
+       game.Wait(4);
+     },
+     [](Driver& game) {
+       EXPECT_EQ(game.TextOf(std::string(kTileBars) + "CurrencyBarGroup1/PowerText"),
+                 std::to_string(EnergyModel::Instance().EnergyNumber()));
      }},
 };
 
