@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
 #include "drive/kills.h"
 #include "engine/core/strings.h"
 #include "support/engine_test.h"
@@ -9,20 +14,24 @@
 namespace velmora {
 
 // A failure repeats with: velmora-drive faults --way WAY --fault FAULT
-// TODO(shop/iap, account/mail): full, read-only, reply-lost and second-copy join these once every purchase and claim
-// is granted once through them; `velmora-drive faults` plays them all.
-TEST(Faults, EachWayIsGrantedOnceThroughTheFaultsThatItOutlives) {
-  const struct {
-    const char* way;
-    const char* fault;
-  } cases[] = {{"tile shop", "cut-reply"}, {"daily reward", "reply-lost"}};
-  for (const auto& [way, fault] : cases) {
-    const FaultReport report = PlayUnderFaults({.data = TestFolder() / "faults", .seed = 1}, {way}, {fault});
-    EXPECT_TRUE(report.Passed()) << Strings::Join(report.lines, "\n");
-    // The way with no fault, then under the fault.
-    EXPECT_EQ(report.lines.size(), 2u) << Strings::Join(report.lines, "\n");
-  }
+class FaultsOfAWay : public testing::TestWithParam<std::string_view> {};
+
+TEST_P(FaultsOfAWay, IsGrantedOnceThroughAFullDiskALostAnswerAndASecondCopy) {
+  const std::string way(GetParam());
+  std::vector<std::string> faults = {"full", "read-only", "reply-lost", "second-copy"};
+  // And a purchase whose answer is cut half-way.
+  if (way == "tile shop") faults.emplace_back("cut-reply");
+  const FaultReport report = PlayUnderFaults({.data = TestFolder() / "faults", .seed = 1}, {way}, faults);
+  EXPECT_TRUE(report.Passed()) << Strings::Join(report.lines, "\n");
+  // The way with no fault, then under each fault.
+  EXPECT_EQ(report.lines.size(), faults.size() + 1) << Strings::Join(report.lines, "\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(, FaultsOfAWay, testing::ValuesIn(FaultWayNames()), [](const auto& way) {
+  std::string name(way.param);
+  std::ranges::replace_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+  return name;
+});
 
 // A failure repeats with: velmora-drive --seed N monkey --faults --frames F
 TEST(Faults, AMonkeyThroughFaultsIsGrantedEveryPurchaseOnce) {

@@ -17,17 +17,14 @@
 #include "account/mail/mail_data_model.h"
 #include "app/scenes/scene_fsm.h"
 #include "drive/lobby.h"
-#include "drive/node_search.h"
 #include "drive/tile_play.h"
 #include "economy/items/item_model.h"
 #include "economy/wallet/resource_id.h"
 #include "economy/wallet/user_data.h"
-#include "engine/canvas/text.h"
 #include "engine/core/faults.h"
 #include "engine/core/files.h"
 #include "engine/core/strings.h"
 #include "engine/data/preferences.h"
-#include "engine/timing/time.h"
 #include "game/tile/progress/level_group_system.h"
 #include "home/lobby/lobby_paths.h"
 #include "liveops/daily/sign/daily_sign_model.h"
@@ -160,14 +157,14 @@ constexpr ResourceId kGoods[] = {ResourceId::Coin,
                                  ResourceId::Lighting,
                                  ResourceId::Clock};
 
-// The store's charges, the game's bookings, the last level won, then the goods.
+// The store's charges, the game's bookings, the levels won, then the goods.
 using Measure = std::vector<int64_t>;
 constexpr size_t kCharged = 0, kBooked = 1, kLevel = 2, kFirstGoods = 3;
 
 Measure MeasureNow() {
   Measure measure = {StoreService::Desktop().SalesMade(),
                      static_cast<int64_t>(StorageManager::GetStorage<StorageCommon>()->RevenueCount()),
-                     StorageManager::GetStorage<StorageM3Game>()->MaxPassedLevelId()};
+                     StorageManager::GetStorage<StorageM3Game>()->PlayedLevelCount()};
   for (const ResourceId id : kGoods) {
     // The 3D mode keeps its own coins.
     measure.push_back(id == ResourceId::TMCash ? ItemModel::Instance().GetNum(RcModel::kTMCash)
@@ -176,13 +173,11 @@ Measure MeasureNow() {
   return measure;
 }
 
-// A window that says that the game cannot save: the player has been told.
+// The window that says that the game cannot be saved is open while saves fail: the player has been told. The same
+// window says so once saves work again, which tells of nothing lost.
 bool ToldOfSaving() {
-  for (const Ref<Node>& node : NodeSearch::AllVisible()) {
-    const Ref<Text> text = node->Get<Text>();
-    if (text && Strings::ToLower(text->GetText()).find("saved") != std::string::npos) return true;
-  }
-  return false;
+  return Preferences::SavesAreFailing() && UIManager::HasInstance() &&
+         UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIPopupCannotSave) != nullptr;
 }
 
 bool RewardShown() {
@@ -228,14 +223,10 @@ void WaitForLine(int in) {
 }
 
 // Plays until the way has ended, taking the rewards shown, and a moment more.
-void FinishTheWay(Driver& game, int out, bool watchTelling) {
-  bool shown = false, told = false;
+void FinishTheWay(Driver& game, int out) {
+  bool shown = false;
   const auto look = [&] {
     if ((RewardShown() || game.Sees("UIGameVictory")) && !std::exchange(shown, true)) Send(out, "shown");
-    if (watchTelling && !told && Time::FrameCount() % 15 == 0 && ToldOfSaving()) {
-      told = true;
-      Send(out, "told");
-    }
   };
   game.StepUntil(
       [&] {
@@ -278,6 +269,14 @@ void FinishTheWay(Driver& game, int out, bool watchTelling) {
     // A link is followed on the way in, so that its moments count from the start.
     counting = playing && follows;
     Driver game(options);
+    // From the first frame: a save may fail, and the player be told, on the way in.
+    if (playing && !part.fault.empty()) {
+      game.AfterEachFrame([out, told = false]() mutable {
+        if (told || !ToldOfSaving()) return;
+        told = true;
+        Send(out, "told");
+      });
+    }
     game.EnterLobby();
     StoreService::Desktop().answer = DesktopStore::Answer::Pay;
     switch (part.role) {
@@ -291,7 +290,7 @@ void FinishTheWay(Driver& game, int out, bool watchTelling) {
         if (part.waitOn >= 0) WaitForLine(part.waitOn);
         counting = true;
         way.play(game);
-        FinishTheWay(game, out, /*watchTelling=*/!part.fault.empty());
+        FinishTheWay(game, out);
         counting = false;
         SendMeasure(out, "played");
         break;
@@ -312,7 +311,7 @@ void FinishTheWay(Driver& game, int out, bool watchTelling) {
         SendMeasure(out, "found");
         if (way.again) {
           way.again(game);
-          FinishTheWay(game, out, false);
+          FinishTheWay(game, out);
         }
         SendMeasure(out, "after");
         break;
@@ -447,12 +446,13 @@ class Runner {
       }
       _once = clean.found.at("after");
       const bool charged = _once[kCharged] == _before[kCharged] + 1 && _once[kBooked] == _before[kBooked] + 1;
+      const bool won = _once[kLevel] == _before[kLevel] + 1;
       if (!std::equal(_once.begin() + kFirstGoods, _once.end(), _before.begin() + kFirstGoods) &&
-          (way->kind != Kind::Purchase || charged)) {
+          (way->kind != Kind::Purchase || charged) && (way->kind != Kind::Win || won)) {
         Line(*way, "no fault", {});
       } else {
         Line(*way, "no fault",
-             {fmt::format("it granted nothing, or was not charged once: [{}] after [{}]", fmt::join(_once, " "),
+             {fmt::format("it granted nothing, or was not charged or won once: [{}] after [{}]", fmt::join(_once, " "),
                           fmt::join(_before, " "))});
         continue;
       }
@@ -565,9 +565,18 @@ class Runner {
       return first.Wait();
     }
     const fs::path secondLog = folder / "second.log";
+    const FolderState held = StateOf(folder);
     Child second(WithData(folder), way, {.role = Part::Role::Hold, .waitOn = goSecond[0]}, secondLog);
     close(goSecond[0]);
     const bool secondUp = second.ReadUntil("ready");
+    if (!secondUp) {
+      // Refused: it is to have named the folder and left it as the first copy holds it.
+      second.Wait();
+      const std::string said = Files::TryRead(secondLog).value_or("");
+      if (said.find(folder.string()) == std::string::npos)
+        problems.push_back("the second copy stopped without naming the folder");
+      if (StateOf(folder) != held) problems.push_back("the second copy, refused, changed the folder");
+    }
     if (write(goFirst[1], "\n", 1) != 1) problems.push_back("the first copy could not be told to play");
     close(goFirst[1]);
     Heard heard = first.Wait();
@@ -575,15 +584,24 @@ class Runner {
       if (write(goSecond[1], "\n", 1) != 1) problems.push_back("the second copy could not be told to quit");
     }
     close(goSecond[1]);
-    const Heard& secondHeard = second.Wait();
-    if (!secondUp) {
-      const std::string said = Files::TryRead(secondLog).value_or("");
-      if (said.find(folder.string()) == std::string::npos)
-        problems.push_back("the second copy stopped without naming the folder");
-    } else if (secondHeard.exitStatus != 0) {
-      problems.push_back(fmt::format("the second copy exited with status {}", secondHeard.exitStatus));
+    if (secondUp) {
+      const Heard& secondHeard = second.Wait();
+      if (secondHeard.exitStatus != 0)
+        problems.push_back(fmt::format("the second copy exited with status {}", secondHeard.exitStatus));
     }
     return heard;
+  }
+
+  // Each file in a folder, but the logs the drive writes there, with its size and when it was last written.
+  using FolderState = std::map<fs::path, std::pair<uintmax_t, fs::file_time_type>>;
+  static FolderState StateOf(const fs::path& folder) {
+    FolderState state;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      const fs::path name = entry.path().filename();
+      if (!entry.is_regular_file() || name == "drive.log" || name == "second.log") continue;
+      state[entry.path()] = {entry.file_size(), entry.last_write_time()};
+    }
+    return state;
   }
 
   void Judge(const Way& way, const Heard& played, const Heard& checked, std::vector<std::string>& problems) const {
