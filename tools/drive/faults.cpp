@@ -173,11 +173,21 @@ Measure MeasureNow() {
   return measure;
 }
 
+bool SavingWindowOpen() {
+  return UIManager::HasInstance() &&
+         UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIPopupCannotSave) != nullptr;
+}
+
 // The window that says that the game cannot be saved is open while saves fail: the player has been told. The same
 // window says so once saves work again, which tells of nothing lost.
-bool ToldOfSaving() {
-  return Preferences::SavesAreFailing() && UIManager::HasInstance() &&
-         UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIPopupCannotSave) != nullptr;
+bool ToldOfSaving() { return Preferences::SavesAreFailing() && SavingWindowOpen(); }
+
+// The player reads that the game cannot be saved, which stays over the home from the start, and closes it.
+void CloseTheSavingWindow(Driver& game) {
+  constexpr double kOpensWithin = 2;
+  if (!game.StepUntil(SavingWindowOpen, kOpensWithin)) return;
+  game.Tap("UIPopupCannotSave/Root/ButtonOk", Driver::kPatience);
+  game.WaitUntil("the window that says the game cannot be saved to close", [] { return !SavingWindowOpen(); });
 }
 
 bool RewardShown() {
@@ -288,6 +298,7 @@ void FinishTheWay(Driver& game, int out) {
       case Part::Role::Play:
         Send(out, "ready");
         if (part.waitOn >= 0) WaitForLine(part.waitOn);
+        if (part.fault == "full" || part.fault == "read-only") CloseTheSavingWindow(game);
         counting = true;
         way.play(game);
         FinishTheWay(game, out);
@@ -575,7 +586,9 @@ class Runner {
       const std::string said = Files::TryRead(secondLog).value_or("");
       if (said.find(folder.string()) == std::string::npos)
         problems.push_back("the second copy stopped without naming the folder");
-      if (StateOf(folder) != held) problems.push_back("the second copy, refused, changed the folder");
+      const std::vector<std::string> changed = ChangedIn(held, StateOf(folder));
+      if (!changed.empty())
+        problems.push_back(fmt::format("the second copy, refused, changed {}", fmt::join(changed, ", ")));
     }
     if (write(goFirst[1], "\n", 1) != 1) problems.push_back("the first copy could not be told to play");
     close(goFirst[1]);
@@ -592,16 +605,29 @@ class Runner {
     return heard;
   }
 
-  // Each file in a folder, but the logs the drive writes there, with its size and when it was last written.
+  // Each file in a folder with its size and when it was last written; but the logs that the drive writes there, and
+  // the downloads, which the first copy's threads go on fetching while it waits.
   using FolderState = std::map<fs::path, std::pair<uintmax_t, fs::file_time_type>>;
   static FolderState StateOf(const fs::path& folder) {
     FolderState state;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-      const fs::path name = entry.path().filename();
-      if (!entry.is_regular_file() || name == "drive.log" || name == "second.log") continue;
-      state[entry.path()] = {entry.file_size(), entry.last_write_time()};
+    for (auto entry = fs::recursive_directory_iterator(folder); entry != fs::recursive_directory_iterator(); ++entry) {
+      const fs::path name = entry->path().filename();
+      if (entry->is_directory() && (name == "ImageCache" || name == "DownLoad")) entry.disable_recursion_pending();
+      if (!entry->is_regular_file() || name == "drive.log" || name == "second.log") continue;
+      state[entry->path()] = {entry->file_size(), entry->last_write_time()};
     }
     return state;
+  }
+
+  static std::vector<std::string> ChangedIn(const FolderState& was, const FolderState& is) {
+    std::vector<std::string> changed;
+    for (const auto& [file, stamp] : is) {
+      if (!was.contains(file) || was.at(file) != stamp) changed.push_back(file.string());
+    }
+    for (const auto& [file, stamp] : was) {
+      if (!is.contains(file)) changed.push_back(file.string());
+    }
+    return changed;
   }
 
   void Judge(const Way& way, const Heard& played, const Heard& checked, std::vector<std::string>& problems) const {
