@@ -38,6 +38,8 @@ class LoadingController : public Component {
   enum class Failure { Connection, Space, Files };
   // How long the loading waits for something other than the player before it says that it has stopped.
   static constexpr float kStallSeconds = 25;
+  // Stops the loading, and shows why and the button that starts it again.
+  void SayFailed(Failure failure);
   // The share of their bytes that the unfinished downloads have, or nothing while none of them knows its size. A
   // finished download leaves both sums.
   static std::optional<float> DownloadedShare(std::span<const DownloadInfoPtr> downloads);
@@ -61,7 +63,6 @@ class LoadingController : public Component {
   // Fails the loading once it has waited too long for anything but the player.
   void WatchForStall();
   bool AwaitsPlayer() const;
-  void SayFailed(Failure failure);
 
   // The resource step. It never ends if it fails: the network-error dialog decides what happens next.
   Routine CheckNextSceneResourceVersion(float begin, float end);

@@ -58,6 +58,12 @@ void AddAppExhibits(Gallery& gallery) {
   gallery.Add("app-LostSave-none-online", [](Driver&) { OpenLostSaveNotice(LostSaveNews::NoOnlineCopy); });
   gallery.Add("app-QuitPrompt", [](Driver& game) { game.Back(); });
   gallery.AddAlone("app-NetworkError", [](Driver&) { LoadingController::ShowLoading().TipNetworkError(); });
+  for (const auto& [name, failure] :
+       {std::pair{"connection", LoadingController::Failure::Connection},
+        std::pair{"space", LoadingController::Failure::Space}, std::pair{"files", LoadingController::Failure::Files}}) {
+    gallery.AddAlone(fmt::format("app-LoadingStopped-{}", name),
+                     [failure](Driver&) { LoadingController::ShowLoading().SayFailed(failure); });
+  }
   gallery.AddAlone("app-StoreUnusable", [](Driver&) {
     StoreUnusableWindow::Show({Preferences::Unusable::NoPermission, "/home/player/.local/share/velmora", ""}, {});
   });
