@@ -271,6 +271,26 @@ const Growth kGrowths[] = {
        EXPECT_EQ(game.TextOf(std::string(kTileBars) + "CurrencyBarGroup1/PowerText"),
                  std::to_string(EnergyModel::Instance().EnergyNumber()));
      }},
+    {"TMLightningsOfAClaimedReward",
+     [](Driver& game) {
+       game.EnterLobby();
+       TMatchLobby::Enter(game, 12);
+       const int held = ItemModel::Instance().GetNum(RcModel::kLighting);
+       auto reward = std::make_shared<RcGetRewardPars>();
+       reward->itemDatas = {{RcModel::kLighting, 2}};
+       RcGetReward::Open(reward);
+       game.Tap("TMatchCommonReward/Root/ContinueButton", Driver::kPatience);
+       game.WaitForGone("TMatchCommonReward");
+       EXPECT_EQ(ItemModel::Instance().GetNum(RcModel::kLighting), held + 2);
+       game.Wait(2);
+       game.Tap("UIMain/Root/LevelButton", Driver::kPatience);
+       game.WaitFor("UILevelPreparation/Root/Root1/PlayButton");
+       game.Wait(1);
+     },
+     [](Driver& game) {
+       EXPECT_EQ(game.TextOf("UILevelPreparation/Root/Root1/InsideGroup/PropsGruop/PropItem1/NumberTag/NbText"),
+                 std::to_string(ItemModel::Instance().GetNum(RcModel::kLighting)));
+     }},
 };
 
 class Counters : public EngineTest, public testing::WithParamInterface<Growth> {};
