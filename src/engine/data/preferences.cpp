@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <future>
 #include <map>
@@ -158,28 +159,50 @@ class Database {
   }
 
   // What a scan of the table still reaches in a store whose pages are damaged: the rows before a damaged page, and
-  // those after it that a seek past it finds, each seek twice as far as the last.
+  // those after it. Past a damaged page, a seek goes twice as far each time until the scan can go on, then back to the
+  // first row from which it can, so that no row after the page is skipped.
   Rows Salvage() {
+    constexpr int kMostGaps = 62;
     constexpr int kMostSeeks = 62;
     Rows rows;
     try {
       const Statement select =
-          Prepare(_checked ? "SELECT rowid, key, value, checksum FROM preferences WHERE rowid > ? ORDER BY rowid"
-                           : "SELECT rowid, key, value, NULL FROM preferences WHERE rowid > ? ORDER BY rowid");
-      int64_t after = 0;
-      int64_t skip = 1;
-      for (int seek = 0; seek < kMostSeeks; ++seek) {
+          Prepare(_checked ? "SELECT rowid, key, value, checksum FROM preferences WHERE rowid >= ? ORDER BY rowid"
+                           : "SELECT rowid, key, value, NULL FROM preferences WHERE rowid >= ? ORDER BY rowid");
+      const Statement seek = Prepare("SELECT rowid FROM preferences WHERE rowid >= ? ORDER BY rowid LIMIT 1");
+      const auto readsFrom = [&](int64_t first) {
+        sqlite3_reset(seek.get());
+        sqlite3_bind_int64(seek.get(), 1, first);
+        const int result = sqlite3_step(seek.get());
+        return result == SQLITE_ROW || result == SQLITE_DONE;
+      };
+      // Rowids of the store begin at 1.
+      int64_t next = 1;
+      for (int gap = 0; gap < kMostGaps; ++gap) {
         sqlite3_reset(select.get());
-        sqlite3_bind_int64(select.get(), 1, after);
+        sqlite3_bind_int64(select.get(), 1, next);
         int result = SQLITE_ROW;
         while ((result = sqlite3_step(select.get())) == SQLITE_ROW) {
-          after = sqlite3_column_int64(select.get(), 0);
-          skip = 1;
+          next = sqlite3_column_int64(select.get(), 0);
           Take(select, rows, 1);
+          if (next == INT64_MAX) return rows;
+          ++next;
         }
         if (result == SQLITE_DONE) break;
-        after += skip;
-        skip *= 2;
+        // The scan cannot go on from `next`: find the first rowid from which it can.
+        int64_t stuck = next;
+        int64_t from = 0;
+        for (int doubling = 0; doubling < kMostSeeks && from == 0; ++doubling) {
+          const int64_t skip = int64_t{1} << doubling;
+          if (skip > INT64_MAX - next) break;
+          (readsFrom(next + skip) ? from : stuck) = next + skip;
+        }
+        if (from == 0) break;
+        while (from - stuck > 1) {
+          const int64_t middle = stuck + (from - stuck) / 2;
+          (readsFrom(middle) ? from : stuck) = middle;
+        }
+        next = from;
       }
     } catch (const FileError& error) {
       Log::Error("nothing more can be read of {}: {}", _file.string(), error.what());

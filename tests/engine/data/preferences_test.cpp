@@ -151,6 +151,39 @@ TEST(Preferences, CarryWhatCanBeReadOfADamagedStoreToANewOne) {
   }
 }
 
+// A page of values zeroed in the middle of the table loses the rows on it and no other: those after it are found by a
+// seek past the page, however few of them there are.
+TEST(Preferences, CarryEveryRowThatIsNotOnADamagedPage) {
+  constexpr int kKeys = 120;
+  const auto valueOf = [](int key) {
+    std::string value;
+    while (value.size() < 900) value += fmt::format("<{:03}>", key);
+    return value;
+  };
+  Preferences::DeleteAll();
+  for (int key = 0; key < kKeys; ++key) Preferences::SetString(fmt::format("key{}", key), valueOf(key));
+  Preferences::Close();
+  std::string bytes = Files::Read(Store());
+  const int64_t size = AskTheDisk("PRAGMA page_size");
+  const int64_t middle = static_cast<int64_t>(bytes.size()) / size / 2;
+  const std::string page = bytes.substr(middle * size, size);
+  std::fill_n(bytes.begin() + middle * size, size, '\0');
+  Files::Write(Store(), bytes);
+
+  int onThePage = 0;
+  for (int key = 0; key < kKeys; ++key) {
+    const bool zeroed = page.find(fmt::format("<{:03}>", key)) != std::string::npos;
+    onThePage += zeroed;
+    const std::string value = Preferences::GetString(fmt::format("key{}", key), "absent");
+    if (!zeroed) EXPECT_EQ(value, valueOf(key)) << "key" << key;
+  }
+  EXPECT_GT(onThePage, 0);
+  EXPECT_FALSE(Preferences::KeptDamagedStore().empty());
+  for (const auto& file : fs::directory_iterator(Store().parent_path())) {
+    if (file.path().filename().string().starts_with("preferences.damaged")) fs::remove(file.path());
+  }
+}
+
 // The game must learn why its saves fail, from a waited save and from one made after a frame, and when they work again.
 TEST(Preferences, TellWhySavesFailUntilOneReachesTheDisk) {
   using Preferences::SaveProblem;
