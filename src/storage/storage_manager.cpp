@@ -153,7 +153,10 @@ void StorageManager::ReadFromLocal() {
   // With the counters at zero, the server offers its copy instead of accepting a blank one in its place. The player
   // starts as a new one meanwhile, with a new player's goods.
   if (found == Found::NothingReadable) {
-    Preferences::SetString(backupKey, SavedOrDamaged(storageKey));
+    // The last as it was, or the previous when the last is gone altogether.
+    std::string last = SavedOrDamaged(storageKey);
+    if (last.empty()) last = SavedOrDamaged(previousKey);
+    if (!last.empty()) Preferences::SetString(backupKey, std::move(last));
     for (const auto key : {storageKey, localVersionKey, previousKey, previousVersionKey, remoteVersionAckKey,
                            remoteVersionLocalKey, remoteVersionsSentKey, runOnceKey}) {
       Preferences::DeleteKey(key);
@@ -206,8 +209,8 @@ void StorageManager::TakeUpThePrevious(uint64_t lastVersion) {
 // The last save, and failing that the one before it. Either may fail its check in the store, or be text that cannot
 // be deciphered or read as a profile.
 StorageManager::Found StorageManager::ReadProfile() {
-  const bool lastSaved = Preferences::HasKey(storageKey) || Preferences::GetDamaged(storageKey);
-  if (!lastSaved && !Preferences::HasKey(previousKey)) {
+  const auto saved = [](std::string_view key) { return Preferences::HasKey(key) || Preferences::GetDamaged(key); };
+  if (!saved(storageKey) && !saved(previousKey)) {
     DebugUtil::Log("No local storage data can read! ");
     return Found::Nothing;
   }

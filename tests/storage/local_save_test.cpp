@@ -183,6 +183,13 @@ TEST_F(LocalSave, ALastSaveThatCannotBeReadGivesWayToTheOneBefore) {
        3},
       {"both fail their checks",
        [] { ChangeOnTheDisk("UPDATE preferences SET value = value || 'x' WHERE key LIKE 'StorageData%'"); }, 0},
+      {"the last is gone and the previous fails its check",
+       [] {
+         ChangeOnTheDisk(
+             "DELETE FROM preferences WHERE key = 'StorageData';"
+             "UPDATE preferences SET value = value || 'x' WHERE key = 'StorageDataPrevious'");
+       },
+       0},
   };
   for (const auto& [name, spoil, energy] : cases) {
     Preferences::DeleteAll();
@@ -198,11 +205,15 @@ TEST_F(LocalSave, ALastSaveThatCannotBeReadGivesWayToTheOneBefore) {
     spoil();
     const std::string spoilt =
         Preferences::GetDamaged("StorageData").value_or(Preferences::GetString("StorageData", "absent"));
+    const std::string previous = Preferences::GetDamaged("StorageDataPrevious").value_or("absent");
 
     Start();
     EXPECT_EQ(Home().Energy(), energy) << name;
     if (energy == 0) {
       EXPECT_EQ(StorageManager::LostLocalSave(), StorageManager::LostSave::StartedAfresh) << name;
+      // With its counters at zero, so that the server offers its copy rather than take the new game over it.
+      EXPECT_EQ(Manager().LocalVersion(), 0) << name;
+      EXPECT_EQ(Preferences::GetString(StorageManager::backupKey), spoilt == "absent" ? previous : spoilt) << name;
       Stop();
       continue;
     }
