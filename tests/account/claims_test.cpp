@@ -16,6 +16,7 @@
 #include "network/kept_claims.h"
 #include "server/local_server.h"
 #include "support/engine_test.h"
+#include "ui/localization/localization_manager.h"
 
 namespace velmora {
 namespace {
@@ -146,8 +147,13 @@ TEST(ClaimWhileSavesFail, IsSentOnlyOnceASaveReachesTheDiskAgain) {
   Faults::SetDisk(Faults::Disk::Full);
   UserData::Instance().AddRes(ResourceId::Key, 1, {});
   game.WaitUntil("a save to fail", Preferences::SavesAreFailing);
+  // The player has read why and closed the window; the claim's tap says it again, as a shop's does.
+  game.Tap(game.WaitFor("UIPopupCannotSave/ButtonOk"));
+  game.WaitForGone("UIPopupCannotSave");
   bool answered = false;
   MailDataModel::Instance().ClaimMail("welcome", [&] { answered = true; });
+  game.WaitFor("UIPopupCannotSave/Reason");
+  EXPECT_EQ(game.TextOf("UIPopupCannotSave/Reason"), Localized("UI_cannot_save_NoSpace"));
   // The claims that a lost answer left are sent again on the way home; this one never reached the disk.
   MailDataModel::Instance().RequestMailList();
   game.Wait(2);

@@ -11,6 +11,7 @@
 #include "network/api_manager.h"
 #include "network/kept_claims.h"
 #include "proto/mail.pb.h"
+#include "ui/dialogs/cannot_save.h"
 #include "ui/localization/localization_manager.h"
 
 namespace velmora {
@@ -116,7 +117,11 @@ void MailDataModel::ClaimMail(const std::string& mailId, Action<> callback) {
   }
   // Not sent unless it is kept: a claim that the server took and whose answer was lost would take the mail away.
   const std::optional<KeptClaim> claim = KeptClaims::Keep(kClaimKind, mailId, std::move(goods));
-  if (!claim) return callback();
+  if (!claim) {
+    // The mail stays, to be claimed once the game can keep what it brings; the player hears why nothing came.
+    if (Preferences::SavesAreFailing()) UIPopupCannotSaveController::Tell();
+    return callback();
+  }
   SendClaim(*claim, std::move(callback));
 }
 
