@@ -6,6 +6,7 @@
 
 #include "app/loading/store_unusable_window.h"
 #include "app/my_main.h"
+#include "engine/core/files.h"
 #include "engine/core/numbers.h"
 #include "engine/data/preferences.h"
 #include "framework/core/debug_util.h"
@@ -33,7 +34,10 @@ void PrepareGame(const LaunchOptions& options) {
 
 namespace {
 
+bool started = false;
+
 void StartGame(const LaunchOptions& options) {
+  started = true;
   MyMain::LoadFirstScene();
   if (!options.deepLink.empty()) LinkService::Desktop().Open(options.deepLink);
 }
@@ -42,12 +46,21 @@ void StartGame(const LaunchOptions& options) {
 
 void LaunchGame(const LaunchOptions& options) {
   PrepareGame(options);
+  if (options.folderInUse) {
+    StoreUnusableWindow::ShowFolderInUse(Files::ChosenDataFolder(), [options] {
+      if (options.onceHeld) options.onceHeld();
+      StartGame(options);
+    });
+    return;
+  }
   if (auto problem = Preferences::TryOpen()) {
     StoreUnusableWindow::Show(std::move(*problem), [options] { StartGame(options); });
     return;
   }
   StartGame(options);
 }
+
+bool GameStarted() { return started; }
 
 std::pair<int, int> ParseScreenSize(std::string_view text) {
   constexpr int kSmallest = 200, kLargest = 8192;

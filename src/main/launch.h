@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,12 +13,18 @@ struct LaunchOptions {
   std::string deepLink;
   // A debug build's tools, on the beta servers. A player's build ignores it.
   bool tester = false;
+  // Another copy of the game holds the data folder: a window waits in the game's place until it is closed, and
+  // `onceHeld` runs when the folder has been taken, before the game starts.
+  bool folderInUse = false;
+  std::function<void()> onceHeld;
 };
 
 // Wires the game and applies the options, but starts no scene.
 void PrepareGame(const LaunchOptions& options);
 // The same, and loads the first scene. The game runs from the next frame on.
 void LaunchGame(const LaunchOptions& options);
+// Whether the first scene has been loaded, which a copy of the game refused its data folder never does.
+bool GameStarted();
 
 // "540x960". Throws std::invalid_argument.
 std::pair<int, int> ParseScreenSize(std::string_view text);

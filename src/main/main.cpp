@@ -51,13 +51,17 @@ int main(int argc, char** argv) try {
   // be made or locked is no other copy's, and its store cannot be opened either: the game's window says why.
   try {
     Files::HoldDataFolder();
-  } catch (const FolderInUse&) {
-    throw;
+  } catch (const FolderInUse& error) {
+    std::cerr << fmt::format("Velmora cannot start: {}. Close that copy first.", error.what()) << '\n';
+    // The game's window says so, and starts the game once the other copy has closed.
+    launch.folderInUse = true;
+    launch.onceHeld = [offline] { Device::Install(MakeDesktopDevice(offline)); };
   } catch (const FileError& error) {
     std::cerr << error.what() << '\n';
   }
   LoadingController::DecodeTitleAhead();
-  Device::Install(MakeDesktopDevice(offline));
+  // The device's ids are kept in the data folder, which a refused copy leaves alone.
+  Device::Install(MakeDesktopDevice(offline, !launch.folderInUse));
   Random::Seed(std::time(nullptr));
 
   WindowOptions frame;
@@ -70,12 +74,8 @@ int main(int argc, char** argv) try {
   window.Run();
   // The sound device closes with the process. Closing it here would hold up quitting until the audio thread's next
   // turn, some 40 ms with the driver for no sound.
-  return frames > 0 && EngineErrors::Count() > 0;
-} catch (const velmora::FolderInUse& error) {
-  const std::string text = fmt::format("Velmora cannot start: {}. Close that copy first.", error.what());
-  std::cerr << text << '\n';
-  velmora::Window::ShowMessage("Velmora is already open", text);
-  return 1;
+  // A copy that the other kept out of the folder until it quit did not start.
+  return (launch.folderInUse && !GameStarted()) || (frames > 0 && EngineErrors::Count() > 0);
 } catch (const std::exception& error) {
   std::cerr << "Velmora cannot start: " << error.what() << '\n';
   return 1;

@@ -30,11 +30,11 @@ std::string TimeZoneName() {
   return folder == std::string::npos ? "UTC" : target.substr(folder + kZoneFolder.size());
 }
 
-DeviceInfo DescribeMachine() {
+DeviceInfo DescribeMachine(bool keepsIds) {
   utsname system{};
   uname(&system);
-  DeviceInfo info{.id = Strings::Replace(LastingId("device-id"), "-", ""),
-                  .advertisingId = LastingId("advertising-id"),
+  DeviceInfo info{.id = keepsIds ? Strings::Replace(LastingId("device-id"), "-", "") : "",
+                  .advertisingId = keepsIds ? LastingId("advertising-id") : "",
                   .model = "Linux desktop",
                   .name = "desktop",
                   .operatingSystem = fmt::format("{} {}", system.sysname, system.release),
@@ -53,7 +53,7 @@ DeviceInfo DescribeMachine() {
 
 class DesktopDevice final : public Device {
  public:
-  explicit DesktopDevice(bool offline) : _offline(offline) {}
+  DesktopDevice(bool offline, bool keepsIds) : _info(DescribeMachine(keepsIds)), _offline(offline) {}
 
   const DeviceInfo& Info() const override { return _info; }
   SafeAreaInsets SafeArea() const override { return {}; }
@@ -87,13 +87,15 @@ class DesktopDevice final : public Device {
   }
 
  private:
-  DeviceInfo _info = DescribeMachine();
+  DeviceInfo _info;
   bool _offline;
   std::string _clipboardWithoutDisplay;
 };
 
 }  // namespace
 
-std::shared_ptr<Device> MakeDesktopDevice(bool offline) { return std::make_shared<DesktopDevice>(offline); }
+std::shared_ptr<Device> MakeDesktopDevice(bool offline, bool keepsIds) {
+  return std::make_shared<DesktopDevice>(offline, keepsIds);
+}
 
 }  // namespace velmora

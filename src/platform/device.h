@@ -69,7 +69,8 @@ class Device {
 };
 
 // The Linux desktop. It has nothing to vibrate, and opens only web and mail addresses.
-std::shared_ptr<Device> MakeDesktopDevice(bool offline);
+// Its ids are kept in the data folder; without `keepsIds` it reads nothing there and its ids are empty.
+std::shared_ptr<Device> MakeDesktopDevice(bool offline, bool keepsIds = true);
 
 // A device that says what it is told to and notes what it is asked to do, the latest of each kind: a long run of
 // play taps and vibrates without end.

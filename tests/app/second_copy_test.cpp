@@ -11,8 +11,14 @@
 #include <thread>
 #include <vector>
 
+#include "app/loading/store_unusable_window.h"
+#include "drive/driver.h"
 #include "engine/core/files.h"
+#include "engine/data/preferences.h"
+#include "main/launch.h"
 #include "support/engine_test.h"
+#include "support/folder_snapshot.h"
+#include "ui/localization/localization_manager.h"
 
 extern char** environ;
 
@@ -21,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The game's own program, with no display: a message box would wait for a player.
+// The game's own program, with no display.
 pid_t StartGame(std::vector<std::string> arguments, const fs::path& output) {
   arguments.insert(arguments.begin(), (Files::ProgramFolder() / "velmora").string());
   std::vector<char*> argv;
@@ -51,24 +57,57 @@ int ExitStatus(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Two copies of the game on one data folder: the one that quit last would write its older game over the other's.
-TEST(SecondCopy, IsRefusedNamingTheFolderUntilTheFirstEndsEvenByAKill) {
+using SecondCopy = EngineTest;
+
+constexpr std::string_view kWindow = "UIStoreUnusable/Root";
+
+// Two copies of the game on one data folder: the one that quit last would write its older game over the other's. The
+// second says so on its error output and in its window, which Retry leaves up until the first has ended.
+TEST_F(SecondCopy, IsRefusedNamingTheFolderUntilTheFirstEndsEvenByAKill) {
   const fs::path folder = TestFolder() / "player";
   const pid_t first = StartGame({"--offline", "--data", folder.string()}, TestFolder() / "first.txt");
   ASSERT_GT(first, 0);
   const auto started = std::chrono::steady_clock::now();
   while (!fs::exists(folder / "preferences.db") && std::chrono::steady_clock::now() - started < std::chrono::minutes(1))
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Held still, so that whatever changes in the folder is the second copy's doing.
+  kill(first, SIGSTOP);
+  int status = 0;
+  ASSERT_EQ(waitpid(first, &status, WUNTRACED), first);
+  const std::vector<std::string> before = Snapshot(folder);
 
   const fs::path said = TestFolder() / "second.txt";
   EXPECT_EQ(ExitStatus(StartGame({"--offline", "--data", folder.string(), "--frames", "120"}, said)), 1);
-  EXPECT_THAT(Files::Read(said), testing::HasSubstr("another copy of the game is open on the saved game in " +
-                                                    fs::canonical(folder).string()));
+  const std::string refusal = "another copy of the game is open on the saved game in " + fs::canonical(folder).string();
+  EXPECT_THAT(Files::Read(said), testing::HasSubstr(refusal));
+  EXPECT_EQ(Snapshot(folder), before);
+
+  // The same window in this process, on the folder that the first copy holds.
+  Driver game({.offline = true});
+  PrepareGame({});
+  Files::SetDataFolder(folder);
+  Preferences::Close();
+  bool proceeded = false;
+  StoreUnusableWindow::ShowFolderInUse(folder, [&proceeded] { proceeded = true; });
+  game.WaitFor(kWindow);
+  EXPECT_EQ(game.TextOf(fmt::format("{}/Title", kWindow)), Localized("UI_folder_in_use_title"));
+  EXPECT_EQ(game.TextOf(fmt::format("{}/Cause", kWindow)), Localized("UI_folder_in_use"));
+  EXPECT_THAT(game.TextOf(fmt::format("{}/Folder", kWindow)), testing::HasSubstr(folder.string()));
+  game.Tap(fmt::format("{}/ButtonRetry", kWindow));
+  game.Step();
+  EXPECT_TRUE(game.Sees(kWindow));
+  EXPECT_FALSE(proceeded);
+  EXPECT_EQ(Snapshot(folder), before);
 
   kill(first, SIGKILL);
   EXPECT_EQ(ExitStatus(first), -1);
   EXPECT_EQ(ExitStatus(StartGame({"--offline", "--data", folder.string(), "--frames", "2"}, said)), 0)
       << Files::Read(said);
+  // Once the other copy has closed, Retry takes the folder and starts the game.
+  game.Tap(fmt::format("{}/ButtonRetry", kWindow));
+  game.WaitForGone(kWindow);
+  EXPECT_TRUE(proceeded);
+  Preferences::Close();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "engine/data/preferences.h"
 #include "engine/register.h"
 #include "engine/timing/time.h"
+#include "support/folder_snapshot.h"
 
 namespace velmora {
 namespace {
@@ -71,6 +73,17 @@ namespace {
 fs::path OwnDataFolder(const testing::TestInfo& test) { return TestFolder() / test.test_suite_name() / test.name(); }
 
 }  // namespace
+
+std::vector<std::string> Snapshot(const fs::path& folder) {
+  std::vector<std::string> seen;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const auto changed = fs::last_write_time(entry.path()).time_since_epoch().count();
+    const std::string bytes = entry.is_regular_file() ? Files::Read(entry.path()) : "";
+    seen.push_back(fmt::format("{} {} {}", entry.path().lexically_relative(folder).string(), changed, bytes));
+  }
+  std::ranges::sort(seen);
+  return seen;
+}
 
 void UseOwnDataFolder() {
   Preferences::Close();

@@ -30,6 +30,13 @@ const char* CauseText(Preferences::Unusable cause) {
 
 }  // namespace
 
+Ref<StoreUnusableWindow> StoreUnusableWindow::ShowFolderInUse(std::filesystem::path folder, Action<> proceed) {
+  Ref<StoreUnusableWindow> window = Show({Preferences::Unusable::Other, std::move(folder), ""}, std::move(proceed));
+  window->_folderInUse = true;
+  window->Describe();
+  return window;
+}
+
 Ref<StoreUnusableWindow> StoreUnusableWindow::Show(Preferences::OpenProblem problem, Action<> proceed) {
   // Only what comes with the program: the loading tables and the built-in pictures, in the system's language, as the
   // profile that would name another cannot be read.
@@ -58,9 +65,12 @@ void StoreUnusableWindow::Awake() {
 }
 
 void StoreUnusableWindow::Describe() {
+  Child<LocalizeTextMeshProUGUI>("Root/Title")
+      ->SetText(Localized(_folderInUse ? "UI_folder_in_use_title" : "UI_store_unusable_title"));
   Child<LocalizeTextMeshProUGUI>("Root/Folder")
       ->SetText(Localized("UI_store_unusable_folder", _problem.folder.string()));
-  Child<LocalizeTextMeshProUGUI>("Root/Cause")->SetText(Localized(CauseText(_problem.cause)));
+  Child<LocalizeTextMeshProUGUI>("Root/Cause")
+      ->SetText(Localized(_folderInUse ? "UI_folder_in_use" : CauseText(_problem.cause)));
 }
 
 void StoreUnusableWindow::Retry() {
@@ -74,6 +84,7 @@ void StoreUnusableWindow::Retry() {
   } catch (const FileError& error) {
     Log::Error(error.what());
   }
+  _folderInUse = false;
   if (auto problem = Preferences::TryOpen()) {
     _problem = std::move(*problem);
     Describe();

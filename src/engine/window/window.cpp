@@ -58,10 +58,6 @@ Window::~Window() {
   SDL_HideWindow(_window);
 }
 
-void Window::ShowMessage(const std::string& title, const std::string& text) {
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
-}
-
 void Window::SetIcon(const Bitmap& icon) {
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(icon.pixels.data()), icon.width, icon.height, 32,

@@ -27,10 +27,6 @@ class Window {
 
   void SetIcon(const Bitmap& icon);
 
-  // A message in a box of its own, for when there is no window, that waits for the player to close it. Where there is
-  // no display it shows nothing, and returns at once.
-  static void ShowMessage(const std::string& title, const std::string& text);
-
   // Runs frames until the window is closed or the engine is asked to quit, and then shuts the engine down.
   void Run();
 

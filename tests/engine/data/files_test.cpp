@@ -14,6 +14,7 @@
 
 #include "engine/core/files.h"
 #include "support/engine_test.h"
+#include "support/folder_snapshot.h"
 
 namespace velmora {
 namespace {
@@ -119,18 +120,6 @@ TEST(Files, AWriteLeavesItsFileAloneAndAsideNothing) {
   Files::Write(folder / "store.json", R"({"sales": 1})");
   EXPECT_THAT(FilesIn(folder), testing::ElementsAre("store.json"));
   EXPECT_EQ(Files::Read(folder / "store.json"), R"({"sales": 1})");
-}
-
-// What a folder holds, with each file's bytes and time of change.
-std::vector<std::string> Snapshot(const fs::path& folder) {
-  std::vector<std::string> seen;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    const auto changed = fs::last_write_time(entry.path()).time_since_epoch().count();
-    const std::string bytes = entry.is_regular_file() ? Files::Read(entry.path()) : "";
-    seen.push_back(fmt::format("{} {} {}", entry.path().lexically_relative(folder).string(), changed, bytes));
-  }
-  std::ranges::sort(seen);
-  return seen;
 }
 
 // A process of its own that holds the folder until it is killed. Its id, once it holds it.
