@@ -39,7 +39,7 @@ void GlobalConfigManager::InitTableConfigs() {
   GlobalTables loaded{
       .settings = ReloadSettings<TableGlobalConfigNumber>(held.settings),
       .items = tables.GetTableOr(held.items.All()),
-      .misteryGifts = tables.GetTableOr(held.misteryGifts.All()),
+      .mysteryGifts = tables.GetTableOr(held.mysteryGifts.All()),
       .shops = tables.GetTableOr(held.shops.All()),
       .chests = tables.GetTableOr(held.chests.All()),
       .chestItems = tables.GetTableOr(held.chestItems.All()),
@@ -99,8 +99,8 @@ RowPtr<TableStarChest> GlobalConfigManager::GetTableStarChest(int count) const {
   return chests.empty() ? nullptr : chests.front();
 }
 
-RowPtr<TableMisteryGift> GlobalConfigManager::GetLastMisteryGift() const {
-  const auto& gifts = _global.misteryGifts.All();
+RowPtr<TableMisteryGift> GlobalConfigManager::GetLastMysteryGift() const {
+  const auto& gifts = _global.mysteryGifts.All();
   return gifts.empty() ? nullptr : gifts.back();
 }
 

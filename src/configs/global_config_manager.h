@@ -40,8 +40,8 @@ class GlobalConfigManager : public Singleton<GlobalConfigManager> {
   RowPtr<TableStarChest> GetTableStarChest(int count) const;
   RowPtr<TableDailyBonus> GetTableDailyBonus(int id) const { return _global.dailyBonuses.Find(id); }
 
-  RowPtr<TableMisteryGift> GetTableMisteryGift(int id) const { return _global.misteryGifts.Find(id); }
-  RowPtr<TableMisteryGift> GetLastMisteryGift() const;
+  RowPtr<TableMisteryGift> GetTableMysteryGift(int id) const { return _global.mysteryGifts.Find(id); }
+  RowPtr<TableMisteryGift> GetLastMysteryGift() const;
   RowPtr<TableRvReward> GetTableRvReward(int id) const { return _global.rvRewards.Find(id); }
   const Rows<TableRvReward>& GetTableRvRewards() const { return _global.rvRewards.All(); }
   RowPtr<TableWingRV> GetWingRvConfig(bool isHaveMagicWand) const;
@@ -65,7 +65,7 @@ class GlobalConfigManager : public Singleton<GlobalConfigManager> {
   struct GlobalTables {
     SettingsTable settings;
     KeyedTable<TableItem> items;
-    KeyedTable<TableMisteryGift> misteryGifts;
+    KeyedTable<TableMisteryGift> mysteryGifts;
     KeyedTable<TableShop> shops;
     KeyedTable<TableChest> chests;
     KeyedTable<TableChestItem> chestItems;

@@ -339,7 +339,7 @@ TEST_F(Board, ADungeonsLocksTakeTheLeftmostSeats) {
   EXPECT_FLOAT_EQ(PlaceOf(0).x, -1);
 
   dungeon.locks = 1;
-  Manager().RefeshCollectionBanner();
+  Manager().RefreshCollectionBanner();
   WaitForBoard(game);
   EXPECT_FLOAT_EQ(PlaceOf(0).x, -2);
 }

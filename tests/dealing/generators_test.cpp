@@ -83,7 +83,7 @@ class Dealing : public testing::Test {
   }
 
   const M3LevelLayout tall = Rows({8, 7, 8, 7, 8, 7, 8, 7});
-  GenDiffcultyData difficulty = GenDiffcultyData::CreateDefault(0);
+  GenDifficultyData difficulty = GenDifficultyData::CreateDefault(0);
   std::vector<int> kinds{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
   GenBonusLayerData bonus;
   int mapTileRatio = 10;
@@ -304,7 +304,7 @@ TEST(Difficulty, ARowIsReadForThePlayersTestGroup) {
   row.tileAlgorithmB = {20};
   row.AlgorithmType = "1,2";
 
-  const auto data = GenDiffcultyData::Create(row);
+  const auto data = GenDifficultyData::Create(row);
   EXPECT_EQ(data.GenStrategy, Simple_New);
   EXPECT_EQ(data.LayerElements, (std::vector<LayerOfElements>{{5, 50}, {6, 60}, {7, 7}}));
   EXPECT_THAT(data.SameOfElements, ElementsAre(3, 4));
@@ -312,7 +312,7 @@ TEST(Difficulty, ARowIsReadForThePlayersTestGroup) {
   EXPECT_FLOAT_EQ(data.TileAlgorithm, 0.5f);
 
   GlobalABTest::Instance().LevelBarrierAbtestGroup = 1;
-  EXPECT_FLOAT_EQ(GenDiffcultyData::Create(row).TileAlgorithm, 0.2f);
+  EXPECT_FLOAT_EQ(GenDifficultyData::Create(row).TileAlgorithm, 0.2f);
   GlobalABTest::Instance().LevelBarrierAbtestGroup = 0;
 }
 
@@ -328,11 +328,11 @@ TEST(Difficulty, FailuresEaseALevel) {
     int steps;
   } cases[] = {{0, 0.45f, 0}, {4, 0.65f, 2}, {5, 0.7f, 2}, {9, 0.7f, 3}};
   for (const auto [failures, ready, steps] : cases) {
-    EXPECT_FLOAT_EQ(GenDiffcultyData::CreateFallback(row, rule, failures).TileAlgorithm, ready) << failures;
+    EXPECT_FLOAT_EQ(GenDifficultyData::CreateFallback(row, rule, failures).TileAlgorithm, ready) << failures;
     EXPECT_EQ(StepsEased(rule, failures, 0), steps) << failures;
   }
   EXPECT_EQ(StepsEased(rule, 0, -2), 3);
-  EXPECT_FLOAT_EQ(GenDiffcultyData::CreateFallback(row, std::nullopt, 9).TileAlgorithm, 0.5f);
+  EXPECT_FLOAT_EQ(GenDifficultyData::CreateFallback(row, std::nullopt, 9).TileAlgorithm, 0.5f);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "economy/wallet/user_data.h"
 #include "framework/events/sdk_events.h"
 #include "game/tile/board/m3_game_manager.h"
-#include "game/tile/dealing/gen_diffculty_data.h"
+#include "game/tile/dealing/gen_difficulty_data.h"
 #include "game/tile/progress/collection_model.h"
 #include "game/tile/progress/global_ab_test.h"
 #include "game/tile/progress/level_data_helper.h"
@@ -160,10 +160,10 @@ TEST_F(Progress, ASecondLayoutContinuesTheRun) {
 TEST_F(Progress, TwoFailuresEaseTheLevelAndMakeTheNextABreather) {
   Groups().DebugJumpLevel(20);
   Lose();
-  const int kinds = Level().GetGenDiffcultyData(0, false).NumberOfCards;
+  const int kinds = Level().GetGenDifficultyData(0, false).NumberOfCards;
   EXPECT_EQ(Profile().JumpInLevelGroup(), 0);
   Lose();
-  EXPECT_EQ(Level().GetGenDiffcultyData(0, false).NumberOfCards, kinds - 1);
+  EXPECT_EQ(Level().GetGenDifficultyData(0, false).NumberOfCards, kinds - 1);
 
   EXPECT_EQ(Win(), 10020);
   EXPECT_EQ(Groups().CurrentLevelGroup(), kBreatherGroup);

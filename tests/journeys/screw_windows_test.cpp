@@ -364,7 +364,7 @@ ScrewScripts::ScrewItemData* TakeableScrew() {
   ScrewScripts::ScrewItemData* pick = nullptr;
   for (const auto& [id, screw] : level->screws) {
     if (screw->ScrewPlaceType() != ScrewScripts::EScrewPlaceType::Panel || !screw->IsUncovered() ||
-        !screw->IsAllAdditionalPlayUnlock() || screw->GetAdditionPlay(ScrewScripts::EAddtionalPlayType::Bomb))
+        !screw->IsAllAdditionalPlayUnlock() || screw->GetAdditionPlay(ScrewScripts::EAdditionalPlayType::Bomb))
       continue;
     if (level->FindCanPlaceScrewHoleInScrewBox(*screw)) return screw.get();
     if (!pick) pick = screw.get();

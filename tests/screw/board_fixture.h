@@ -119,7 +119,7 @@ class ScrewBoard : public testing::Test {
   Windows& windows;
 };
 
-inline ScrewData With(ScrewData screw, std::vector<EAddtionalPlayType> kinds) {
+inline ScrewData With(ScrewData screw, std::vector<EAdditionalPlayType> kinds) {
   screw.holdAdditionalPlayTypes = std::move(kinds);
   return screw;
 }

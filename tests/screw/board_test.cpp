@@ -55,7 +55,7 @@ TEST(ScrewLevelFile, ReadsEveryRecordAndLeavesWhatIsMissingAtItsDefault) {
   const PanelData& panel = level->layerDatas[0].panelDatas[0];
   EXPECT_EQ(panel.colliderPoints.size(), 2u);
   const ScrewData& screw = panel.screwDatas[0];
-  EXPECT_EQ(screw.holdAdditionalPlayTypes, (std::vector{EAddtionalPlayType::Rope, EAddtionalPlayType::Bomb}));
+  EXPECT_EQ(screw.holdAdditionalPlayTypes, (std::vector{EAdditionalPlayType::Rope, EAdditionalPlayType::Bomb}));
   EXPECT_EQ(screw.connectScrewId_Rope, 8);
   EXPECT_EQ(screw.connectScrewId_SwapRope, -1);
   EXPECT_EQ(screw.connectScrewId_Lock2Key, -1);
@@ -539,18 +539,18 @@ TEST_F(ScrewBoard, AFullBufferOfScrewsThatFitNoBoxFailsOnceTheyHaveLandedAndTheF
 }
 
 TEST_F(ScrewBoard, IceCracksThriceASwitchFlipsEachMoveAndTheyHoldTheirScrewsTillThen) {
-  ScrewData switched = With(Screw(2, 0, 0, -2, 0), {EAddtionalPlayType::Switch});
-  Play(Row({With(Screw(1, 0, 0, -4, 0), {EAddtionalPlayType::Ice}), switched, Screw(3, 0, 0, 0, 0),
+  ScrewData switched = With(Screw(2, 0, 0, -2, 0), {EAdditionalPlayType::Switch});
+  Play(Row({With(Screw(1, 0, 0, -4, 0), {EAdditionalPlayType::Ice}), switched, Screw(3, 0, 0, 0, 0),
             Screw(4, 0, 0, 2, 0), Screw(5, 0, 0, 4, 0), Screw(6, 0, 0, 5, 0)}));
   Tap(1);
   Tap(2);
   EXPECT_EQ(Place(1), EScrewPlaceType::Panel);
   EXPECT_EQ(Place(2), EScrewPlaceType::Panel) << "starts closed";
   Tap(3);
-  const auto* ice = Level().screws.at(1)->GetAdditionPlay<AdditionalPlay_Freeze>(EAddtionalPlayType::Ice);
+  const auto* ice = Level().screws.at(1)->GetAdditionPlay<AdditionalPlay_Freeze>(EAdditionalPlayType::Ice);
   EXPECT_EQ(ice->CurStep(), 1);
   EXPECT_TRUE(ice->GetAdditionalPlayGo()->Get<Animator>()->IsInState("IceCrack1")) << "a crack shows";
-  const Ref<Node> lever = Level().screws.at(2)->GetAdditionPlay(EAddtionalPlayType::Switch)->GetAdditionalPlayGo();
+  const Ref<Node> lever = Level().screws.at(2)->GetAdditionPlay(EAdditionalPlayType::Switch)->GetAdditionalPlayGo();
   EXPECT_TRUE(lever->Get<Animator>()->IsInState("Switch_Open")) << "slid off the head";
   Tap(2);
   EXPECT_EQ(Place(2), EScrewPlaceType::ScrewBoxHole) << "open after one move";
@@ -566,14 +566,14 @@ TEST_F(ScrewBoard, IceCracksThriceASwitchFlipsEachMoveAndTheyHoldTheirScrewsTill
 // reason once everything has landed.
 TEST_F(ScrewBoard, AMoveThatLeavesOnlyIcedOrSwitchedScrewsOnTopFailsWithThatReason) {
   struct Case {
-    EAddtionalPlayType kind;
+    EAdditionalPlayType kind;
     std::vector<int> taps;
     EGameFailReason reason;
   };
   // The ice has cracked twice of three times.
-  for (const Case& c : {Case{EAddtionalPlayType::Ice, {1, 2}, EGameFailReason::AllFreeze},
+  for (const Case& c : {Case{EAdditionalPlayType::Ice, {1, 2}, EGameFailReason::AllFreeze},
                         // The switch opens after the first move and closes again after the second.
-                        Case{EAddtionalPlayType::Switch, {1, 2}, EGameFailReason::AllLockSwitch}}) {
+                        Case{EAdditionalPlayType::Switch, {1, 2}, EGameFailReason::AllLockSwitch}}) {
     SCOPED_TRACE(static_cast<int>(c.kind));
     windows.fails.clear();
     LevelDataNew level{.emptyHoleInitCount = 5, .screwBoxDatas = {Box(0, 3)}};
@@ -594,18 +594,18 @@ TEST_F(ScrewBoard, AMoveThatLeavesOnlyIcedOrSwitchedScrewsOnTopFailsWithThatReas
 }
 
 TEST_F(ScrewBoard, AKeyOpensItsLockAsItLandsAndChainsOpenWhenAllTheirLinksHaveLeft) {
-  ScrewData locked = With(Screw(1, 0, 0, -4, 0), {EAddtionalPlayType::Lock});
+  ScrewData locked = With(Screw(1, 0, 0, -4, 0), {EAdditionalPlayType::Lock});
   locked.connectScrewId_Lock2Key = 2;
-  ScrewData key = With(Screw(2, 0, 0, -2, 0), {EAddtionalPlayType::LockKey});
+  ScrewData key = With(Screw(2, 0, 0, -2, 0), {EAdditionalPlayType::LockKey});
   key.connectScrewId_Key2Lock = 1;
-  ScrewData chained = With(Screw(3, 0, 0, 0, 0), {EAddtionalPlayType::ChainLock});
+  ScrewData chained = With(Screw(3, 0, 0, 0, 0), {EAdditionalPlayType::ChainLock});
   chained.connectScrewIdList_Chain = {4, 5};
-  ScrewData link1 = With(Screw(4, 0, 0, 2, 0), {EAddtionalPlayType::ChainlLink});
+  ScrewData link1 = With(Screw(4, 0, 0, 2, 0), {EAdditionalPlayType::ChainlLink});
   link1.connectScrewIdList_Chain = {3};
-  ScrewData link2 = With(Screw(5, 0, 0, 4, 0), {EAddtionalPlayType::ChainlLink});
+  ScrewData link2 = With(Screw(5, 0, 0, 4, 0), {EAdditionalPlayType::ChainlLink});
   link2.connectScrewIdList_Chain = {3};
   Play(Row({locked, key, chained, link1, link2, Screw(6, 0, 0, 5, 0)}));
-  const auto* rings = Level().screws.at(3)->GetAdditionPlay<AdditionalPlay_ChainLock>(EAddtionalPlayType::ChainLock);
+  const auto* rings = Level().screws.at(3)->GetAdditionPlay<AdditionalPlay_ChainLock>(EAdditionalPlayType::ChainLock);
   ASSERT_NE(rings, nullptr);
   EXPECT_EQ(rings->LockChainGos().size(), 2u);
   Tap(1);
@@ -627,13 +627,13 @@ TEST_F(ScrewBoard, AKeyOpensItsLockAsItLandsAndChainsOpenWhenAllTheirLinksHaveLe
 }
 
 TEST_F(ScrewBoard, ABurstBombFailsItsOwnAttemptAndNeverTheReplayThatFollows) {
-  ScrewData bomb = With(Screw(1, 0, 0, -4, 0), {EAddtionalPlayType::Bomb});
+  ScrewData bomb = With(Screw(1, 0, 0, -4, 0), {EAdditionalPlayType::Bomb});
   bomb.bombStep = 2;
   const LevelDataNew level = Row({bomb, Screw(2, 0, 0, -2, 0), Screw(3, 0, 0, 0, 0), Screw(4, 0, 0, 2, 0),
                                   Screw(5, 0, 0, 4, 0), Screw(6, 0, 0, 5, 0)});
   Play(level);
   Tap(2);
-  const auto* countdown = Level().screws.at(1)->GetAdditionPlay<AdditionalPlay_Boom>(EAddtionalPlayType::Bomb);
+  const auto* countdown = Level().screws.at(1)->GetAdditionPlay<AdditionalPlay_Boom>(EAdditionalPlayType::Bomb);
   EXPECT_EQ(countdown->Step(), 1);
   EXPECT_EQ(countdown->GetAdditionalPlayGo()->Find("Root/txt_remainStep")->Get<WorldText>()->GetText(), "1");
   EXPECT_TRUE(ScrewNode(1)->Get<Animator>()->IsInState("Screw_Boom_Idle1")) << "the last move before it bursts";
@@ -661,9 +661,9 @@ TEST_F(ScrewBoard, ABurstBombFailsItsOwnAttemptAndNeverTheReplayThatFollows) {
 }
 
 TEST_F(ScrewBoard, ARopedScrewWaitsForItsCoveredPartnerAndThenBothGoTogether) {
-  ScrewData left = With(Screw(1, 0, 0, -3, 0), {EAddtionalPlayType::Rope});
+  ScrewData left = With(Screw(1, 0, 0, -3, 0), {EAdditionalPlayType::Rope});
   left.connectScrewId_Rope = 2;
-  ScrewData right = With(Screw(2, 0, 0, 3, 0), {EAddtionalPlayType::Rope});
+  ScrewData right = With(Screw(2, 0, 0, 3, 0), {EAdditionalPlayType::Rope});
   right.connectScrewId_Rope = 1;
   LevelDataNew level =
       Row({left, right, Screw(3, 0, 0, 0, 0), Screw(4, 0, 0, 1, 0), Screw(5, 0, 0, 4.5f, 0), Screw(6, 0, 0, 5.5f, 0)});
@@ -696,7 +696,7 @@ TEST_F(ScrewBoard, ALevelsRopesAreItsOwnAndNotThoseOfTheLevelBefore) {
     std::vector<ScrewData> row;
     for (int id = 1; id <= 6; ++id) row.push_back(Screw(id, 0, 0, -5.0f + 2 * static_cast<float>(id - 1), 0));
     for (const auto [one, other] : {ends, std::pair{ends.second, ends.first}}) {
-      row[one - 1] = With(row[one - 1], {EAddtionalPlayType::Rope});
+      row[one - 1] = With(row[one - 1], {EAdditionalPlayType::Rope});
       row[one - 1].connectScrewId_Rope = other;
     }
     return Row(row);
@@ -710,15 +710,15 @@ TEST_F(ScrewBoard, ALevelsRopesAreItsOwnAndNotThoseOfTheLevelBefore) {
 }
 
 TEST_F(ScrewBoard, ASwapRopeAcrossLayersSpansTheGapOnTheBoardNotTheLayersDepth) {
-  ScrewData low = With(Screw(1, 0, 0, -4, 0), {EAddtionalPlayType::SwapRope});
+  ScrewData low = With(Screw(1, 0, 0, -4, 0), {EAdditionalPlayType::SwapRope});
   low.connectScrewId_SwapRope = 9;
-  ScrewData high = With(Screw(9, 1, 0, -1, 3), {EAddtionalPlayType::SwapRope});
+  ScrewData high = With(Screw(9, 1, 0, -1, 3), {EAdditionalPlayType::SwapRope});
   high.connectScrewId_SwapRope = 1;
   LevelDataNew level = Row({low, Screw(2, 0, 0, -2, 0), Screw(3, 0, 0, 0, 0), Screw(4, 0, 0, 1, 0),
                             Screw(5, 0, 0, 2, 0), Screw(6, 0, 0, 3, 0)});
   level.layerDatas.push_back({.layerIndex = 1, .panelDatas = {Panel(3, 1, -1, 3, 1.2f, 1.2f, {high})}});
   Play(level);
-  const AdditionalPlayBase* swap = Level().screws.at(1)->GetAdditionPlay(EAddtionalPlayType::SwapRope);
+  const AdditionalPlayBase* swap = Level().screws.at(1)->GetAdditionPlay(EAdditionalPlayType::SwapRope);
   ASSERT_TRUE(swap && swap->HasGo());
   const Ref<SwapRopeItem> rope = swap->GetAdditionalPlayGo()->Get<SwapRopeItem>();
   ASSERT_TRUE(rope);
@@ -726,13 +726,13 @@ TEST_F(ScrewBoard, ASwapRopeAcrossLayersSpansTheGapOnTheBoardNotTheLayersDepth) 
 }
 
 TEST_F(ScrewBoard, ASwapRopesLinksWearItsScrewsColoursAndRunThemAcrossAtEachExchange) {
-  ScrewData one = With(Screw(1, 0, 1, -4, 0), {EAddtionalPlayType::SwapRope});
+  ScrewData one = With(Screw(1, 0, 1, -4, 0), {EAdditionalPlayType::SwapRope});
   one.connectScrewId_SwapRope = 2;
-  ScrewData two = With(Screw(2, 0, 3, -2, 0), {EAddtionalPlayType::SwapRope});
+  ScrewData two = With(Screw(2, 0, 3, -2, 0), {EAdditionalPlayType::SwapRope});
   two.connectScrewId_SwapRope = 1;
   Play(Row({one, two, Screw(3, 0, 0, 0, 0), Screw(4, 0, 0, 1, 0), Screw(5, 0, 0, 2, 0), Screw(6, 0, 0, 3, 0)}));
   const Ref<SwapRopeItem> rope =
-      Level().screws.at(1)->GetAdditionPlay(EAddtionalPlayType::SwapRope)->GetAdditionalPlayGo()->Get<SwapRopeItem>();
+      Level().screws.at(1)->GetAdditionPlay(EAdditionalPlayType::SwapRope)->GetAdditionalPlayGo()->Get<SwapRopeItem>();
   ASSERT_TRUE(rope);
   std::vector<Ref<SpriteRenderer>> links;
   for (const Ref<SpriteRenderer>& link : rope->OwnNode().GetAllInChildren<SpriteRenderer>())
@@ -767,18 +767,18 @@ TEST_F(ScrewBoard, ASwapRopesLinksWearItsScrewsColoursAndRunThemAcrossAtEachExch
 }
 
 TEST_F(ScrewBoard, ASwapRopePairTradesColoursAndObstaclesOnEachOtherMoveButNotOnItsOwn) {
-  ScrewData first = With(Screw(1, 0, 1, -4, 0), {EAddtionalPlayType::Ice, EAddtionalPlayType::SwapRope});
+  ScrewData first = With(Screw(1, 0, 1, -4, 0), {EAdditionalPlayType::Ice, EAdditionalPlayType::SwapRope});
   first.screwShape = EScrewShape::Star;
   first.connectScrewId_SwapRope = 2;
-  ScrewData second = With(Screw(2, 0, 0, -2, 0), {EAddtionalPlayType::SwapRope});
+  ScrewData second = With(Screw(2, 0, 0, -2, 0), {EAdditionalPlayType::SwapRope});
   second.connectScrewId_SwapRope = 1;
   LevelDataNew level =
       Row({first, second, Screw(3, 0, 0, 0, 0), Screw(4, 0, 0, 1, 0), Screw(5, 0, 0, 2, 0), Screw(6, 0, 0, 3, 0)});
   Play(level);
   ScrewItemData& one = *Level().screws.at(1);
   ScrewItemData& two = *Level().screws.at(2);
-  AdditionalPlayBase* ownRope = one.GetAdditionPlay(EAddtionalPlayType::SwapRope);
-  const Ref<Node> ice = one.GetAdditionPlay(EAddtionalPlayType::Ice)->GetAdditionalPlayGo();
+  AdditionalPlayBase* ownRope = one.GetAdditionPlay(EAdditionalPlayType::SwapRope);
+  const Ref<Node> ice = one.GetAdditionPlay(EAdditionalPlayType::Ice)->GetAdditionalPlayGo();
 
   Tap(3, 0.3);
   // The new look swells in, head and shape together, and settles.
@@ -797,17 +797,17 @@ TEST_F(ScrewBoard, ASwapRopePairTradesColoursAndObstaclesOnEachOtherMoveButNotOn
   EXPECT_EQ(traded.Find("ScrewBody/Hat")->Get<SpriteRenderer>()->GetSprite()->name, "Screw_Hat_1")
       << "shown in its new colour";
   EXPECT_EQ(traded.Find("ScrewBody/Shape")->Get<SpriteRenderer>()->GetSprite()->name, "Screw_Shape_Star_1");
-  EXPECT_EQ(one.GetAdditionPlay(EAddtionalPlayType::Ice), nullptr) << "the ice went over";
-  auto* moved = two.GetAdditionPlay<AdditionalPlay_Freeze>(EAddtionalPlayType::Ice);
+  EXPECT_EQ(one.GetAdditionPlay(EAdditionalPlayType::Ice), nullptr) << "the ice went over";
+  auto* moved = two.GetAdditionPlay<AdditionalPlay_Freeze>(EAdditionalPlayType::Ice);
   ASSERT_NE(moved, nullptr);
   EXPECT_EQ(moved->GetScrewItem(), two.HoldScrewItem());
   EXPECT_EQ(ice->ParentPointer(), two.HoldScrewItem()->OwnNode().Find("ScrewBody").Get()) << "worn by its new screw";
-  EXPECT_EQ(one.GetAdditionPlay(EAddtionalPlayType::SwapRope), ownRope) << "each keeps its own swap rope";
+  EXPECT_EQ(one.GetAdditionPlay(EAdditionalPlayType::SwapRope), ownRope) << "each keeps its own swap rope";
 
   Tap(4);
   EXPECT_EQ(one.GetScrewData().colorType, 1) << "and back again";
-  ASSERT_NE(one.GetAdditionPlay(EAddtionalPlayType::Ice), nullptr);
-  EXPECT_EQ(one.GetAdditionPlay<AdditionalPlay_Freeze>(EAddtionalPlayType::Ice)->CurStep(), 2) << "cracked twice";
+  ASSERT_NE(one.GetAdditionPlay(EAdditionalPlayType::Ice), nullptr);
+  EXPECT_EQ(one.GetAdditionPlay<AdditionalPlay_Freeze>(EAdditionalPlayType::Ice)->CurStep(), 2) << "cracked twice";
 
   // A move of a member itself trades nothing, and nor does the next move while its rope is still breaking.
   Tap(2, 0.1);
@@ -815,7 +815,7 @@ TEST_F(ScrewBoard, ASwapRopePairTradesColoursAndObstaclesOnEachOtherMoveButNotOn
   game.Wait(0.5);
   EXPECT_EQ(Place(2), EScrewPlaceType::ScrewBoxHole);
   EXPECT_EQ(one.GetScrewData().colorType, 1);
-  EXPECT_NE(one.GetAdditionPlay(EAddtionalPlayType::Ice), nullptr);
+  EXPECT_NE(one.GetAdditionPlay(EAdditionalPlayType::Ice), nullptr);
   EXPECT_TRUE(two.AdditionalPlayList().empty()) << "a screw in a box wears nothing";
   EXPECT_EQ(ScrewMatchGameManagerFactory::Instance().GetAddPlayById(1), nullptr);
   EXPECT_EQ(ScrewMatchGameManagerFactory::Instance().GetAddPlayById(2), nullptr);
@@ -824,7 +824,7 @@ TEST_F(ScrewBoard, ASwapRopePairTradesColoursAndObstaclesOnEachOtherMoveButNotOn
 // The way back to the login takes the level's screen away and leaves its state for the next level: a bomb that began
 // to burst just before fails nothing over the login.
 TEST_F(ScrewBoard, ABombBurstingAsTheGameGoesBackToItsLoginFailsNothing) {
-  ScrewData bomb = With(Screw(1, 0, 0, -4, 0), {EAddtionalPlayType::Bomb});
+  ScrewData bomb = With(Screw(1, 0, 0, -4, 0), {EAdditionalPlayType::Bomb});
   bomb.bombStep = 2;
   Play(Row({bomb, Screw(2, 0, 0, -2, 0), Screw(3, 0, 0, 0, 0), Screw(4, 0, 0, 2, 0), Screw(5, 0, 0, 4, 0),
             Screw(6, 0, 0, 5, 0)}));
@@ -839,15 +839,15 @@ TEST_F(ScrewBoard, ABombBurstingAsTheGameGoesBackToItsLoginFailsNothing) {
 TEST_F(ScrewBoard, ABombTradedOverASwapRopeTicksOnItsNewScrewAndTheOldOneRests) {
   // The move counts the bomb down before the pair trades.
   for (const auto& [step, ticking] : {std::pair{3, "Screw_Boom_Idle"}, std::pair{2, "Screw_Boom_Idle1"}}) {
-    ScrewData first = With(Screw(1, 0, 1, -4, 0), {EAddtionalPlayType::Bomb, EAddtionalPlayType::SwapRope});
+    ScrewData first = With(Screw(1, 0, 1, -4, 0), {EAdditionalPlayType::Bomb, EAdditionalPlayType::SwapRope});
     first.bombStep = step;
     first.connectScrewId_SwapRope = 2;
-    ScrewData second = With(Screw(2, 0, 0, -2, 0), {EAddtionalPlayType::SwapRope});
+    ScrewData second = With(Screw(2, 0, 0, -2, 0), {EAdditionalPlayType::SwapRope});
     second.connectScrewId_SwapRope = 1;
     Play(Row({first, second, Screw(3, 0, 0, 0, 0), Screw(4, 0, 0, 1, 0), Screw(5, 0, 0, 2, 0), Screw(6, 0, 0, 3, 0)}));
     Tap(3, 0.3);
-    ASSERT_EQ(Level().screws.at(1)->GetAdditionPlay(EAddtionalPlayType::Bomb), nullptr) << step;
-    ASSERT_NE(Level().screws.at(2)->GetAdditionPlay(EAddtionalPlayType::Bomb), nullptr) << step;
+    ASSERT_EQ(Level().screws.at(1)->GetAdditionPlay(EAdditionalPlayType::Bomb), nullptr) << step;
+    ASSERT_NE(Level().screws.at(2)->GetAdditionPlay(EAdditionalPlayType::Bomb), nullptr) << step;
     EXPECT_TRUE(ScrewNode(2)->Get<Animator>()->IsInState(ticking))
         << step << ": " << ScrewNode(2)->Get<Animator>()->CurrentState();
     EXPECT_TRUE(ScrewNode(1)->Get<Animator>()->IsInState("Screw_Default"))
@@ -864,13 +864,13 @@ float Lowest(const Node& piece) {
 
 TEST_F(ScrewBoard, RopesAndChainsHangOnTheirScrewsAndDropAwayWhenLetGo) {
   // A rope from screw 2 to screw 1, three apart; a chain from screw 3 to screw 4 a layer up, which covers nothing.
-  ScrewData left = With(Screw(1, 0, 0, -4.5f, 0), {EAddtionalPlayType::Rope});
+  ScrewData left = With(Screw(1, 0, 0, -4.5f, 0), {EAdditionalPlayType::Rope});
   left.connectScrewId_Rope = 2;
-  ScrewData right = With(Screw(2, 0, 0, -1.5f, 0), {EAddtionalPlayType::Rope});
+  ScrewData right = With(Screw(2, 0, 0, -1.5f, 0), {EAdditionalPlayType::Rope});
   right.connectScrewId_Rope = 1;
-  ScrewData chained = With(Screw(3, 0, 0, 1.5f, 0), {EAddtionalPlayType::ChainLock});
+  ScrewData chained = With(Screw(3, 0, 0, 1.5f, 0), {EAdditionalPlayType::ChainLock});
   chained.connectScrewIdList_Chain = {9};
-  ScrewData link = With(Screw(9, 1, 0, 4, 3), {EAddtionalPlayType::ChainlLink});
+  ScrewData link = With(Screw(9, 1, 0, 4, 3), {EAdditionalPlayType::ChainlLink});
   link.connectScrewIdList_Chain = {3};
   LevelDataNew level =
       Row({left, right, chained, Screw(4, 0, 0, 3, 0), Screw(5, 0, 0, 4.5f, 0), Screw(6, 0, 0, 5.5f, 0)});
@@ -879,8 +879,8 @@ TEST_F(ScrewBoard, RopesAndChainsHangOnTheirScrewsAndDropAwayWhenLetGo) {
   Play(level);
   game.Wait(1.5);
 
-  const auto* rope = Level().screws.at(1)->GetAdditionPlay<AdditionalPlay_Rope>(EAddtionalPlayType::Rope);
-  const auto* other = Level().screws.at(2)->GetAdditionPlay<AdditionalPlay_Rope>(EAddtionalPlayType::Rope);
+  const auto* rope = Level().screws.at(1)->GetAdditionPlay<AdditionalPlay_Rope>(EAdditionalPlayType::Rope);
+  const auto* other = Level().screws.at(2)->GetAdditionPlay<AdditionalPlay_Rope>(EAdditionalPlayType::Rope);
   ASSERT_TRUE(rope && other);
   EXPECT_EQ(rope->GetAdditionalPlayGo(), other->GetAdditionalPlayGo()) << "one rope for the pair";
   const Ref<Node> cord = rope->GetAdditionalPlayGo();
@@ -890,7 +890,7 @@ TEST_F(ScrewBoard, RopesAndChainsHangOnTheirScrewsAndDropAwayWhenLetGo) {
   EXPECT_NEAR(glm::distance(Vec2(cord->Children().back()->Position()), Vec2(-4.5f, 0)), 0, 0.1f) << "hung on screw 1";
   EXPECT_LT(Lowest(*cord), -0.3f) << "a short rope sags";
 
-  const auto* chain = Level().screws.at(9)->GetAdditionPlay<AdditionalPlay_ChainLink>(EAddtionalPlayType::ChainlLink);
+  const auto* chain = Level().screws.at(9)->GetAdditionPlay<AdditionalPlay_ChainLink>(EAdditionalPlayType::ChainlLink);
   ASSERT_NE(chain, nullptr);
   const Ref<Node> rings = chain->GetAdditionalPlayGo();
   ASSERT_TRUE(rings && chain->HightJoint_start() && chain->HightJoint_end());
@@ -903,8 +903,10 @@ TEST_F(ScrewBoard, RopesAndChainsHangOnTheirScrewsAndDropAwayWhenLetGo) {
   // The obstacles go with their screws: what they held is kept here.
   const Ref<HingeJoint2D> chainJoints[] = {chain->HightJoint_start(), chain->HightJoint_end()};
   const Ref<HingeJoint2D> ropeJoints[] = {rope->HightJoint_start(), rope->HightJoint_end()};
-  const Ref<Node> strap =
-      Level().screws.at(3)->GetAdditionPlay<AdditionalPlay_ChainLock>(EAddtionalPlayType::ChainLock)->LockChainGos()[0];
+  const Ref<Node> strap = Level()
+                              .screws.at(3)
+                              ->GetAdditionPlay<AdditionalPlay_ChainLock>(EAdditionalPlayType::ChainLock)
+                              ->LockChainGos()[0];
   Tap(9, 0.1);
   for (const Ref<HingeJoint2D>& joint : chainJoints) EXPECT_FALSE(joint->Enabled());
   game.Wait(1);
@@ -929,13 +931,13 @@ TEST_F(ScrewBoard, RopesAndChainsHangOnTheirScrewsAndDropAwayWhenLetGo) {
 TEST_F(ScrewBoard, RopesAndChainsAreDrawnOverTheirScrewsLayersAndUnderTheLayersAbove) {
   // On layer 1: a rope from screw 11 to screw 12, and the lock of a chain whose link, screw 22, is on layer 2. A panel
   // of layer 3 lies over them all.
-  ScrewData left = With(Screw(11, 1, 0, -2, 0), {EAddtionalPlayType::Rope});
+  ScrewData left = With(Screw(11, 1, 0, -2, 0), {EAdditionalPlayType::Rope});
   left.connectScrewId_Rope = 12;
-  ScrewData right = With(Screw(12, 1, 0, 1, 0), {EAddtionalPlayType::Rope});
+  ScrewData right = With(Screw(12, 1, 0, 1, 0), {EAdditionalPlayType::Rope});
   right.connectScrewId_Rope = 11;
-  ScrewData chained = With(Screw(13, 1, 0, 0, -1), {EAddtionalPlayType::ChainLock});
+  ScrewData chained = With(Screw(13, 1, 0, 0, -1), {EAdditionalPlayType::ChainLock});
   chained.connectScrewIdList_Chain = {22};
-  ScrewData link = With(Screw(22, 2, 0, 2, 1), {EAddtionalPlayType::ChainlLink});
+  ScrewData link = With(Screw(22, 2, 0, 2, 1), {EAdditionalPlayType::ChainlLink});
   link.connectScrewIdList_Chain = {13};
   LevelDataNew level = Row({Screw(1, 0, 0, -4, 0), Screw(2, 0, 0, 4, 0)});
   level.layerDatas.push_back({.layerIndex = 1, .panelDatas = {Panel(3, 1, 0, 0, 3, 1.5f, {left, right, chained})}});
@@ -951,8 +953,8 @@ TEST_F(ScrewBoard, RopesAndChainsAreDrawnOverTheirScrewsLayersAndUnderTheLayersA
         std::ranges::find(Level().panels, layer, [](const PanelItemData* p) { return p->GetPanelData().layerIndex; });
     return (*panel)->HoldPanelItem()->OwnNode().Find("Body/Picture")->Get<SpriteRenderer>()->KeySeenFrom(camera);
   };
-  const auto* rope = Level().screws.at(11)->GetAdditionPlay<AdditionalPlay_Rope>(EAddtionalPlayType::Rope);
-  const auto* chain = Level().screws.at(22)->GetAdditionPlay<AdditionalPlay_ChainLink>(EAddtionalPlayType::ChainlLink);
+  const auto* rope = Level().screws.at(11)->GetAdditionPlay<AdditionalPlay_Rope>(EAdditionalPlayType::Rope);
+  const auto* chain = Level().screws.at(22)->GetAdditionPlay<AdditionalPlay_ChainLink>(EAdditionalPlayType::ChainlLink);
   ASSERT_TRUE(rope && chain);
   const struct {
     const char* name;
@@ -985,7 +987,7 @@ TEST_F(ScrewBoard, EachLayerDrawsAboveTheOneBelowWithItsShadowBetween) {
     level.layerDatas.push_back(
         {.layerIndex = layer,
          .panelDatas = {Panel(layer + 1, layer, 0, y, 5, 1,
-                              {With(Screw(10 * layer + 1, layer, 0, -3, y), {EAddtionalPlayType::Bomb}),
+                              {With(Screw(10 * layer + 1, layer, 0, -3, y), {EAdditionalPlayType::Bomb}),
                                Screw(10 * layer + 2, layer, 0, 3, y)})}});
   }
   Play(level);
@@ -1030,9 +1032,9 @@ TEST_F(ScrewBoard, EachLayerDrawsAboveTheOneBelowWithItsShadowBetween) {
 // A key of layer 0 flies to its lock past a panel of layer 2 that covers neither: it is drawn over that panel all the
 // way, turned as it flies, and opens the lock as it lands.
 TEST_F(ScrewBoard, AFlyingKeyIsDrawnInFrontOfEveryLayer) {
-  ScrewData locked = With(Screw(1, 0, 0, -5, -3), {EAddtionalPlayType::Lock});
+  ScrewData locked = With(Screw(1, 0, 0, -5, -3), {EAdditionalPlayType::Lock});
   locked.connectScrewId_Lock2Key = 2;
-  ScrewData key = With(Screw(2, 0, 0, 5, -3), {EAddtionalPlayType::LockKey});
+  ScrewData key = With(Screw(2, 0, 0, 5, -3), {EAdditionalPlayType::LockKey});
   key.connectScrewId_Key2Lock = 1;
   LevelDataNew level{.emptyHoleInitCount = 5, .screwBoxDatas = {Box(0, 3), Box(0, 3)}};
   level.layerDatas.push_back(

@@ -121,10 +121,10 @@ TEST(ScrewObstacleLists, TheFirstListStoredForAScrewStays) {
   ScrewMatchGameManagerFactory& factory = ScrewMatchGameManagerFactory::Instance();
   factory.RemoveDicById(5);
   auto ice = std::make_shared<AdditionalPlay_Freeze>(nullptr, nullptr);
-  factory.SetAddPlayListById(5, {{EAddtionalPlayType::Ice, ice}});
+  factory.SetAddPlayListById(5, {{EAdditionalPlayType::Ice, ice}});
   factory.SetAddPlayListById(5, {});
   ASSERT_NE(factory.GetAddPlayById(5), nullptr);
-  EXPECT_EQ(factory.GetAddPlayById(5)->at(EAddtionalPlayType::Ice), ice);
+  EXPECT_EQ(factory.GetAddPlayById(5)->at(EAdditionalPlayType::Ice), ice);
   factory.RemoveDicById(5);
   EXPECT_EQ(factory.GetAddPlayById(5), nullptr);
 }
@@ -206,9 +206,9 @@ TEST_F(ScrewBoard, ARevivedTimeOutGetsThirtySecondsAndNothingElse) {
 
 // Ice on screws 1 and 2; screw 2 lies under a panel of the layer above.
 LevelDataNew IceUnderAndOver() {
-  LevelDataNew level = Row({With(Screw(1, 0, 0, -4, 0), {EAddtionalPlayType::Ice}),
-                            With(Screw(2, 0, 0, 2, 0), {EAddtionalPlayType::Ice}),
-                            With(Screw(3, 0, 0, -2, 0), {EAddtionalPlayType::Switch}), Screw(4, 0, 0, 0, 0),
+  LevelDataNew level = Row({With(Screw(1, 0, 0, -4, 0), {EAdditionalPlayType::Ice}),
+                            With(Screw(2, 0, 0, 2, 0), {EAdditionalPlayType::Ice}),
+                            With(Screw(3, 0, 0, -2, 0), {EAdditionalPlayType::Switch}), Screw(4, 0, 0, 0, 0),
                             Screw(5, 0, 0, 4, 0), Screw(6, 0, 0, 5, 0)});
   level.layerDatas.push_back({.layerIndex = 1, .panelDatas = {Panel(3, 1, 2, 1.5f, 0.8f, 2, {Screw(9, 1, 0, 2, 3)})}});
   level.screwBoxDatas.push_back(Box(0, 1));
@@ -219,9 +219,9 @@ TEST_F(ScrewBoard, AReviveOfAllFrozenStripsIceFromUncoveredScrewsOnly) {
   Play(IceUnderAndOver());
   Manager()->GameFail(EGameFailReason::AllFreeze);
   Manager()->Revive(EGameFailReason::AllFreeze);
-  EXPECT_EQ(Level().screws.at(1)->GetAdditionPlay(EAddtionalPlayType::Ice), nullptr);
-  EXPECT_NE(Level().screws.at(2)->GetAdditionPlay(EAddtionalPlayType::Ice), nullptr) << "covered: kept";
-  EXPECT_NE(Level().screws.at(3)->GetAdditionPlay(EAddtionalPlayType::Switch), nullptr) << "another kind";
+  EXPECT_EQ(Level().screws.at(1)->GetAdditionPlay(EAdditionalPlayType::Ice), nullptr);
+  EXPECT_NE(Level().screws.at(2)->GetAdditionPlay(EAdditionalPlayType::Ice), nullptr) << "covered: kept";
+  EXPECT_NE(Level().screws.at(3)->GetAdditionPlay(EAdditionalPlayType::Switch), nullptr) << "another kind";
   Tap(1);
   EXPECT_EQ(Place(1), EScrewPlaceType::ScrewBoxHole);
 }
@@ -230,27 +230,27 @@ TEST_F(ScrewBoard, AFreeReviveStripsIceAndSwitchesOnlyWhileNoUncoveredScrewIsFre
   Play(IceUnderAndOver());
   Manager()->GameFail(EGameFailReason::AllFreeze);
   Manager()->FreeRevive(EGameFailReason::AllFreeze);
-  EXPECT_NE(Level().screws.at(1)->GetAdditionPlay(EAddtionalPlayType::Ice), nullptr) << "screws 4 to 9 are free";
-  EXPECT_NE(Level().screws.at(3)->GetAdditionPlay(EAddtionalPlayType::Switch), nullptr);
+  EXPECT_NE(Level().screws.at(1)->GetAdditionPlay(EAdditionalPlayType::Ice), nullptr) << "screws 4 to 9 are free";
+  EXPECT_NE(Level().screws.at(3)->GetAdditionPlay(EAdditionalPlayType::Switch), nullptr);
 
   // Every uncovered screw held.
   LevelDataNew held{.emptyHoleInitCount = 5, .screwBoxDatas = {Box(0, 3)}};
   // A bomb never holds its screw: this one is on an iced screw.
-  ScrewData bomb = With(Screw(3, 0, 0, 3, 0), {EAddtionalPlayType::Ice, EAddtionalPlayType::Bomb});
+  ScrewData bomb = With(Screw(3, 0, 0, 3, 0), {EAdditionalPlayType::Ice, EAdditionalPlayType::Bomb});
   bomb.bombStep = 0;
   held.layerDatas.push_back({.layerIndex = 0,
                              .panelDatas = {Panel(1, 0, 0, 0, 5, 1,
-                                                  {With(Screw(1, 0, 0, -3, 0), {EAddtionalPlayType::Ice}),
-                                                   With(Screw(2, 0, 0, 0, 0), {EAddtionalPlayType::Switch}), bomb})}});
+                                                  {With(Screw(1, 0, 0, -3, 0), {EAdditionalPlayType::Ice}),
+                                                   With(Screw(2, 0, 0, 0, 0), {EAdditionalPlayType::Switch}), bomb})}});
   Manager()->ExitGame(EGameBackToHomeType::None, false);
   game.Wait(0.1);
   Play(held);
   Manager()->GameFail(EGameFailReason::AllFreeze);
   Manager()->FreeRevive(EGameFailReason::AllFreeze);
-  EXPECT_EQ(Level().screws.at(1)->GetAdditionPlay(EAddtionalPlayType::Ice), nullptr);
-  EXPECT_NE(Level().screws.at(2)->GetAdditionPlay(EAddtionalPlayType::Switch), nullptr)
+  EXPECT_EQ(Level().screws.at(1)->GetAdditionPlay(EAdditionalPlayType::Ice), nullptr);
+  EXPECT_NE(Level().screws.at(2)->GetAdditionPlay(EAdditionalPlayType::Switch), nullptr)
       << "with the ice gone, screw 1 is free";
-  EXPECT_EQ(Level().screws.at(3)->GetAdditionPlay(EAddtionalPlayType::Bomb), nullptr) << "a bomb at step 0";
+  EXPECT_EQ(Level().screws.at(3)->GetAdditionPlay(EAdditionalPlayType::Bomb), nullptr) << "a bomb at step 0";
   EXPECT_EQ(Level().emptyHoles.size(), 5u) << "the buffer is empty";
 }
 

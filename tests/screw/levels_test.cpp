@@ -42,7 +42,7 @@ ScrewData& ScrewOf(LevelDataNew& level, int id) {
 
 TEST(ScrewLevelRules, ASoundLevelHasNoFaultsAndEachBrokenRuleIsNamed) {
   EXPECT_EQ(FindFaults(Small()), std::vector<std::string>{});
-  using K = EAddtionalPlayType;
+  using K = EAdditionalPlayType;
   const std::vector<std::pair<std::function<void(LevelDataNew&)>, std::string>> cases = {
       {[](LevelDataNew& l) { ScrewOf(l, 1).colorType = 5; }, "colour 0 head 0: 1 screws for 2 box holes"},
       {[](LevelDataNew& l) { ScrewOf(l, 4).screwShape = EScrewShape::Star; }, "colour 2 head 1"},
@@ -147,7 +147,7 @@ TEST(ScrewLevelRules, AFullBufferOfScrewsThatFitNoBoxLosesThoughAFittingScrewIsS
 }
 
 TEST(ScrewLevelRules, ObstaclesHoldTheirScrewsAsInTheGame) {
-  using K = EAddtionalPlayType;
+  using K = EAdditionalPlayType;
   LevelDataNew level{.emptyHoleInitCount = 5, .screwBoxDatas = {Box(0, 3), Box(1, 3)}};
   std::vector<ScrewData> row;
   for (int i = 1; i <= 6; ++i) row.push_back(Screw(i, 0, i <= 3 ? 0 : 1, -7.0f + 2 * i, 0));

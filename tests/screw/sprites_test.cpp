@@ -31,7 +31,7 @@ TEST_P(ScrewSprites, EveryPictureOfAColourIsInTheBoardsAtlas) {
     screw.screwShape = kShapes[i];
     screws.push_back(screw);
   }
-  screws.push_back(With(Screw(5, 0, color, 5, 0), {EAddtionalPlayType::Bomb}));
+  screws.push_back(With(Screw(5, 0, color, 5, 0), {EAdditionalPlayType::Bomb}));
   screws.back().bombStep = 3;
   LevelDataNew level = Row(std::move(screws));
   level.screwBoxDatas = {Box(color, 4), Box(color, 4)};

@@ -13,7 +13,7 @@
 namespace velmora {
 namespace {
 
-using Cfg = RcModel::TMacthDynamicCfg;
+using Cfg = RcModel::TMatchDynamicCfg;
 
 class TMatchGenerator : public ContentTest {
  protected:
@@ -41,15 +41,15 @@ TEST_F(TMatchGenerator, GeneratedLevelsHoldTogetherAndTheEasierOneDiffersOnlyInI
       SCOPED_TRACE(fmt::format("seed {} level {}", seed, level));
       ASSERT_TRUE(model.isDynamicCfg(level));
       const Cfg* cfg = model.GetDynamicCfg(level);
-      ASSERT_TRUE(cfg && cfg->Level && cfg->NormalLayoutRc && cfg->EasyerLayoutRc);
+      ASSERT_TRUE(cfg && cfg->Level && cfg->NormalLayoutRc && cfg->EasierLayoutRc);
       EXPECT_EQ(cfg->Level->LevelId, level);
       EXPECT_EQ(model.GetLevel(level), cfg->Level);
       EXPECT_EQ(model.GetLayout(level, cfg->Level->LayoutId), cfg->NormalLayoutRc);
-      EXPECT_EQ(model.GetLayout(level, cfg->Level->EasierLayoutId), cfg->EasyerLayoutRc);
+      EXPECT_EQ(model.GetLayout(level, cfg->Level->EasierLayoutId), cfg->EasierLayoutRc);
       if (IsSpecial(*cfg)) continue;
       const Rc::LayoutRc& normal = *cfg->NormalLayoutRc;
-      const Rc::LayoutRc& easier = *cfg->EasyerLayoutRc;
-      const Rows<Rc::LayoutRc> both{cfg->NormalLayoutRc, cfg->EasyerLayoutRc};
+      const Rc::LayoutRc& easier = *cfg->EasierLayoutRc;
+      const Rows<Rc::LayoutRc> both{cfg->NormalLayoutRc, cfg->EasierLayoutRc};
       std::vector<std::string> faults;
       EXPECT_TRUE(RcModel::CheckLayoutValid(both, Tables().ItemRcList(), normal.Id, &faults));
       EXPECT_TRUE(RcModel::CheckLayoutValid(both, Tables().ItemRcList(), easier.Id, &faults));
@@ -143,6 +143,8 @@ TEST_F(TMatchGenerator, AStoredLevelComesBackAfterARestartUntilItIsWonAndABroken
     before = model.GetDynamicCfg(45)->NormalLayoutRc;
     json = Preferences::GetString(key);
     ASSERT_FALSE(json.empty());
+    // Under the names that earlier builds wrote and read.
+    EXPECT_NE(json.find("\"EasyerLayoutRc\""), std::string::npos) << json.substr(0, 200);
   }
   const auto restarted = [] {
     RcModel model;

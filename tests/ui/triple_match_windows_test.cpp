@@ -46,7 +46,7 @@ struct Warning : Dialog {
 struct Offer : Dialog {};
 
 struct Faulty : Dialog {
-  bool isCancalCanvas() const override { return true; }
+  bool SkipsCanvas() const override { return true; }
   void OnCloseWindow(bool) override { throw std::runtime_error("faulty hook"); }
 };
 

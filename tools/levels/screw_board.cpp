@@ -27,22 +27,22 @@ Piece PieceOf(const ScrewData& data, int panel) {
               .shape = static_cast<int>(data.screwShape),
               .x = data.worldPos.x,
               .y = data.worldPos.y};
-  for (const EAddtionalPlayType kind : data.holdAdditionalPlayTypes) {
+  for (const EAdditionalPlayType kind : data.holdAdditionalPlayTypes) {
     switch (kind) {
-      case EAddtionalPlayType::Rope: piece.rope = data.connectScrewId_Rope; break;
-      case EAddtionalPlayType::Ice: piece.ice = true; break;
-      case EAddtionalPlayType::Switch:
+      case EAdditionalPlayType::Rope: piece.rope = data.connectScrewId_Rope; break;
+      case EAdditionalPlayType::Ice: piece.ice = true; break;
+      case EAdditionalPlayType::Switch:
         piece.switched = true;
         piece.switchOpen = data.switchInitState;
         break;
-      case EAddtionalPlayType::Bomb: piece.bomb = data.bombStep; break;
-      case EAddtionalPlayType::ChainLock: piece.chainLinks = data.connectScrewIdList_Chain; break;
-      case EAddtionalPlayType::Lock: piece.lockKey = data.connectScrewId_Lock2Key; break;
-      case EAddtionalPlayType::LockKey: piece.keyFor = data.connectScrewId_Key2Lock; break;
-      case EAddtionalPlayType::ChainlLink:
+      case EAdditionalPlayType::Bomb: piece.bomb = data.bombStep; break;
+      case EAdditionalPlayType::ChainLock: piece.chainLinks = data.connectScrewIdList_Chain; break;
+      case EAdditionalPlayType::Lock: piece.lockKey = data.connectScrewId_Lock2Key; break;
+      case EAdditionalPlayType::LockKey: piece.keyFor = data.connectScrewId_Key2Lock; break;
+      case EAdditionalPlayType::ChainlLink:
         piece.chainLock = data.connectScrewIdList_Chain.empty() ? -1 : data.connectScrewIdList_Chain.front();
         break;
-      case EAddtionalPlayType::SwapRope: piece.swap = data.connectScrewId_SwapRope; break;
+      case EAdditionalPlayType::SwapRope: piece.swap = data.connectScrewId_SwapRope; break;
       default: break;
     }
   }
@@ -506,7 +506,7 @@ std::vector<std::string> FindFaults(const LevelDataNew& level) {
   const auto distance = [](const ScrewData& a, const ScrewData& b) {
     return std::hypot(a.worldPos.x - b.worldPos.x, a.worldPos.y - b.worldPos.y);
   };
-  using K = EAddtionalPlayType;
+  using K = EAdditionalPlayType;
   for (const auto& [id, screw] : screws) {
     std::set<K> once;
     for (const K kind : screw->holdAdditionalPlayTypes)

@@ -12,7 +12,7 @@
 // lost. A panel stays where it was built while it holds a screw and is gone once it holds none.
 namespace velmora::levels::screw {
 
-using ScrewScripts::EAddtionalPlayType;
+using ScrewScripts::EAdditionalPlayType;
 using ScrewScripts::LevelDataNew;
 
 // The touch circle of a screw.

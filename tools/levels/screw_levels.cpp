@@ -234,7 +234,7 @@ void ReadLevelSketches(std::string_view text, LevelList& list) {
 }
 
 ScrewScripts::LevelDataNew DealLevel(const LevelSketch& sketch, const Outlines& outlines, const Deal& deal) {
-  using K = EAddtionalPlayType;
+  using K = EAdditionalPlayType;
   const int line = sketch.line;
   ScrewScripts::LevelDataNew level{
       .levelId = sketch.id,

@@ -11,7 +11,7 @@ namespace velmora::levels {
 BoardModel TrialBoard::Deal(int seed) const {
   Random::Seed(seed);
   BoardModel model(layout);
-  const GenDiffcultyData data = GenDiffcultyData::Create(difficulty);
+  const GenDifficultyData data = GenDifficultyData::Create(difficulty);
   std::vector<int> faces(data.NumberOfCards);
   std::iota(faces.begin(), faces.end(), 1);
   GenBonusLayer(bonus, model.m_LayerList);

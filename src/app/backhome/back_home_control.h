@@ -44,7 +44,7 @@ void BackButtonQuickApp();
 
 // For the reward windows. Input is off until it calls back.
 void StartResUpdateAnim(ResList rewards, Action<> endCall = {});
-Routine IEn_StartResUpdateAnim(ResList rewards, Action<> endCall = {});
+Routine ResUpdateAnimRoutine(ResList rewards, Action<> endCall = {});
 // Adds up equal resources, but not those whose count is an id or whose kind differs.
 ResList MergeRewards(const ResList& rewards);
 // Currencies first, then the features' collections, then the rest. The currencies flown are taken out of `won`, which

@@ -109,7 +109,7 @@ Routine CheckHomeGoldLogic(Action<> endCall) {
   co_await AwaitClaim();
   UserData::Instance().AddRes(step->reward, ItemChangeReason::GoldenMission);
   goldenTiles->NextReward();
-  co_await IEn_StartResUpdateAnim({step->reward});
+  co_await ResUpdateAnimRoutine({step->reward});
   co_await Seconds(kAfterRewardSeconds);
   co_await CountUpNextStep();
   EnableInput(hadInput);

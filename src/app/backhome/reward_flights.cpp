@@ -143,10 +143,10 @@ Routine FlightOf(const ResData& res) {
 }  // namespace
 
 void StartResUpdateAnim(ResList rewards, Action<> endCall) {
-  CoroutineManager::Run(IEn_StartResUpdateAnim(std::move(rewards), std::move(endCall)));
+  CoroutineManager::Run(ResUpdateAnimRoutine(std::move(rewards), std::move(endCall)));
 }
 
-Routine IEn_StartResUpdateAnim(ResList rewards, Action<> endCall) {
+Routine ResUpdateAnimRoutine(ResList rewards, Action<> endCall) {
   constexpr float kAfterFlightSeconds = 0.2f;
 
   SetFlying(true);

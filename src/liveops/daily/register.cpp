@@ -183,8 +183,8 @@ void RegisterDaily() {
                      UIDailyChallengeEffectController, UIDailyChallengeBoxController, Main_CollectionController,
                      UICollectionNormalController, UICollectionChallengeController, UICollectionItem,
                      UICollectionItemBg, UICollectionItemTile, UICollectionChallengeItem, UIDailyRVController,
-                     UIDailyRVItemController, UIPopupDailyBounsController, DailyBonusItem, UIPopupDailyController,
-                     UIPopupFreeCoinsController, UIPopupMisteryGiftController>();
+                     UIDailyRVItemController, UIPopupDailyBonusController, DailyBonusItem, UIPopupDailyController,
+                     UIPopupFreeCoinsController, UIPopupMysteryGiftController>();
   RegisterPorts();
   RegisterSignIn();
   RegisterGolden();

@@ -172,7 +172,7 @@ void DailyChallengeNewMainController::ChangeDatePage(int monthKey) {
     items[cell]->InitItem(*row);
     if (selected == 0 && row->Id < today && !calendar.IsPassChallengeLevel(row->Id)) selected = row->Id;
   }
-  UpdataSlider(rows->front()->Id);
+  UpdateSlider(rows->front()->Id);
   calendar.CurSelectDate = selected;
   RefrshSelectItem();
 }
@@ -206,7 +206,7 @@ void DailyChallengeNewMainController::RefrshSelectItem() {
   }
 }
 
-void DailyChallengeNewMainController::UpdataSlider(int dayKey) {
+void DailyChallengeNewMainController::UpdateSlider(int dayKey) {
   Calendar& calendar = Challenge();
   for (int k = 0; k < kBoxes; ++k) {
     const Ref<Node> point = Point(k);

@@ -42,7 +42,7 @@ class DailyChallengeNewMainController : public UIWindowController {
   void OnOpenWindow(const Args& args) override;
   void InitDateItem();
   void ChangeDatePage(int monthKey);
-  void UpdataSlider(int dayKey);
+  void UpdateSlider(int dayKey);
   void ReachPoint(int dayKey, int point);
   void OpenBoxReward(int index, const Ref<Node>& box);
   void EnterLv();

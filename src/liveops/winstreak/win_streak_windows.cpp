@@ -107,8 +107,8 @@ void UITileWinStreakMatchController::OnOpenWindow(const Args&) {
   StartRoutine(PlayWinStreakMatch(*this, TileWinStreakSource()));
 }
 
-void UITileWinStreakMainController::Open(const std::string& placementId, QuitEnum quitEnum, bool isReply) {
-  Streak().OpenUIMain(true, {placementId, quitEnum, isReply});
+void UITileWinStreakMainController::Open(const std::string& placementId, QuitEnum quitEnum, bool isReplay) {
+  Streak().OpenUIMain(true, {placementId, quitEnum, isReplay});
 }
 
 const WinStreakMapTraits& UITileWinStreakMainController::MapTraits() {
@@ -141,7 +141,7 @@ void UITileWinStreakMainController::OnOpenWindow(const Args& args) {
   if (!args.Empty()) {
     placementId = args.GetOr<std::string>(0, "");
     quitEnum = args.GetOr<QuitEnum>(1, QuitEnum::ForceQuit);
-    isReply = args.GetOr<bool>(2, false);
+    isReplay = args.GetOr<bool>(2, false);
   }
   if (_map.Show()) StartRoutine(_map.PlayJump());
 }
@@ -155,7 +155,7 @@ void UITileWinStreakMainController::Update() {
 
 void UITileWinStreakMainController::OnFullScreenClose() {
   if (IsClosing()) return;
-  CloseWithState(kHideState, [placement = placementId, quit = quitEnum, replay = isReply] {
+  CloseWithState(kHideState, [placement = placementId, quit = quitEnum, replay = isReplay] {
     if (SceneFsm::Instance().GetCurrSceneType() != StatusType::Game) return;
     const StorageWinStreakActivity& record = Record();
     if (!record.EnterLevelResult() && replay) return LevelScreens::RestartLevel(quit);

@@ -44,7 +44,7 @@ class UITileWinStreakMainController : public ContestWindow {
  public:
   static constexpr int MaxShowRobotCount = WinStreakMap::MaxShowRobotCount;
 
-  static void Open(const std::string& placementId, QuitEnum quitEnum, bool isReply);
+  static void Open(const std::string& placementId, QuitEnum quitEnum, bool isReplay);
   // Closes the map and carries the level on as the step's result says.
   void OnFullScreenClose();
 
@@ -57,7 +57,7 @@ class UITileWinStreakMainController : public ContestWindow {
 
   std::string placementId;
   QuitEnum quitEnum = QuitEnum::ForceQuit;
-  bool isReply = false;
+  bool isReplay = false;
   float _tick = 0;
   WinStreakMap _map{MapTraits(), TileWinStreakSource()};
 };

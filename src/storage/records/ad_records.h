@@ -27,7 +27,7 @@ class StorageAdData : public StorageRecord<StorageAdData> {
   STORED_MAP(std::string, StorageAdPlayRecord, AdPlayRecords, "adPlayRecords");
   STORED(int64_t, InterstitalDayTimestamp, "interstitalDayTimestamp");
   STORED(int, PlayedInterstitalToday, "playedInterstitalToday");
-  STORED(int, MisteryGiftCount, "misteryGiftCount");
+  STORED(int, MysteryGiftCount, "misteryGiftCount");
   STORED_MAP(std::string, int, AdVideoWatchCount, "adVideoWatchCount");
   STORED_MAP(std::string, int64_t, AdVideoWatchTime, "adVideoWatchTime");
   STORED(int64_t, AdResetTime, "adResetTime");

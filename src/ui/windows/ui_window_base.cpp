@@ -128,7 +128,7 @@ struct Shown {
 }  // namespace
 
 void UIWindowBase::InitCanvas() {
-  if (isCancalCanvas() || canvas) return;
+  if (SkipsCanvas() || canvas) return;
   canvas = OwnNode().GetOrAdd<Canvas>();
   canvas->SetOverrideSorting(true);
 }

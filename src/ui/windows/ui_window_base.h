@@ -32,7 +32,7 @@ class UIWindowBase : public Component {
   virtual void SetEffectUIAnimation(bool animate) { _effectUIAnimation = animate; }
 
   // True for a window that must not get a canvas of its own.
-  virtual bool isCancalCanvas() const { return false; }
+  virtual bool SkipsCanvas() const { return false; }
   // A triple-match window may keep a place of its own in the drawing order.
   virtual bool UseFixedSort() const { return false; }
   virtual std::string FixedSortName() const { return "Default"; }

@@ -41,11 +41,11 @@ TEST_F(BonusTest, AMysteryGiftOfNoWeightIsNeverDrawn) {
   row.rvRewardID = {101, 1, 3};
   row.rvRewardNum = {50, 1, 1};
   row.weight = {0, 5, 5};
-  const auto draw = [&](int roll) { return UIPopupMisteryGiftController::RandomResData(&row, roll)->id; };
+  const auto draw = [&](int roll) { return UIPopupMysteryGiftController::RandomResData(&row, roll)->id; };
   for (int roll = 1; roll <= 5; ++roll) EXPECT_EQ(draw(roll), ResourceId::Back) << roll;
   for (int roll = 6; roll <= 10; ++roll) EXPECT_EQ(draw(roll), ResourceId::Shuffle) << roll;
-  for (int i = 0; i < 200; ++i) EXPECT_NE(UIPopupMisteryGiftController::RandomResData(&row)->id, ResourceId::Coin);
-  EXPECT_FALSE(UIPopupMisteryGiftController::RandomResData(nullptr));
+  for (int i = 0; i < 200; ++i) EXPECT_NE(UIPopupMysteryGiftController::RandomResData(&row)->id, ResourceId::Coin);
+  EXPECT_FALSE(UIPopupMysteryGiftController::RandomResData(nullptr));
 }
 
 }  // namespace

@@ -120,11 +120,11 @@ void AddDailyExhibits(Gallery& gallery) {
   });
   gallery.Add("daily-UIDailyRV", [](Driver& game) { ShowVideoShop(game, 0); });
   gallery.Add("daily-UIDailyRV-cooling", [](Driver& game) { ShowVideoShop(game, 2); });
-  gallery.AddAlone("daily-UIPopupDailyBouns", [](Driver&) { UIPopupDailyBounsController::Open(); });
+  gallery.AddAlone("daily-UIPopupDailyBouns", [](Driver&) { UIPopupDailyBonusController::Open(); });
   gallery.AddAlone("daily-UIPopupDaily", [](Driver&) { UIManager::Instance().OpenWindow(UINameConst::UIPopupDaily); });
   gallery.AddAlone("daily-UIPopupFreeCoins",
                    [](Driver&) { UIManager::Instance().OpenWindow(UINameConst::UIPopupFreeCoins); });
-  gallery.AddAlone("daily-UIPopupMisteryGift", [](Driver&) { UIPopupMisteryGiftController::ShowUI(); });
+  gallery.AddAlone("daily-UIPopupMisteryGift", [](Driver&) { UIPopupMysteryGiftController::ShowUI(); });
 }
 
 }  // namespace velmora

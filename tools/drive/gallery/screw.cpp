@@ -240,7 +240,7 @@ void AddScrewExhibits(Gallery& gallery) {
     game.Wait(2);
     ScrewMatchData* level = ScrewMatchGameManager::Instance()->InGameData();
     for (const auto& [id, screw] : level->screws) {
-      if (!screw->GetAdditionPlay(EAddtionalPlayType::LockKey) || !screw->IsUncovered()) continue;
+      if (!screw->GetAdditionPlay(EAdditionalPlayType::LockKey) || !screw->IsUncovered()) continue;
       tapBoard(game, screwAt(id));
       game.Wait(kHalfway);
       // Held there, in flight.

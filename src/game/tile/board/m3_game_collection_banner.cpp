@@ -156,7 +156,7 @@ Routine M3GameCollectionBanner::RemoveColletionItems(M3ItemList triple) {
   if (M3ItemCount() < Capacity()) _board.GameOverByNoPos = false;
   M3GameManager::SendMatchBi(++_matchCount);
   SendBoardEvent(M3_ITEM_CRASH, {.Data = triple});
-  RefeshCollectionBanner();
+  RefreshCollectionBanner();
 }
 
 void M3GameCollectionBanner::CheckIfFullCollectionBanner() {
@@ -190,7 +190,7 @@ void M3GameCollectionBanner::Back() {
   } else {
     SendBack(last);
   }
-  RefeshCollectionBanner();
+  RefreshCollectionBanner();
 }
 
 void M3GameCollectionBanner::SendBack(const M3ItemPtr& tile) {
@@ -224,7 +224,7 @@ void M3GameCollectionBanner::BackM3Item(const M3ItemPtr& tile) {
 
 void M3GameCollectionBanner::BackSuccess(const M3ItemPtr& tile) { std::erase(_flying, tile); }
 
-void M3GameCollectionBanner::RefeshCollectionBanner() {
+void M3GameCollectionBanner::RefreshCollectionBanner() {
   for (int i = 0; i < M3ItemCount(); ++i) _tiles[i]->MoveTo(SeatOf(i));
 }
 

@@ -34,7 +34,7 @@ class M3GameCollectionBanner {
   M3ItemList SuperBack(int count);
 
   // Slides every tile to its seat.
-  void RefeshCollectionBanner();
+  void RefreshCollectionBanner();
   // Redraws every tile.
   void Refresh();
   void OnShuffleStart(Node* root);

@@ -239,7 +239,7 @@ std::shared_ptr<const M3LevelLayout> M3GameManager::BuildModel() {
 
 void M3GameManager::InitModel(const M3LevelLayout& layout) {
   IsFlowerDungeonUnlock = IsParisDungeonUnlock = false;
-  GameOverByNoPos = FailByCurtainBlock = shuffing = _isRv = false;
+  GameOverByNoPos = FailByCurtainBlock = shuffling = _isRv = false;
   curRoundReviveTimes = curUsedTileCount = curLevelDisTileCount = 0;
   TwinsLeft = TwinsRight = nullptr;
   DisposeRootScale(layout);

@@ -65,7 +65,7 @@ class M3GameManager : public Component {
   M3GameCollectionBanner* CollectionBanner() const { return _tray.get(); }
   M3GameBackCollection* BackCollection() const { return _holdingArea.get(); }
   bool WillOverflowCollectionBanner() const;
-  void RefeshCollectionBanner();
+  void RefreshCollectionBanner();
   void ShowCollection(float duration);
   void HideCollection(float duration);
 
@@ -155,7 +155,7 @@ class M3GameManager : public Component {
   int ExtSeat = 0;
   // The running shuffle was earned by a video; was granted by a revive.
   bool isRvShuffle = false;
-  bool shuffing = false;
+  bool shuffling = false;
 
   Ref<Camera> sceneCameras;
 

@@ -44,7 +44,7 @@ void M3GameManager::OnEventSuperBackStep(const Data& data) {
 // Also when the level has been left while the tiles flew back: the touches are then still let through.
 void M3GameManager::OnM3ItemSuperBackFinished() {
   if (_tray) _tray->ClearOperationList();
-  if (!shuffing && !PathMapManager::Instance().IsRunning()) UIRoot::Instance().RemoveTouchBlock();
+  if (!shuffling && !PathMapManager::Instance().IsRunning()) UIRoot::Instance().RemoveTouchBlock();
   if (std::exchange(_isRv, false)) SendBoardEvent(M3_REFRESH_CURR_LEVEL, {.Boolean = true});
 }
 
@@ -65,7 +65,7 @@ void M3GameManager::Shuffle() {
 // Also when the level has been left meanwhile: the touches are then let through, and nothing else is done.
 void M3GameManager::OnShuffleFinished() {
   UIRoot::Instance().RemoveTouchBlock();
-  shuffing = false;
+  shuffling = false;
   if (!_tray) return;
   _tray->OnShuffleFinished();
   InitStack();

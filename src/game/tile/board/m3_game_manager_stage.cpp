@@ -174,8 +174,8 @@ void M3GameManager::OnCollectionEffectShow(const Data& data) {
   _collectionEffect->SetActive(true);
 }
 
-void M3GameManager::RefeshCollectionBanner() {
-  if (_tray) _tray->RefeshCollectionBanner();
+void M3GameManager::RefreshCollectionBanner() {
+  if (_tray) _tray->RefreshCollectionBanner();
 }
 
 void M3GameManager::CheckDungeonLockItem(Dungeon dungeon) {

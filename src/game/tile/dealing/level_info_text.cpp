@@ -41,7 +41,7 @@ std::string SimulationNumbers(const DealFacts& facts) {
       "levelGroup:{}，算法1比例:{}， 权重增值:{};， RepeatInternal:{}， 低块基础概率:{}，下次概率:{}，matchedRatio:{}，"
       "eightTime:{}， nineTime:{}， trapModel:{}，";
 
-  const GenDiffcultyData& data = facts.difficulty;
+  const GenDifficultyData& data = facts.difficulty;
   return fmt::format("难度:{}，", PlayedDifficulty(facts)) + (facts.easing ? Easing(*facts.easing, "") : "") +
          fmt::format(fmt::runtime(facts.easing ? kEased : kPlain), facts.group, data.TileAlgorithm, data.MapTileWeight,
                      data.TileRepeatInteral, data.LowestTileRatio, data.LowestTileWeight, data.MatchedRatio,

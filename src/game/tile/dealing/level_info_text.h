@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/tile/dealing/gen_diffculty_data.h"
+#include "game/tile/dealing/gen_difficulty_data.h"
 
 namespace velmora {
 
@@ -12,7 +12,7 @@ namespace velmora {
 struct DealFacts {
   TableLevelConfig level;
   GenStrategyEnum strategy = GenStrategyEnum::Default;
-  GenDiffcultyData difficulty;
+  GenDifficultyData difficulty;
   std::optional<LevelDiffLow> easing;
   int difficultyOffset = 0;
   int failures = 0;

@@ -121,7 +121,7 @@ void Match3MapStrategy::GenMatch3Map(const M3LayerList& layerList, M3ItemList& l
   RestoreRandomState();
   const bool isSecond = Level().IsLevelSecond;
   const auto row = Level().CurrLevel();
-  const GenDiffcultyData difficulty = Level().GetGenDiffcultyData(CountTiles(layerList), isSecond);
+  const GenDifficultyData difficulty = Level().GetGenDifficultyData(CountTiles(layerList), isSecond);
   const GenStrategyEnum strategy = tileDebugTools->AlwaysSimple() ? GenStrategyEnum::Simple : difficulty.GenStrategy;
   const std::vector<int> faces = ChooseFaces(strategy, difficulty.NumberOfCards);
   if (faces.empty()) DebugUtil::LogError("Level {0} has no faces to deal", Level().CurrLevelID);
@@ -133,7 +133,7 @@ void Match3MapStrategy::GenMatch3Map(const M3LayerList& layerList, M3ItemList& l
       .leftItemList = leftItemList,
       .topItemList = topItemList,
       .allTileType = faces,
-      .diffcultyData = difficulty,
+      .difficultyData = difficulty,
       .mapTileRatio = M3ConfigManager::Instance().GetNumValue("MapTileRatio"),
       .playerIsCoasting = IsPlayerCoasting(),
   });

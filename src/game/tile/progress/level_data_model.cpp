@@ -7,7 +7,7 @@
 #include "engine/core/strings.h"
 #include "framework/utils/string_utils.h"
 #include "game/tile/board/m3_game_manager.h"
-#include "game/tile/dealing/gen_diffculty_data.h"
+#include "game/tile/dealing/gen_difficulty_data.h"
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/progress/ports.h"
@@ -190,12 +190,12 @@ RowPtr<TableDynamicDifficulty> LevelDataModel::FindDifficultyRow(bool isLevelSec
   return Configs().GetDynamicDifficulty(layout, difficulty);
 }
 
-GenDiffcultyData LevelDataModel::GetGenDiffcultyData(int layoutTileCount, bool isLevelSecond) const {
-  if (const auto row = FindDifficultyRow(isLevelSecond)) return GenDiffcultyData::Create(*row);
+GenDifficultyData LevelDataModel::GetGenDifficultyData(int layoutTileCount, bool isLevelSecond) const {
+  if (const auto row = FindDifficultyRow(isLevelSecond)) return GenDifficultyData::Create(*row);
   const auto nearest =
       Configs().GetDynamicDifficultyLastSimler(GetCurrLayoutId(isLevelSecond), GetCurrDifficultyLevel(isLevelSecond));
-  if (!nearest) return GenDiffcultyData::CreateDefault(layoutTileCount);
-  return GenDiffcultyData::CreateFallback(*nearest, EasingRule(isLevelSecond), LevelDataHelper::GetFailedCount());
+  if (!nearest) return GenDifficultyData::CreateDefault(layoutTileCount);
+  return GenDifficultyData::CreateFallback(*nearest, EasingRule(isLevelSecond), LevelDataHelper::GetFailedCount());
 }
 
 }  // namespace velmora

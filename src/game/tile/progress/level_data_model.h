@@ -16,7 +16,7 @@
 namespace velmora {
 
 class ActivityEntityBase;
-struct GenDiffcultyData;
+struct GenDifficultyData;
 struct M3LevelLayout;
 
 // The level in play: which it is, how the run goes, and what its end sets off.
@@ -79,7 +79,7 @@ class LevelDataModel : public Singleton<LevelDataModel> {
   void UpdateClick();
   void SetDiffLevel(int difficultyLevel);
 
-  GenDiffcultyData GetGenDiffcultyData(int layoutTileCount, bool isLevelSecond) const;
+  GenDifficultyData GetGenDifficultyData(int layoutTileCount, bool isLevelSecond) const;
   // Steps of difficulty that a second layout gains or loses by how the player has fared.
   int GetCurrAdjustLevel(bool isLevelSecond) const;
   // How the level eases after failures, if it does.

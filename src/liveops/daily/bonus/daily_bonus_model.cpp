@@ -64,7 +64,7 @@ bool DailyBonusModel::ClaimBonus(int day, bool, int) {
 }
 
 bool DailyBonusModel::IsDailyBonusPopingUp() const {
-  return static_cast<bool>(UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIPopupDailyBouns));
+  return static_cast<bool>(UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIPopupDailyBonus));
 }
 
 }  // namespace velmora

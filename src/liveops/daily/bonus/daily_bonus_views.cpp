@@ -58,24 +58,24 @@ void DailyBonusItem::OnPressed() {
   _bubble = CallAfter(kBubbleSeconds, Guard(this, [this] { Child("UIBoubble")->SetActive(false); }));
 }
 
-bool UIPopupDailyBounsController::CanShowUI() {
+bool UIPopupDailyBonusController::CanShowUI() {
   if (!Model().CheckIsHaveCanClaim() || !Model().IsOpen()) return false;
-  UIManager::Instance().OpenHomeWindow(UINameConst::UIPopupDailyBouns);
+  UIManager::Instance().OpenHomeWindow(UINameConst::UIPopupDailyBonus);
   return true;
 }
 
-void UIPopupDailyBounsController::Open(const Args& objs) {
-  UIManager::Instance().OpenHomeWindow(UINameConst::UIPopupDailyBouns, objs);
+void UIPopupDailyBonusController::Open(const Args& objs) {
+  UIManager::Instance().OpenHomeWindow(UINameConst::UIPopupDailyBonus, objs);
 }
 
-Ref<UIPopupDailyBounsController> UIPopupDailyBounsController::Open(Action<> closeAction, const Args& objs) {
+Ref<UIPopupDailyBonusController> UIPopupDailyBonusController::Open(Action<> closeAction, const Args& objs) {
   const auto window =
-      UIManager::Instance().OpenHomeWindow(UINameConst::UIPopupDailyBouns, objs).As<UIPopupDailyBounsController>();
+      UIManager::Instance().OpenHomeWindow(UINameConst::UIPopupDailyBonus, objs).As<UIPopupDailyBonusController>();
   if (window) window->CloseAction = std::move(closeAction);
   return window;
 }
 
-void UIPopupDailyBounsController::PrivateAwake() {
+void UIPopupDailyBonusController::PrivateAwake() {
   OnClick("Root/ButtonGroup/ButtonWatch", [](Ref<Node>) {});
   Child("Root/ButtonGroup/ButtonLoad");
   OnClick("Root/ButtonGroup/ButtonCollect", [this](Ref<Node>) { CollectButtonClicked(); }, false);
@@ -86,10 +86,10 @@ void UIPopupDailyBounsController::PrivateAwake() {
     item->SetData(i + 1);
     dayItems.push_back(item);
   }
-  _listening.Add(EventEnum::UpdateDailyBonus, Bind(this, &UIPopupDailyBounsController::OnUpdate));
+  _listening.Add(EventEnum::UpdateDailyBonus, Bind(this, &UIPopupDailyBonusController::OnUpdate));
 }
 
-void UIPopupDailyBounsController::RefreshUI() {
+void UIPopupDailyBonusController::RefreshUI() {
   ShowDay = 1;
   State = BonusState::NotCanClaim;
   for (int day = 1; day <= DailyBonusModel::DailyDays; ++day) {
@@ -102,7 +102,7 @@ void UIPopupDailyBounsController::RefreshUI() {
   for (const auto& item : dayItems) item->SetState(State, ShowDay);
 }
 
-void UIPopupDailyBounsController::CollectButtonClicked() {
+void UIPopupDailyBonusController::CollectButtonClicked() {
   AudioManager::Instance().PlaySound("sfx_button_m");
   if (State != BonusState::CanClaim) return;
   if (Model().ClaimBonus(ShowDay, false, 1)) return CloseWindowWithinUIMgr();

@@ -25,13 +25,13 @@ class DailyBonusItem : public Component {
   RoutineHandle _bubble;
 };
 
-class UIPopupDailyBounsController : public UIWindowController {
+class UIPopupDailyBonusController : public UIWindowController {
  public:
   using BonusState = DailyBonusModel::BonusState;
 
   static bool CanShowUI();
   static void Open(const Args& objs = {});
-  static Ref<UIPopupDailyBounsController> Open(Action<> closeAction, const Args& objs = {});
+  static Ref<UIPopupDailyBonusController> Open(Action<> closeAction, const Args& objs = {});
 
   void RefreshUI();
   void CollectButtonClicked();

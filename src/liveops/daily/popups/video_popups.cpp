@@ -79,14 +79,14 @@ void VideoRewardPopup::OnClose() {
   CloseWithAnimator();
 }
 
-bool UIPopupMisteryGiftController::CanShowUI() {
-  UIManager::Instance().OpenHomeWindow(UINameConst::UIPopupMisteryGift);
+bool UIPopupMysteryGiftController::CanShowUI() {
+  UIManager::Instance().OpenHomeWindow(UINameConst::UIPopupMysteryGift);
   return true;
 }
 
-void UIPopupMisteryGiftController::ShowUI() { UIManager::Instance().OpenHomeWindow(UINameConst::UIPopupMisteryGift); }
+void UIPopupMysteryGiftController::ShowUI() { UIManager::Instance().OpenHomeWindow(UINameConst::UIPopupMysteryGift); }
 
-void UIPopupMisteryGiftController::PrivateAwake() {
+void UIPopupMysteryGiftController::PrivateAwake() {
   OnClick("Root/ButtonGroup/ButtonAds", [this](Ref<Node>) {
     if (!std::exchange(isAdPlay, true)) CloseWindowWithinUIMgr();
   });
@@ -94,9 +94,9 @@ void UIPopupMisteryGiftController::PrivateAwake() {
   OnClick("Root/BgPopupBoandBig/ButtonClose", [this](Ref<Node>) { CloseWithAnimator(); });
 }
 
-std::optional<ResData> UIPopupMisteryGiftController::RandomResData(const TableMisteryGift* row, int roll) {
+std::optional<ResData> UIPopupMysteryGiftController::RandomResData(const TableMisteryGift* row, int roll) {
   if (!row) {
-    DebugUtil::LogWarning("AD MisteryGift is Null {0}", AdData().MisteryGiftCount());
+    DebugUtil::LogWarning("AD MisteryGift is Null {0}", AdData().MysteryGiftCount());
     return std::nullopt;
   }
   if (row->rvRewardID.empty()) {
@@ -117,24 +117,24 @@ std::optional<ResData> UIPopupMisteryGiftController::RandomResData(const TableMi
   return ResData(row->rvRewardID[chosen], row->rvRewardNum[chosen]);
 }
 
-std::optional<ResData> UIPopupMisteryGiftController::RandomResData(const TableMisteryGift* row) {
+std::optional<ResData> UIPopupMysteryGiftController::RandomResData(const TableMisteryGift* row) {
   const int total = row ? std::accumulate(row->weight.begin(), row->weight.end(), 0) : 0;
   // From 1, so that a gift of no weight is never drawn.
   return RandomResData(row, Random::Range(1, total + 1));
 }
 
-void UIPopupMisteryGiftController::PlayRvCallBack(bool isSuccess) {
+void UIPopupMysteryGiftController::PlayRvCallBack(bool isSuccess) {
   if (!isSuccess) return;
   StorageAdData& record = AdData();
-  if (record.MisteryGiftCount() == 0) record.SetMisteryGiftCount(1);
+  if (record.MysteryGiftCount() == 0) record.SetMysteryGiftCount(1);
   GlobalConfigManager& tables = GlobalConfigManager::Instance();
-  auto row = tables.GetTableMisteryGift(record.MisteryGiftCount());
-  if (!row) row = tables.GetLastMisteryGift();
+  auto row = tables.GetTableMysteryGift(record.MysteryGiftCount());
+  if (!row) row = tables.GetLastMysteryGift();
   if (!RandomResData(row.get())) {
     DebugUtil::Log("ResData is Null {0}", row ? row->id : 0);
     return;
   }
-  record.SetMisteryGiftCount(record.MisteryGiftCount() + 1);
+  record.SetMysteryGiftCount(record.MysteryGiftCount() + 1);
 }
 
 }  // namespace velmora

@@ -59,7 +59,7 @@ class UIPopupFreeCoinsController : public VideoRewardPopup {
 };
 
 // A gift drawn by weight from the row of the gifts drawn so far.
-class UIPopupMisteryGiftController : public UIWindowController {
+class UIPopupMysteryGiftController : public UIWindowController {
  public:
   static bool CanShowUI();
   static void ShowUI();

@@ -86,11 +86,11 @@ void GenSimplestMap(const M3LayerList& layerList, const std::vector<std::vector<
 
 std::optional<DealResult> TrySimplestMap(const Deal& deal, const SortedTiles& tiles) {
   const bool hasKinds = !deal.allTileType.empty();
-  if (deal.diffcultyData.LayerOfElementCount() != 1 && hasKinds) return std::nullopt;
-  if (deal.diffcultyData.LayerOfTiles.empty()) {
+  if (deal.difficultyData.LayerOfElementCount() != 1 && hasKinds) return std::nullopt;
+  if (deal.difficultyData.LayerOfTiles.empty()) {
     GenSimplestMap(deal.layerList, deal.allTileType);
   } else {
-    GenSimplestMap(deal.layerList, deal.diffcultyData.LayerOfTiles);
+    GenSimplestMap(deal.layerList, deal.difficultyData.LayerOfTiles);
   }
   Append(deal.leftItemList, tiles.faceless);
   Append(deal.leftItemList, tiles.boxes);

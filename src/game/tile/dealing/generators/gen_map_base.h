@@ -6,7 +6,7 @@
 
 #include "engine/core/ordered_map.h"
 #include "game/tile/board/m3_layer.h"
-#include "game/tile/dealing/gen_diffculty_data.h"
+#include "game/tile/dealing/gen_difficulty_data.h"
 
 namespace velmora {
 
@@ -17,7 +17,7 @@ struct Deal {
   M3ItemList& leftItemList;
   const M3ItemList& topItemList;
   const std::vector<int>& allTileType;
-  const GenDiffcultyData& diffcultyData;
+  const GenDifficultyData& difficultyData;
   // The weight with which a kind starts in a simulated play, and starts again after its triple.
   int mapTileRatio = 1;
   // The player has had it easy for a while, so the tray may be made to overflow.

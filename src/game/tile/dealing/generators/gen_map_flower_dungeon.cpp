@@ -41,7 +41,7 @@ struct GroupedTiles {
   int faceCount = 0;
 };
 
-bool Fits(const GenDiffcultyData& difficulty, const GroupedTiles& tiles) {
+bool Fits(const GenDifficultyData& difficulty, const GroupedTiles& tiles) {
   const std::vector<int>& counts = difficulty.GenStrategyData;
   if (std::ssize(counts) != difficulty.NumberOfCards || tiles.groups.size() > counts.size()) return false;
   if (std::ranges::any_of(counts, [](int count) { return count < 0; })) return false;
@@ -84,11 +84,11 @@ DungeonTargets ChooseTargets(const std::vector<Pool>& pools) {
 DealResult GenMapFlowerDungeon::GenMatch3Map(const Deal& deal) const {
   const GroupedTiles tiles(deal.layerList);
   const std::vector<int>& kinds = deal.allTileType;
-  if (kinds.empty() || !Fits(deal.diffcultyData, tiles)) return GenMapRandom().GenMatch3Map(deal);
+  if (kinds.empty() || !Fits(deal.difficultyData, tiles)) return GenMapRandom().GenMatch3Map(deal);
 
   std::vector<Pool> pools;
   size_t nextKind = Random::Range(0, static_cast<int>(kinds.size()));
-  for (const int copies : deal.diffcultyData.GenStrategyData)
+  for (const int copies : deal.difficultyData.GenStrategyData)
     pools.push_back({kinds[nextKind++ % kinds.size()], copies});
   DealResult result{.dungeon = ChooseTargets(pools)};
 

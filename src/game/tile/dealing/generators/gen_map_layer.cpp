@@ -11,7 +11,7 @@ using namespace GenMapBase;
 // Draws the faces of one set after another from the copies of each kind that are left.
 class GenMapByLayers::SetDealer {
  public:
-  SetDealer(const std::vector<int>& sequence, const GenDiffcultyData& difficulty) : _difficulty(difficulty) {
+  SetDealer(const std::vector<int>& sequence, const GenDifficultyData& difficulty) : _difficulty(difficulty) {
     for (const int kind : sequence) ++_copiesLeft[kind];
   }
   virtual ~SetDealer() = default;
@@ -51,7 +51,7 @@ class GenMapByLayers::SetDealer {
     return most <= kFewKinds ? Random::Range(1, most + 1) : most;
   }
 
-  const GenDiffcultyData& _difficulty;
+  const GenDifficultyData& _difficulty;
   OrderedMap<int, int> _copiesLeft;
 };
 
@@ -120,7 +120,7 @@ class PileDealer final : public GenMapByLayers::SetDealer {
 
 class RingDealer final : public GenMapByLayers::SetDealer {
  public:
-  RingDealer(const std::vector<int>& sequence, const GenDiffcultyData& difficulty)
+  RingDealer(const std::vector<int>& sequence, const GenDifficultyData& difficulty)
       : SetDealer(sequence, difficulty), _ring(_copiesLeft.Keys()) {
     _live = ExtendMethods::Shuffle(_ring);
     _offset = Random::Range(0, RingSize());
@@ -165,7 +165,7 @@ M3ItemList Filtered(M3ItemList tiles, bool (*keep)(const M3Item&)) {
 DealResult GenMapByLayers::GenMatch3Map(const Deal& deal) const {
   const SortedTiles tiles = SortTiles(deal.layerList);
   const int count = static_cast<int>(tiles.faceless.size());
-  const auto dealer = MakeDealer(KindSequence(deal.allTileType, count), deal.diffcultyData);
+  const auto dealer = MakeDealer(KindSequence(deal.allTileType, count), deal.difficultyData);
   if (auto simplest = TrySimplestMap(deal, tiles)) return *simplest;
 
   const M3ItemList top = Filtered(deal.topItemList, [](const M3Item& tile) { return !tile.IsGiftBox(); });
@@ -193,12 +193,12 @@ void GenMapLayer::AlignData(std::vector<Pile>& piles) {
   for (size_t i = 0; i < surplus.size(); ++i) piles[i % piles.size()].push_back(surplus[i]);
 }
 
-auto GenMapLayer::MakeDealer(const std::vector<int>& sequence, const GenDiffcultyData& difficulty) const
+auto GenMapLayer::MakeDealer(const std::vector<int>& sequence, const GenDifficultyData& difficulty) const
     -> std::unique_ptr<SetDealer> {
   return std::make_unique<PileDealer>(sequence, difficulty);
 }
 
-auto GenMapLayer2::MakeDealer(const std::vector<int>& sequence, const GenDiffcultyData& difficulty) const
+auto GenMapLayer2::MakeDealer(const std::vector<int>& sequence, const GenDifficultyData& difficulty) const
     -> std::unique_ptr<SetDealer> {
   return std::make_unique<RingDealer>(sequence, difficulty);
 }

@@ -16,7 +16,7 @@ class GenMapByLayers : public IMatch3GenMap {
 
  protected:
   virtual std::unique_ptr<SetDealer> MakeDealer(const std::vector<int>& sequence,
-                                                const GenDiffcultyData& difficulty) const = 0;
+                                                const GenDifficultyData& difficulty) const = 0;
   // How many of the uncovered tiles are dealt in runs of one kind: five make a triple and a pair.
   virtual int LockedCount() const { return 0; }
 };
@@ -31,13 +31,13 @@ class GenMapLayer : public GenMapByLayers {
 
  private:
   std::unique_ptr<SetDealer> MakeDealer(const std::vector<int>& sequence,
-                                        const GenDiffcultyData& difficulty) const final;
+                                        const GenDifficultyData& difficulty) const final;
 };
 
 // Draws each set from a window that moves round a ring of the kinds.
 class GenMapLayer2 : public GenMapByLayers {
   std::unique_ptr<SetDealer> MakeDealer(const std::vector<int>& sequence,
-                                        const GenDiffcultyData& difficulty) const final;
+                                        const GenDifficultyData& difficulty) const final;
 };
 
 class GenMapLayerLockN final : public GenMapLayer {

@@ -11,7 +11,7 @@ constexpr float kWholePercent = 100;
 }  // namespace
 
 DealResult GenMapByPlaying::GenMatch3Map(const Deal& deal) const {
-  const GenDiffcultyData& difficulty = deal.diffcultyData;
+  const GenDifficultyData& difficulty = deal.difficultyData;
   SimulatedBoard board(deal.layerList, difficulty, PairsTwins());
   GenMapBase::Append(deal.leftItemList, board.Tiles());
 
@@ -32,7 +32,7 @@ DealResult GenMapSimple::GenMatch3Map(const Deal& deal) const {
 }
 
 int GenMapSimple::DealFace(const Deal& deal, SimulatedTray& tray, float progress) const {
-  const GenDiffcultyData& difficulty = deal.diffcultyData;
+  const GenDifficultyData& difficulty = deal.difficultyData;
   if (tray.IsInReadyTriple() || progress <= difficulty.TileAlgorithm) return tray.DealReadyTriple(false);
 
   const bool mayTrap = (difficulty.TrapModel != 0 || deal.playerIsCoasting) && progress >= difficulty.MatchedRatio;
@@ -41,7 +41,7 @@ int GenMapSimple::DealFace(const Deal& deal, SimulatedTray& tray, float progress
   return tray.DealWithin(SimulatedTray::kSeven);
 }
 
-int GenMapSimple_New::GetUseAlgorithmType(const GenDiffcultyData& difficulty, float percent) {
+int GenMapSimple_New::GetUseAlgorithmType(const GenDifficultyData& difficulty, float percent) {
   const std::vector<int>& algorithms = difficulty.AlgorithmType;
   const std::vector<int>& starts = difficulty.AlgorithmStartPercent;
   if (algorithms.size() != starts.size()) return kBase;
@@ -54,7 +54,7 @@ int GenMapSimple_New::GetUseAlgorithmType(const GenDiffcultyData& difficulty, fl
 }
 
 int GenMapSimple_New::DealFace(const Deal& deal, SimulatedTray& tray, float progress) const {
-  const int algorithm = GetUseAlgorithmType(deal.diffcultyData, progress * kWholePercent);
+  const int algorithm = GetUseAlgorithmType(deal.difficultyData, progress * kWholePercent);
   if (tray.IsInReadyTriple() || algorithm == kReadyTriples) return tray.DealReadyTriple(true);
   if (algorithm == kNineSeats) return tray.DealWithin(SimulatedTray::kNine);
   return tray.DealWithin(algorithm == kEightSeats ? SimulatedTray::kEight : SimulatedTray::kSeven);

@@ -33,7 +33,7 @@ class GenMapSimple_New final : public GenMapByPlaying {
  public:
   enum Algorithm { kReadyTriples = 1, kBase = 2, kEightSeats = 3, kNineSeats = 4 };
 
-  static int GetUseAlgorithmType(const GenDiffcultyData& difficulty, float percent);
+  static int GetUseAlgorithmType(const GenDifficultyData& difficulty, float percent);
 
  private:
   bool PairsTwins() const override { return false; }

@@ -7,7 +7,7 @@
 
 namespace velmora {
 
-SimulatedBoard::SimulatedBoard(const M3LayerList& layerList, const GenDiffcultyData& difficulty, bool pairsTwins)
+SimulatedBoard::SimulatedBoard(const M3LayerList& layerList, const GenDifficultyData& difficulty, bool pairsTwins)
     : _difficulty(difficulty), _pairsTwins(pairsTwins), _topmostChance(difficulty.LowestTileRatio) {
   for (const auto& layer : layerList) {
     for (const M3ItemPtr& tile : layer->m_ItemList) {

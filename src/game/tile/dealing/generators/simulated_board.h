@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/tile/board/m3_layer.h"
-#include "game/tile/dealing/gen_diffculty_data.h"
+#include "game/tile/dealing/gen_difficulty_data.h"
 
 namespace velmora {
 
@@ -14,7 +14,7 @@ namespace velmora {
 // until nothing else is left.
 class SimulatedBoard {
  public:
-  SimulatedBoard(const M3LayerList& layerList, const GenDiffcultyData& difficulty, bool pairsTwins);
+  SimulatedBoard(const M3LayerList& layerList, const GenDifficultyData& difficulty, bool pairsTwins);
 
   // In the layout's order, with the gift boxes.
   const M3ItemList& Tiles() const { return _tiles; }
@@ -33,7 +33,7 @@ class SimulatedBoard {
   int Open(int tile);
   void Remove(int tile);
 
-  const GenDiffcultyData& _difficulty;
+  const GenDifficultyData& _difficulty;
   const bool _pairsTwins;
   M3ItemList _tiles;
   std::unordered_map<const M3Item*, int> _indexOf;

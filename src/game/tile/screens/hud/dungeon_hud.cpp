@@ -136,7 +136,7 @@ void DungeonHud::Unlock(int tileType) {
   M3GameManager& board = M3GameManager::Instance();
   ScreensOf(_dungeon).SyncTargetTileTypeNumLockDic(tileType);
   board.CheckDungeonLockItem(_dungeon);
-  board.RefeshCollectionBanner();
+  board.RefreshCollectionBanner();
   board.IsDungeonUnlock(_dungeon) = false;
   // A win that came during the unlock has been held back for it.
   if (Level().IsGameOver) Level().GameVictory(true);

@@ -289,7 +289,7 @@ void UIReviveController::Revive(Failure failure, bool withShuffle) {
     case Failure::NoSpace:
       LevelEvents().DispatchEvent(M3_SUPER_BACK_STEP, {.Integer = kTilesReturned});
       if (!withShuffle) break;
-      board.shuffing = true;
+      board.shuffling = true;
       // The board lifts it when the shuffle is over.
       UIRoot::Instance().AddTouchBlock();
       M3GameHelper::UseGameProp(ToInt(ResourceId::Shuffle), {}, true, true);

@@ -213,7 +213,7 @@ Routine UIWeeklyChallengeCollect::Claim() {
   }
   OpenMask();
   const RewardStep step = curLevelProgressStep[static_cast<size_t>(curStepIndex)];
-  co_await BackHomeControl::IEn_StartResUpdateAnim({step.Reward});
+  co_await BackHomeControl::ResUpdateAnimRoutine({step.Reward});
   ++curStepIndex;
   const Ref<Node> effect = Child("RewardSlider/vfx_root");
   const Ref<Animator> package = Child("RewardSlider")->Get<Animator>();

@@ -228,7 +228,7 @@ AdditionalPlay_ChainLink::AdditionalPlay_ChainLink(Ref<Node> go, ScrewItem* scre
 bool AdditionalPlay_ChainLink::UnlockComplete(bool force) {
   if (!AdditionalPlayBase::UnlockComplete(force)) return false;
   ScrewItemData* locked = ScrewOf(connectScrewId);
-  AdditionalPlayBase* lock = locked ? locked->GetAdditionPlay(EAddtionalPlayType::ChainLock) : nullptr;
+  AdditionalPlayBase* lock = locked ? locked->GetAdditionPlay(EAdditionalPlayType::ChainLock) : nullptr;
   if (!lock) return true;
   LetFall(additionalPlayGo);
   lock->UnlockOnce(true);
@@ -285,7 +285,7 @@ AdditionalPlay_SwapRope::AdditionalPlay_SwapRope(Ref<Node> go, ScrewItem* screw,
 
 bool AdditionalPlay_SwapRope::IsUnlock() const {
   ScrewItemData* other = ScrewOf(connectId);
-  return !other || !other->GetAdditionPlay(EAddtionalPlayType::SwapRope) || other->IsUncovered();
+  return !other || !other->GetAdditionPlay(EAdditionalPlayType::SwapRope) || other->IsUncovered();
 }
 
 bool AdditionalPlay_SwapRope::UnlockOnce(bool force) {
@@ -314,7 +314,7 @@ void AdditionalPlay_SwapRope::ChangeAdditionalPlay() {
     return;
   // Both lists as they stand, then each screw takes the other's.
   const auto listOf = [](const ScrewItemData& screw) {
-    std::map<EAddtionalPlayType, std::shared_ptr<AdditionalPlayBase>> list;
+    std::map<EAdditionalPlayType, std::shared_ptr<AdditionalPlayBase>> list;
     for (const auto& [kind, play] : screw.AdditionalPlayList()) list.emplace(kind, play);
     return list;
   };

@@ -21,7 +21,7 @@ Color ScrewData::GetScrewColor() const {
   return ColorUtils::Hex2Color(kScrewColors[colorType]).WithAlpha(1);
 }
 
-bool ScrewData::Holds(EAddtionalPlayType kind) const {
+bool ScrewData::Holds(EAdditionalPlayType kind) const {
   return std::ranges::find(holdAdditionalPlayTypes, kind) != holdAdditionalPlayTypes.end();
 }
 

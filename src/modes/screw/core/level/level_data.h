@@ -13,7 +13,7 @@
 namespace velmora::ScrewScripts {
 
 NAMED_ENUM(EScrewShape, Normal = 0, Star = 1, Heart = 2, Triangle = 3);
-NAMED_ENUM(EAddtionalPlayType, None = 0, Rope = 1, Ice = 2, Switch = 3, Bomb = 4, ChainLock = 5, Lock = 6, LockKey = 7,
+NAMED_ENUM(EAdditionalPlayType, None = 0, Rope = 1, Ice = 2, Switch = 3, Bomb = 4, ChainLock = 5, Lock = 6, LockKey = 7,
            ChainlLink = 8, SwapRope = 9);
 NAMED_ENUM(EGameMode, Normal = 0, TimeLimit = 1);
 // A level file without a difficulty holds 0, which is neither.
@@ -40,7 +40,7 @@ struct ScrewData {
   EScrewShape screwShape = EScrewShape::Normal;
   int colorType = 0;
   SimpleVector2 worldPos;
-  std::vector<EAddtionalPlayType> holdAdditionalPlayTypes;
+  std::vector<EAdditionalPlayType> holdAdditionalPlayTypes;
   int connectScrewId_Rope = -1;
   int connectScrewId_SwapRope = -1;
   std::vector<int> connectScrewIdList_Chain;
@@ -55,7 +55,7 @@ struct ScrewData {
 
   // The screw's colour from the palette, opaque; a colour index outside it is logged and gives transparent black.
   Color GetScrewColor() const;
-  bool Holds(EAddtionalPlayType kind) const;
+  bool Holds(EAdditionalPlayType kind) const;
 };
 
 struct PanelData {

@@ -72,7 +72,7 @@ ScrewItemData::ScrewItemData(ScrewItem* view, ScrewData data, EScrewPlaceType pl
   }
   collider2Ds.Take(node);
   node.SetTag(ScrewMatchConst::Tag_ScrewItem);
-  for (const EAddtionalPlayType kind : screwData.holdAdditionalPlayTypes) {
+  for (const EAdditionalPlayType kind : screwData.holdAdditionalPlayTypes) {
     if (std::ranges::none_of(additionalPlayList, [&](const auto& entry) { return entry.first == kind; }))
       additionalPlayList.emplace_back(kind, nullptr);
   }
@@ -86,7 +86,7 @@ bool ScrewItemData::Place(ScrewHoleItemData& hole) {
   return true;
 }
 
-void ScrewItemData::AddAdditionalPlay(EAddtionalPlayType kind, std::shared_ptr<AdditionalPlayBase> play) {
+void ScrewItemData::AddAdditionalPlay(EAdditionalPlayType kind, std::shared_ptr<AdditionalPlayBase> play) {
   const auto entry = std::ranges::find_if(additionalPlayList, [&](const auto& e) { return e.first == kind; });
   if (entry != additionalPlayList.end()) {
     entry->second = std::move(play);
@@ -95,14 +95,14 @@ void ScrewItemData::AddAdditionalPlay(EAddtionalPlayType kind, std::shared_ptr<A
   }
 }
 
-void ScrewItemData::RemoveAdditionPlay(EAddtionalPlayType kind) {
+void ScrewItemData::RemoveAdditionPlay(EAdditionalPlayType kind) {
   std::erase_if(additionalPlayList, [&](const auto& e) { return e.first == kind; });
 }
 
 void ScrewItemData::ClearAdditionalPlayList() { additionalPlayList.clear(); }
 
 void ScrewItemData::SetAdditionalPlayList(
-    const std::map<EAddtionalPlayType, std::shared_ptr<AdditionalPlayBase>>& list) {
+    const std::map<EAdditionalPlayType, std::shared_ptr<AdditionalPlayBase>>& list) {
   using AddPlayList = ScrewMatchGameManagerFactory::AddPlayList;
   ScrewMatchGameManagerFactory& factory = ScrewMatchGameManagerFactory::Instance();
   const int self = screwData.id;
@@ -111,15 +111,15 @@ void ScrewItemData::SetAdditionalPlayList(
     additionalPlayList.clear();
     for (const auto& [kind, play] : from) {
       if (!play || !play->HasGo()) continue;
-      if (kind != EAddtionalPlayType::SwapRope) play->SetScrewItem(holdScrewItem);
+      if (kind != EAdditionalPlayType::SwapRope) play->SetScrewItem(holdScrewItem);
       additionalPlayList.emplace_back(kind, play);
     }
-    std::erase_if(additionalPlayList, [](const auto& e) { return e.first == EAddtionalPlayType::SwapRope; });
-    if (ownSwapRope) additionalPlayList.emplace_back(EAddtionalPlayType::SwapRope, std::move(ownSwapRope));
+    std::erase_if(additionalPlayList, [](const auto& e) { return e.first == EAdditionalPlayType::SwapRope; });
+    if (ownSwapRope) additionalPlayList.emplace_back(EAdditionalPlayType::SwapRope, std::move(ownSwapRope));
   };
   const auto ownSwapRope = [](const auto& plays) -> std::shared_ptr<AdditionalPlayBase> {
     for (const auto& [kind, play] : plays)
-      if (kind == EAddtionalPlayType::SwapRope) return play;
+      if (kind == EAdditionalPlayType::SwapRope) return play;
     return nullptr;
   };
   if (const AddPlayList* stored = factory.GetAddPlayById(self)) {
@@ -138,12 +138,12 @@ void ScrewItemData::SetAdditionalPlayList(
   takeOver(list, ownSwapRope(additionalPlayList));
 }
 
-AdditionalPlayBase* ScrewItemData::GetAdditionPlay(EAddtionalPlayType kind) const {
+AdditionalPlayBase* ScrewItemData::GetAdditionPlay(EAdditionalPlayType kind) const {
   const auto entry = std::ranges::find_if(additionalPlayList, [&](const auto& e) { return e.first == kind; });
   return entry == additionalPlayList.end() ? nullptr : entry->second.get();
 }
 
-bool ScrewItemData::IsAllAdditionalPlayUnlock(const std::vector<EAddtionalPlayType>& excludeType) const {
+bool ScrewItemData::IsAllAdditionalPlayUnlock(const std::vector<EAdditionalPlayType>& excludeType) const {
   for (const auto& [kind, play] : additionalPlayList) {
     if (!play || std::ranges::find(excludeType, kind) != excludeType.end()) continue;
     if (!play->IsUnlock()) return false;
@@ -154,7 +154,7 @@ bool ScrewItemData::IsAllAdditionalPlayUnlock(const std::vector<EAddtionalPlayTy
 void ScrewItemData::HandleAllAdditonalPlay() {
   for (const auto& [kind, play] : std::vector(additionalPlayList)) {
     if (!play) continue;
-    if (kind != EAddtionalPlayType::SwapRope) {
+    if (kind != EAdditionalPlayType::SwapRope) {
       if (screwPlaceType != EScrewPlaceType::Panel) continue;
       if (FindTheTopSceneObject().Get() != &holdScrewItem->OwnNode()) continue;
     }

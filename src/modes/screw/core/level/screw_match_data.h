@@ -150,22 +150,22 @@ class ScrewItemData {
   ScrewItemData(ScrewItem* view, ScrewData data, EScrewPlaceType placeType);
 
   // The entries of the kinds listed in the level record, each empty until the build makes its obstacle.
-  using AdditionalPlays = std::vector<std::pair<EAddtionalPlayType, std::shared_ptr<AdditionalPlayBase>>>;
+  using AdditionalPlays = std::vector<std::pair<EAdditionalPlayType, std::shared_ptr<AdditionalPlayBase>>>;
 
   bool Place(ScrewHoleItemData& hole);
   void SetColliderActive(bool active) { collider2Ds.SetActive(active); }
-  void AddAdditionalPlay(EAddtionalPlayType kind, std::shared_ptr<AdditionalPlayBase> play);
-  void RemoveAdditionPlay(EAddtionalPlayType kind);
+  void AddAdditionalPlay(EAdditionalPlayType kind, std::shared_ptr<AdditionalPlayBase> play);
+  void RemoveAdditionPlay(EAdditionalPlayType kind);
   void ClearAdditionalPlayList();
   // One half of a swap-rope pair's exchange: this screw takes the obstacles that its partner had, except that each
   // keeps its own swap rope. The first half keeps both lists aside for the second.
-  void SetAdditionalPlayList(const std::map<EAddtionalPlayType, std::shared_ptr<AdditionalPlayBase>>& list);
-  AdditionalPlayBase* GetAdditionPlay(EAddtionalPlayType kind) const;
+  void SetAdditionalPlayList(const std::map<EAdditionalPlayType, std::shared_ptr<AdditionalPlayBase>>& list);
+  AdditionalPlayBase* GetAdditionPlay(EAdditionalPlayType kind) const;
   template <class T>
-  T* GetAdditionPlay(EAddtionalPlayType kind) const {
+  T* GetAdditionPlay(EAdditionalPlayType kind) const {
     return dynamic_cast<T*>(GetAdditionPlay(kind));
   }
-  bool IsAllAdditionalPlayUnlock(const std::vector<EAddtionalPlayType>& excludeType = {}) const;
+  bool IsAllAdditionalPlayUnlock(const std::vector<EAdditionalPlayType>& excludeType = {}) const;
   void HandleAllAdditonalPlay();
   void UnlockCompleteAllAdditianalPlay(bool force);
   // The topmost piece over the screw's touch circle: its own node when nothing of a higher layer covers it.

@@ -257,7 +257,7 @@ Ref<Node> ScrewMatchGameManager::NewFromLayout(std::string_view path, Node* pare
   return layout->Instantiate(parent);
 }
 
-void ScrewMatchGameManager::EnterGame(bool isReply) {
+void ScrewMatchGameManager::EnterGame(bool isReplay) {
   Dispose();
   isGameOverSetNum = false;
   _copiesTakenAtEntry = ProfileCopiesTaken();
@@ -268,7 +268,7 @@ void ScrewMatchGameManager::EnterGame(bool isReply) {
   gameGoRoot = gameScreen->Find("Root");
   _playTimesAtEntry = LocalPlayTimes();
   Game::EventManager::Instance().M3GameDispatcher().DispatchEvent(Game::M3GameEvent::M3_GOLFVS_LEVEL_START_SM,
-                                                                  {.Boolean = isReply});
+                                                                  {.Boolean = isReplay});
   InitData();
   InitEvent();
   Time::SetTimeScale(1);
@@ -286,13 +286,13 @@ void ScrewMatchGameManager::EnterGame(bool isReply) {
     return;
   }
   AddLevelEnterTime(GetCurLevel());
-  EventDispatcher::Instance().DispatchEvent(EventEnum::OnLevelEnter, {isReply});
+  EventDispatcher::Instance().DispatchEvent(EventEnum::OnLevelEnter, {isReplay});
   GameBIManager::Instance().SendLevelInfoEvent("enter");
   OnSaveLocalPlayTimes();
   InitActivity();
   ShowGuideHand(true);
   Game::EventManager::Instance().M3GameDispatcher().DispatchEvent(Game::M3GameEvent::M3_LEVEL_START_SM,
-                                                                  {.Boolean = isReply});
+                                                                  {.Boolean = isReplay});
 }
 
 void ScrewMatchGameManager::InitActivity() {

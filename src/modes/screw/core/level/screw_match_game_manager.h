@@ -39,8 +39,8 @@ class ScrewMatchGameManager : public ScrewMatchGameManagerBase {
 
   static ScrewMatchGameManager* Instance();
 
-  // Enters the current level, a replay when isReply.
-  void EnterGame(bool isReply) override;
+  // Enters the current level, a replay when isReplay.
+  void EnterGame(bool isReplay) override;
   void ExitGame(EGameBackToHomeType backToHomeType, bool isBI) override;
   void RePlay() override;
   // Back to the screw home through the scene flow, when the level's file is missing or broken.
@@ -77,7 +77,7 @@ class ScrewMatchGameManager : public ScrewMatchGameManagerBase {
   bool CheckRandomColor() const;
   int GetScrewRandomColor(int color);
   int GetPanelRandomColor(int color);
-  void OnUpdataShadowLayer(int layer);
+  void OnUpdateShadowLayer(int layer);
   // Widens each layer's shadow to the camera's view, whatever the screen's shape.
   void SpanLayerShadows();
   // The scene piece of one obstacle of the screw, or none.
@@ -87,7 +87,7 @@ class ScrewMatchGameManager : public ScrewMatchGameManagerBase {
     Ref<HingeJoint2D> startJoint;
     Ref<HingeJoint2D> endJoint;
   };
-  Ref<Node> GenAdditionalPlayItem(EAddtionalPlayType type, ScrewItem& screw, AdditionalPlayExtra& extra);
+  Ref<Node> GenAdditionalPlayItem(EAdditionalPlayType type, ScrewItem& screw, AdditionalPlayExtra& extra);
   bool IsSwapRopeMainScrew(int screwId) const override { return screwId2SwapRopeData.contains(screwId); }
 
   // For the obstacles.
@@ -176,7 +176,7 @@ class ScrewMatchGameManager : public ScrewMatchGameManagerBase {
   Routine LeaveEndedLevel(int attempt, EGameBackToHomeType backToHomeType);
   void TakeFirstReviveStatistics();
   // Completes and removes that obstacle on every uncovered screw of the board.
-  void StripAdditionalPlay(EAddtionalPlayType type);
+  void StripAdditionalPlay(EAdditionalPlayType type);
   bool AnyTopScrew(const std::function<bool(ScrewItemData&)>& test);
   void BreakPanel(PanelItem& panel, Vec3 clickPoint);
   // The board's pieces under a screen point, and the point in the world.

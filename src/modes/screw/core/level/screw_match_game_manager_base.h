@@ -26,7 +26,7 @@ class HoleItemBase;
 // default; the level's controller gives them their meaning.
 class ScrewMatchGameManagerBase : public Component {
  public:
-  virtual void EnterGame(bool isReply) {}
+  virtual void EnterGame(bool isReplay) {}
   virtual void OnDestroyGameScreen() {
     if (gameScreen) gameScreen->Destroy();
   }

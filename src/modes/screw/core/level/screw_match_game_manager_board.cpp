@@ -92,29 +92,29 @@ bool ScrewMatchGameManager::InitGame(const LevelDataNew& level) {
       ScrewItem* view = screw->HoldScrewItem();
       std::shared_ptr<AdditionalPlayBase> play;
       switch (type) {
-        case EAddtionalPlayType::Rope:
+        case EAdditionalPlayType::Rope:
           play = std::make_shared<AdditionalPlay_Rope>(go, view, data.connectScrewId_Rope, extra.startJoint,
                                                        extra.endJoint);
           break;
-        case EAddtionalPlayType::Ice: play = std::make_shared<AdditionalPlay_Freeze>(go, view); break;
-        case EAddtionalPlayType::Switch:
+        case EAdditionalPlayType::Ice: play = std::make_shared<AdditionalPlay_Freeze>(go, view); break;
+        case EAdditionalPlayType::Switch:
           play = std::make_shared<AdditionalPlay_Switch>(go, view, data.switchInitState);
           break;
-        case EAddtionalPlayType::Bomb: play = std::make_shared<AdditionalPlay_Boom>(go, view, data.bombStep); break;
-        case EAddtionalPlayType::ChainLock:
+        case EAdditionalPlayType::Bomb: play = std::make_shared<AdditionalPlay_Boom>(go, view, data.bombStep); break;
+        case EAdditionalPlayType::ChainLock:
           play = std::make_shared<AdditionalPlay_ChainLock>(go, view, extra.pieces);
           break;
-        case EAddtionalPlayType::Lock:
+        case EAdditionalPlayType::Lock:
           play = std::make_shared<AdditionalPlay_Lock>(go, view, data.connectScrewId_Lock2Key);
           break;
-        case EAddtionalPlayType::LockKey:
+        case EAdditionalPlayType::LockKey:
           play = std::make_shared<AdditionalPlay_LockKey>(go, view, data.connectScrewId_Key2Lock);
           break;
-        case EAddtionalPlayType::ChainlLink:
+        case EAdditionalPlayType::ChainlLink:
           play = std::make_shared<AdditionalPlay_ChainLink>(go, view, data.connectScrewIdList_Chain.front(),
                                                             extra.startJoint, extra.endJoint);
           break;
-        case EAddtionalPlayType::SwapRope:
+        case EAdditionalPlayType::SwapRope:
           play = std::make_shared<AdditionalPlay_SwapRope>(go, view, data.connectScrewId_SwapRope);
           break;
         default: break;
@@ -278,12 +278,12 @@ void ScrewMatchGameManager::SpanLayerShadows() {
   }
 }
 
-void ScrewMatchGameManager::OnUpdataShadowLayer(int layer) {
+void ScrewMatchGameManager::OnUpdateShadowLayer(int layer) {
   if (const auto shadow = dicShadowLayer.find(layer); shadow != dicShadowLayer.end() && shadow->second)
     shadow->second->SetActive(false);
 }
 
-Ref<Node> ScrewMatchGameManager::GenAdditionalPlayItem(EAddtionalPlayType type, ScrewItem& view,
+Ref<Node> ScrewMatchGameManager::GenAdditionalPlayItem(EAdditionalPlayType type, ScrewItem& view,
                                                        AdditionalPlayExtra& extra) {
   const ScrewItemData* screw = view.Data();
   if (!screw) return nullptr;
@@ -296,7 +296,7 @@ Ref<Node> ScrewMatchGameManager::GenAdditionalPlayItem(EAddtionalPlayType type, 
     return made;
   };
   switch (type) {
-    case EAddtionalPlayType::Rope: {
+    case EAdditionalPlayType::Rope: {
       if (data.connectScrewId_Rope <= 0) return nullptr;
       // One rope for the pair, made by whichever end comes first.
       const auto shared = screwId2ropeData.find(data.connectScrewId_Rope);
@@ -316,8 +316,8 @@ Ref<Node> ScrewMatchGameManager::GenAdditionalPlayItem(EAddtionalPlayType type, 
       extra.endJoint = rope->endJoint;
       return rope->go;
     }
-    case EAddtionalPlayType::Ice: return piece("Freeze", body);
-    case EAddtionalPlayType::Switch: {
+    case EAdditionalPlayType::Ice: return piece("Freeze", body);
+    case EAdditionalPlayType::Switch: {
       // Just over the screw's head.
       const Ref<Node> toggle = piece("Switch", body);
       const Ref<Node> shape = view.OwnNode().Find("ScrewBody/Shape");
@@ -325,7 +325,7 @@ Ref<Node> ScrewMatchGameManager::GenAdditionalPlayItem(EAddtionalPlayType type, 
         ClientUtils::SetOrderInLayer(*toggle, head->SortingOrder() + 1, true, true);
       return toggle;
     }
-    case EAddtionalPlayType::Bomb: {
+    case EAdditionalPlayType::Bomb: {
       const Ref<Node> bomb = piece("Boom", body);
       // Capped in the screw's colour.
       if (const Ref<Node> cap = bomb->Find("Root/Cap"))
@@ -337,7 +337,7 @@ Ref<Node> ScrewMatchGameManager::GenAdditionalPlayItem(EAddtionalPlayType type, 
         if (const Ref<WorldText> text = count->Get<WorldText>()) text->SetSortingOrder(LayerOrder(data.layerIndex) + 1);
       return bomb;
     }
-    case EAddtionalPlayType::ChainLock: {
+    case EAdditionalPlayType::ChainLock: {
       const Ref<Node> root = Node::Create("ChainLockRootGo", &view.OwnNode());
       const int n = static_cast<int>(data.connectScrewIdList_Chain.size());
       for (int i = 1; i <= n; ++i) {
@@ -347,8 +347,8 @@ Ref<Node> ScrewMatchGameManager::GenAdditionalPlayItem(EAddtionalPlayType type, 
       }
       return root;
     }
-    case EAddtionalPlayType::Lock: return piece("Lock", body);
-    case EAddtionalPlayType::LockKey: {
+    case EAdditionalPlayType::Lock: return piece("Lock", body);
+    case EAdditionalPlayType::LockKey: {
       // Hung below the head.
       const Ref<Node> key = piece("LockKey", body);
       const Ref<Node> hat = view.OwnNode().Find("ScrewBody/Hat");
@@ -356,7 +356,7 @@ Ref<Node> ScrewMatchGameManager::GenAdditionalPlayItem(EAddtionalPlayType type, 
       if (sprite) key->SetLocalPosition(key->LocalPosition() - Vec3(0, sprite->Size().y / 2, 0));
       return key;
     }
-    case EAddtionalPlayType::ChainlLink: {
+    case EAdditionalPlayType::ChainlLink: {
       if (data.connectScrewIdList_Chain.empty() || !exists(data.connectScrewIdList_Chain.front())) return nullptr;
       ScrewItem& locked = *inGameData->screws.at(data.connectScrewIdList_Chain.front())->HoldScrewItem();
       const std::optional<JointedPiece> chain = SceneLoadHelp::Instance().AddChainToScrew(locked, view);
@@ -366,7 +366,7 @@ Ref<Node> ScrewMatchGameManager::GenAdditionalPlayItem(EAddtionalPlayType type, 
       extra.endJoint = chain->endJoint;
       return chain->go;
     }
-    case EAddtionalPlayType::SwapRope: {
+    case EAdditionalPlayType::SwapRope: {
       const int partner = data.connectScrewId_SwapRope;
       if (partner <= 0) return nullptr;
       if (const auto shared = screwId2SwapRopeData.find(partner); shared != screwId2SwapRopeData.end())
@@ -438,7 +438,7 @@ void ScrewMatchGameManager::FlyKey(Vec3 from, int keyLayer, int lockedScrewId, s
         if (onLand) onLand();
         const auto locked = inGameData->screws.find(lockedScrewId);
         if (locked == inGameData->screws.end()) return;
-        if (AdditionalPlayBase* lock = locked->second->GetAdditionPlay(EAddtionalPlayType::Lock))
+        if (AdditionalPlayBase* lock = locked->second->GetAdditionPlay(EAdditionalPlayType::Lock))
           lock->UnlockComplete(true);
       }));
 }

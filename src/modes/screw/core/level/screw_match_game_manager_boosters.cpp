@@ -48,7 +48,7 @@ bool ScrewMatchGameManager::AnyTopScrew(const std::function<bool(ScrewItemData&)
   return false;
 }
 
-void ScrewMatchGameManager::StripAdditionalPlay(EAddtionalPlayType type) {
+void ScrewMatchGameManager::StripAdditionalPlay(EAdditionalPlayType type) {
   for (auto& [id, screw] : inGameData->screws) {
     if (!IsTopScrew(*screw)) continue;
     if (AdditionalPlayBase* play = screw->GetAdditionPlay(type)) {
@@ -66,9 +66,9 @@ void ScrewMatchGameManager::Revive(EGameFailReason reason) {
   switch (reason) {
     case EGameFailReason::EmptyHoleIsFull: AddEmptyHole(kReviveHoles, false); break;
     case EGameFailReason::TimeOut: inGameData->remainTime += kReviveSeconds; break;
-    case EGameFailReason::Boom: StripAdditionalPlay(EAddtionalPlayType::Bomb); break;
-    case EGameFailReason::AllFreeze: StripAdditionalPlay(EAddtionalPlayType::Ice); break;
-    case EGameFailReason::AllLockSwitch: StripAdditionalPlay(EAddtionalPlayType::Switch); break;
+    case EGameFailReason::Boom: StripAdditionalPlay(EAdditionalPlayType::Bomb); break;
+    case EGameFailReason::AllFreeze: StripAdditionalPlay(EAdditionalPlayType::Ice); break;
+    case EGameFailReason::AllLockSwitch: StripAdditionalPlay(EAdditionalPlayType::Switch); break;
     default: break;
   }
   OnGameOverSetNum();
@@ -84,19 +84,19 @@ void ScrewMatchGameManager::FreeRevive(EGameFailReason reason) {
                                     !inGameData->FindCanPlaceScrewHoleInScrewBox(*screw);
                            });
   if (bufferStuck) AddEmptyHole(kReviveHoles, false);
-  const auto has = [](EAddtionalPlayType type) {
+  const auto has = [](EAdditionalPlayType type) {
     return [type](ScrewItemData& screw) { return screw.GetAdditionPlay(type) != nullptr; };
   };
   const bool anyFree = AnyTopScrew([this](ScrewItemData& screw) { return IsFreeScrew(screw); });
-  if (!anyFree && AnyTopScrew(has(EAddtionalPlayType::Ice))) StripAdditionalPlay(EAddtionalPlayType::Ice);
+  if (!anyFree && AnyTopScrew(has(EAdditionalPlayType::Ice))) StripAdditionalPlay(EAdditionalPlayType::Ice);
   if (!AnyTopScrew([this](ScrewItemData& screw) { return IsFreeScrew(screw); }) &&
-      AnyTopScrew(has(EAddtionalPlayType::Switch)))
-    StripAdditionalPlay(EAddtionalPlayType::Switch);
+      AnyTopScrew(has(EAdditionalPlayType::Switch)))
+    StripAdditionalPlay(EAdditionalPlayType::Switch);
   if (AnyTopScrew([](ScrewItemData& screw) {
-        const auto* bomb = screw.GetAdditionPlay<AdditionalPlay_Boom>(EAddtionalPlayType::Bomb);
+        const auto* bomb = screw.GetAdditionPlay<AdditionalPlay_Boom>(EAdditionalPlayType::Bomb);
         return bomb && bomb->Step() < 1;
       }))
-    StripAdditionalPlay(EAddtionalPlayType::Bomb);
+    StripAdditionalPlay(EAdditionalPlayType::Bomb);
   if (inGameData->remainTime <= 0) inGameData->remainTime += kReviveSeconds;
   TakeFirstReviveStatistics();
   inGameData->AddReviveCount(reason);

@@ -16,7 +16,7 @@ class ScrewMatchGameManagerBase;
 // lists kept by screw id.
 class ScrewMatchGameManagerFactory : public Singleton<ScrewMatchGameManagerFactory> {
  public:
-  using AddPlayList = std::map<EAddtionalPlayType, std::shared_ptr<AdditionalPlayBase>>;
+  using AddPlayList = std::map<EAdditionalPlayType, std::shared_ptr<AdditionalPlayBase>>;
 
   ScrewMatchGameManagerBase* GetScrewMatchGameManager();
 

@@ -42,11 +42,11 @@ void ScrewMatchGameManager::OnScrewTap(ScrewItem& view, bool force) {
     ShowGuideHand(false);
   // A covered screw knocks hard; one held by its obstacles, or by a rope whose other end cannot go yet, softly.
   if (!screw->IsUncovered()) return ClientUtils::Vibrate(HapticTypes::Heavy);
-  if (!screw->IsAllAdditionalPlayUnlock({EAddtionalPlayType::Rope, EAddtionalPlayType::SwapRope}))
+  if (!screw->IsAllAdditionalPlayUnlock({EAdditionalPlayType::Rope, EAdditionalPlayType::SwapRope}))
     return ClientUtils::Vibrate(HapticTypes::Medium);
   // A roped screw goes only while the other end is uncovered and free as well, and both go together when both fit.
   ScrewItemData* partner = nullptr;
-  if (const auto* rope = screw->GetAdditionPlay<AdditionalPlay_Rope>(EAddtionalPlayType::Rope)) {
+  if (const auto* rope = screw->GetAdditionPlay<AdditionalPlay_Rope>(EAdditionalPlayType::Rope)) {
     const auto other = inGameData->screws.find(rope->ConnectId());
     if (other != inGameData->screws.end() && other->second->ScrewPlaceType() == EScrewPlaceType::Panel) {
       partner = other->second.get();
@@ -60,7 +60,7 @@ void ScrewMatchGameManager::OnScrewTap(ScrewItem& view, bool force) {
   for (const int id : {screw->GetScrewData().id, screw->GetScrewData().connectScrewId_SwapRope}) {
     const auto member = inGameData->screws.find(id);
     if (member == inGameData->screws.end()) continue;
-    if (auto* swap = member->second->GetAdditionPlay<AdditionalPlay_SwapRope>(EAddtionalPlayType::SwapRope))
+    if (auto* swap = member->second->GetAdditionPlay<AdditionalPlay_SwapRope>(EAdditionalPlayType::SwapRope))
       swap->curScrewId = screw->GetScrewData().id;
   }
   const auto findHole = [&](const ScrewItemData& which) {
@@ -159,7 +159,7 @@ Routine ScrewMatchGameManager::OnOpenPanelSimulated(bool isOpen, float seconds) 
 
 void ScrewMatchGameManager::ChangeAdditionalPlay(ScrewItemData& tapped) {
   for (auto& [id, screw] : inGameData->screws) {
-    auto* swap = screw->GetAdditionPlay<AdditionalPlay_SwapRope>(EAddtionalPlayType::SwapRope);
+    auto* swap = screw->GetAdditionPlay<AdditionalPlay_SwapRope>(EAdditionalPlayType::SwapRope);
     if (!swap || !swap->HasGo()) continue;
     if (tapped.GetScrewData().id == swap->ConnectId() || &tapped == screw.get()) continue;
     swap->ChangeAdditionalPlay();
@@ -171,8 +171,8 @@ void ScrewMatchGameManager::OnScrewArrived(ScrewItemData& screw, ScrewItemData* 
   if (partner) {
     // Only the rope: the screw left behind keeps its bomb's fuse and its key, which ending all it holds would defuse
     // and send to their lock while it stays on the board.
-    if (AdditionalPlayBase* rope = partner->GetAdditionPlay(EAddtionalPlayType::Rope)) rope->UnlockComplete(true);
-    partner->RemoveAdditionPlay(EAddtionalPlayType::Rope);
+    if (AdditionalPlayBase* rope = partner->GetAdditionPlay(EAdditionalPlayType::Rope)) rope->UnlockComplete(true);
+    partner->RemoveAdditionPlay(EAdditionalPlayType::Rope);
   }
   screw.UnlockCompleteAllAdditianalPlay(true);
   screw.ClearAdditionalPlayList();
@@ -321,11 +321,11 @@ bool ScrewMatchGameManager::AllFreeze() {
   for (auto& [id, screw] : inGameData->screws) {
     if (screw->ScrewPlaceType() != EScrewPlaceType::Panel) continue;
     ++onPanel;
-    const AdditionalPlayBase* ice = screw->GetAdditionPlay(EAddtionalPlayType::Ice);
+    const AdditionalPlayBase* ice = screw->GetAdditionPlay(EAdditionalPlayType::Ice);
     if (!ice || ice->IsUnlock()) allIced = false;
     if (!IsTopScrew(*screw)) continue;
     if (IsFreeScrew(*screw)) anyTopFree = true;
-    if (screw->GetAdditionPlay(EAddtionalPlayType::Ice)) topIce = true;
+    if (screw->GetAdditionPlay(EAdditionalPlayType::Ice)) topIce = true;
   }
   return !anyTopFree && (topIce || (allIced && onPanel > 0));
 }
@@ -336,7 +336,7 @@ bool ScrewMatchGameManager::AllLockSwitch() {
   for (auto& [id, screw] : inGameData->screws) {
     if (!IsTopScrew(*screw)) continue;
     if (IsFreeScrew(*screw)) anyTopFree = true;
-    if (screw->GetAdditionPlay(EAddtionalPlayType::Switch)) topSwitch = true;
+    if (screw->GetAdditionPlay(EAdditionalPlayType::Switch)) topSwitch = true;
   }
   return !anyTopFree && topSwitch;
 }
@@ -385,7 +385,7 @@ void ScrewMatchGameManager::RemovePanelObj(PanelItemData* panel) {
   }
   if (gos.empty()) {
     dicPanelGos.erase(list);
-    OnUpdataShadowLayer(L);
+    OnUpdateShadowLayer(L);
   }
 }
 

@@ -181,7 +181,7 @@ void ScrewItem::Jump() {
 }
 
 void ScrewItem::OnScrewAnimReturn() {
-  const auto* bomb = _data ? _data->GetAdditionPlay<AdditionalPlay_Boom>(EAddtionalPlayType::Bomb) : nullptr;
+  const auto* bomb = _data ? _data->GetAdditionPlay<AdditionalPlay_Boom>(EAdditionalPlayType::Bomb) : nullptr;
   const Ref<Animator> ani = OwnNode().Get<Animator>();
   if (!bomb || !ani || bomb->Step() <= 0) return;
   ani->Play(bomb->Step() >= 2 ? "Screw_Boom_Idle" : "Screw_Boom_Idle1");
@@ -232,21 +232,21 @@ void ScrewItem::ScrewScaleAnim() {
                     }));
 }
 
-void ScrewItem::ChangeScrewPlay(const std::map<EAddtionalPlayType, std::shared_ptr<AdditionalPlayBase>>& list) {
+void ScrewItem::ChangeScrewPlay(const std::map<EAdditionalPlayType, std::shared_ptr<AdditionalPlayBase>>& list) {
   if (!_data || list.empty()) return;
   _data->SetAdditionalPlayList(list);
   const Ref<Node> body = OwnNode().Find("ScrewBody");
   for (const auto& [kind, play] : _data->AdditionalPlayList()) {
-    if (kind == EAddtionalPlayType::SwapRope || !play || !play->HasGo()) continue;
-    const bool onTheHead = kind == EAddtionalPlayType::Ice || kind == EAddtionalPlayType::Switch ||
-                           kind == EAddtionalPlayType::Bomb || kind == EAddtionalPlayType::Lock ||
-                           kind == EAddtionalPlayType::LockKey;
+    if (kind == EAdditionalPlayType::SwapRope || !play || !play->HasGo()) continue;
+    const bool onTheHead = kind == EAdditionalPlayType::Ice || kind == EAdditionalPlayType::Switch ||
+                           kind == EAdditionalPlayType::Bomb || kind == EAdditionalPlayType::Lock ||
+                           kind == EAdditionalPlayType::LockKey;
     const Ref<Node> piece = play->GetAdditionalPlayGo();
     piece->SetParent(onTheHead && body ? body.Get() : &OwnNode(), true);
     piece->SetLocalPosition(Vec3(0, 0, piece->LocalPosition().z));
   }
   // The head ticks as the bomb it now wears, or rests without one; a bomb taken over settles at its own size.
-  const auto* bomb = _data->GetAdditionPlay<AdditionalPlay_Boom>(EAddtionalPlayType::Bomb);
+  const auto* bomb = _data->GetAdditionPlay<AdditionalPlay_Boom>(EAdditionalPlayType::Bomb);
   const char* state = !bomb || bomb->Step() <= 0 ? "Screw_Default"
                       : bomb->Step() == 1        ? "Screw_Boom_Idle1"
                                                  : "Screw_Boom_Idle";
@@ -267,7 +267,7 @@ void ScrewItem::Update() {
   _mover.Tick(OwnNode(), Time::UnscaledDeltaTime());
   // A bomb's fuse burns while nothing covers its screw.
   if (_data && _data->ScrewPlaceType() == EScrewPlaceType::Panel)
-    if (auto* bomb = _data->GetAdditionPlay<AdditionalPlay_Boom>(EAddtionalPlayType::Bomb))
+    if (auto* bomb = _data->GetAdditionPlay<AdditionalPlay_Boom>(EAdditionalPlayType::Bomb))
       bomb->OnIsShowFire(_data->IsUncovered());
 }
 

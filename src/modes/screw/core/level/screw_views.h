@@ -89,7 +89,7 @@ class ScrewItem : public Component, public PointerClickHandler {
   // What a screw flying into a box adds to its drawing order.
   static constexpr int kInBoxOrder = 11111;
   // Takes over the obstacles of a swap-rope partner and wears their pieces.
-  void ChangeScrewPlay(const std::map<EAddtionalPlayType, std::shared_ptr<AdditionalPlayBase>>& list);
+  void ChangeScrewPlay(const std::map<EAdditionalPlayType, std::shared_ptr<AdditionalPlayBase>>& list);
 
   // Set by the game manager: what a tap on a screw does.
   static inline std::function<void(ScrewItem&, bool)> onTap;

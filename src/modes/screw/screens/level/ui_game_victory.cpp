@@ -79,17 +79,16 @@ void UIGameVictoryController::SetData() {
   collectScrewNum = level ? level->CollectScrewNum : 0;
   const ScrewMatchGameManager* manager = LevelWindows::Manager();
   isPushLevel = manager && manager->IsPushLevel();
-  getCount_GoldCoin =
-      LevelWindows::GlobalValue(kWinCoins) * (isDifficult ? LevelWindows::GlobalValue(kHardCoinFactor) : 1);
-  getCount_DecorateCoin =
+  goldCoinCount = LevelWindows::GlobalValue(kWinCoins) * (isDifficult ? LevelWindows::GlobalValue(kHardCoinFactor) : 1);
+  decorationCoinCount =
       LevelWindows::GlobalValue(kWinDeco) * (isDifficult ? LevelWindows::GlobalValue(kHardDecoFactor) : 1);
   const auto global = AdConfigHandle::Instance().GetGlobal();
   const int rvUnlock = global ? global->Screw_LevelWin_RV_Unlock : 0;
-  getCount_RvCoin = levelId < rvUnlock ? 0 : getCount_GoldCoin;
+  videoCoinCount = levelId < rvUnlock ? 0 : goldCoinCount;
 }
 
 bool UIGameVictoryController::CanOfferVideo() const {
-  return getCount_RvCoin > 0 && AdSubSystem::HasInstance() &&
+  return videoCoinCount > 0 && AdSubSystem::HasInstance() &&
          AdSubSystem::Instance().CanPlayRV_NotDealUnlockLevel(kRvPlacement);
 }
 
@@ -129,8 +128,8 @@ void UIGameVictoryController::FitToShown() {
 }
 
 void UIGameVictoryController::RefreshView() {
-  SetText(kCoinText, std::to_string(getCount_GoldCoin));
-  SetText("Root/Rewards/Deco/Text", std::to_string(getCount_DecorateCoin));
+  SetText(kCoinText, std::to_string(goldCoinCount));
+  SetText("Root/Rewards/Deco/Text", std::to_string(decorationCoinCount));
   const Ref<Node> group = Child("Root/NextObstacle");
   const ScrewMatchGameManager* manager = LevelWindows::Manager();
   const int curLevel = LevelWindows::PassedLevels();
@@ -149,8 +148,8 @@ void UIGameVictoryController::RefreshView() {
 }
 
 void UIGameVictoryController::AddRes() {
-  winRes[ResourceId::SMCoin] += getCount_GoldCoin;
-  UserData::Instance().AddRes(ResourceId::SMCoin, getCount_GoldCoin,
+  winRes[ResourceId::SMCoin] += goldCoinCount;
+  UserData::Instance().AddRes(ResourceId::SMCoin, goldCoinCount,
                               {ItemChangeReason::SmitemChangeReasonLevelWin, std::to_string(levelId),
                                std::to_string(ToInt(ResourceId::SMCoin))});
   if (screwWeeklyChallenge->TryAddCollectItem(collectScrewNum))
@@ -158,16 +157,16 @@ void UIGameVictoryController::AddRes() {
 }
 
 void UIGameVictoryController::OnClickBtnRvCoin() {
-  if (isPlayRVCoinAni || getCount_RvCoin == 0) return DebugUtil::Log("The victory video was taken already");
+  if (isPlayRVCoinAni || videoCoinCount == 0) return DebugUtil::Log("The victory video was taken already");
   if (!CanOfferVideo()) return DebugUtil::Log("The victory video is not allowed now");
   isPlayRVCoinAni = true;
   Child<Button>(kRvButton)->SetInteractable(false);
   AdSubSystem::Instance().PlayRV(kRvPlacement, Guard(this, [this](bool watched) {
                                    // A video that was not watched to its end pays nothing and is reported as no video.
                                    if (!watched) return CloseWindow(false);
-                                   winRes[ResourceId::SMCoin] += getCount_RvCoin;
+                                   winRes[ResourceId::SMCoin] += videoCoinCount;
                                    UserData::Instance().AddRes(
-                                       ResourceId::SMCoin, getCount_RvCoin,
+                                       ResourceId::SMCoin, videoCoinCount,
                                        {ItemChangeReason::SmitemChangeReasonAds, std::to_string(levelId),
                                         std::to_string(ToInt(ResourceId::SMCoin)), kRvPlacement});
                                    FlyCoins();
@@ -189,7 +188,7 @@ void UIGameVictoryController::FlyCoins() {
     const float dx = Random::Range((target.x - start.x) / 3, (target.x - start.x) / 2);
     const float dy = Random::Range(0.1f, 0.5f);
     const std::vector<Vec3> path = {start, Vec3(start.x + dx, start.y - dy, 0), target};
-    const int landed = getCount_GoldCoin + static_cast<int>(std::floor(getCount_RvCoin * (i + 1) * 0.1));
+    const int landed = goldCoinCount + static_cast<int>(std::floor(videoCoinCount * (i + 1) * 0.1));
     const bool last = i == kFlyingCoins - 1;
     Tweens::Sequence()
         .Insert(0, Tweens::Scale(copy, 1, 0.8f).SetEase(Ease::Linear))
@@ -215,7 +214,7 @@ void UIGameVictoryController::OnContinueBtn() {
 
 void UIGameVictoryController::CloseWindow(bool isRV) {
   if (std::exchange(isClosing, true)) return;
-  const int score = isRV ? getCount_RvCoin : 0;
+  const int score = isRV ? videoCoinCount : 0;
   const bool push = isPushLevel;
   const int id = levelId;
   CloseWithAnimator([isRV, score, push, id] {

@@ -17,8 +17,8 @@ class UIGameVictoryController : public UIWindowController {
  public:
   static constexpr auto kRvPlacement = "MONETIZATION_AD_EVENT_PLACEMENT_R_GAME_WIN_COIN_SCREW";
 
-  int GoldCoins() const { return getCount_GoldCoin; }
-  int RvCoins() const { return getCount_RvCoin; }
+  int GoldCoins() const { return goldCoinCount; }
+  int RvCoins() const { return videoCoinCount; }
 
   void CloseWindow(bool isRV);
 
@@ -42,9 +42,9 @@ class UIGameVictoryController : public UIWindowController {
   bool isDifficult = false;
   int collectScrewNum = 0;
   bool isPushLevel = false;
-  int getCount_GoldCoin = 0;
-  int getCount_DecorateCoin = 0;
-  int getCount_RvCoin = 0;
+  int goldCoinCount = 0;
+  int decorationCoinCount = 0;
+  int videoCoinCount = 0;
   OrderedMap<ResourceId, int> winRes;
   bool isPlayRVCoinAni = false;
   bool isClosing = false;

@@ -102,27 +102,27 @@ bool RcModel::isDynamicCfg(int level) const {
 
 void RcModel::DeleteDynamicCfgCache(int level) { Preferences::DeleteKey(Key(TMatchCacheKeyDynamicCfg, level)); }
 
-std::optional<RcModel::TMacthDynamicCfg> RcModel::CachedDynamicCfg(int level) {
+std::optional<RcModel::TMatchDynamicCfg> RcModel::CachedDynamicCfg(int level) {
   const std::string key = Key(TMatchCacheKeyDynamicCfg, level);
   if (!Preferences::HasKey(key)) return std::nullopt;
-  TMacthDynamicCfg cfg;
+  TMatchDynamicCfg cfg;
   try {
     FillFromJson(cfg, Json::Parse(Preferences::GetString(key)));
   } catch (const std::exception&) {
     DebugUtil::LogError("can not Deserialize dynamic cfg!");
     return std::nullopt;
   }
-  if (!cfg.EasyerLayoutRc) return std::nullopt;
-  if (!cfg.Level || !cfg.NormalLayoutRc || !AllItemsKnown(*cfg.NormalLayoutRc) || !AllItemsKnown(*cfg.EasyerLayoutRc)) {
+  if (!cfg.EasierLayoutRc) return std::nullopt;
+  if (!cfg.Level || !cfg.NormalLayoutRc || !AllItemsKnown(*cfg.NormalLayoutRc) || !AllItemsKnown(*cfg.EasierLayoutRc)) {
     DebugUtil::LogError("dynamicData inValid from local cache!");
     return std::nullopt;
   }
   return cfg;
 }
 
-const RcModel::TMacthDynamicCfg* RcModel::GetDynamicCfg(int level) {
+const RcModel::TMatchDynamicCfg* RcModel::GetDynamicCfg(int level) {
   if (const auto found = dynamicCfgs.find(level); found != dynamicCfgs.end()) return &found->second;
-  std::optional<TMacthDynamicCfg> cfg = CachedDynamicCfg(level);
+  std::optional<TMatchDynamicCfg> cfg = CachedDynamicCfg(level);
   if (!cfg) {
     const auto& bands = TMatchConfigManager::Instance().LayoutDesignList();
     const auto band = std::find_if(bands.begin(), bands.end(), [level](const auto& row) {
@@ -135,14 +135,14 @@ const RcModel::TMacthDynamicCfg* RcModel::GetDynamicCfg(int level) {
   return &(dynamicCfgs[level] = std::move(*cfg));
 }
 
-RcModel::TMacthDynamicCfg RcModel::GenerateDynamicCfg(int level, const Rc::LayoutDesign& design) {
+RcModel::TMatchDynamicCfg RcModel::GenerateDynamicCfg(int level, const Rc::LayoutDesign& design) {
   const int group = GetGroupId();
-  TMacthDynamicCfg cfg;
+  TMatchDynamicCfg cfg;
   auto row = std::make_shared<Rc::Level>();
   row->Id = row->LevelId = level;
   row->LevelUserGroup = TMatchLevelConfigManager::kDefaultGroup;
-  row->LayoutId = TMacthDynamicCfg::TMatchDynamicNormalLayoutId;
-  row->EasierLayoutId = TMacthDynamicCfg::TMatchDynamicEasyerLayoutId;
+  row->LayoutId = TMatchDynamicCfg::TMatchDynamicNormalLayoutId;
+  row->EasierLayoutId = TMatchDynamicCfg::TMatchDynamicEasierLayoutId;
   row->ReduceGradeThreshold = design.ReduceGradeThreshold;
   cfg.Level = row;
 
@@ -169,11 +169,11 @@ RcModel::TMacthDynamicCfg RcModel::GenerateDynamicCfg(int level, const Rc::Layou
     }
     // Without a special layout for the group the level is drawn like any other.
     if (!specials.empty()) {
-      int index = Preferences::GetInt(TMacthCacheKeyDynamicSpecialIndex, 0);
+      int index = Preferences::GetInt(TMatchCacheKeyDynamicSpecialIndex, 0);
       if (index < 0 || index > static_cast<int>(specials.size()) - 1) index = 0;
-      Preferences::SetInt(TMacthCacheKeyDynamicSpecialIndex, index + 1);
+      Preferences::SetInt(TMatchCacheKeyDynamicSpecialIndex, index + 1);
       cfg.NormalLayoutRc = specials[index];
-      cfg.EasyerLayoutRc = TMatchConfigManager::Instance().FindLayout(specials[index]->SpecialEasierLayoutId);
+      cfg.EasierLayoutRc = TMatchConfigManager::Instance().FindLayout(specials[index]->SpecialEasierLayoutId);
       Preferences::SetInt(TMatchCacheKeyPreDifficult, specials[index]->DifficultyMark);
       return cfg;
     }
@@ -183,8 +183,8 @@ RcModel::TMacthDynamicCfg RcModel::GenerateDynamicCfg(int level, const Rc::Layou
   const int d = difficulty;
   auto normal = std::make_shared<LayoutRc>();
   auto easier = std::make_shared<LayoutRc>();
-  normal->Id = TMacthDynamicCfg::TMatchDynamicNormalLayoutId;
-  easier->Id = TMacthDynamicCfg::TMatchDynamicEasyerLayoutId;
+  normal->Id = TMatchDynamicCfg::TMatchDynamicNormalLayoutId;
+  easier->Id = TMatchDynamicCfg::TMatchDynamicEasierLayoutId;
   for (LayoutRc* layout : {normal.get(), easier.get()}) {
     layout->LevelType = d == 3 ? 2 : 1;
     layout->DifficultyMark = d;
@@ -324,7 +324,7 @@ RcModel::TMacthDynamicCfg RcModel::GenerateDynamicCfg(int level, const Rc::Layou
   const int time = static_cast<int>(perItem * static_cast<float>(total));
   normal->LevelTimes = easier->LevelTimes = (time + 4) / 5 * 5;
   cfg.NormalLayoutRc = normal;
-  cfg.EasyerLayoutRc = easier;
+  cfg.EasierLayoutRc = easier;
   return cfg;
 }
 

@@ -89,15 +89,15 @@ RowPtr<Rc::Level> RcModel::GetLevel(int levelId) {
   for (const auto& row : TMatchConfigManager::Instance().LevelList()) {
     if (row->LevelId == levelId && row->LevelUserGroup == group) return row;
   }
-  const TMacthDynamicCfg* dynamic = GetDynamicCfg(levelId);
+  const TMatchDynamicCfg* dynamic = GetDynamicCfg(levelId);
   return dynamic ? dynamic->Level : nullptr;
 }
 
 RowPtr<Rc::LayoutRc> RcModel::GetLayout(int level, int layoutId) {
   if (layoutId == Rc::LayoutRc::kDynamicEasierId || layoutId == Rc::LayoutRc::kDynamicNormalId) {
-    const TMacthDynamicCfg* dynamic = GetDynamicCfg(level);
+    const TMatchDynamicCfg* dynamic = GetDynamicCfg(level);
     if (!dynamic) return nullptr;
-    return layoutId == Rc::LayoutRc::kDynamicEasierId ? dynamic->EasyerLayoutRc : dynamic->NormalLayoutRc;
+    return layoutId == Rc::LayoutRc::kDynamicEasierId ? dynamic->EasierLayoutRc : dynamic->NormalLayoutRc;
   }
   return TMatchConfigManager::Instance().FindLayout(layoutId);
 }

@@ -62,15 +62,21 @@ class RcModel : public Singleton<RcModel> {
   void MainLevelFinish();
 
   // A generated level: its row and its two layouts. The easier one is absent for a special layout that names none.
-  struct TMacthDynamicCfg {
+  struct TMatchDynamicCfg {
     static constexpr int TMatchDynamicNormalLayoutId = Rc::LayoutRc::kDynamicNormalId;
-    static constexpr int TMatchDynamicEasyerLayoutId = Rc::LayoutRc::kDynamicEasierId;
+    static constexpr int TMatchDynamicEasierLayoutId = Rc::LayoutRc::kDynamicEasierId;
 
-    RowPtr<Rc::LayoutRc> EasyerLayoutRc;
+    RowPtr<Rc::LayoutRc> EasierLayoutRc;
     RowPtr<Rc::Level> Level;
     RowPtr<Rc::LayoutRc> NormalLayoutRc;
 
-    FIELDS(TMacthDynamicCfg, EasyerLayoutRc, Level, NormalLayoutRc);
+    // Kept in the preferences under the names it was first written with.
+    template <class Builder>
+    static void DescribeFields(Builder fields) {
+      fields.Add("EasyerLayoutRc", &TMatchDynamicCfg::EasierLayoutRc);
+      fields.Add("Level", &TMatchDynamicCfg::Level);
+      fields.Add("NormalLayoutRc", &TMatchDynamicCfg::NormalLayoutRc);
+    }
   };
   enum class RcDifficulty : int { Normal = 1, Hard = 2, Demon = 3 };
   enum class ItemColor : int { None, Red, Purple, White, Orange, Yellow, Green, Brown, Blue, Black, Pink };
@@ -79,7 +85,7 @@ class RcModel : public Singleton<RcModel> {
   static constexpr std::string_view TMatchCacheKeyDynamicCfg = "TMacthCacheDynamicCfg{0}";
   static constexpr std::string_view TMatchCacheKeyDynamicN = "TMatchCacheKeyDynamicN{0}";
   static constexpr std::string_view TMatchCacheKeyPreDifficult = "TMatchCacheKeyPreDifficult";
-  static constexpr std::string_view TMacthCacheKeyDynamicSpecialIndex = "TMacthCacheKeyDynamicSpecialIndex";
+  static constexpr std::string_view TMatchCacheKeyDynamicSpecialIndex = "TMacthCacheKeyDynamicSpecialIndex";
 
   // The player's level user group; 300 without a mapping.
   int GetGroupId() const;
@@ -101,7 +107,7 @@ class RcModel : public Singleton<RcModel> {
 
   // A level past the designed ones, from memory, from what an earlier run stored, or generated now and stored until
   // the level is won. Null when no design band covers the level.
-  const TMacthDynamicCfg* GetDynamicCfg(int level);
+  const TMatchDynamicCfg* GetDynamicCfg(int level);
   // Whether the level has no designed row for the player's group, and is generated.
   bool isDynamicCfg(int level) const;
   // Forgets the stored config of a won level; this run keeps its copy.
@@ -163,10 +169,10 @@ class RcModel : public Singleton<RcModel> {
   bool IsTMatchLeave = true;
 
  private:
-  std::optional<TMacthDynamicCfg> CachedDynamicCfg(int level);
-  TMacthDynamicCfg GenerateDynamicCfg(int level, const Rc::LayoutDesign& design);
+  std::optional<TMatchDynamicCfg> CachedDynamicCfg(int level);
+  TMatchDynamicCfg GenerateDynamicCfg(int level, const Rc::LayoutDesign& design);
 
-  std::map<int, TMacthDynamicCfg> dynamicCfgs;
+  std::map<int, TMatchDynamicCfg> dynamicCfgs;
   ResBundleInfoPtr _tMatchResBundle;
   bool _isInit = false;
 };

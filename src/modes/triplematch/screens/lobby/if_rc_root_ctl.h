@@ -52,7 +52,7 @@ class IfRcRootCtl : public UIWindowForRcOnlyController {
   static Ref<IfRcRootCtl> Opened();
 
   bool PlayRootAnimation() const override { return false; }
-  bool isCancalCanvas() const override { return true; }
+  bool SkipsCanvas() const override { return true; }
   // The lobby is a page of the home, not a popup: the back key passes it by, to the home's question whether to quit.
   bool OnBack() override { return false; }
   bool IsNeedCloseClick() const;

@@ -1,4 +1,4 @@
-#include "game/tile/dealing/gen_diffculty_data.h"
+#include "game/tile/dealing/gen_difficulty_data.h"
 
 #include <algorithm>
 
@@ -56,8 +56,8 @@ namespace {
 using namespace TableDynamicDifficultyExpansion;
 
 // What a row gives without a draw.
-GenDiffcultyData FixedPart(const TableDynamicDifficulty& row) {
-  GenDiffcultyData data;
+GenDifficultyData FixedPart(const TableDynamicDifficulty& row) {
+  GenDifficultyData data;
   data.InitLayerOfElements(row.layerOfElementCount);
   data.InitLayerSameData(row.sameOfLayerElements);
   data.InitLayerOfTiles(row.layerOfTilesConfig);
@@ -69,7 +69,7 @@ GenDiffcultyData FixedPart(const TableDynamicDifficulty& row) {
   return data;
 }
 
-void DrawWeights(GenDiffcultyData& data, const TableDynamicDifficulty& row) {
+void DrawWeights(GenDifficultyData& data, const TableDynamicDifficulty& row) {
   data.MapTileWeight = GetTileMapWeight(row);
   data.TileRepeatInteral = GetTileRepeatInteral(row);
   data.LowestTileRatio = GetLowestTileRatio(row);
@@ -78,8 +78,8 @@ void DrawWeights(GenDiffcultyData& data, const TableDynamicDifficulty& row) {
 
 }  // namespace
 
-GenDiffcultyData GenDiffcultyData::Create(const TableDynamicDifficulty& row) {
-  GenDiffcultyData data = FixedPart(row);
+GenDifficultyData GenDifficultyData::Create(const TableDynamicDifficulty& row) {
+  GenDifficultyData data = FixedPart(row);
   data.GenStrategy =
       std::clamp(static_cast<GenStrategyEnum>(row.genStrategy), GenStrategyEnum::Default, GenStrategyEnum::Simple_New);
   data.GenStrategyData = row.genStrategyData;
@@ -93,9 +93,9 @@ GenDiffcultyData GenDiffcultyData::Create(const TableDynamicDifficulty& row) {
   return data;
 }
 
-GenDiffcultyData GenDiffcultyData::CreateFallback(const TableDynamicDifficulty& nearest,
-                                                  std::optional<LevelDiffLow> easing, int failures) {
-  GenDiffcultyData data = FixedPart(nearest);
+GenDifficultyData GenDifficultyData::CreateFallback(const TableDynamicDifficulty& nearest,
+                                                    std::optional<LevelDiffLow> easing, int failures) {
+  GenDifficultyData data = FixedPart(nearest);
   const float base = GetTileAlgorithm(nearest);
   const float addition = GetAlgorithmAddition(nearest);
   const float limit = GetAlgorithmMaxLimit(nearest);
@@ -107,10 +107,10 @@ GenDiffcultyData GenDiffcultyData::CreateFallback(const TableDynamicDifficulty& 
   return data;
 }
 
-GenDiffcultyData GenDiffcultyData::CreateDefault(int tileCount) {
+GenDifficultyData GenDifficultyData::CreateDefault(int tileCount) {
   constexpr int kTilesPerKind = 6;
 
-  GenDiffcultyData data;
+  GenDifficultyData data;
   data.InitLayerOfElements("6");
   data.InitLayerSameData("0");
   data.TileAlgorithm = 0.5f;
@@ -122,7 +122,7 @@ GenDiffcultyData GenDiffcultyData::CreateDefault(int tileCount) {
   return data;
 }
 
-void GenDiffcultyData::InitLayerOfElements(std::string_view data) {
+void GenDifficultyData::InitLayerOfElements(std::string_view data) {
   if (data.empty()) {
     LayerElements = {{5, 50}, {6, 60}, {7, 80}};
     return;
@@ -134,21 +134,21 @@ void GenDiffcultyData::InitLayerOfElements(std::string_view data) {
   }
 }
 
-void GenDiffcultyData::InitLayerSameData(std::string_view data) {
+void GenDifficultyData::InitLayerSameData(std::string_view data) {
   constexpr size_t kMostCandidates = 2;
 
   SameOfElements = data.empty() ? std::vector<int>() : CommonUtils::StringToIntList(data);
   SameOfElements.resize(std::min(SameOfElements.size(), kMostCandidates));
 }
 
-void GenDiffcultyData::InitLayerOfTiles(std::string_view layerOfTilesConfig) {
+void GenDifficultyData::InitLayerOfTiles(std::string_view layerOfTilesConfig) {
   LayerOfTiles.clear();
   for (const std::string& layer : Strings::SplitNonEmpty(layerOfTilesConfig, '#')) {
     LayerOfTiles.push_back(CommonUtils::StringToIntList(layer));
   }
 }
 
-int GenDiffcultyData::LayerOfElementCount() const {
+int GenDifficultyData::LayerOfElementCount() const {
   if (LayerElements.empty()) return 0;
   int sum = 0;
   for (const LayerOfElements& entry : LayerElements) sum += entry.Wight;
@@ -160,7 +160,7 @@ int GenDiffcultyData::LayerOfElementCount() const {
   return LayerElements.front().Count;
 }
 
-int GenDiffcultyData::SameNumOfElements() const { return RandomValueInt(SameOfElements); }
+int GenDifficultyData::SameNumOfElements() const { return RandomValueInt(SameOfElements); }
 
 int StepsEased(const LevelDiffLow& rule, int failures, int extraFailuresNeeded) {
   const int failuresPerStep = rule.failNum + extraFailuresNeeded;

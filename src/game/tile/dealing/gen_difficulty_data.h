@@ -22,13 +22,13 @@ struct LayerOfElements {
 
 // The numbers for one deal, drawn from the candidates of a difficulty row. A level with a fixed random state depends on
 // the order of those draws.
-struct GenDiffcultyData {
-  static GenDiffcultyData Create(const TableDynamicDifficulty& row);
+struct GenDifficultyData {
+  static GenDifficultyData Create(const TableDynamicDifficulty& row);
   // For a level that has eased past its rows: the more it was failed, the more of it comes as ready triples.
-  static GenDiffcultyData CreateFallback(const TableDynamicDifficulty& nearest, std::optional<LevelDiffLow> easing,
-                                         int failures);
+  static GenDifficultyData CreateFallback(const TableDynamicDifficulty& nearest, std::optional<LevelDiffLow> easing,
+                                          int failures);
   // For a layout without rows.
-  static GenDiffcultyData CreateDefault(int tileCount);
+  static GenDifficultyData CreateDefault(int tileCount);
 
   // "kinds,weight#kinds,weight"
   void InitLayerOfElements(std::string_view data);
