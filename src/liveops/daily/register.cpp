@@ -183,8 +183,10 @@ void RegisterDaily() {
                      UIDailyChallengeEffectController, UIDailyChallengeBoxController, Main_CollectionController,
                      UICollectionNormalController, UICollectionChallengeController, UICollectionItem,
                      UICollectionItemBg, UICollectionItemTile, UICollectionChallengeItem, UIDailyRVController,
-                     UIDailyRVItemController, UIPopupDailyBonusController, DailyBonusItem, UIPopupDailyController,
-                     UIPopupFreeCoinsController, UIPopupMysteryGiftController>();
+                     UIDailyRVItemController, DailyBonusItem, UIPopupDailyController, UIPopupFreeCoinsController>();
+  // Found by the names of their layouts, which the content keeps.
+  RegisterComponent<UIPopupDailyBonusController>("UIPopupDailyBounsController");
+  RegisterComponent<UIPopupMysteryGiftController>("UIPopupMisteryGiftController");
   RegisterPorts();
   RegisterSignIn();
   RegisterGolden();
