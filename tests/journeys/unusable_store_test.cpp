@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -109,17 +110,20 @@ TEST_F(UnusableStore, SaysSoOfAFolderThatItsUserMayNotWriteIn) {
   if (getuid() != 0 && access(Files::ChosenDataFolder().c_str(), W_OK) == 0) {
     GTEST_SKIP() << "the test's own user may write in its folder, and cannot become another";
   }
-  const auto asAnotherUser = [] {
-    const fs::path folder = Files::ChosenDataFolder();
-    const fs::path writable = TestFolder() / "writable";
+  // The tests' own folder may lie where the other user cannot reach (a folder made for the run, open to its owner
+  // alone): the two folders go in one of their own below the system's shared one.
+  std::string shared = (fs::path("/tmp") / "velmora-permissions-XXXXXX").string();
+  ASSERT_NE(mkdtemp(shared.data()), nullptr);
+  const fs::path place = shared;
+  const auto asAnotherUser = [place] {
+    const fs::path folder = place / "saved";
+    const fs::path writable = place / "writable";
     Preferences::Close();
     fs::create_directories(folder);
     fs::create_directories(writable);
     if (chown(writable.c_str(), kNobody, kNobody) != 0) _exit(3);
     // Reached by the other user on the way, but not to be written.
-    for (fs::path step = folder.parent_path(); step != TestFolder().parent_path(); step = step.parent_path()) {
-      fs::permissions(step, fs::perms::owner_all | fs::perms::others_exec);
-    }
+    fs::permissions(place, fs::perms::owner_all | fs::perms::others_exec);
     fs::permissions(folder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     if (getuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(2);
     Files::SetDataFolder(writable);
@@ -131,7 +135,8 @@ TEST_F(UnusableStore, SaysSoOfAFolderThatItsUserMayNotWriteIn) {
                                        "UI_store_unusable_no_permission"});
     _exit(testing::Test::HasFailure());
   };
-  ASSERT_EXIT(asAnotherUser(), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(asAnotherUser(), testing::ExitedWithCode(0), "");
+  fs::remove_all(place);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/scenes/scene_fsm.h"
 #include "drive/driver.h"
 #include "drive/home_entrances.h"
+#include "engine/core/faults.h"
 #include "engine/scene/engine.h"
 #include "engine/timing/time.h"
 #include "liveops/core/activities/activity_manager.h"
@@ -108,8 +109,10 @@ bool IsAtAHome() {
 std::optional<std::string> ListedRunsWatch::Check(Driver& game) {
   const int64_t frame = Time::FrameCount();
   if (_lastCheckFrame && frame - *_lastCheckFrame < kFramesBetweenLooks) return std::nullopt;
+  // Through faults the answers and downloads that bring the runs are spoiled on purpose, and a run may rightly wait
+  // for the game's next try long after the fault has gone.
   const bool watching = game.HasServer() && game.Phone().IsOnline() && !Engine::Instance().IsPaused() && IsAtAHome() &&
-                        ActivityManager::HasInstance();
+                        ActivityManager::HasInstance() && !Faults::Armed();
   // The first look has none before it: what it finds missing is missing from then on.
   const int64_t lastCheck = std::exchange(_lastCheckFrame, frame).value_or(frame);
   if (!watching) {
