@@ -16,6 +16,7 @@
 
 #include "account/mail/mail_data_model.h"
 #include "app/scenes/scene_fsm.h"
+#include "drive/kills.h"
 #include "drive/lobby.h"
 #include "drive/tile_play.h"
 #include "economy/items/item_model.h"
@@ -194,18 +195,8 @@ bool RewardShown() {
   return UIManager::HasInstance() && UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIReward) != nullptr;
 }
 
-void Send(int out, std::string line) {
-  std::ranges::replace(line, '\n', '|');
-  line += '\n';
-  for (std::string_view rest = line; !rest.empty();) {
-    const ssize_t written = write(out, rest.data(), rest.size());
-    if (written <= 0) return;
-    rest.remove_prefix(written);
-  }
-}
-
 void SendMeasure(int out, std::string_view label) {
-  Send(out, fmt::format("{} {}", label, fmt::join(MeasureNow(), " ")));
+  SendToParent(out, fmt::format("{} {}", label, fmt::join(MeasureNow(), " ")));
 }
 
 // What a start is to do: play the way under a fault, or check what the last one left.
@@ -236,7 +227,7 @@ void WaitForLine(int in) {
 void FinishTheWay(Driver& game, int out) {
   bool shown = false;
   const auto look = [&] {
-    if ((RewardShown() || game.Sees("UIGameVictory")) && !std::exchange(shown, true)) Send(out, "shown");
+    if ((RewardShown() || game.Sees("UIGameVictory")) && !std::exchange(shown, true)) SendToParent(out, "shown");
   };
   game.StepUntil(
       [&] {
@@ -270,7 +261,7 @@ void FinishTheWay(Driver& game, int out) {
         // The path alone: the server's port changes from start to start.
         const size_t host = what.find("://");
         const size_t path = host == std::string_view::npos ? 0 : what.find('/', host + 3);
-        Send(out, fmt::format("moment {} {}", kind, what.substr(std::min(path, what.size()))));
+        SendToParent(out, fmt::format("moment {} {}", kind, what.substr(std::min(path, what.size()))));
         if (part.killAt == moments) raise(SIGKILL);
       });
     }
@@ -284,7 +275,7 @@ void FinishTheWay(Driver& game, int out) {
       game.AfterEachFrame([out, told = false]() mutable {
         if (told || !ToldOfSaving()) return;
         told = true;
-        Send(out, "told");
+        SendToParent(out, "told");
       });
     }
     game.EnterLobby();
@@ -296,7 +287,7 @@ void FinishTheWay(Driver& game, int out) {
         SendMeasure(out, "before");
         break;
       case Part::Role::Play:
-        Send(out, "ready");
+        SendToParent(out, "ready");
         if (part.waitOn >= 0) WaitForLine(part.waitOn);
         if (part.fault == "full" || part.fault == "read-only") CloseTheSavingWindow(game);
         counting = true;
@@ -306,7 +297,7 @@ void FinishTheWay(Driver& game, int out) {
         SendMeasure(out, "played");
         break;
       case Part::Role::Hold:
-        Send(out, "ready");
+        SendToParent(out, "ready");
         WaitForLine(part.waitOn);
         break;
       case Part::Role::Check:
@@ -328,7 +319,7 @@ void FinishTheWay(Driver& game, int out) {
         break;
     }
   } catch (const std::exception& error) {
-    Send(out, fmt::format("fault {}", error.what()));
+    SendToParent(out, fmt::format("fault {}", error.what()));
     status = 1;
   }
   // Quits as a player does, with the save at the end.

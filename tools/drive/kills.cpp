@@ -93,16 +93,6 @@ Progress Measure() {
   return progress;
 }
 
-void Send(int out, std::string line) {
-  std::ranges::replace(line, '\n', '|');
-  line += '\n';
-  for (std::string_view rest = line; !rest.empty();) {
-    const ssize_t written = write(out, rest.data(), rest.size());
-    if (written <= 0) return;
-    rest.remove_prefix(written);
-  }
-}
-
 bool IsBuying() {
   return ShopModel::Instance().IsPaying() ||
          (ScrewScripts::ShopModel::HasInstance() && ScrewScripts::ShopModel::Instance().IsPaying());
@@ -136,7 +126,7 @@ void Settle(Driver& game, int out) {
   };
   game.StepUntil([&] { return owed() == 0; }, kSettleSeconds);
   const int booked = static_cast<int>(StorageManager::GetStorage<StorageCommon>()->RevenueCount());
-  Send(out, fmt::format("{} {} {} {}", kLedger, store.SalesMade(), booked, owed()));
+  SendToParent(out, fmt::format("{} {} {} {}", kLedger, store.SalesMade(), booked, owed()));
 }
 
 // Switched on and off at random while a life plays through faults: now and then the disk fills or the store turns
@@ -171,18 +161,19 @@ void SwitchAFault(RandomGenerator& chance) {
 
     StorageManager::onRebuild = [&] {
       if (std::exchange(loaded, true)) return;
-      Send(out, fmt::format("{} {} {}", kLoaded, Time::FrameCount(), fmt::join(Measure(), " ")));
+      SendToParent(out, fmt::format("{} {} {}", kLoaded, Time::FrameCount(), fmt::join(Measure(), " ")));
     };
     StorageManager::onSave = [&] {
-      if (isPlaying()) Send(out, fmt::format("{} {} {}", kSaved, Time::FrameCount(), fmt::join(Measure(), " ")));
+      if (isPlaying())
+        SendToParent(out, fmt::format("{} {} {}", kSaved, Time::FrameCount(), fmt::join(Measure(), " ")));
     };
     int nextPurchase = chance.Range(0, kLongestLifeFrames / 2);
     int nextFault = chance.Range(0, kLongestLifeFrames);
     int64_t notedTime = 0;
     game.AfterEachFrame([&] {
       const int frame = Time::FrameCount();
-      if (!isPlaying()) return Send(out, fmt::format("{} {}", kTick, frame));
-      Send(out, fmt::format("{} {} {} {}", kFrame, frame, IsBuying() ? 1 : 0, fmt::join(Measure(), " ")));
+      if (!isPlaying()) return SendToParent(out, fmt::format("{} {}", kTick, frame));
+      SendToParent(out, fmt::format("{} {} {} {}", kFrame, frame, IsBuying() ? 1 : 0, fmt::join(Measure(), " ")));
       // Each second, and after each jump of the clock, so that a start after a kill does not go back in time.
       if (const int64_t now = Clock::UnixSeconds(); now != notedTime) {
         notedTime = now;
@@ -201,11 +192,11 @@ void SwitchAFault(RandomGenerator& chance) {
     if (last) {
       Settle(game, out);
     } else if (const auto fault = Monkey(game, options.seed, mode).Play(plan.frames)) {
-      Send(out, fmt::format("{} {}", kFault, *fault));
+      SendToParent(out, fmt::format("{} {}", kFault, *fault));
     }
     // A life that ends by itself quits as a player does, saving on the way out, with whatever fault is on.
   } catch (const std::exception& error) {
-    Send(out, fmt::format("{} {}", kFault, error.what()));
+    SendToParent(out, fmt::format("{} {}", kFault, error.what()));
     status = 1;
   }
   _exit(status);
@@ -399,6 +390,16 @@ KillReport Restart(const DriveOptions& options, int kills, std::optional<int> fr
 }
 
 }  // namespace
+
+void SendToParent(int out, std::string line) {
+  std::ranges::replace(line, '\n', '|');
+  line += '\n';
+  for (std::string_view rest = line; !rest.empty();) {
+    const ssize_t written = write(out, rest.data(), rest.size());
+    if (written <= 0) return;
+    rest.remove_prefix(written);
+  }
+}
 
 KillReport KillAndRestart(const DriveOptions& options, int kills, std::ostream* log, MonkeyMode mode) {
   return Restart(options, kills, std::nullopt, log, mode);

@@ -9,6 +9,9 @@
 
 namespace velmora {
 
+// Writes a line to the pipe that a child game's parent reads, its own line breaks folded into bars.
+void SendToParent(int out, std::string line);
+
 // What a run of kills found.
 struct KillReport {
   int kills = 0;

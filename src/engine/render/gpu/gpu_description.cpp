@@ -36,6 +36,33 @@ bool ReadsTime(const Shader& shader) { return shader.source.find("uTime") != std
 
 }  // namespace
 
+// A batch's picture, material, blending, clip and shapes; false where they may draw other pixels in every frame.
+bool GpuDevice::TellState(const DrawList::Batch& batch, std::string& bytes) {
+  const DrawList::State& state = batch.state;
+  Told(bytes, state.texture);
+  Told(bytes, state.texture->_deviceVersion);
+  Told(bytes, state.texture->_deviceRepeats);
+  Told(bytes, state.material);
+  if (state.material) {
+    const Shader& shader = state.material->GetShader();
+    if (ReadsTime(shader)) return false;
+    Told(bytes, &shader);
+    for (const MaterialProperties::Entry& entry : state.material->Entries()) {
+      bytes += entry.name;
+      ToldAll(bytes, std::span<const Vec4>(entry.values));
+    }
+  }
+  Told(bytes, state.blend);
+  Told(bytes, state.stencil);
+  Told(bytes, state.stencilLevel);
+  Told(bytes, state.clip);
+  Told(bytes, state.minified);
+  Told(bytes, batch.canvasToClip);
+  ToldAll(bytes, std::span<const Material* const>(batch.shapeMaterials));
+  ToldAll(bytes, std::span<const Vec4>(batch.shapeValues));
+  return true;
+}
+
 bool GpuDevice::Describe(const DrawList& list, std::string& bytes) {
   Told(bytes, list.Width());
   Told(bytes, list.Height());
@@ -43,27 +70,7 @@ bool GpuDevice::Describe(const DrawList& list, std::string& bytes) {
   for (const DrawList::Batch& batch : list.Batches()) {
     const DrawList::State& state = batch.state;
     if (!Holds(*state.texture)) return false;
-    Told(bytes, state.texture);
-    Told(bytes, state.texture->_deviceVersion);
-    Told(bytes, state.texture->_deviceRepeats);
-    Told(bytes, state.material);
-    if (state.material) {
-      const Shader& shader = state.material->GetShader();
-      if (ReadsTime(shader)) return false;
-      Told(bytes, &shader);
-      for (const MaterialProperties::Entry& entry : state.material->Entries()) {
-        bytes += entry.name;
-        ToldAll(bytes, std::span<const Vec4>(entry.values));
-      }
-    }
-    Told(bytes, state.blend);
-    Told(bytes, state.stencil);
-    Told(bytes, state.stencilLevel);
-    Told(bytes, state.clip);
-    Told(bytes, state.minified);
-    Told(bytes, batch.canvasToClip);
-    ToldAll(bytes, std::span<const Material* const>(batch.shapeMaterials));
-    ToldAll(bytes, std::span<const Vec4>(batch.shapeValues));
+    if (!TellState(batch, bytes)) return false;
     ToldAll(bytes, std::span<const uint32_t>(batch.indices));
   }
   return true;
@@ -98,27 +105,7 @@ bool GpuDevice::Describe(const DrawList& list, size_t index, std::string& bytes,
   if (!Holds(*state.texture)) return false;
   Told(bytes, list.Width());
   Told(bytes, list.Height());
-  Told(bytes, state.texture);
-  Told(bytes, state.texture->_deviceVersion);
-  Told(bytes, state.texture->_deviceRepeats);
-  Told(bytes, state.material);
-  if (state.material) {
-    const Shader& shader = state.material->GetShader();
-    if (ReadsTime(shader)) return false;
-    Told(bytes, &shader);
-    for (const MaterialProperties::Entry& entry : state.material->Entries()) {
-      bytes += entry.name;
-      ToldAll(bytes, std::span<const Vec4>(entry.values));
-    }
-  }
-  Told(bytes, state.blend);
-  Told(bytes, state.stencil);
-  Told(bytes, state.stencilLevel);
-  Told(bytes, state.clip);
-  Told(bytes, state.minified);
-  Told(bytes, batch.canvasToClip);
-  ToldAll(bytes, std::span<const Material* const>(batch.shapeMaterials));
-  ToldAll(bytes, std::span<const Vec4>(batch.shapeValues));
+  if (!TellState(batch, bytes)) return false;
   // The vertices in the order drawn, wherever they lie in the list.
   const std::span<const DrawList::DeviceVertex> vertices = list.Vertices();
   Told(bytes, batch.indices.size());

@@ -100,6 +100,8 @@ class GpuDevice {
   // The same for one batch of a list, told apart from where its vertices lie among the list's, with the box of the
   // target's pixels that it may paint. Its vertices come last, in the order drawn, from `shapes` on.
   static bool Describe(const DrawList& list, size_t batch, std::string& bytes, DrawList::PixelBox& box, size_t& shapes);
+  // A batch's picture, material, blending, clip and shapes; false where they may draw other pixels in every frame.
+  static bool TellState(const DrawList::Batch& batch, std::string& bytes);
   // The box of a target's pixels that triangles of those vertices may paint within `clip`: all of it for vertices
   // behind the eye.
   static DrawList::PixelBox BoxAround(std::span<const DrawList::DeviceVertex> vertices, int width, int height,
