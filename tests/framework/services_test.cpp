@@ -177,6 +177,31 @@ TEST_F(ServerServices, ACouponSurvivesARestartAtEveryStageAndIsGrantedOnce) {
   EXPECT_EQ(wallet.granted, R"({"101":50})");
 }
 
+// The link is followed at each start. Until its coupon has been given, following it claims nothing more; once given,
+// the player is told that it has been used.
+TEST_F(ServerServices, ALinkFollowedAgainClaimsNothingUntilItsCouponIsGiven) {
+  const KeptPort kept(couponRewards);
+  const Wallet& wallet = couponRewards.Emplace<Wallet>();
+  Answer<proto::SClaimCoupon>("CClaimCoupon", R"(coupon { rewards { reward_type: "101" reward_value: 50 } })");
+  server.Expect("CClaimCoupon", {.error = ErrorCode::CouponAlreadyClaimedError, .times = 2});
+  DeepLinkModel claimedIn, nextStart, startAfter;
+  OpenLink(claimedIn, "route=coupon&couponId=GIFT");
+  ASSERT_EQ(claimedIn.CouponList().size(), 1u);
+
+  OpenLink(nextStart, "route=coupon&couponId=GIFT");
+  EXPECT_EQ(server.Received("CClaimCoupon").size(), 1u);
+  EXPECT_EQ(nextStart.TakeRefusal(), "");
+  EXPECT_TRUE(nextStart.GiveCoupon());
+  EXPECT_FALSE(nextStart.GiveCoupon());
+  EXPECT_EQ(wallet.granted, R"({"101":50})");
+
+  OpenLink(startAfter, "route=coupon&couponId=GIFT");
+  EXPECT_EQ(server.Received("CClaimCoupon").size(), 2u);
+  EXPECT_EQ(startAfter.TakeRefusal(), "UI_coupon_used");
+  EXPECT_FALSE(startAfter.GiveCoupon());
+  EXPECT_EQ(wallet.granted, R"({"101":50})");
+}
+
 TEST_F(ServerServices, OnlyAFinalRefusalForgetsACoupon) {
   const std::pair<ErrorCode, bool> cases[] = {{ErrorCode::CouponNoMoreError, true},
                                               {ErrorCode::UnknownError, true},

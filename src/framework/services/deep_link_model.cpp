@@ -1,5 +1,6 @@
 #include "framework/services/deep_link_model.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/numbers.h"
@@ -28,8 +29,8 @@ void StoreClaimed(const std::vector<CouponData>& coupons) {
   Utils::SaveToLocal(kClaimedKey, ToJsonText(coupons));
 }
 
-CouponData ReadCoupon(const proto::Coupon& coupon) {
-  CouponData data{coupon.title(), coupon.message(), {}};
+CouponData ReadCoupon(std::string id, const proto::Coupon& coupon) {
+  CouponData data{std::move(id), coupon.title(), coupon.message(), {}};
   for (const proto::Coupon::Reward& reward : coupon.rewards()) {
     const std::optional<int> resourceId = Numbers::TryParseInt(reward.reward_type());
     if (resourceId && std::in_range<int>(reward.reward_value())) {
@@ -60,6 +61,10 @@ void DeepLinkModel::TryClaimCoupon() {
   // A claim whose answer was lost first: the link that it came from may have been replaced by another since.
   for (const KeptClaim& claim : KeptClaims::ToSend(kClaimKind)) Claim(claim);
   if (_couponId.empty()) return;
+  // The link of a coupon claimed and not yet given, followed again: the server would answer that it has been claimed,
+  // and the player be told so before it is given.
+  const std::vector<CouponData> claimed = CouponList();
+  if (std::ranges::find(claimed, _couponId, &CouponData::id) != claimed.end()) return Forget(_couponId);
   if (const std::optional<KeptClaim> claim = KeptClaims::Keep(kClaimKind, _couponId)) Claim(*claim);
 }
 
@@ -90,7 +95,7 @@ std::vector<CouponData> DeepLinkModel::CouponList() const {
 
 void DeepLinkModel::OnClaimed(const KeptClaim& claim, const proto::SClaimCoupon& reply) {
   _claiming.erase(claim.target);
-  CouponData coupon = ReadCoupon(reply.coupon());
+  CouponData coupon = ReadCoupon(claim.target, reply.coupon());
   if (!coupon.Items.empty()) {
     StoreClaimed(Utils::ArrayAdd(CouponList(), std::move(coupon)));
     Forget(claim.target);

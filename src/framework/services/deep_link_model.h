@@ -19,12 +19,14 @@ enum class ErrorCode;
 struct DeepLinkEvent;
 
 struct CouponData {
+  // The coupon's id, as its link gave it; empty in those kept before it was.
+  std::string id;
   std::string title;
   std::string desc;
   // Amounts by resource id.
   OrderedMap<int, int> Items;
 
-  FIELDS(CouponData, title, desc, Items);
+  FIELDS(CouponData, id, title, desc, Items);
 };
 
 // Takes a coupon from a deep link to the player. The link's query stays in the preferences until the server has
