@@ -12,7 +12,9 @@
 #include "engine/core/log.h"
 #include "engine/data/preferences.h"
 #include "engine/net/http_client.h"
+#include "framework/events/sdk_events.h"
 #include "framework/services/deep_link_model.h"
+#include "framework/utils/utils.h"
 #include "network/kept_claims.h"
 #include "server/local_server.h"
 #include "support/engine_test.h"
@@ -41,14 +43,25 @@ struct ClaimRoute {
   int coins;
   // Claims, and runs the callback once the claim has been answered, or at once for none.
   void (*claim)(Action<> answered);
+  // Where the game sends again the claims that a lost answer left.
+  void (*sendKept)();
 };
 
-const ClaimRoute kMail{"Mail", "CClaimMail", "mail", 100,
-                       [](Action<> answered) { MailDataModel::Instance().ClaimMail("welcome", std::move(answered)); }};
-const ClaimRoute kCoupon{"Coupon", "CClaimCoupon", "coupon", 200, [](Action<>) {
-                           Preferences::SetString(DeepLinkModel::kQueryKey, "route=coupon&couponId=WELCOMEHOME");
-                           DeepLinkModel::Instance().TryClaimCoupon();
-                         }};
+const ClaimRoute kMail{"Mail",
+                       "CClaimMail",
+                       "mail",
+                       100,
+                       [](Action<> answered) { MailDataModel::Instance().ClaimMail("welcome", std::move(answered)); },
+                       [] { MailDataModel::Instance().RequestMailList(); }};
+const ClaimRoute kCoupon{"Coupon",
+                         "CClaimCoupon",
+                         "coupon",
+                         200,
+                         [](Action<>) {
+                           DeepLinkModel::Instance().OnWorking(
+                               DeepLinkEvent().Data(Utils::ParseQueryString("route=coupon&couponId=WELCOMEHOME")));
+                         },
+                         [] { DeepLinkModel::Instance().TryClaimCoupon(); }};
 
 struct ClaimCase {
   const ClaimRoute* route;
@@ -135,8 +148,12 @@ INSTANTIATE_TEST_SUITE_P(Account, LostClaimAnswer,
                                          ClaimCase{&kCoupon, Loss::Killed, "CouponKilled"}),
                          [](const auto& info) { return info.param.name; });
 
-// While the saved game cannot be written, what a claim brings could not be kept: the claim waits, unsent.
-TEST(ClaimWhileSavesFail, IsSentOnlyOnceASaveReachesTheDiskAgain) {
+// While the saved game cannot be written, what a claim brings could not be kept: the claim waits, unsent, and the
+// player hears why nothing came.
+class ClaimWhileSavesFail : public testing::TestWithParam<const ClaimRoute*> {};
+
+TEST_P(ClaimWhileSavesFail, IsSentOnlyOnceASaveReachesTheDiskAgain) {
+  const ClaimRoute& route = *GetParam();
   // The store opened below goes through the fault layer.
   Faults::SetDisk(Faults::Disk::Sound);
   Driver game;
@@ -147,26 +164,34 @@ TEST(ClaimWhileSavesFail, IsSentOnlyOnceASaveReachesTheDiskAgain) {
   Faults::SetDisk(Faults::Disk::Full);
   UserData::Instance().AddRes(ResourceId::Key, 1, {});
   game.WaitUntil("a save to fail", Preferences::SavesAreFailing);
-  // The player has read why and closed the window; the claim's tap says it again, as a shop's does.
+  // The player has read why and closed the window; the claim says it again, as a shop's button does.
   game.Tap(game.WaitFor("UIPopupCannotSave/ButtonOk"));
   game.WaitForGone("UIPopupCannotSave");
   bool answered = false;
-  MailDataModel::Instance().ClaimMail("welcome", [&] { answered = true; });
+  route.claim([&] { answered = true; });
   game.WaitFor("UIPopupCannotSave/Reason");
   EXPECT_EQ(game.TextOf("UIPopupCannotSave/Reason"), Localized("UI_cannot_save_NoSpace"));
-  // The claims that a lost answer left are sent again on the way home; this one never reached the disk.
-  MailDataModel::Instance().RequestMailList();
+  // This claim never reached the disk, so it is not one to send again.
+  route.sendKept();
   game.Wait(2);
-  EXPECT_TRUE(answered);
-  EXPECT_TRUE(game.Server().Received("CClaimMail").empty());
+  if (&route == &kMail) EXPECT_TRUE(answered);
+  EXPECT_TRUE(game.Server().Received(route.request).empty());
   EXPECT_EQ(Coins(), before);
 
   Faults::SetDisk(Faults::Disk::Sound);
   game.WaitUntil("a save to reach the disk", [] { return !Preferences::SavesAreFailing(); });
-  MailDataModel::Instance().ClaimMail("welcome", [] {});
-  game.WaitUntil("the mail's coins", [&] { return Coins() == before + kMail.coins; });
-  EXPECT_EQ(game.Server().Received("CClaimMail").size(), 1u);
+  route.claim([] {});
+  // A coupon is given on the way home.
+  SceneFsm::Instance().BackHome({false});
+  game.WaitUntil("the claimed coins", [&] {
+    if (game.CanTap("CommonGetReward/Button")) game.Tap("CommonGetReward/Button");
+    return Coins() == before + route.coins;
+  });
+  EXPECT_EQ(game.Server().Received(route.request).size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Account, ClaimWhileSavesFail, testing::Values(&kMail, &kCoupon),
+                         [](const auto& info) { return info.param->name; });
 
 }  // namespace
 }  // namespace velmora

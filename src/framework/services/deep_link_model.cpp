@@ -12,6 +12,7 @@
 #include "network/api_manager.h"
 #include "network/kept_claims.h"
 #include "proto/coupon.pb.h"
+#include "ui/dialogs/cannot_save.h"
 
 namespace velmora {
 namespace {
@@ -65,7 +66,10 @@ void DeepLinkModel::TryClaimCoupon() {
   // and the player be told so before it is given.
   const std::vector<CouponData> claimed = CouponList();
   if (std::ranges::find(claimed, _couponId, &CouponData::id) != claimed.end()) return Forget(_couponId);
-  if (const std::optional<KeptClaim> claim = KeptClaims::Keep(kClaimKind, _couponId)) Claim(*claim);
+  const std::optional<KeptClaim> claim = KeptClaims::Keep(kClaimKind, _couponId);
+  if (claim) return Claim(*claim);
+  // The link stays, to be claimed once the game can keep what it brings; the player hears why nothing came.
+  if (Preferences::SavesAreFailing()) UIPopupCannotSaveController::Tell();
 }
 
 void DeepLinkModel::Claim(const KeptClaim& claim) {
