@@ -272,6 +272,45 @@ INSTANTIATE_TEST_SUITE_P(Gallery, TMWinStars,
                                          std::pair{"ja", std::string_view("秒")},
                                          std::pair{"ko", std::string_view("초")}));
 
+// The tile home shows every piece of its room on any screen shape, and its walls and floor reach both sides of the
+// screen: on a screen lying on its side the room covered it by width, cut to its sofa. The phone shapes keep the view
+// that covers the screen, with nothing beside the room.
+class TileHome : public testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(TileHome, ShowsTheWholeRoomFromSideToSide) {
+  const auto [width, height] = GetParam();
+  CheckPage("lobby-UIHomeMain", {.width = width, .height = height}, [&](Driver&) {
+    const Ref<Room> room = RoomManager::Instance().CurrentInRoom();
+    ASSERT_TRUE(room && room->GetCamera() && room->Transform());
+    const Camera& camera = *room->GetCamera();
+    for (const auto& [id, node] : room->AllNodesDic()) {
+      const Vec3 at = room->GetRoomNodeScreenPos(id);
+      EXPECT_TRUE(at.x > 0 && at.x < width && at.y > 0 && at.y < height) << id << " at " << at.x << ", " << at.y;
+    }
+    float left = static_cast<float>(width), right = 0;
+    size_t beside = 0;
+    for (const Ref<SpriteRenderer>& picture : room->Transform()->GetAllInChildren<SpriteRenderer>()) {
+      beside += picture->OwnNode().Name() == "Beside";
+      if (!picture->GetSprite()) continue;
+      const Bounds bounds = picture->WorldBounds();
+      left = std::min(left, camera.WorldToScreenPoint(bounds.Min()).x);
+      right = std::max(right, camera.WorldToScreenPoint(bounds.Max()).x);
+    }
+    EXPECT_LE(left, 0);
+    EXPECT_GE(right, static_cast<float>(width));
+    const bool phone = static_cast<float>(width) / static_cast<float>(height) <= 0.75f;
+    if (phone) {
+      EXPECT_EQ(beside, 0u);
+      const float aspect = static_cast<float>(width) / static_cast<float>(height);
+      EXPECT_NEAR(camera.OrthographicSize(), std::min(8.64f / aspect, 17.2f) / 2, 1e-4);
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, TileHome,
+                         testing::Values(std::pair{1280, 720}, std::pair{900, 900}, std::pair{768, 1366},
+                                         std::pair{768, 1664}, std::pair{1024, 1366}));
+
 // The pass purchases have the tallest windows: on a tablet their ribbons stay whole on the screen in English too,
 // whose titles are set larger than the German ones.
 class PassPurchase : public testing::TestWithParam<std::string> {};

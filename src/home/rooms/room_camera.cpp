@@ -14,7 +14,14 @@ constexpr Vec3 kHome{0, 0, RoomCamera::CAMERA_BASE_Z};
 
 float ScreenAspect() { return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()); }
 
-float SizeThatCovers(Vec2 area) { return std::min(area.x / ScreenAspect(), area.y) / kPixelsPerUnit * 0.5f; }
+// A design area covers the screen, its excess cut off, down to a screen as wide as 3:4. A wider one would cut the room
+// to a strip about its middle, hiding pieces, their bubbles and the floor: it shows as much of the area's height as 3:4
+// does, and the room's walls and floor go on beside it (RoomGraphic).
+float SizeThatCovers(Vec2 area) {
+  constexpr float kWidestAspect = 3.f / 4;
+  const float height = std::max(std::min(area.x / ScreenAspect(), area.y), std::min(area.x / kWidestAspect, area.y));
+  return height / kPixelsPerUnit * 0.5f;
+}
 
 // Keeps the room covering a window whose shape the player changes.
 class RoomCameraFitter : public Component {
@@ -50,6 +57,10 @@ Ref<Camera> RoomCamera::Get() const { return _camera ? _camera : CameraManager::
 void RoomCamera::Set(Camera* camera) { _camera = camera; }
 
 float RoomCamera::HomeSize() { return SizeThatCovers(kDesignSize); }
+
+float RoomCamera::ScreenPixelsPerDesignPixel() {
+  return static_cast<float>(Screen::Height()) / (SizeThatCovers(_dynamicDesignSize) * 2 * kPixelsPerUnit);
+}
 
 void RoomCamera::ResetDesignArea() {
   _dynamicCenterPosition = Vec2(0);

@@ -8,7 +8,7 @@ namespace velmora {
 class Camera;
 
 // Frames a room with the scene's main camera. A room is designed in pixels from its centre, 100 to a world unit, and
-// always covers the screen: what does not fit is cut off.
+// covers a screen up to 3:4: what does not fit is cut off. A wider screen shows the room's height as 3:4 does.
 class RoomCamera {
  public:
   static constexpr float DESIGN_WIDTH = 864;
@@ -28,6 +28,8 @@ class RoomCamera {
 
   // The camera's size while it shows the whole room.
   static float HomeSize();
+  // How large a pixel of the design is on the screen, with the shared design area framed.
+  static float ScreenPixelsPerDesignPixel();
   // The size at which a design area covers the screen. On a tall screen the camera also takes it at once.
   float CalculateOrthographicSize(float width, float height);
   // False, and no move, when there is no size or the view would reach beyond the room.

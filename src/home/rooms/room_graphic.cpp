@@ -1,10 +1,94 @@
 #include "home/rooms/room_graphic.h"
 
+#include <cmath>
+#include <vector>
+
 #include "assets/resources_manager.h"
 #include "engine/layout/layout.h"
+#include "engine/render/screen.h"
+#include "engine/render/sprite_renderer.h"
 #include "framework/core/debug_util.h"
+#include "home/rooms/room_camera.h"
 
 namespace velmora {
+namespace {
+
+constexpr float kStageWidth = RoomCamera::DESIGN_WIDTH / 100;
+// Beside the room its walls and floor go on a little darker, so that the eye stays on the room.
+constexpr float kBesideShade = 0.82f;
+
+// Marks a picture that repeats another beside the room.
+class BesideTheRoom : public Component {};
+
+// A room is painted on a stage as wide as a phone. On a screen wider than that shows, what spans the stage from side to
+// side, its walls and its floor, goes on beside it, mirrored at each edge so that it meets itself, as far as the
+// camera sees with the whole room in view. Each copy takes its picture, colour and order from the one that it repeats
+// in every frame, so that it fades and changes style with it.
+class RoomSpread : public Component {
+ private:
+  void LateUpdate() override {
+    const float halfView = RoomCamera::HomeSize() * static_cast<float>(Screen::Width()) / Screen::Height();
+    // A phone's screen shows the stage's width or less: nothing goes beside it.
+    constexpr float kSpare = 0.01f;
+    const int eachSide = std::max(0, static_cast<int>(std::ceil((halfView - kStageWidth / 2) / kStageWidth - kSpare)));
+    const float middle = OwnNode().Position().x;
+    for (const Ref<SpriteRenderer>& picture : OwnNode().GetAllInChildren<SpriteRenderer>(true)) {
+      if (picture->OwnNode().Get<BesideTheRoom>() || !SpansTheStage(*picture)) continue;
+      Spread(*picture, eachSide, middle);
+    }
+  }
+
+  static bool SpansTheStage(const SpriteRenderer& picture) {
+    constexpr float kShare = 0.98f;
+    return picture.GetSprite() && std::abs(picture.Size().x * picture.OwnNode().WorldScale().x) >= kShare * kStageWidth;
+  }
+
+  static void Spread(SpriteRenderer& picture, int eachSide, float middle) {
+    Node& node = picture.OwnNode();
+    std::vector<Ref<Node>> copies;
+    for (const Ref<Node>& child : node.Children()) {
+      if (child->Get<BesideTheRoom>()) copies.push_back(child);
+    }
+    const size_t wanted = 2 * static_cast<size_t>(eachSide);
+    for (size_t i = wanted; i < copies.size(); ++i) Destroy(copies[i]);
+    copies.resize(std::min(copies.size(), wanted));
+    const Vec3 at = node.Position();
+    Color shade = picture.GetColor();
+    shade = Color(shade.r * kBesideShade, shade.g * kBesideShade, shade.b * kBesideShade, shade.a);
+    for (size_t i = 0; i < wanted; ++i) {
+      if (i == copies.size()) {
+        copies.push_back(Node::Create("Beside", &node));
+        copies.back()->Add<BesideTheRoom>();
+        copies.back()->Add<SpriteRenderer>();
+      }
+      // The k-th stage out on a side: an odd one is the room seen in a mirror at the edge between, an even one the
+      // room again.
+      const int k = static_cast<int>(i / 2) + 1;
+      const float side = i % 2 == 0 ? -1.f : 1.f;
+      const bool mirrored = k % 2 == 1;
+      const float offset = at.x - middle;
+      const float x = middle + (mirrored ? side * kStageWidth * static_cast<float>(k) - offset
+                                         : side * kStageWidth * static_cast<float>(k) + offset);
+      Node& copy = *copies[i];
+      copy.SetLayer(node.Layer());
+      copy.SetPosition(Vec3(x, at.y, at.z));
+      const Ref<SpriteRenderer> drawn = copy.Require<SpriteRenderer>();
+      drawn->SetEnabled(picture.Enabled());
+      drawn->SetSprite(picture.GetSprite());
+      drawn->SetColor(shade);
+      drawn->SetFlipX(picture.FlipX() != mirrored);
+      drawn->SetFlipY(picture.FlipY());
+      drawn->SetDrawMode(picture.DrawMode());
+      drawn->SetSize(picture.Size());
+      drawn->SetMaterial(picture.SharedMaterial());
+      drawn->SetSortingLayer(picture.SortingLayer());
+      drawn->SetSortingOrder(picture.SortingOrder());
+      drawn->SetMaskInteraction(picture.GetMaskInteraction());
+    }
+  }
+};
+
+}  // namespace
 
 RoomGraphic::RoomGraphic(int roomId, int resId) : _root(Node::Create(fmt::format("Room_{}", roomId))) {
   const std::string path = fmt::format("RoomRes/Prefabs/Room/Room{0}/room2d_Room{0}", resId);
@@ -15,6 +99,7 @@ RoomGraphic::RoomGraphic(int roomId, int resId) : _root(Node::Create(fmt::format
   }
   background->Instantiate(_root)->SetLayerRecursively(NodeLayerOf(RoomResLayer::Room));
   _hasBackground = true;
+  _root->Add<RoomSpread>();
 }
 
 void RoomGraphic::Dispose() {

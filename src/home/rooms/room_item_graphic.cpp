@@ -34,7 +34,7 @@ RoomItemGraphic::RoomItemGraphic(RoomItem& item, Vec2 offset) : _item(item), _of
 
 Vec3 RoomItemGraphic::ConvertOffsetToScreenPos(const Camera* camera, Vec2 offset) {
   const Vec2 screen(Screen::Width(), Screen::Height());
-  const float scale = std::max(screen.x / RoomCamera::DesignWidth(), screen.y / RoomCamera::DesignHeight());
+  const float scale = RoomCamera::ScreenPixelsPerDesignPixel();
   const float depth = !camera || camera->Orthographic() ? 0 : -camera->OwnNode().Position().z;
   return {screen * 0.5f + (offset - RoomCamera::CenterPosition()) * scale, depth};
 }
