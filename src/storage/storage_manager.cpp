@@ -186,6 +186,9 @@ void StorageManager::ReadFromLocal() {
     TakeUpThePrevious(local.value_or(0));
     return;
   }
+  if (found == Found::TheLast && !Preferences::HasKey(previousKey) && !Preferences::GetDamaged(previousKey)) {
+    KeepTheLastAsThePrevious();
+  }
   _localVersion = local.value_or(std::max(_remoteVersionAck, _remoteVersionSyn) + 1);
   _lastSavedLocalVersion = local.value_or(0);
 }
@@ -204,6 +207,17 @@ void StorageManager::TakeUpThePrevious(uint64_t lastVersion) {
   _localVersion = std::max({lastVersion, previous.value_or(0), _remoteVersionAck, _remoteVersionSyn}) + 1;
   for (const uint64_t sent : _laterVersionsSent) _localVersion = std::max(_localVersion, sent + 1);
   _lastSavedLocalVersion = 0;
+}
+
+// A save written before the one before it was kept beside it, or a player's first, has no previous until the next save
+// makes one. The save just read becomes it at once, with its check, so that damage to the last before then, as a kill
+// leaves it, still finds a game to come back to.
+void StorageManager::KeepTheLastAsThePrevious() {
+  Preferences::SetString(previousKey, Preferences::GetString(storageKey));
+  if (Preferences::HasKey(localVersionKey)) {
+    Preferences::SetString(previousVersionKey, Preferences::GetString(localVersionKey));
+  }
+  Preferences::SaveNow();
 }
 
 // The last save, and failing that the one before it. Either may fail its check in the store, or be text that cannot
@@ -259,9 +273,13 @@ void StorageManager::StoreEnciphered(std::string_view key, std::string_view text
   Preferences::SetString(key, Base64::Encode(RijndaelManager::Instance().EncryptStringToBytes(text)));
 }
 
-void StorageManager::SaveToLocal() {
+void StorageManager::SaveToLocal() { WriteLocal(false); }
+
+void StorageManager::SaveOverTheLast() { WriteLocal(true); }
+
+void StorageManager::WriteLocal(bool overTheLast) {
   // The save being replaced becomes the previous, in the same transaction as the new one.
-  if (Preferences::HasKey(storageKey)) {
+  if (!overTheLast && Preferences::HasKey(storageKey)) {
     Preferences::SetString(previousKey, Preferences::GetString(storageKey));
     Preferences::SetString(previousVersionKey, Preferences::GetString(localVersionKey));
   }

@@ -143,7 +143,11 @@ class StorageManager : public Manager<StorageManager> {
   void ApplyProfile(const Json& profile);
   Found ReadProfile();
   void TakeUpThePrevious(uint64_t lastVersion);
+  void KeepTheLastAsThePrevious();
   void SaveAndWait();
+  // With the previous save left as it is: for a write that follows one of the same copy.
+  void SaveOverTheLast();
+  void WriteLocal(bool overTheLast);
   void SaveWhenDue(float deltaTime);
   void UploadWhenDue(float deltaTime);
   void RefreshWhenDue(float deltaTime);

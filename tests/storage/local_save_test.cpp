@@ -232,6 +232,32 @@ TEST_F(LocalSave, ALastSaveThatCannotBeReadGivesWayToTheOneBefore) {
   }
 }
 
+// A save written before the one before it was kept beside it, or before values had checks, gets its previous at the
+// first start that reads it: damage before the game saves again, as after a kill, still leaves the game to come back
+// to.
+TEST_F(LocalSave, ASaveWithoutThePreviousGetsOneAtTheFirstStartThatReadsIt) {
+  WriteSaved("StorageData", R"({"StorageHome":{"energy":3}})");
+  WriteSaved("StorageVersion", "41");
+  ASSERT_TRUE(ChangeOnTheDisk("ALTER TABLE preferences DROP COLUMN checksum"));
+  const pid_t child = fork();
+  if (child == 0) {
+    Start();
+    _exit(Home().Energy() == 3 ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  // One character of the last save's text changed on the disk.
+  ASSERT_TRUE(ChangeOnTheDisk(
+      "UPDATE preferences SET value = substr(value, 1, 20) || "
+      "(CASE substr(value, 21, 1) WHEN 'A' THEN 'B' ELSE 'A' END) || substr(value, 22) WHERE key = 'StorageData'"));
+  Start();
+  EXPECT_EQ(Home().Energy(), 3);
+  EXPECT_EQ(StorageManager::LostLocalSave(), StorageManager::LostSave::TookThePrevious);
+  EXPECT_GT(Manager().LocalVersion(), 41);
+}
+
 TEST_F(LocalSave, AnUnreadableCounterCostsNoProgress) {
   WriteSaved("StorageData", R"({"StorageHome":{"energy":3}})");
   WriteSaved("StorageVersion", "nine");
