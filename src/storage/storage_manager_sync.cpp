@@ -197,8 +197,13 @@ void StorageManager::OnServerProfileConfict(ServerProfile serverProfile, Action<
 
 void StorageManager::ResolveProfileConfict(ServerProfile serverProfile, bool useServer) {
   const bool tookServerCopy = useServer && TakeServerCopy(*serverProfile);
-  if (!tookServerCopy) KeepLocalCopy(serverProfile->version());
-  SaveToLocal();
+  // The server's copy was saved as it was taken, and the device's own game became the previous: it stays so.
+  if (tookServerCopy) {
+    SaveOverTheLast();
+  } else {
+    KeepLocalCopy(serverProfile->version());
+    SaveToLocal();
+  }
   _inConflict = false;
   EventManager::Instance().Trigger<ProfileResolvedEvent>().Data(tookServerCopy).Trigger();
   Report(CommonGameEventType::ProfileConflictResolved, {Text(tookServerCopy)});

@@ -155,6 +155,20 @@ TEST_F(ServerSync, ASecondDeviceCanTakeTheServersCopy) {
   EXPECT_THAT(analytics.events, Contains("ProfileReplaced False"));
 }
 
+// The server's copy taken becomes the last save, and the device's own game stays beside it as the one before, for as
+// long as no later save has followed.
+TEST_F(ServerSync, TakingTheServersCopyKeepsTheDevicesOwnAsThePrevious) {
+  PlayOn("tablet");
+  Home().SetCurRoomId(9);
+  Manager().SaveToLocal();
+  Check();
+  ASSERT_TRUE(Manager().InConflict());
+  Manager().ResolveProfileConfictWithServer();
+  ASSERT_TRUE(Preferences::Save());
+  EXPECT_EQ(Json::Parse(ReadSaved(StorageManager::storageKey))["StorageHome"]["curRoomId"].AsInt(), 1);
+  EXPECT_EQ(Json::Parse(ReadSaved(StorageManager::previousKey))["StorageHome"]["curRoomId"].AsInt(), 9);
+}
+
 TEST_F(ServerSync, ASecondDeviceCanKeepItsOwnAndTheFirstThenHearsOfIt) {
   PlayOn("tablet");
   Home().SetCurRoomId(9);
