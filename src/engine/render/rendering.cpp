@@ -64,7 +64,8 @@ void ApplyEffect(const Material& effect, Vec2 size) {
   GpuDevice::Instance().CopyTargetTo(Resized(copy, size, 0));
   GpuDevice::Instance().Clear(Color::Clear());
 
-  DrawList& list = SharedList();
+  // A list of its own: the shared one holds what is laid over the whole screen, collected before the cameras are drawn.
+  static DrawList list;
   list.Begin(Mat4(1), size.x, size.y);
   list.SetMaterial(&effect);
   list.AddQuad(copy.get(), kWholeClipSpace, kWholeTexture, Color::White());

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/image.h"
 #include "engine/render/block_picture.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
@@ -918,6 +920,27 @@ TEST_F(Drawing, ColoursThroughMaterials) {
   EXPECT_EQ(Shown(), kRed);
   _camera->SetEffect(Material::Shared("Grey"));
   EXPECT_EQ(Shown(), cases[0].second);
+}
+
+// A camera with an effect draws it over a copy of what it drew, and the windows laid over the whole screen still come
+// after it: the home's rooms carry such an effect, and their videos and figures lay over them.
+TEST_F(Drawing, LaysTheScreensOverlayOverACameraWithAnEffect) {
+  Square(kRed);
+  const auto canvas = Spawn<Canvas>("Canvas");
+  canvas->SetMode(CanvasMode::Overlay);
+  const Ref<Node> node = Node::Create("Patch", canvas->GetNode());
+  node->GetRect()->SetSizeDelta(Vec2(40));
+  node->GetRect()->SetAnchoredPosition(Vec2(-60, 0));
+  node->GetOrAdd<Image>()->SetColor(Color::Green());
+  for (const char* effect : {"", "Grey", "Blur"}) {
+    _camera->SetEffect(*effect ? Material::Shared(effect) : nullptr);
+    for (const bool onlyChanges : {true, false}) {
+      Rendering::SetDrawsOnlyChanges(onlyChanges);
+      EXPECT_EQ(Shown(-0.6f, 0), kGreen) << effect << (onlyChanges ? ", drawing changes only" : ", drawing whole");
+      EXPECT_NE(Shown(0.3f, 0), kGreen) << effect;
+    }
+  }
+  Rendering::SetDrawsOnlyChanges(true);
 }
 
 // A square of one unit whose four quarters are red, green, blue and black, counted from the top left.
