@@ -173,8 +173,6 @@ struct Shown {
   bool told = false;
   const RenderTexture* texture = nullptr;
   uint64_t version = 0;
-  // Whether only its flat lists drew: a frame can then be drawn within the boxes where it changed.
-  bool flat = false;
 };
 
 Shown windowShown;
@@ -202,14 +200,13 @@ Part& NextPart(std::vector<Part>& parts, size_t& count) {
 }
 
 // The frame part by part, or false where a part of it cannot be told before it is drawn: a camera with an effect or a
-// listener to its drawing, a picture not wholly handed over, a shader that reads the time. `flat`: no camera draws 3D
-// things.
+// listener to its drawing, a picture not wholly handed over, a shader that reads the time. A camera's 3D things are
+// told with its own part, of the whole screen: a frame whose 3D things changed is drawn whole.
 bool Describe(RenderTexture* screen, const std::vector<Camera*>& cameras, const std::vector<size_t>& drawn,
               const std::vector<SolidPass>& passes, const std::vector<DrawList>& lists, const DrawList& overlay,
-              std::vector<Part>& parts, size_t& count, bool& flat) {
+              std::vector<Part>& parts, size_t& count) {
   const GpuDevice& device = GpuDevice::Instance();
   count = 0;
-  flat = true;
   const auto told = [](Part& part, const auto& value) {
     part.bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
   };
@@ -237,7 +234,6 @@ bool Describe(RenderTexture* screen, const std::vector<Camera*>& cameras, const 
     own.whole = true;
     told(own, camera.Clear());
     told(own, camera.BackgroundColor());
-    if (!passes[i].batches.empty()) flat = false;
     if (!GpuDevice::Describe(passes[i], own.bytes) || !describeList(lists[i])) return false;
   }
   NextPart(parts, count).whole = true;
@@ -425,9 +421,8 @@ bool DrawFrame(RenderTexture* screen) {
   Shown& shown = screen ? textureShown : windowShown;
   std::vector<Part>& parts = framePartsNow;
   size_t count = 0;
-  bool flat = false;
-  const bool told = drawsOnlyChanges && !WarmsThisFrame() &&
-                    Describe(screen, cameras, drawn, passes, lists, overlay, parts, count, flat);
+  const bool told =
+      drawsOnlyChanges && !WarmsThisFrame() && Describe(screen, cameras, drawn, passes, lists, overlay, parts, count);
   const bool holds = shown.told && shown.texture == screen && (!screen || GpuDevice::Version(*screen) == shown.version);
   const Vec2 size = screen ? screen->Size() : Screen::Size();
   const PixelBox everything{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
@@ -438,7 +433,6 @@ bool DrawFrame(RenderTexture* screen) {
     MarkHeld();
     return false;
   }
-  if (changed && (!flat || !shown.flat)) changed.reset();
   if (changed) {
     Join(*changed, Area(everything));
     int64_t area = 0;
@@ -488,7 +482,6 @@ bool DrawFrame(RenderTexture* screen) {
   std::swap(shown.parts, parts);
   shown.count = told ? count : 0;
   shown.told = told;
-  shown.flat = flat;
   shown.texture = screen;
   shown.version = screen ? GpuDevice::Version(*screen) : 0;
   return true;

@@ -1143,6 +1143,58 @@ TEST_F(SolidDrawing, AFlatMeshBehindAMovingThingStaysHiddenByIt) {
   }
 }
 
+// A frame whose 3D things are as they were, while a flat sprite moves over them and a flat mesh that tests their depth
+// blinks behind one, is drawn only within the boxes around what changed, and looks as if drawn whole with nothing
+// kept: the lawn beneath, the things, their shadows and the flat parts over them. A thing that moves draws its frame
+// whole, and the picture kept of the things serves the frames after it as before.
+TEST_F(SolidDrawing, FramesWhoseThingsStayAreDrawnOnlyWhereTheFlatPartsChanged) {
+  const auto staged = StageOverALawn();
+  const auto mover = Spawn<SpriteRenderer>();
+  mover->SetSprite(Sprite::FromTexture(Texture::FromBitmap("", Bitmap(20, 20, {250, 200, 40, 255}))));
+  mover->SetSortingOrder(5);
+  const auto blinker = SpawnGreenFlat({-0.1f, -0.35f}, {0.45f, 0.05f});
+  constexpr int kFrames = 20, kThingMoves = 9;
+  const auto stage = [&](int frame) {
+    mover->OwnNode().SetPosition({-0.8f + 0.08f * static_cast<float>(frame), 0.1f, 0});
+    blinker->SetEnabled(frame % 3 != 0);
+    staged.things[2]->OwnNode().SetPosition({-0.14f, frame < kThingMoves ? 0.f : 0.1f, -0.1f});
+  };
+  const auto run = [&](bool inPart) {
+    Rendering::SetDrawsOnlyChanges(inPart);
+    GpuDevice::Instance().SetKeepsStillSolids(inPart);
+    FrameNotes::Listen(true);
+    std::vector<std::pair<Bitmap, std::vector<std::string>>> frames;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      stage(frame);
+      FrameNotes::Take();
+      Bitmap shown = Rendering::Screenshot();
+      frames.emplace_back(std::move(shown), FrameNotes::Take());
+    }
+    FrameNotes::Listen(false);
+    Rendering::SetDrawsOnlyChanges(false);
+    GpuDevice::Instance().SetKeepsStillSolids(true);
+    return frames;
+  };
+  const auto inPart = run(true);
+  const auto whole = run(false);
+  const auto noted = [](const std::vector<std::string>& notes, std::string_view start) {
+    return std::ranges::any_of(notes, [&](const std::string& note) { return note.starts_with(start); });
+  };
+  int framesInPart = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(inPart[frame].first.pixels == whole[frame].first.pixels);
+    const bool part = noted(inPart[frame].second, "drawn within");
+    framesInPart += part;
+    if (frame == kThingMoves) EXPECT_FALSE(part) << "a thing moved";
+    if (part) EXPECT_FALSE(noted(inPart[frame].second, "lit things")) << "the kept picture is left as it was";
+  }
+  EXPECT_GE(framesInPart, kFrames - 4);
+  EXPECT_TRUE(noted(inPart[kFrames - 1].second, "drawn within"));
+  EXPECT_FALSE(inPart[4].first.pixels == inPart[5].first.pixels) << "the frames differ";
+  EXPECT_FALSE(inPart[kThingMoves - 1].first.pixels == inPart[kThingMoves].first.pixels) << "the thing moved";
+}
+
 TEST_F(SolidDrawing, AMeshComesBackFromItsBytes) {
   SolidMeshPtr mesh = Cube({10, 20, 30, 255});
   mesh->hull = {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};

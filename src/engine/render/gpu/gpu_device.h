@@ -107,7 +107,8 @@ class GpuDevice {
   static DrawList::PixelBox BoxAround(std::span<const DrawList::DeviceVertex> vertices, int width, int height,
                                       const DrawList::PixelBox& clip);
   // While a box is set, what is drawn, wiped included, goes only within it, and the rest of the target keeps what it
-  // holds; the layers kept of still windows stay as they were for the frames drawn whole. For flat lists alone.
+  // holds; the layers kept of still windows and the kept picture of 3D things stay as they were for the frames drawn
+  // whole. A 3D pass drawn then is drawn afresh within the box, and must be the one that the frame before drew.
   void DrawOnlyWithin(std::optional<DrawList::PixelBox> box);
   // The window's pixels of one row, counted from the bottom, as they stand.
   static std::vector<Color32> ReadWindowRow(int row, int width);

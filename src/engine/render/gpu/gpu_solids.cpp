@@ -1780,8 +1780,11 @@ int GpuDevice::Draw(const SolidPass& pass) {
   const SolidLighting& light = pass.lighting ? *pass.lighting : plain;
   const auto lit = std::ranges::find_if(
       pass.batches, [](const SolidPass::Batch& batch) { return batch.kind == SolidPass::Kind::Lit && !batch.mesh; });
-  const StillUse use = lit != pass.batches.end() ? WeighStill(pass, *lit, light) : StillUse::Drawn;
-  if (lit != pass.batches.end()) {
+  // Within a box of a frame drawn in part the pass is the one the frame before drew: everything is drawn afresh there,
+  // and what is kept stays as it was for the frames drawn whole.
+  const std::optional<DrawList::PixelBox> within = _within;
+  const StillUse use = lit != pass.batches.end() && !within ? WeighStill(pass, *lit, light) : StillUse::Drawn;
+  if (lit != pass.batches.end() && !within) {
     FrameNotes::Note("lit things {}", use == StillUse::Kept     ? "shown from the kept picture"
                                       : use == StillUse::Remade ? "kept anew"
                                       : use == StillUse::Mended ? "shown from the kept picture mended"
@@ -1830,17 +1833,30 @@ int GpuDevice::Draw(const SolidPass& pass) {
   // first, and the commands it has not yet taken then run on this thread.
   UploadInstances(pass);
 
-  glDisable(GL_SCISSOR_TEST);
+  if (within) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(within->left, within->bottom, within->right - within->left, within->top - within->bottom);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
   glDisable(GL_STENCIL_TEST);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
 
-  int calls = lit != pass.batches.end() ? DrawLit(pass, *lit, use, beneath, beneathLeftOut) : 0;
+  int calls = 0;
+  if (lit != pass.batches.end() && within) {
+    GatherSlots(pass, *lit);
+    calls += DrawSlots(pass.worldToClip, std::span(pass.instances).subspan(lit->first, lit->count));
+  } else if (lit != pass.batches.end()) {
+    calls += DrawLit(pass, *lit, use, beneath, beneathLeftOut);
+  }
   _wiped.reset();
 
   // Of the shadows, those that the kept picture does not hold, in their order.
   const auto shadowRuns = [&](const SolidPass::Batch& batch) {
+    if (within)
+      return batch.count > 0 ? std::vector<std::pair<int, int>>{{0, batch.count}} : std::vector<std::pair<int, int>>{};
     std::vector<std::pair<int, int>> runs = Runs(state.shadowsOver, 0, std::min(state.shadowsShown, batch.count), true);
     if (batch.count > state.shadowsShown) runs.emplace_back(state.shadowsShown, batch.count - state.shadowsShown);
     return runs;
@@ -1866,6 +1882,7 @@ int GpuDevice::Draw(const SolidPass& pass) {
 
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
   glFrontFace(GL_CCW);
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, _flatVertices);
