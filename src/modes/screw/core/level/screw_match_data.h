@@ -10,6 +10,7 @@
 #include "engine/core/ref.h"
 #include "modes/screw/core/configs/screw_rows.h"
 #include "modes/screw/core/level/level_data.h"
+#include "modes/screw/core/rules/screw_rules.h"
 
 namespace velmora {
 class Camera;
@@ -30,7 +31,6 @@ class ScrewItemData;
 
 enum class EGameState { Perpare = 0, InGame = 1, Fail = 2, Win = 3, Pause = 4 };
 enum class EItemPlayType { None = 1, AddEmptyHole = 2, Broken = 4, AddCanPlaceScrewBox = 8 };
-enum class EGameFailReason { None = 0, EmptyHoleIsFull = 1, TimeOut = 2, Boom = 3, AllFreeze = 4, AllLockSwitch = 5 };
 enum class EScrewHoleBelongType { None = 0, EmptyHole = 1, ScrewBoxHole = 2 };
 enum class EScrewPlaceType { Panel = 0, EmptyHole = 1, ScrewBoxHole = 2 };
 enum class ScrewMatchGameType { MainGame = 0, MiniGame = 1 };
