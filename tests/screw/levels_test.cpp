@@ -176,6 +176,27 @@ TEST(ScrewLevelRules, ObstaclesHoldTheirScrewsAsInTheGame) {
   EXPECT_TRUE(takeable(3)) << "cracked three times";
 }
 
+TEST(ScrewLevelRules, ASwapPairTradesItsObstaclesWithItsHeadsAsInTheGame) {
+  using K = EAdditionalPlayType;
+  LevelDataNew level{.emptyHoleInitCount = 5, .screwBoxDatas = {Box(0, 3), Box(1, 3)}};
+  std::vector<ScrewData> row;
+  for (int i = 1; i <= 6; ++i) row.push_back(Screw(i, 0, i <= 3 ? 0 : 1, -7.0f + 2 * i, 0));
+  row[1].holdAdditionalPlayTypes = {K::SwapRope, K::Ice};
+  row[1].connectScrewId_SwapRope = 4;
+  row[3].holdAdditionalPlayTypes = {K::SwapRope};
+  row[3].connectScrewId_SwapRope = 2;
+  level.layerDatas.push_back({.layerIndex = 0, .panelDatas = {Panel(1, 0, 0, 0, 6, 1, row)}});
+  const Board board = MakeBoard(level);
+  levels::screw::Play play(board);
+  const auto takeable = [&](int id) { return std::ranges::count(play.Takeable(), board.IndexOf(id)) == 1; };
+  EXPECT_FALSE(takeable(2));
+  EXPECT_TRUE(takeable(4));
+  play.Take(board.IndexOf(6));
+  EXPECT_TRUE(takeable(2));
+  EXPECT_FALSE(takeable(4)) << "the ice, cracked once, went over with the heads";
+  EXPECT_TRUE(play.FitsBox(board.IndexOf(4)));
+}
+
 TEST(ScrewLevelSketches, ADealtLevelKeepsTheRulesAndIsWonAndBadSketchesSayWhere) {
   levels::screw::Outlines outlines;
   levels::screw::ReadOutlines("shape bar -3,-0.8 3,-0.8 3,0.8 -3,0.8 | -2,0 0,0 2,0\n", outlines);

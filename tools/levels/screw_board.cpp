@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <numbers>
 #include <set>
@@ -14,8 +15,8 @@ namespace velmora::levels::screw {
 namespace {
 
 using ScrewScripts::ScrewData;
+namespace Rules = ScrewScripts::ScrewRules;
 
-constexpr int kIceCracks = 3;
 // Pieces that all but touch are taken to cover: the game measures its own rounded positions.
 constexpr float kCoverMargin = 0.1f;
 
@@ -27,17 +28,20 @@ Piece PieceOf(const ScrewData& data, int panel) {
               .shape = static_cast<int>(data.screwShape),
               .x = data.worldPos.x,
               .y = data.worldPos.y};
+  Rules::Obstacles& obstacles = piece.obstacles;
   for (const EAdditionalPlayType kind : data.holdAdditionalPlayTypes) {
     switch (kind) {
       case EAdditionalPlayType::Rope: piece.rope = data.connectScrewId_Rope; break;
-      case EAdditionalPlayType::Ice: piece.ice = true; break;
+      case EAdditionalPlayType::Ice: obstacles.ice = true; break;
       case EAdditionalPlayType::Switch:
-        piece.switched = true;
-        piece.switchOpen = data.switchInitState;
+        obstacles.switched = true;
+        obstacles.switchOpen = data.switchInitState;
         break;
-      case EAdditionalPlayType::Bomb: piece.bomb = data.bombStep; break;
-      case EAdditionalPlayType::ChainLock: piece.chainLinks = data.connectScrewIdList_Chain; break;
-      case EAdditionalPlayType::Lock: piece.lockKey = data.connectScrewId_Lock2Key; break;
+      case EAdditionalPlayType::Bomb: obstacles.bomb = data.bombStep; break;
+      case EAdditionalPlayType::ChainLock:
+        obstacles.chainLinks = static_cast<int>(data.connectScrewIdList_Chain.size());
+        break;
+      case EAdditionalPlayType::Lock: obstacles.locked = true; break;
       case EAdditionalPlayType::LockKey: piece.keyFor = data.connectScrewId_Key2Lock; break;
       case EAdditionalPlayType::ChainlLink:
         piece.chainLock = data.connectScrewIdList_Chain.empty() ? -1 : data.connectScrewIdList_Chain.front();
@@ -47,6 +51,12 @@ Piece PieceOf(const ScrewData& data, int panel) {
     }
   }
   return piece;
+}
+
+std::vector<Rules::Hole> HolesOf(const BoxSlot& box) {
+  std::vector<Rules::Hole> holes;
+  for (const int shape : box.shapes) holes.push_back({.shape = shape});
+  return holes;
 }
 
 float SegmentDistance(float px, float py, std::pair<float, float> a, std::pair<float, float> b) {
@@ -169,7 +179,7 @@ Board MakeBoard(const LevelDataNew& level) {
   }
   // The first of a swap pair by id keeps the rope; the other one trades.
   for (Piece& piece : board.screws)
-    if (piece.swap >= 0) piece.swapMain = piece.id < piece.swap;
+    if (piece.swap >= 0) piece.swapMain = Rules::KeepsSwapRope(piece.id, piece.swap);
   return board;
 }
 
@@ -180,11 +190,11 @@ Play::Play(const Board& board)
       _pieces(board.screws),
       _onBoard(board.screws.size(), 1),
       _panelScrews(board.panels.size(), 0),
-      _iceCracks(board.screws.size(), 0) {
+      _buffer(std::max(board.bufferHoles, 0), -1) {
   for (const Piece& piece : _pieces)
     if (piece.panel >= 0) ++_panelScrews[piece.panel];
-  _boxFilled.assign(board.boxes.empty() ? 0 : board.boxes.front().shapes.size(), 0);
-  if (board.boxes.empty()) _ending = Ending::Won;
+  if (!board.boxes.empty()) _frontHoles = HolesOf(board.boxes.front());
+  if (Rules::Won(0, static_cast<int>(board.boxes.size()))) _ending = Ending::Won;
 }
 
 bool Play::Covered(int screw) const {
@@ -202,13 +212,10 @@ bool Play::Covered(int screw) const {
 
 bool Play::Top(int screw) const { return _onBoard[screw] && !Covered(screw); }
 
-// Open obstacles; ropes and swap ropes ask about their partner.
+// What the obstacles let go; ropes and swap ropes ask about their partner.
 bool Play::Free(int screw, bool withRopes) const {
   const Piece& piece = _pieces[screw];
-  if (piece.ice) return false;
-  if (piece.switched && !piece.switchOpen) return false;
-  if (piece.lockKey >= 0) return false;
-  if (!piece.chainLinks.empty()) return false;
+  if (!Rules::LetGo(piece.obstacles)) return false;
   if (!withRopes) return true;
   const auto partnerUncovered = [&](int id) {
     const int other = _board->IndexOf(id);
@@ -219,10 +226,16 @@ bool Play::Free(int screw, bool withRopes) const {
   return true;
 }
 
+std::vector<Rules::Hole> Play::Buffer() const {
+  std::vector<Rules::Hole> holes;
+  for (const int screw : _buffer) holes.push_back({.taken = screw >= 0});
+  return holes;
+}
+
 std::vector<int> Play::Takeable() const {
   std::vector<int> takeable;
   if (_ending != Ending::Playing) return takeable;
-  const bool bufferFree = static_cast<int>(_buffer.size()) < _board->bufferHoles;
+  const bool bufferFree = Rules::BufferHoleFor(Buffer()) >= 0;
   for (size_t i = 0; i < _pieces.size(); ++i) {
     const int s = static_cast<int>(i);
     if (!_onBoard[s] || Covered(s) || !Free(s, false)) continue;
@@ -241,131 +254,126 @@ std::vector<int> Play::Takeable() const {
 
 bool Play::FitsBox(int screw) const {
   if (_front >= static_cast<int>(_board->boxes.size())) return false;
-  const BoxSlot& box = _board->boxes[_front];
-  if (box.color != _pieces[screw].color) return false;
-  for (size_t h = 0; h < box.shapes.size(); ++h)
-    if (!_boxFilled[h] && box.shapes[h] == _pieces[screw].shape) return true;
-  return false;
+  const Piece& piece = _pieces[screw];
+  return Rules::BoxHoleFor(_board->boxes[_front].color, _frontHoles, piece.color, piece.shape) >= 0;
 }
 
-int Play::PlaceOf(int screw) {
-  if (_front < static_cast<int>(_board->boxes.size())) {
-    const BoxSlot& box = _board->boxes[_front];
-    if (box.color == _pieces[screw].color)
-      for (size_t h = 0; h < box.shapes.size(); ++h)
-        if (!_boxFilled[h] && box.shapes[h] == _pieces[screw].shape) return static_cast<int>(h);
-  }
-  return static_cast<int>(_buffer.size()) < _board->bufferHoles ? -1 : -2;
+Play::Place Play::PlaceOf(int screw) const {
+  if (_front < static_cast<int>(_board->boxes.size()))
+    if (const int hole =
+            Rules::BoxHoleFor(_board->boxes[_front].color, _frontHoles, _pieces[screw].color, _pieces[screw].shape);
+        hole >= 0)
+      return {.box = hole};
+  return {.buffer = Rules::BufferHoleFor(Buffer())};
 }
 
-void Play::Leave(int screw, bool intoBuffer) {
+void Play::Leave(int screw, Place place) {
   _onBoard[screw] = 0;
-  if (intoBuffer) _buffer.push_back(screw);
+  if (place.box >= 0) _frontHoles[place.box].taken = true;
+  if (place.buffer >= 0) _buffer[place.buffer] = screw;
 }
 
 Ending Play::Take(int screw) {
   if (_ending != Ending::Playing || !_onBoard[screw]) return _ending;
   std::vector<int> moving{screw};
   const int partner = _pieces[screw].rope >= 0 ? _board->IndexOf(_pieces[screw].rope) : -1;
-  const int first = PlaceOf(screw);
-  if (first == -2) return _ending;
-  if (first >= 0) _boxFilled[first] = 1;
-  Leave(screw, first == -1);
+  const Place first = PlaceOf(screw);
+  if (!first.Any()) return _ending;
+  Leave(screw, first);
   if (partner >= 0 && _onBoard[partner]) {
-    const int second = PlaceOf(partner);
-    if (second >= 0) _boxFilled[second] = 1;
-    if (second != -2) {
-      Leave(partner, second == -1);
+    if (const Place second = PlaceOf(partner); second.Any()) {
+      Leave(partner, second);
       moving.push_back(partner);
     } else {
       _pieces[partner].rope = -1;
     }
   }
-  StepObstacles(screw);
+  // The obstacles step with the panels just emptied still in place.
+  StepObstacles();
   for (const int gone : moving) {
     const Piece& piece = _pieces[gone];
     if (piece.panel >= 0) --_panelScrews[piece.panel];
     // What it held lets go as it lands.
     if (piece.keyFor >= 0)
-      if (const int lock = _board->IndexOf(piece.keyFor); lock >= 0) _pieces[lock].lockKey = -1;
+      if (const int lock = _board->IndexOf(piece.keyFor); lock >= 0) _pieces[lock].obstacles.locked = false;
     if (piece.chainLock >= 0)
-      if (const int lock = _board->IndexOf(piece.chainLock); lock >= 0) std::erase(_pieces[lock].chainLinks, piece.id);
+      if (const int lock = _board->IndexOf(piece.chainLock); lock >= 0 && _pieces[lock].obstacles.chainLinks > 0)
+        --_pieces[lock].obstacles.chainLinks;
     if (piece.rope >= 0)
       if (const int other = _board->IndexOf(piece.rope); other >= 0) _pieces[other].rope = -1;
     if (piece.swap >= 0)
       if (const int other = _board->IndexOf(piece.swap); other >= 0) _pieces[other].swap = -1;
   }
+  TradeSwapPairs(_pieces[screw].id);
   if (_ending == Ending::Playing) RunBoxes();
   if (_ending == Ending::Playing) _ending = Test();
   return _ending;
 }
 
-void Play::StepObstacles(int tapped) {
-  const int tappedId = _pieces[tapped].id;
-  for (size_t i = 0; i < _pieces.size(); ++i) {
-    Piece& piece = _pieces[i];
-    // A swap pair trades colours at every move but its own, until one of them is taken.
-    if (piece.swap >= 0 && !piece.swapMain && piece.swap != tappedId && piece.id != tappedId) {
-      const int other = _board->IndexOf(piece.swap);
-      if (other >= 0 && _onBoard[i] && _onBoard[other]) {
-        std::swap(piece.color, _pieces[other].color);
-        std::swap(piece.shape, _pieces[other].shape);
-      }
-    }
-  }
-  // Ice, switches and bombs step on the uncovered screws, the panels just emptied still in place.
+// Ice, switches and bombs step on the uncovered screws.
+void Play::StepObstacles() {
   std::vector<char> top(_pieces.size());
   for (size_t i = 0; i < _pieces.size(); ++i) top[i] = Top(static_cast<int>(i));
+  for (size_t i = 0; i < _pieces.size(); ++i)
+    if (top[i] && Rules::Step(_pieces[i].obstacles)) _ending = Ending::Burst;
+}
+
+// The screws of a swap pair trade their heads and their obstacles, each keeping its own swap rope.
+void Play::TradeSwapPairs(int tapped) {
   for (size_t i = 0; i < _pieces.size(); ++i) {
-    if (!top[i]) continue;
     Piece& piece = _pieces[i];
-    if (piece.ice) {
-      if (++_iceCracks[i] >= kIceCracks) piece.ice = false;
-    }
-    if (piece.switched) piece.switchOpen = !piece.switchOpen;
-    if (piece.bomb > 0 && --piece.bomb == 0) _ending = Ending::Burst;
+    if (piece.swap < 0 || piece.swapMain || !Rules::SwapTrades(piece.id, piece.swap, tapped)) continue;
+    const int other = _board->IndexOf(piece.swap);
+    if (other < 0 || !_onBoard[i] || !_onBoard[other]) continue;
+    Piece& partner = _pieces[other];
+    std::swap(piece.color, partner.color);
+    std::swap(piece.shape, partner.shape);
+    std::swap(piece.obstacles, partner.obstacles);
+    std::swap(piece.keyFor, partner.keyFor);
+    std::swap(piece.chainLock, partner.chainLock);
+    std::swap(piece.rope, partner.rope);
   }
 }
 
 void Play::RunBoxes() {
   const int boxes = static_cast<int>(_board->boxes.size());
-  while (_front < boxes && std::ranges::all_of(_boxFilled, [](char filled) { return filled != 0; })) {
+  while (_front < boxes && Rules::BoxFull(_frontHoles)) {
     ++_front;
     if (_front >= boxes) break;
-    _boxFilled.assign(_board->boxes[_front].shapes.size(), 0);
-    for (auto at = _buffer.begin(); at != _buffer.end();) {
-      const int h = FitsBox(*at) ? PlaceOf(*at) : -2;
-      if (h >= 0) {
-        _boxFilled[h] = 1;
-        at = _buffer.erase(at);
-      } else {
-        ++at;
-      }
+    _frontHoles = HolesOf(_board->boxes[_front]);
+    // The buffer's screws that the new box takes go into it, hole by hole.
+    for (int& held : _buffer) {
+      if (held < 0) continue;
+      const int hole =
+          Rules::BoxHoleFor(_board->boxes[_front].color, _frontHoles, _pieces[held].color, _pieces[held].shape);
+      if (hole < 0) continue;
+      _frontHoles[hole].taken = true;
+      held = -1;
     }
   }
-  if (_front >= boxes) _ending = Ending::Won;
+  if (Rules::Won(_front, boxes)) _ending = Ending::Won;
 }
 
 Ending Play::Test() const {
-  if (static_cast<int>(_buffer.size()) >= _board->bufferHoles &&
-      std::ranges::none_of(_buffer, [&](int s) { return FitsBox(s); }))
-    return Ending::BufferFull;
-  bool anyFree = false;
-  bool topIce = false;
-  bool topSwitch = false;
-  bool allIced = true;
-  int onBoard = 0;
+  std::vector<Rules::Buffered> buffer;
+  for (const int held : _buffer)
+    buffer.push_back(held < 0        ? Rules::Buffered::Empty
+                     : FitsBox(held) ? Rules::Buffered::Fits
+                                     : Rules::Buffered::Waits);
+  std::vector<Rules::OnBoard> screws;
   for (size_t i = 0; i < _pieces.size(); ++i) {
     if (!_onBoard[i]) continue;
-    ++onBoard;
-    if (!_pieces[i].ice) allIced = false;
-    if (Covered(static_cast<int>(i))) continue;
-    if (Free(static_cast<int>(i), true)) anyFree = true;
-    topIce = topIce || _pieces[i].ice;
-    topSwitch = topSwitch || _pieces[i].switched;
+    const bool uncovered = !Covered(static_cast<int>(i));
+    screws.push_back({.uncovered = uncovered,
+                      .free = uncovered && Free(static_cast<int>(i), true),
+                      .obstacles = _pieces[i].obstacles});
   }
-  if (!anyFree && (topIce || (allIced && onBoard > 0))) return Ending::AllFrozen;
-  if (!anyFree && topSwitch) return Ending::AllSwitchedOff;
+  switch (Rules::FailOf(buffer, screws)) {
+    case ScrewScripts::EGameFailReason::EmptyHoleIsFull: return Ending::BufferFull;
+    case ScrewScripts::EGameFailReason::AllFreeze: return Ending::AllFrozen;
+    case ScrewScripts::EGameFailReason::AllLockSwitch: return Ending::AllSwitchedOff;
+    default: break;
+  }
   if (Takeable().empty()) return Ending::Stuck;
   return Ending::Playing;
 }
@@ -376,15 +384,18 @@ uint64_t Play::Key() const {
   uint64_t hash = 1469598103934665603ull;
   for (size_t i = 0; i < _pieces.size(); ++i) {
     const Piece& p = _pieces[i];
-    Mix(hash, _onBoard[i] | (p.ice << 1) | (p.switchOpen << 2) | ((p.lockKey >= 0) << 3) | (p.color << 4) |
-                  (p.shape << 8) | (static_cast<uint64_t>(p.bomb + 1) << 12) | (p.chainLinks.size() << 20) |
-                  (static_cast<uint64_t>(_iceCracks[i]) << 26));
+    const Rules::Obstacles& o = p.obstacles;
+    const bool iced = o.ice && Rules::IceHolds(o.iceCracks);
+    Mix(hash, _onBoard[i] | (iced << 1) | (o.switchOpen << 2) | (o.locked << 3) | (p.color << 4) | (p.shape << 8) |
+                  (static_cast<uint64_t>(o.bomb + 1) << 12) | (static_cast<uint64_t>(o.chainLinks) << 20) |
+                  (static_cast<uint64_t>(o.ice ? o.iceCracks : 0) << 26));
   }
-  std::vector<int> buffer = _buffer;
+  std::vector<int> buffer;
+  std::ranges::copy_if(_buffer, std::back_inserter(buffer), [](int held) { return held >= 0; });
   std::ranges::sort(buffer);
   for (const int s : buffer) Mix(hash, 0x10000 + s);
   Mix(hash, _front);
-  for (const char filled : _boxFilled) Mix(hash, filled);
+  for (const Rules::Hole& hole : _frontHoles) Mix(hash, hole.taken);
   return hash;
 }
 

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "modes/screw/core/level/level_data.h"
+#include "modes/screw/core/rules/screw_rules.h"
 
-// The screw game's rules without pictures or physics: what a player may take, where it goes, and how a level is won or
-// lost. A panel stays where it was built while it holds a screw and is gone once it holds none.
+// A screw level played by the game's rules without pictures or physics. What covers a screw is told from the pieces'
+// outlines: a panel stays where it was built while it holds a screw, may swing round its last one, and is gone once it
+// holds none.
 namespace velmora::levels::screw {
 
 using ScrewScripts::EAdditionalPlayType;
@@ -26,15 +28,10 @@ struct Piece {
   int shape = 0;
   float x = 0;
   float y = 0;
-  // Obstacles, with -1 or 0 where absent.
-  bool ice = false;
-  bool switched = false;  // Has a switch.
-  bool switchOpen = false;
-  int bomb = -1;     // Moves left while uncovered.
-  int lockKey = -1;  // The key screw that opens this one's lock.
+  ScrewScripts::ScrewRules::Obstacles obstacles;
+  // The screws that its key, chain link, rope and swap rope lead to, with -1 where absent.
   int keyFor = -1;
-  std::vector<int> chainLinks;  // Of a chain lock.
-  int chainLock = -1;           // Of a chain link.
+  int chainLock = -1;
   int rope = -1;
   int swap = -1;
   bool swapMain = false;  // The one of the pair that keeps the rope.
@@ -104,23 +101,31 @@ class Play {
   uint64_t Key() const;
 
  private:
+  // Where a taken screw goes: a hole of the box in front, else a hole of the buffer, else nowhere.
+  struct Place {
+    int box = -1;
+    int buffer = -1;
+    bool Any() const { return box >= 0 || buffer >= 0; }
+  };
+
   bool Covered(int screw) const;
   bool Free(int screw, bool withRopes) const;
   bool Top(int screw) const;
-  int PlaceOf(int screw);  // -2 none, -1 buffer, else the hole of the front box.
-  void Leave(int screw, bool intoBuffer);
+  Place PlaceOf(int screw) const;
+  void Leave(int screw, Place place);
   void RunBoxes();
-  void StepObstacles(int tapped);
+  void StepObstacles();
+  void TradeSwapPairs(int tapped);
   Ending Test() const;
+  std::vector<ScrewScripts::ScrewRules::Hole> Buffer() const;
 
   const Board* _board;
   std::vector<Piece> _pieces;
   std::vector<char> _onBoard;
   std::vector<int> _panelScrews;  // Screws left per panel.
-  std::vector<int> _iceCracks;
-  std::vector<int> _buffer;  // Screw indices, in hole order.
+  std::vector<int> _buffer;       // The screw in each hole, -1 in an empty one.
   int _front = 0;
-  std::vector<char> _boxFilled;  // Holes of the front box taken.
+  std::vector<ScrewScripts::ScrewRules::Hole> _frontHoles;
   Ending _ending = Ending::Playing;
 };
 

@@ -352,7 +352,8 @@ ScrewScripts::LevelDataNew DealLevel(const LevelSketch& sketch, const Outlines& 
       if (takeable.empty()) break;
       // A bomb is taken before it bursts.
       std::vector<int> bombs;
-      std::ranges::copy_if(takeable, std::back_inserter(bombs), [&](int s) { return open.screws[s].bomb > 0; });
+      std::ranges::copy_if(takeable, std::back_inserter(bombs),
+                           [&](int s) { return open.screws[s].obstacles.bomb > 0; });
       const std::vector<int>& from = !bombs.empty() && random() % 3 != 0 ? bombs : takeable;
       const int tapped = from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random)];
       std::vector<char> before(n);
