@@ -103,9 +103,8 @@ AdditionalPlay_Freeze::AdditionalPlay_Freeze(Ref<Node> go, ScrewItem* screw)
 }
 
 bool AdditionalPlay_Freeze::UnlockOnce(bool force) {
-  if (!AdditionalPlayBase::UnlockOnce(force) || curStep >= totalStep) return false;
+  if (!AdditionalPlayBase::UnlockOnce(force) || !ScrewRules::CrackIce(curStep)) return false;
   PlaySound(kIceCrackSound);
-  ++curStep;
   PlayOn(additionalPlayGo, fmt::format("IceCrack{}", curStep));
   return true;
 }
@@ -114,7 +113,7 @@ bool AdditionalPlay_Freeze::UnlockComplete(bool force) {
   if (!AdditionalPlayBase::UnlockComplete(force)) return false;
   DestroyGo();
   isUnlockComplete = true;
-  curStep = totalStep;
+  curStep = ScrewRules::kIceCracks;
   return true;
 }
 
@@ -128,7 +127,7 @@ AdditionalPlay_Switch::AdditionalPlay_Switch(Ref<Node> go, ScrewItem* screw, boo
 
 bool AdditionalPlay_Switch::UnlockOnce(bool force) {
   if (!AdditionalPlayBase::UnlockOnce(force)) return false;
-  isOpen = !isOpen;
+  ScrewRules::FlipSwitch(isOpen);
   PlaySound(kSwitchSound);
   PlayOn(additionalPlayGo, isOpen ? "Switch_Open" : "Switch_Close");
   return true;
@@ -164,13 +163,13 @@ void AdditionalPlay_Boom::OnIsShowFire(bool show) {
 
 bool AdditionalPlay_Boom::UnlockOnce(bool force) {
   if (!AdditionalPlayBase::UnlockOnce(force) || step <= 0) return false;
-  --step;
+  const bool burst = ScrewRules::BurnFuse(step);
   ShowStep();
-  if (step >= 2) {
+  if (!burst && step >= 2) {
     PlayOnScrew(holdScrewItem, "Screw_Boom_Idle");
     return true;
   }
-  if (step == 1) {
+  if (!burst) {
     PlayOnScrew(holdScrewItem, "Screw_Boom_Idle1");
     return true;
   }
@@ -290,7 +289,7 @@ bool AdditionalPlay_SwapRope::IsUnlock() const {
 
 bool AdditionalPlay_SwapRope::UnlockOnce(bool force) {
   const int own = holdScrewItem && holdScrewItem->Data() ? holdScrewItem->Data()->GetScrewData().id : 0;
-  if (curScrewId == connectId || curScrewId == own) return false;
+  if (!ScrewRules::SwapTrades(own, connectId, curScrewId)) return false;
   ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance();
   ScrewItemData* other = ScrewOf(connectId);
   if (!other || !manager || !manager->IsSwapRopeMainScrew(connectId) || !holdScrewItem->Data()) return true;

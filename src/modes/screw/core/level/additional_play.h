@@ -5,6 +5,7 @@
 #include "engine/core/ref.h"
 #include "engine/scene/node.h"
 #include "modes/screw/core/level/level_data.h"
+#include "modes/screw/core/rules/screw_rules.h"
 
 namespace velmora {
 class HingeJoint2D;
@@ -68,13 +69,13 @@ class AdditionalPlay_Rope : public AdditionalPlayBase {
 class AdditionalPlay_Freeze : public AdditionalPlayBase {
  public:
   AdditionalPlay_Freeze(Ref<Node> go, ScrewItem* screw);
-  bool IsUnlock() const override { return curStep >= totalStep; }
+  bool IsUnlock() const override { return !ScrewRules::IceHolds(curStep); }
   bool UnlockOnce(bool force) override;
   bool UnlockComplete(bool force) override;
+  // The cracks made so far.
   int CurStep() const { return curStep; }
 
  private:
-  int totalStep = 3;
   int curStep = 0;
 };
 

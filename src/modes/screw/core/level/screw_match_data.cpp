@@ -50,13 +50,10 @@ void PieceColliders::SetActive(bool active) const {
     if (collider) collider->SetEnabled(active);
 }
 
-bool ScrewHoleItemData::CanPlace(const ScrewItemData* screw) const {
-  switch (screwHoleBelongType) {
-    case EScrewHoleBelongType::ScrewBoxHole:
-      return screw && !curPlaceScrew && screw->GetScrewData().screwShape == allowPlaceScrewHoleType && !tempPlace;
-    case EScrewHoleBelongType::EmptyHole: return !curPlaceScrew && !tempPlace;
-    default: return false;
-  }
+ScrewRules::Hole ScrewHoleItemData::AsRulesHole() const {
+  ScrewRules::Hole hole{.taken = curPlaceScrew || tempPlace};
+  if (screwHoleBelongType == EScrewHoleBelongType::ScrewBoxHole) hole.shape = static_cast<int>(allowPlaceScrewHoleType);
+  return hole;
 }
 
 // Screws
@@ -149,6 +146,23 @@ bool ScrewItemData::IsAllAdditionalPlayUnlock(const std::vector<EAdditionalPlayT
     if (!play->IsUnlock()) return false;
   }
   return true;
+}
+
+ScrewRules::Obstacles ScrewItemData::Obstacles() const {
+  ScrewRules::Obstacles obstacles;
+  if (const auto* ice = GetAdditionPlay<AdditionalPlay_Freeze>(EAdditionalPlayType::Ice)) {
+    obstacles.ice = true;
+    obstacles.iceCracks = ice->CurStep();
+  }
+  if (const AdditionalPlayBase* toggle = GetAdditionPlay(EAdditionalPlayType::Switch)) {
+    obstacles.switched = true;
+    obstacles.switchOpen = toggle->IsUnlock();
+  }
+  if (const auto* bomb = GetAdditionPlay<AdditionalPlay_Boom>(EAdditionalPlayType::Bomb)) obstacles.bomb = bomb->Step();
+  if (const AdditionalPlayBase* lock = GetAdditionPlay(EAdditionalPlayType::Lock)) obstacles.locked = !lock->IsUnlock();
+  if (const auto* chain = GetAdditionPlay<AdditionalPlay_ChainLock>(EAdditionalPlayType::ChainLock))
+    obstacles.chainLinks = static_cast<int>(chain->LockChainGos().size());
+  return obstacles;
 }
 
 void ScrewItemData::HandleAllAdditonalPlay() {
@@ -257,10 +271,11 @@ bool ScrewBoxItemData::IsFull() const {
 }
 
 ScrewHoleItemData* ScrewBoxItemData::FindCanPlaceScrewHole(const ScrewItemData& screw) const {
-  if (colorType != screw.GetScrewData().colorType) return nullptr;
-  for (ScrewHoleItemData* hole : screwHoles)
-    if (hole->CanPlace(&screw)) return hole;
-  return nullptr;
+  std::vector<ScrewRules::Hole> holes;
+  for (const ScrewHoleItemData* hole : screwHoles) holes.push_back(hole->AsRulesHole());
+  const ScrewData& data = screw.GetScrewData();
+  const int found = ScrewRules::BoxHoleFor(colorType, holes, data.colorType, static_cast<int>(data.screwShape));
+  return found < 0 ? nullptr : screwHoles[found];
 }
 
 bool ScrewBoxItemData::CanMove() const {
@@ -302,9 +317,10 @@ ScrewHoleItemData* ScrewMatchDataBase::FindCanPlaceScrewHoleInScrewBox(const Scr
 }
 
 ScrewHoleItemData* ScrewMatchDataBase::FindCanPlaceScrewHoleInEmptyHole(const ScrewItemData& screw) const {
-  for (ScrewHoleItemData* hole : emptyHoles)
-    if (hole->CanPlace(&screw)) return hole;
-  return nullptr;
+  std::vector<ScrewRules::Hole> buffer;
+  for (const ScrewHoleItemData* hole : emptyHoles) buffer.push_back(hole->AsRulesHole());
+  const int found = ScrewRules::BufferHoleFor(buffer);
+  return found < 0 ? nullptr : emptyHoles[found];
 }
 
 int ScrewMatchDataBase::FindEmptyHoleScrewCount() const {

@@ -128,7 +128,8 @@ class ScrewHoleItemData {
   // Sends "HoleChange" every time, emptying included.
   void SetPlaceScrew(ScrewItemData* screw);
   bool HasPlaceScrew() const { return curPlaceScrew != nullptr; }
-  bool CanPlace(const ScrewItemData* screw) const;
+  // The hole as the rules see it: taken while it holds a screw or is held for one.
+  ScrewRules::Hole AsRulesHole() const;
 
   HoleItemBase* HoldScrewHoldItem() const { return holdScrewHoldItem; }
   ScrewItemData* CurPlaceScrew() const { return curPlaceScrew; }
@@ -166,6 +167,8 @@ class ScrewItemData {
     return dynamic_cast<T*>(GetAdditionPlay(kind));
   }
   bool IsAllAdditionalPlayUnlock(const std::vector<EAdditionalPlayType>& excludeType = {}) const;
+  // Its obstacles as they stand, as the rules see them.
+  ScrewRules::Obstacles Obstacles() const;
   void HandleAllAdditonalPlay();
   void UnlockCompleteAllAdditianalPlay(bool force);
   // The topmost piece over the screw's touch circle: its own node when nothing of a higher layer covers it.

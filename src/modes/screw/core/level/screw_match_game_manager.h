@@ -168,6 +168,8 @@ class ScrewMatchGameManager : public ScrewMatchGameManagerBase {
   bool IsTopScrew(ScrewItemData& screw);
   bool IsFreeScrew(const ScrewItemData& screw) const;
   bool EmptyHoleIsFull() const;
+  // The screws left on the board, as the rules of the level's end see them.
+  std::vector<ScrewRules::OnBoard> ScrewsOnBoard();
   bool AllFreeze();
   bool AllLockSwitch();
   Ref<Node> NewFromLayout(std::string_view path, Node* parent);

@@ -161,7 +161,7 @@ void ScrewMatchGameManager::ChangeAdditionalPlay(ScrewItemData& tapped) {
   for (auto& [id, screw] : inGameData->screws) {
     auto* swap = screw->GetAdditionPlay<AdditionalPlay_SwapRope>(EAdditionalPlayType::SwapRope);
     if (!swap || !swap->HasGo()) continue;
-    if (tapped.GetScrewData().id == swap->ConnectId() || &tapped == screw.get()) continue;
+    if (!ScrewRules::SwapTrades(id, swap->ConnectId(), tapped.GetScrewData().id)) continue;
     swap->ChangeAdditionalPlay();
   }
 }
@@ -228,7 +228,7 @@ void ScrewMatchGameManager::ScrewBoxMoveToTargetPos(const std::vector<ScrewBoxIt
 
 bool ScrewMatchGameManager::CheckWin() const {
   const auto& active = inGameData->curCanPlaceScrewBoxIndexList;
-  return !active.empty() && active.front() > static_cast<int>(inGameData->screwBoxes.size()) - 1;
+  return !active.empty() && ScrewRules::Won(active.front(), static_cast<int>(inGameData->screwBoxes.size()));
 }
 
 void ScrewMatchGameManager::HandleScrewBox() {
@@ -306,40 +306,32 @@ bool ScrewMatchGameManager::IsTopScrew(ScrewItemData& screw) {
 bool ScrewMatchGameManager::IsFreeScrew(const ScrewItemData& screw) const { return screw.IsAllAdditionalPlayUnlock(); }
 
 bool ScrewMatchGameManager::EmptyHoleIsFull() const {
-  return std::ranges::all_of(inGameData->emptyHoles, [&](const ScrewHoleItemData* hole) {
+  std::vector<ScrewRules::Buffered> buffer;
+  for (const ScrewHoleItemData* hole : inGameData->emptyHoles) {
     const ScrewItemData* screw = hole->CurPlaceScrew();
-    return screw && screw->movingToScrewHoleType == EScrewHoleBelongType::None &&
-           !inGameData->FindCanPlaceScrewHoleInScrewBox(*screw);
-  });
+    if (!screw || screw->movingToScrewHoleType != EScrewHoleBelongType::None)
+      buffer.push_back(ScrewRules::Buffered::Empty);
+    else
+      buffer.push_back(inGameData->FindCanPlaceScrewHoleInScrewBox(*screw) ? ScrewRules::Buffered::Fits
+                                                                           : ScrewRules::Buffered::Waits);
+  }
+  return ScrewRules::BufferFull(buffer);
 }
 
-bool ScrewMatchGameManager::AllFreeze() {
-  bool anyTopFree = false;
-  bool topIce = false;
-  bool allIced = true;
-  int onPanel = 0;
+std::vector<ScrewRules::OnBoard> ScrewMatchGameManager::ScrewsOnBoard() {
+  std::vector<ScrewRules::OnBoard> board;
   for (auto& [id, screw] : inGameData->screws) {
     if (screw->ScrewPlaceType() != EScrewPlaceType::Panel) continue;
-    ++onPanel;
-    const AdditionalPlayBase* ice = screw->GetAdditionPlay(EAdditionalPlayType::Ice);
-    if (!ice || ice->IsUnlock()) allIced = false;
-    if (!IsTopScrew(*screw)) continue;
-    if (IsFreeScrew(*screw)) anyTopFree = true;
-    if (screw->GetAdditionPlay(EAdditionalPlayType::Ice)) topIce = true;
+    const bool uncovered = IsTopScrew(*screw);
+    board.push_back(
+        {.uncovered = uncovered, .free = uncovered && IsFreeScrew(*screw), .obstacles = screw->Obstacles()});
   }
-  return !anyTopFree && (topIce || (allIced && onPanel > 0));
+  return board;
 }
 
-bool ScrewMatchGameManager::AllLockSwitch() {
-  bool anyTopFree = false;
-  bool topSwitch = false;
-  for (auto& [id, screw] : inGameData->screws) {
-    if (!IsTopScrew(*screw)) continue;
-    if (IsFreeScrew(*screw)) anyTopFree = true;
-    if (screw->GetAdditionPlay(EAdditionalPlayType::Switch)) topSwitch = true;
-  }
-  return !anyTopFree && topSwitch;
-}
+bool ScrewMatchGameManager::AllFreeze() { return ScrewRules::AllFrozen(ScrewsOnBoard()); }
+
+bool ScrewMatchGameManager::AllLockSwitch() { return ScrewRules::AllSwitchedOff(ScrewsOnBoard()); }
 
 bool ScrewMatchGameManager::CheckAndHandleFail(const std::vector<EGameFailReason>& reasons) {
   if (inGameData->CurGameState() == EGameState::Fail) return true;
