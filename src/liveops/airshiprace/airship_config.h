@@ -85,7 +85,4 @@ struct AirshipRaceConfigManager : ContestSheets::ContestModule<AirshipRaceConfig
 struct ActivityAirshipRaceConfigManager : AirshipRace::ActivityConfigSheets,
                                           Singleton<ActivityAirshipRaceConfigManager> {};
 
-// Makes its settings module known to the config hub.
-void RegisterAirshipRace();
-
 }  // namespace velmora

@@ -1,3 +1,5 @@
+#include "liveops/airshiprace/register.h"
+
 #include "app/backhome/home_popups.h"
 #include "liveops/airshiprace/airship_config.h"
 #include "liveops/airshiprace/airship_manager.h"

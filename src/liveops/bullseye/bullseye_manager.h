@@ -159,6 +159,4 @@ class ActivityBullsEyeManager : public ActivityEntityBase,
   bool _initTimer = false;
 };
 
-void RegisterBullsEye();
-
 }  // namespace velmora

@@ -1,6 +1,5 @@
 #include "liveops/bullseye/bullseye_windows.h"
 
-#include "app/backhome/home_popups.h"
 #include "app/scenes/scene_fsm.h"
 #include "assets/resources_manager.h"
 #include "engine/animation/animator.h"
@@ -326,27 +325,6 @@ void RegisterBullsEyeWindows() {
   RegisterComponents<ArcheryMainController, ArcheryPopController, ArcheryPopInfoController, ArcheryPopupController,
                      ArcheryRewardsController, ArcheryCollectController, ArcheryTipsController,
                      ArcheryInletController>();
-}
-
-namespace {
-
-struct BullsEyeScreens : BullsEyeScreensPort {
-  bool CanShowQuitTip() const override { return Contest().CanShowQuitTip(); }
-  int PassCount() const override { return Contest().PassCount(); }
-};
-
-}  // namespace
-
-void RegisterBullsEye() {
-  RegisterConfigModule<BullsEyeConfigManager>();
-  RegisterBullsEyeWindows();
-  ActivityBullsEyeManager& contest = Contest();
-  RegisterActivity(contest);
-  bullsEyeScreens.Emplace<BullsEyeScreens>();
-  activityQuitTips.Fill("BullsEye",
-                        [](QuitEnum quit, FailUIEnum failUI) { return Contest().CanShowQuitTipUI(quit, failUI); });
-  leftHomeEntries.Fill(contest.Guid(), &ArcheryInletController::CreateHomeUI);
-  backHomePopups.Fill("BullsEyeCanShowUI", [] { return Contest().PopUpUI(); });
 }
 
 }  // namespace velmora

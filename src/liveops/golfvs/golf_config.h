@@ -76,7 +76,4 @@ struct GolfVSConfigManager : ContestSheets::ContestModule<GolfVSConfigManager, G
 
 struct ActivityGolfVSConfigManager : GolfVs::ActivityConfigSheets, Singleton<ActivityGolfVSConfigManager> {};
 
-// Makes its settings module known to the config hub.
-void RegisterGolfVs();
-
 }  // namespace velmora

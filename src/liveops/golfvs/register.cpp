@@ -1,3 +1,5 @@
+#include "liveops/golfvs/register.h"
+
 #include "app/backhome/home_popups.h"
 #include "game/tile/progress/ports.h"
 #include "liveops/core/activities/activity_manager.h"

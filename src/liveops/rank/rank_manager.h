@@ -118,6 +118,4 @@ class ActivityRankManager : public ActivityEntityBase, public Singleton<Activity
   Rows<Rank::RankReward> _rankRewards, _scoreRewards;
 };
 
-void RegisterRank();
-
 }  // namespace velmora

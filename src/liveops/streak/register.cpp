@@ -1,3 +1,5 @@
+#include "liveops/streak/register.h"
+
 #include "app/backhome/home_popups.h"
 #include "game/tile/progress/ports.h"
 #include "game/tile/screens/ports.h"

@@ -63,10 +63,3 @@ struct ActivityStreakSeabedConfigManager : StreakLadder::ActivityConfigSheets,
                                            Singleton<ActivityStreakSeabedConfigManager> {};
 
 }  // namespace velmora
-
-namespace velmora {
-
-// Puts both ladders' modules in the config hub.
-void RegisterStreakLadders();
-
-}  // namespace velmora

@@ -1,6 +1,5 @@
 #include "liveops/trophyrank/trophy_rank.h"
 
-#include "app/backhome/home_popups.h"
 #include "app/scenes/scene_fsm.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
@@ -8,7 +7,6 @@
 #include "liveops/contests/contest_look.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/core/activities/activity_ports.h"
-#include "liveops/trophyrank/trophy_windows.h"
 #include "network/api_manager.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/activities/storage_activity.h"
@@ -74,15 +72,6 @@ bool ActivityTrophyRankManager::CanShowUI() {
   }
   record.SetUiPopTime(static_cast<uint64_t>(APIManager::Instance().GetServerTime()));
   return true;
-}
-
-void RegisterTrophyRank() {
-  RegisterConfigModule<TrophyRankConfigManager>();
-  RegisterTrophyWindows();
-  ActivityTrophyRankManager& contest = ActivityTrophyRankManager::Instance();
-  RegisterActivity(contest);
-  leftHomeEntries.Fill(contest.Guid(), &TrophyRankButtonController::CreateHomeUI);
-  backHomePopups.Fill("TrophyRankCanShowUI", [] { return ActivityTrophyRankManager::Instance().CanShowUI(); });
 }
 
 }  // namespace velmora

@@ -20,6 +20,4 @@ class ActivityTrophyRankManager : public TrophyContest, public Singleton<Activit
 struct ActivityTrophyRankConfigManager : TrophyRank::ActivityConfigSheets,
                                          Singleton<ActivityTrophyRankConfigManager> {};
 
-void RegisterTrophyRank();
-
 }  // namespace velmora

@@ -1,3 +1,5 @@
+#include "liveops/winstreak/register.h"
+
 #include "app/backhome/home_popups.h"
 #include "game/tile/screens/ports.h"
 #include "liveops/core/activities/activity_manager.h"

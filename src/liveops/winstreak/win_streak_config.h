@@ -63,7 +63,4 @@ struct WinStreakConfigManager : ConfigModule<WinStreakConfigManager> {
 
 struct ActivityWinStreakConfigManager : WinStreak::ActivityConfigSheets, Singleton<ActivityWinStreakConfigManager> {};
 
-// Makes its settings module known to the config hub.
-void RegisterWinStreak();
-
 }  // namespace velmora

@@ -1,3 +1,5 @@
+#include "liveops/rank/register.h"
+
 #include "app/backhome/home_popups.h"
 #include "assets/resources_manager.h"
 #include "engine/layout/layout.h"
