@@ -31,6 +31,7 @@ class DebugTmpPanel : public UIWindow {
   Ref<CanvasGroup> _root;
 };
 
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class DebugTmpPanelController : public DebugTmpPanel {
  public:
   static constexpr char AssetPath[] = "Common/DebugTmpPanel";
@@ -54,6 +55,7 @@ class DebugTmpPanelController : public DebugTmpPanel {
 };
 
 // Flies the main camera about while its buttons are held, and puts it back on exit.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class UICameraDebugController : public UIWindowController {
  public:
   static constexpr char kPath[] = "Debug/UICameraDebug";
@@ -73,6 +75,7 @@ class UICameraDebugController : public UIWindowController {
 };
 
 // A two-level list of buttons for debug commands; no command list is loaded, so it shows none.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class UIDebugPanelController : public UIWindowController {
  public:
   static constexpr char kPath[] = "Debug/UIDebugPanel";

@@ -5,6 +5,7 @@
 namespace velmora {
 
 // Offers the social sign-ins, each with the reward that the lobby pays for it.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class UIPopupSaveProgressController : public UIWindowController {
  public:
   // The login window shares these; they need no window.

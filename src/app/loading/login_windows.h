@@ -36,6 +36,7 @@ class UILoginController : public UIWindowController {
 };
 
 // Greets the player, and hands over to the home's tutorial.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class UIPopupWelcomeController : public UIWindowController {
  private:
   void PrivateAwake() override;

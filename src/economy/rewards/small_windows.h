@@ -24,6 +24,7 @@ class UICurrentCoinsController : public UIWindowController {
 };
 
 // The reward that the golden-tile collection leads to.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class UIMainRewardItemController : public UIWindowController {
  public:
   // Shows that of the present step.
@@ -45,6 +46,7 @@ class UIMainRewardItemController : public UIWindowController {
 // empty for an entry that is, and only the first two count. An entry that cannot be read ends the list.
 std::vector<std::pair<int, ResData>> CompensationSlots(std::string_view setting);
 
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class UIPopupCompensateController : public UIWindowController {
  private:
   void PrivateAwake() override;
@@ -54,6 +56,7 @@ class UIPopupCompensateController : public UIWindowController {
 };
 
 // Tells how many stars the next star chest needs, and offers a level.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class UIPopupBoxController : public UIWindowController {
  private:
   void PrivateAwake() override;

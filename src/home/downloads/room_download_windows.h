@@ -6,6 +6,7 @@
 namespace velmora {
 
 // Offers to download a room that is not on the device. It is opened with the room's id.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class UIPopupDownLoadController : public UIWindowController, public DownloadingListener {
  public:
   void OnDownloadVersionFileFailed() override { OnDownloadError(); }
@@ -27,6 +28,7 @@ class UIPopupDownLoadController : public UIWindowController, public DownloadingL
 };
 
 // Says that the room has arrived, and unlocks it when dismissed.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class UIPopupDownLoadFinishController : public UIWindowController {
  protected:
   void PrivateAwake() override;

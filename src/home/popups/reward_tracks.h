@@ -40,6 +40,7 @@ class UIPopupGoldRewardItem : public RewardTrackRow {
 };
 
 // Shows the steps of the golden-tile collection. It pays nothing.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class UIPopupGoldenRewardController : public UIWindowController {
  private:
   void PrivateAwake() override;
@@ -62,6 +63,7 @@ class UIPopupRVRewardItem : public RewardTrackRow {
 };
 
 // A track of rewards for videos. The offer is switched off.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class UIPopupRVRewardController : public UIWindowController {
  public:
   static bool CanGetRvReward() { return false; }

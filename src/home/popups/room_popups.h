@@ -24,6 +24,7 @@ class UIPopupUnlockController : public UIWindowController {
 };
 
 // A bare close button over a view of the room.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class CloseRoomViewController : public UIWindowController {
  public:
   Action<> onCloseAction;

@@ -38,6 +38,7 @@ class UIPopupPigBankController : public UIWindowController {
 };
 
 // Shows what the bank holds as a prize.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class PiggyBankRewardController : public UIWindowController {
  public:
   static constexpr auto kPath = "UIGame/PiggyBankReward";

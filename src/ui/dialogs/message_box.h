@@ -82,6 +82,7 @@ class UIPopupMsgBoxController : public UIWindowController {
 };
 
 // Tells the player that a feature is not there yet.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class UIPopupComingSoonController : public UIWindowController {
  protected:
   void PrivateAwake() override;

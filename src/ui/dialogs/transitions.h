@@ -40,6 +40,7 @@ class UITransitionController : public UIWindowController {
 };
 
 // A curtain with a progress read-out. It blocks touches and stays until its owner says that the loading is done.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class LoadingTransitionController : public UIWindowController {
  public:
   enum class Status { Showing, Loading, Hiding };

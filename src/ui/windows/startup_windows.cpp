@@ -33,7 +33,7 @@ constexpr StartupWindow kWindows[] = {
     {UIPopupWelcome, Layer::Normal, Type::PopupTip},
     {UIPopupCompensate, Layer::Normal, Type::PopupTip},
     {UIPopupDailySign, Layer::Normal, Type::PopupTip},
-    {"UIGame/UISetOut", Layer::Normal, Type::PopupTip},
+    {"UIGame/UISetOut", Layer::Normal, Type::PopupTip},  // No flow opens it, and it has no layout.
     {"UIGame/UIGameGetGift", Layer::Normal, Type::PopupTip},
     {"UIGame/UIPrompt", Layer::Normal, Type::PopupTip},
     {"UIGame/UIGameGetProps", Layer::Normal, Type::PopupTip},
@@ -51,12 +51,12 @@ constexpr StartupWindow kWindows[] = {
     {UITransition},
     {UIMainHome},
     {UIShop},
-    {UIPreview},
-    {ThemeGroup},
+    {UIPreview},   // No flow opens it, and it has no layout.
+    {ThemeGroup},  // No flow opens it, and it has no layout.
     {UIPopupDaily},
     {UIPopupMysteryGift},
     {UIGameGetReward},
-    {UIPopupRetry},
+    {UIPopupRetry},  // No flow opens it, and it has no layout.
     {UIContactUs},
     {UIGuidePortrait},
     {UIMsgBox},
@@ -67,8 +67,8 @@ constexpr StartupWindow kWindows[] = {
     {UIPopupDownLoadFinish},
     {UIPopupNewEvent},
     {UIPopupRVReward},
-    {UIDecorationMain},
-    {UISpin},
+    {UIDecorationMain},  // No flow opens it, and it has no layout.
+    {UISpin},            // No flow opens it, and it has no layout.
     {UIChooseRoom},
     {UIPopupDailyBonus},
     {UIBuyEnergy},

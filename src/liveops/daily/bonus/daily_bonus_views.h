@@ -25,6 +25,7 @@ class DailyBonusItem : public Component {
   RoutineHandle _bubble;
 };
 
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class UIPopupDailyBonusController : public UIWindowController {
  public:
   using BonusState = DailyBonusModel::BonusState;

@@ -108,6 +108,7 @@ class UIDailyChallengeBoxController : public Component {
 
 // The calendar: a month's grid of days, its picture, and the buttons to play a day, buy a missed one or move between
 // months.
+// Only a development or tester's build opens this window: see "What play does not open" in docs/architecture.md.
 class UIDailyChallengeMainController : public UIWindowController {
  public:
   static constexpr int DayMax = 42;

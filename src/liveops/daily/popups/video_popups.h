@@ -43,6 +43,7 @@ class VideoRewardPopup : public UIWindowController {
 };
 
 // Asked on the way home; it never pops.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class UIPopupDailyController : public VideoRewardPopup {
  public:
   UIPopupDailyController() : VideoRewardPopup(kDailyVideoPopup) {}
@@ -51,6 +52,7 @@ class UIPopupDailyController : public VideoRewardPopup {
 };
 
 // Asked when the shop closes; it never pops.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class UIPopupFreeCoinsController : public VideoRewardPopup {
  public:
   UIPopupFreeCoinsController() : VideoRewardPopup(kFreeCoinsPopup) {}
@@ -59,6 +61,7 @@ class UIPopupFreeCoinsController : public VideoRewardPopup {
 };
 
 // A gift drawn by weight from the row of the gifts drawn so far.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class UIPopupMysteryGiftController : public UIWindowController {
  public:
   static bool CanShowUI();

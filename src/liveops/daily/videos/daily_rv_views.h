@@ -46,6 +46,7 @@ class UIDailyRVItemController : public Component {
 };
 
 // The shop of daily videos: the chain, scrolled to the current reward, and the time until a new chain.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class UIDailyRVController : public UIWindowController {
  public:
   static bool CanShowUI() { return false; }

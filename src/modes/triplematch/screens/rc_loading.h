@@ -9,6 +9,7 @@ class Text;
 
 // The step between the lobby and a level. It shows nothing on the way; when open, it counts the mode's downloads and
 // closes with its "disappear" state.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class RcUILoading : public LoadingLayer<UIWindowForRcOnlyController> {
  public:
   static constexpr auto kPath = "RcLoading/RcUILoading";
@@ -44,6 +45,7 @@ class RcUILoading : public LoadingLayer<UIWindowForRcOnlyController> {
 };
 
 // The curtain that covers a change of scene. Touches are off from its opening to its closing.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class RcLoadingTransMgr : public LoadingLayer<UIWindowForRcOnly> {
  public:
   static constexpr auto kPath = "RcTransition/TMatchLoadingTransition";

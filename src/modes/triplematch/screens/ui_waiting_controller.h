@@ -6,6 +6,7 @@ namespace velmora {
 
 // The mode's busy screen: it blocks touches until it is closed or its time is up. While it is up, the windows that
 // close by the back key ignore it.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class UIWaitingController : public UIWindowForRcOnly {
  public:
   static constexpr auto kPath = "Basic/UIWaiting";

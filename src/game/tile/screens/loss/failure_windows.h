@@ -66,6 +66,7 @@ class UIGameFailedForDungeonController : public LevelPopup {
 };
 
 // Says that the coins fall short, beside a button to buy more. A payment made while it shows closes it.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class UINoMuchCoinController : public UIWindowController {
  public:
   static constexpr auto kPath = "UIGame/UINoMuchCoin";

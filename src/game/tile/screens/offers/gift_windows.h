@@ -5,6 +5,7 @@
 namespace velmora {
 
 // The level's gift: the prop that the next prop video gives, for watching it.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class UIPromptController : public LevelPopup {
  public:
   static constexpr auto kPath = "UIGame/UIPrompt";
@@ -20,6 +21,7 @@ class UIPromptController : public LevelPopup {
 };
 
 // A chest that opens by itself. Its layout calls both methods.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class UIGameGetGiftController : public UIWindow {
  public:
   static constexpr auto kPath = "UIGame/UIGameGetGift";

@@ -41,6 +41,7 @@ class UIPopupPurchasePropController : public LevelPopup {
 };
 
 // Describes one pack of props, for coins or a video.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class UIGameGetPropsController : public LevelPopup {
  public:
   static constexpr auto kPath = "UIGame/UIGameGetProps";

@@ -89,6 +89,7 @@ struct ResourceItemData {
   bool enableAddBtn = false;
 };
 
+// Registered as a window, but no flow opens it as one: see "What play does not open" in docs/architecture.md.
 class UIItem_Resource : public Component {
  public:
   FIELDS(UIItem_Resource);

@@ -32,6 +32,7 @@ class UIIceBreakingPackController : public UIWindowController {
 };
 
 // The screw keys are short: offers a screw level for one energy.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class UIPopupNoMoneyController : public velmora::UIPopupNoMoneyController {
  public:
   static const NoMoneyTraits kTraits;

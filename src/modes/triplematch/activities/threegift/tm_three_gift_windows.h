@@ -49,6 +49,7 @@ class TMThreeGiftPackMainController : public UIWindowForRcOnlyController {
 };
 
 // What a purchase gave. No flow of the mode opens it; a tap flies the items in the lobby.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class TMThreeGiftPackCollectController : public UIWindowForRcOnlyController {
  public:
   static constexpr auto UIPrefabPath = "TMThreeGiftPack/Prefabs/TMThreeGiftPackCollect";

@@ -36,6 +36,7 @@ struct UITMatchNoticeData {
 };
 
 // The mode's confirm dialog: a title, a text and up to three buttons, each pressed at most once.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class UITMatchNotice : public UIWindowForRcOnly {
  public:
   static constexpr auto kPath = "IfRcCommon/UITMatchNotice";

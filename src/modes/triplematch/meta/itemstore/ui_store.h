@@ -124,6 +124,7 @@ class UIStoreAddEffectItem : public UIStoreAddEffectItem_Tile {
 };
 
 // The item-type store: panels laid out from the base row, one cell per row of the page, shown one per frame.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class UIStore : public UIWindowForRcOnlyController {
  public:
   static constexpr auto kPath = "Store/Prefabs/UIStore";

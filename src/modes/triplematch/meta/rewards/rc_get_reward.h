@@ -21,6 +21,7 @@ struct RcGetRewardPars : UIWindowData {
 };
 
 // The mode's reward window: the claim button plays the opening, continue credits, flies and closes.
+// No flow opens the plain window, only its variants: see "What play does not open" in docs/architecture.md.
 class RcGetReward : public UIWindowForRcOnly {
  public:
   static constexpr auto kPath = "IfRcCommon/TMatchCommonReward";

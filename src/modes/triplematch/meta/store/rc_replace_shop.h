@@ -51,6 +51,7 @@ class RcReplaceShopItem : public Component {
 };
 
 // The list of the exchange's offers, a cell each.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class RcReplaceShop : public UIWindowForRcOnlyController {
  public:
   static constexpr auto kPath = "UIRcMain/UICredits";

@@ -86,6 +86,7 @@ class IfRcRootCtl : public UIWindowForRcOnlyController {
 };
 
 // The bare lobby of the mode, which only carries the resource bar.
+// No flow of the game opens this window: see "What play does not open" in docs/architecture.md.
 class IFRcRootForHomeCtl : public UIWindowForRcOnlyController {
  public:
   static constexpr auto kPath = "UIRcMain/UIMainForHome";
