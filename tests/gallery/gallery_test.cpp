@@ -26,6 +26,7 @@
 #include "economy/wallet/resource_id.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/controls/scroll_view.h"
+#include "engine/canvas/graphic.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
 #include "engine/immediate/gui_surface.h"
@@ -310,6 +311,39 @@ TEST_P(TileHome, ShowsTheWholeRoomFromSideToSide) {
 INSTANTIATE_TEST_SUITE_P(Gallery, TileHome,
                          testing::Values(std::pair{1280, 720}, std::pair{900, 900}, std::pair{768, 1366},
                                          std::pair{768, 1664}, std::pair{1024, 1366}));
+
+// A 3D level's boosters, badges and all, stand below its bar and above the banner on any screen shape: on a screen
+// lying on its side the bar stood lower beside them, and their badges came over its front edge.
+class TMBoosters : public testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(TMBoosters, StandBelowTheBar) {
+  const auto [width, height] = GetParam();
+  CheckPage("triplematch-UITMatchMain-boosters", {.width = width, .height = height}, [](Driver& game) {
+    const MatchEnvSystemTM& env = MatchEnvSystemTM::Instance();
+    const Ref<Node> mesh = env.sceneInstant->Find("AirWalls/Bottom/Collect/Mesh");
+    ASSERT_TRUE(mesh && mesh->Get<SolidRenderer>() && env.tMatchCamera);
+    const Bounds bounds = mesh->Get<SolidRenderer>()->LocalBounds();
+    float foot = kInfinity;
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vec3 side(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+      const Vec3 point = mesh->TransformPoint(bounds.center + bounds.Extents() * side);
+      foot = std::min(foot, env.tMatchCamera->WorldToScreenPoint(point).y);
+    }
+    const Ref<Node> row = game.Find("UITMatchMain/Root/PropGroup/Prop");
+    const Ref<Node> root = game.Find("UITMatchMain/Root");
+    ASSERT_TRUE(row && root);
+    float top = -kInfinity;
+    for (const Ref<Node>& node : row->Subtree(false)) {
+      if (node->Get<Graphic>() && node->GetRect()) top = std::max(top, ScreenRectOf(*node).YMax());
+    }
+    EXPECT_LE(top, foot);
+    EXPECT_GE(ScreenRectOf(*row).y, ScreenRectOf(*root).y - 1);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, TMBoosters,
+                         testing::Values(std::pair{1280, 720}, std::pair{900, 900}, std::pair{768, 1366},
+                                         std::pair{1024, 1366}));
 
 // The pass purchases have the tallest windows: on a tablet their ribbons stay whole on the screen in English too,
 // whose titles are set larger than the German ones.

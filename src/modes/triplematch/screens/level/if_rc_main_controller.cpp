@@ -9,10 +9,13 @@
 #include "engine/animation/animator.h"
 #include "engine/assets/assets.h"
 #include "engine/canvas/button.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
+#include "engine/canvas/graphic.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
 #include "engine/render/camera.h"
+#include "engine/render/solid_renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
@@ -229,6 +232,7 @@ void IFRcMainController::OnGameStart(const BaseEvent&) {
   if (IRcLevelCtl* level = Level()) ShowTime(level->LevelData().LastTimes);
   _listening.Add(TMatchEvents::kTimePause, Bind(this, &IFRcMainController::OnTimePause));
   SetUpTag();
+  KeepBoostersOffTheBar();
   _listening.Add(TMatchEvents::kCollectorItemsChange, Bind(this, &IFRcMainController::OnCollectorChange));
   _listening.Add(TMatchEvents::kLowSpaceTip, Bind(this, &IFRcMainController::OnLowSpaceTip));
   if (MatchGuideSubSystemTM::HasInstance())
@@ -262,6 +266,7 @@ void IFRcMainController::Update() {
       MatchEnvSystemTM::Instance().Refit();
       if (RcCoSystem::HasInstance()) RcCoSystem::Instance().ReseatLanded();
       PlaceTag();
+      KeepBoostersOffTheBar();
     }
     _laidFor = laid;
   }
@@ -551,6 +556,59 @@ void IFRcMainController::SetUpTag() {
 void IFRcMainController::PlaceTag() {
   if (MatchEnvSystemTM::HasInstance())
     PlaceAtCollector(*Child("Root/TagGroup"), MatchEnvSystemTM::Instance().CollectorTopPos);
+}
+
+namespace {
+
+constexpr float kBoostersBelowTheBar = 6;
+
+// The lowest pixel row of the screen that the bar's front covers, from the bottom; none without a bar.
+std::optional<float> BarFoot() {
+  if (!MatchEnvSystemTM::HasInstance()) return std::nullopt;
+  const MatchEnvSystemTM& env = MatchEnvSystemTM::Instance();
+  const Ref<Node> mesh = env.sceneInstant ? env.sceneInstant->Find("AirWalls/Bottom/Collect/Mesh") : nullptr;
+  const Ref<SolidRenderer> bar = mesh ? mesh->Get<SolidRenderer>() : nullptr;
+  if (!bar || !env.tMatchCamera) return std::nullopt;
+  const Bounds bounds = bar->LocalBounds();
+  float foot = kInfinity;
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 side(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+    foot = std::min(
+        foot, env.tMatchCamera->WorldToScreenPoint(mesh->TransformPoint(bounds.center + bounds.Extents() * side)).y);
+  }
+  return foot;
+}
+
+// The highest pixel row that the row's buttons and their badges paint, from the bottom.
+float TopOfRow(Node& row) {
+  float top = -kInfinity;
+  for (const Ref<Node>& node : row.Subtree(false)) {
+    if (node->Get<Graphic>() && node->GetRect()) top = std::max(top, ScreenRectOf(*node).YMax());
+  }
+  return top;
+}
+
+}  // namespace
+
+// The level's box is framed for the screen's height, its interface for the phone's shape: on a screen shorter than a
+// phone's for its width the bar stands lower beside the boosters, and their badges came over its front edge. The row
+// steps down until it clears the bar, as far as the room above the banner allows.
+void IFRcMainController::KeepBoostersOffTheBar() {
+  const Ref<Node> row = OwnNode().Find("Root/PropGroup/Prop");
+  const Ref<Node> root = OwnNode().Find("Root");
+  const Ref<Camera> ui = CameraManager::UICamera();
+  if (!row || !row->GetRect() || !root || !ui) return;
+  const Ref<RectTransform> rect = row->GetRect();
+  if (_boostersLaidAt) rect->SetAnchoredY(*_boostersLaidAt);
+  _boostersLaidAt = rect->AnchoredPosition().y;
+  const std::optional<float> foot = BarFoot();
+  if (!foot || !row->ActiveInHierarchy()) return;
+  const float over = TopOfRow(*row) + kBoostersBelowTheBar - *foot;
+  const float room = ScreenRectOf(*row).y - ScreenRectOf(*root).y;
+  const float down = std::min(over, room);
+  if (down <= 0) return;
+  const Vec3 from = ui->ScreenToWorldPoint({0, 0, 0}), to = ui->ScreenToWorldPoint({0, down, 0});
+  row->SetPosition(row->Position() - Vec3(0, to.y - from.y, 0));
 }
 
 Vec3 IFRcMainController::TagPlace(bool shown) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -104,6 +106,7 @@ class IFRcMainController : public UIWindowForRcOnlyController {
   void SetUpTag();
   // Over the bar, wherever the level's box stands it.
   void PlaceTag();
+  void KeepBoostersOffTheBar();
   // Where the low-space tag stands in its mask, whose foot is its pivot: wholly above the foot while it shows, wholly
   // below it while hidden.
   Vec3 TagPlace(bool shown) const;
@@ -119,6 +122,8 @@ class IFRcMainController : public UIWindowForRcOnlyController {
   bool _frozen = false;
   // The interface's size when the level's box was last fitted to it.
   Vec2 _laidFor{0};
+  // Where the booster row stands as laid out for the screen, before it steps down off the bar.
+  std::optional<float> _boostersLaidAt;
   // The room made along the foot for the banner, whose height in the interface's units goes with the screen's shape.
   float _bannerRoom = 0;
   bool _timeEnable = false;
