@@ -169,6 +169,35 @@ TEST_F(AsmrPlay, TheToolDoesTheWorkWhereItIsDroppedAndWhileTheFingerRubs) {
   EXPECT_EQ(MessShown(*root), 0);
 }
 
+// A visit's first step waits for a tap on the friend: a fingertip presses on the spot to show it, and goes with the
+// tap.
+TEST_F(AsmrPlay, ATapStepShowsAFingerPressingOnItsSpot) {
+  SetAsmrProgress(100, 2);
+  for (const int id : {1, 2}) {
+    ASSERT_TRUE(EnterCareLevel(id)) << id;
+    const ASMRLevel& level = *Model::Instance().RunningLevel();
+    game.Wait(1);
+    const Ref<Node> root = level.ASMRLevelRoot();
+    const Ref<Node> finger = root->Find("GuideHand/vfx_batter/Finger");
+    const Ref<Node> spot = root->Find("Targets/Nose");
+    ASSERT_TRUE(finger && spot) << id;
+    ASSERT_TRUE(finger->ActiveInHierarchy()) << id;
+    EXPECT_TRUE(spot->ActiveInHierarchy()) << id;
+    EXPECT_FALSE(root->Find("GuideHand/GuideHand")->ActiveInHierarchy()) << id;
+    // Its tip comes down on the spot in each press.
+    float nearest = 1e9f;
+    for (int frame = 0; frame < 90; ++frame) {
+      nearest = std::min(nearest, glm::distance(Vec2(finger->Position()), Vec2(spot->Position())));
+      game.Wait(1.0 / 60);
+    }
+    EXPECT_LT(nearest, 0.2f) << id;
+    PlayRunningAsmrLevel(game, 60, 2);
+    ASSERT_EQ(level.LevelContext().StepIndex(), 1) << id;
+    EXPECT_FALSE(finger->ActiveInHierarchy()) << id;
+    PlayAsmrLevelHome(game);
+  }
+}
+
 // At the kitten's pinch the screen says how a mouse pinches, and the wheel pinches as a Shift-drag does; the words go
 // with the step.
 TEST_F(AsmrPlay, APinchStepSaysHowAMousePinchesAndTheWheelPinches) {
