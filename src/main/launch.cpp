@@ -46,18 +46,19 @@ void StartGame(const LaunchOptions& options) {
 
 void LaunchGame(const LaunchOptions& options) {
   PrepareGame(options);
+  const auto start = [options] {
+    if (options.onceHeld) options.onceHeld();
+    StartGame(options);
+  };
   if (options.folderInUse) {
-    StoreUnusableWindow::ShowFolderInUse(Files::ChosenDataFolder(), [options] {
-      if (options.onceHeld) options.onceHeld();
-      StartGame(options);
-    });
+    StoreUnusableWindow::ShowFolderInUse(Files::ChosenDataFolder(), start);
     return;
   }
   if (auto problem = Preferences::TryOpen()) {
-    StoreUnusableWindow::Show(std::move(*problem), [options] { StartGame(options); });
+    StoreUnusableWindow::Show(std::move(*problem), start);
     return;
   }
-  StartGame(options);
+  start();
 }
 
 bool GameStarted() { return started; }

@@ -13,9 +13,10 @@ struct LaunchOptions {
   std::string deepLink;
   // A debug build's tools, on the beta servers. A player's build ignores it.
   bool tester = false;
-  // Another copy of the game holds the data folder: a window waits in the game's place until it is closed, and
-  // `onceHeld` runs when the folder has been taken, before the game starts.
+  // Another copy of the game holds the data folder: a window waits in the game's place until it is closed.
   bool folderInUse = false;
+  // Runs once the data folder has been taken and its store opened, before the game starts: for a folder that could
+  // not be taken at first.
   std::function<void()> onceHeld;
 };
 

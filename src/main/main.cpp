@@ -48,20 +48,24 @@ int main(int argc, char** argv) try {
 
   if (!data.empty()) Files::SetDataFolder(data);
   // Before anything there is read: each copy keeps the whole game in memory and writes it whole. A folder that cannot
-  // be made or locked is no other copy's, and its store cannot be opened either: the game's window says why.
+  // be made, locked or written in is no other copy's, and its store cannot be opened either: the game's window says
+  // why, and starts the game once it can.
+  bool held = false;
   try {
     Files::HoldDataFolder();
+    Files::DataFolder();
+    held = true;
   } catch (const FolderInUse& error) {
     std::cerr << fmt::format("Velmora cannot start: {}. Close that copy first.", error.what()) << '\n';
     // The game's window says so, and starts the game once the other copy has closed.
     launch.folderInUse = true;
-    launch.onceHeld = [offline] { Device::Install(MakeDesktopDevice(offline)); };
   } catch (const FileError& error) {
     std::cerr << error.what() << '\n';
   }
   LoadingController::DecodeTitleAhead();
-  // The device's ids are kept in the data folder, which a refused copy leaves alone.
-  Device::Install(MakeDesktopDevice(offline, !launch.folderInUse));
+  // The device's ids are kept in the data folder, which a copy kept out of it leaves alone.
+  if (!held) launch.onceHeld = [offline] { Device::Install(MakeDesktopDevice(offline)); };
+  Device::Install(MakeDesktopDevice(offline, held));
   Random::Seed(std::time(nullptr));
 
   WindowOptions frame;
@@ -74,8 +78,8 @@ int main(int argc, char** argv) try {
   window.Run();
   // The sound device closes with the process. Closing it here would hold up quitting until the audio thread's next
   // turn, some 40 ms with the driver for no sound.
-  // A copy that the other kept out of the folder until it quit did not start.
-  return (launch.folderInUse && !GameStarted()) || (frames > 0 && EngineErrors::Count() > 0);
+  // A copy kept out of its folder until it quit did not start.
+  return !GameStarted() || (frames > 0 && EngineErrors::Count() > 0);
 } catch (const std::exception& error) {
   std::cerr << "Velmora cannot start: " << error.what() << '\n';
   return 1;

@@ -110,5 +110,34 @@ TEST_F(SecondCopy, IsRefusedNamingTheFolderUntilTheFirstEndsEvenByAKill) {
   Preferences::Close();
 }
 
+using UnwritableFolder = EngineTest;
+
+// A data folder that its user may not write in, and so holds no lock's file from an earlier start: the folder cannot
+// be held, nor the game saved there. The program keeps the game out with its window, rather than ending at once.
+TEST_F(UnwritableFolder, KeepsTheGameOutWithTheWindowRatherThanEndingTheProgram) {
+  constexpr uid_t kNobody = 65534;
+  if (getuid() != 0) GTEST_SKIP() << "only root can become a user whom the folder keeps out";
+  std::string shared = (fs::path("/tmp") / "velmora-unwritable-XXXXXX").string();
+  ASSERT_NE(mkdtemp(shared.data()), nullptr);
+  const fs::path place = shared;
+  const fs::path folder = place / "saved";
+  const fs::path said = place / "said.txt";
+  fs::create_directories(folder);
+  Files::Write(said, "");
+  ASSERT_EQ(chown(said.c_str(), kNobody, kNobody), 0);
+  fs::permissions(place, fs::perms::owner_all | fs::perms::others_exec);
+  fs::permissions(folder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  const auto asAnotherUser = [&] {
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
+    _exit(ExitStatus(StartGame({"--offline", "--data", folder.string(), "--frames", "60"}, said)));
+  };
+  // It did not start the game.
+  EXPECT_EXIT(asAnotherUser(), testing::ExitedWithCode(1), "");
+  const std::string output = Files::Read(said);
+  EXPECT_THAT(output, testing::HasSubstr(folder.string()));
+  EXPECT_THAT(output, testing::Not(testing::HasSubstr("cannot start"))) << output;
+  fs::remove_all(place);
+}
+
 }  // namespace
 }  // namespace velmora

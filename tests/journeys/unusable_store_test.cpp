@@ -73,6 +73,7 @@ void ExpectTheWindowUntilTheWayIsClear(const InTheWay& harm) {
   game.WaitForGone(kWindow);
   game.WaitFor("UILoading");
   EXPECT_TRUE(fs::is_regular_file(Store())) << harm.name;
+  EXPECT_TRUE(fs::is_regular_file(Files::ChosenDataFolder() / Files::kLockFileName)) << harm.name;
 }
 
 using UnusableStore = EngineTest;
@@ -89,6 +90,16 @@ TEST_F(UnusableStore, SaysWhereWhyAndWhatToDoUntilItCanBeUsed) {
          Files::SetDataFolder(TestFolder() / "a file");
          Files::Write(TestFolder() / "a file", "in the way");
          return [] { fs::remove(TestFolder() / "a file"); };
+       },
+       "UI_store_unusable_wrong_kind"},
+      {"a folder in place of the lock's file",
+       [] {
+         // A folder of its own: this program holds the usual one already.
+         Preferences::Close();
+         const fs::path folder = TestFolder() / "locked out";
+         Files::SetDataFolder(folder);
+         fs::create_directories(folder / Files::kLockFileName / "inside");
+         return [folder] { fs::remove_all(folder / Files::kLockFileName); };
        },
        "UI_store_unusable_wrong_kind"},
       {"a full disk at the first start", Fault(Faults::Disk::Full), "UI_store_unusable_disk_full"},

@@ -74,18 +74,17 @@ void StoreUnusableWindow::Describe() {
 }
 
 void StoreUnusableWindow::Retry() {
-  // The folder that could not be made or locked before is held now, as a start holds it; another copy of the game
-  // that has taken it meanwhile keeps the window up.
+  // The folder is held and its store opened as a start does; another copy of the game that has taken the folder
+  // meanwhile keeps the window up.
+  std::optional<Preferences::OpenProblem> problem;
   try {
-    Files::HoldDataFolder();
+    problem = Preferences::TryOpen();
   } catch (const FolderInUse& error) {
     Log::Error(error.what());
     return;
-  } catch (const FileError& error) {
-    Log::Error(error.what());
   }
   _folderInUse = false;
-  if (auto problem = Preferences::TryOpen()) {
+  if (problem) {
     _problem = std::move(*problem);
     Describe();
     return;

@@ -145,8 +145,6 @@ void SetDataFolder(fs::path folder) { GivenFolder() = std::move(folder); }
 
 namespace {
 
-constexpr char kLockName[] = "velmora.lock";
-
 // The folders that this process holds. A process forked from one that holds a folder shares its lock.
 struct HeldFolders {
   std::mutex mutex;
@@ -170,7 +168,7 @@ void HoldDataFolder() {
   HeldFolders& held = Held();
   const std::lock_guard lock(held.mutex);
   if (held.folders.contains(folder)) return;
-  const fs::path file = folder / kLockName;
+  const fs::path file = folder / kLockFileName;
   int descriptor = open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   // A folder that can only be read still holds the lock's file from an earlier start.
   if (descriptor < 0 && (errno == EACCES || errno == EROFS)) descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);

@@ -37,6 +37,8 @@ std::filesystem::path ChosenDataFolder();
 // nothing else, so that a program refused leaves the folder as it found it. Throws FolderInUse when another program
 // holds the folder, and FileError when the lock cannot be taken.
 void HoldDataFolder();
+// The file in the data folder that holding it locks.
+inline constexpr char kLockFileName[] = "velmora.lock";
 
 std::filesystem::path ProgramFolder();
 // The packed content that came with the program.

@@ -511,6 +511,9 @@ Unusable CauseOf(const std::filesystem::path& folder, int sqliteCode) {
   }
   if (!fs::is_directory(existing, error)) return Unusable::WrongKind;
   if (access(existing.c_str(), W_OK | X_OK) != 0) return CauseOfErrno(errno);
+  const fs::path lock = folder / Files::kLockFileName;
+  if (fs::exists(fs::symlink_status(lock, error)) && !fs::is_regular_file(fs::symlink_status(lock, error)))
+    return Unusable::WrongKind;
   const fs::path store = folder / kStoreName;
   for (const fs::path& file : {store, fs::path(store.string() + "-wal"), fs::path(store.string() + "-shm")}) {
     const fs::file_status status = fs::status(file, error);
@@ -591,8 +594,12 @@ std::optional<OpenProblem> TryOpen() {
   std::filesystem::path folder;
   try {
     folder = Files::ChosenDataFolder();
+    // A folder that cannot be held is not opened either: another copy of the game could open it too.
+    Files::HoldDataFolder();
     TheStore();
     return std::nullopt;
+  } catch (const FolderInUse&) {
+    throw;
   } catch (const StoreError& error) {
     Log::Error(error.what());
     return OpenProblem{CauseOf(folder, error.code), folder, error.what()};

@@ -36,9 +36,9 @@ struct OpenProblem {
   std::string detail;
 };
 
-// Opens the store unless it is open, and checks that it can be written. Nothing when it can be used; otherwise what is
-// in the way, and the store stays closed, so that a later call tries again. Any other call on a store that cannot be
-// opened throws FileError.
+// Holds the data folder and opens the store unless it is open, and checks that it can be written. Nothing when it can
+// be used; otherwise what is in the way, and the store stays closed, so that a later call tries again. Throws
+// FolderInUse when another program holds the folder. Any other call on a store that cannot be opened throws FileError.
 std::optional<OpenProblem> TryOpen();
 
 std::string GetString(std::string_view key, std::string_view fallback = {});
