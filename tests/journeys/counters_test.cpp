@@ -291,6 +291,52 @@ const Growth kGrowths[] = {
        EXPECT_EQ(game.TextOf("UILevelPreparation/Root/Root1/InsideGroup/PropsGruop/PropItem1/NumberTag/NbText"),
                  std::to_string(ItemModel::Instance().GetNum(RcModel::kLighting)));
      }},
+    // The prepare window stays open under the purchase and the claim: its cells count what arrived.
+    {"TMLightningsBoughtFromTheirCellOverThePrepareWindow",
+     [](Driver& game) {
+       game.EnterLobby();
+       TMatchLobby::Enter(game, 12);
+       ItemModel& items = ItemModel::Instance();
+       items.Cost(RcModel::kLighting, items.GetNum(RcModel::kLighting));
+       items.PayAndGet(RcModel::kTMCash, 5000);
+       game.Tap("UIMain/Root/LevelButton", Driver::kPatience);
+       game.WaitFor("UILevelPreparation/Root/Root1/PlayButton");
+       game.Wait(1);
+       // The golden hatter is explained over the window the first time.
+       if (game.Sees("UILevelPuffHelp")) {
+         game.Back();
+         game.WaitForGone("UILevelPuffHelp");
+       }
+       game.Tap("UILevelPreparation/Root/Root1/InsideGroup/PropsGruop/PropItem1");
+       game.Tap("UIBuyProps/Root/ButtonGroup/BtnBuy", Driver::kPatience);
+       game.WaitForGone("UIBuyProps");
+       ASSERT_GT(items.GetNum(RcModel::kLighting), 0);
+       game.Wait(1);
+     },
+     [](Driver& game) {
+       constexpr auto kCell = "UILevelPreparation/Root/Root1/InsideGroup/PropsGruop/PropItem1/";
+       EXPECT_EQ(game.TextOf(std::string(kCell) + "NumberTag/NbText"),
+                 std::to_string(ItemModel::Instance().GetNum(RcModel::kLighting)));
+       EXPECT_FALSE(game.Sees(std::string(kCell) + "BuyTag"));
+     }},
+    {"TMClocksOfARewardClaimedOverThePrepareWindow",
+     [](Driver& game) {
+       game.EnterLobby();
+       TMatchLobby::Enter(game, 12);
+       game.Tap("UIMain/Root/LevelButton", Driver::kPatience);
+       game.WaitFor("UILevelPreparation/Root/Root1/PlayButton");
+       game.Wait(1);
+       auto reward = std::make_shared<RcGetRewardPars>();
+       reward->itemDatas = {{RcModel::kClock, 2}};
+       RcGetReward::Open(reward);
+       game.Tap("TMatchCommonReward/Root/ContinueButton", Driver::kPatience);
+       game.WaitForGone("TMatchCommonReward");
+       game.Wait(1);
+     },
+     [](Driver& game) {
+       EXPECT_EQ(game.TextOf("UILevelPreparation/Root/Root1/InsideGroup/PropsGruop/PropItem2/NumberTag/NbText"),
+                 std::to_string(ItemModel::Instance().GetNum(RcModel::kClock)));
+     }},
 };
 
 class Counters : public EngineTest, public testing::WithParamInterface<Growth> {};

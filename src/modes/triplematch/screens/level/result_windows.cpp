@@ -1,4 +1,5 @@
 #include "modes/triplematch/screens/level/result_windows.h"
+#include "framework/events/item_events.h"
 
 #include <map>
 
@@ -320,6 +321,8 @@ void IFRcFailController::OnOpenWindow(const UIWindowDataPtr& data) {
   GameBIManager::Instance().SendGameEvent(GameEventType::GameEventMatchEnterPreGame, RcModel::Instance().GetMainLevel(),
                                           items.GetNum(RcModel::kLighting), items.GetNum(RcModel::kClock));
   _listening.Add(kRefreshBoostEvent, Bind(this, &IFRcFailController::RefreshBoost));
+  // A boost that arrives while the window is open, bought in a shop over it or claimed, shows in its cell at once.
+  _listening.Add(ItemChangeEvent::kName, Bind(this, &IFRcFailController::RefreshBoost));
 }
 
 void IFRcFailController::RefreshBoost(const BaseEvent&) {

@@ -1,4 +1,5 @@
 #include "modes/triplematch/screens/lobby/prepare_windows.h"
+#include "framework/events/item_events.h"
 
 #include "assets/resources_manager.h"
 #include "economy/items/item_model.h"
@@ -218,6 +219,8 @@ void IFRcLevelPrepareView::OnOpenWindow(const UIWindowDataPtr&) {
   GameBIManager::Instance().SendGameEvent(GameEventType::GameEventMatchEnterPreGame, level,
                                           items.GetNum(RcModel::kLighting), items.GetNum(RcModel::kClock));
   _listening.Add(kRefreshBoostEvent, Bind(this, &IFRcLevelPrepareView::RefreshBoost));
+  // A boost that arrives while the window is open, bought in a shop over it or claimed, shows in its cell at once.
+  _listening.Add(ItemChangeEvent::kName, Bind(this, &IFRcLevelPrepareView::RefreshBoost));
 }
 
 void IFRcLevelPrepareView::RefreshBoost(const BaseEvent&) {
