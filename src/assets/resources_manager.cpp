@@ -8,6 +8,7 @@
 
 #include "assets/check/asset_check.h"
 #include "assets/downloads/download_fail_window.h"
+#include "assets/downloads/download_manager.h"
 #include "assets/file_path_tools.h"
 #include "assets/loading/asset_bundle_async_loader.h"
 #include "assets/settings/asset_config_controller.h"
@@ -18,6 +19,7 @@
 #include "engine/scene/frame_notes.h"
 #include "engine/timing/time.h"
 #include "framework/events/sdk_events.h"
+#include "platform/device.h"
 
 namespace velmora {
 
@@ -111,13 +113,48 @@ std::shared_ptr<Bundle> ResourcesManager::OpenInPlaceOfFailed(const std::string&
   // A download folder that cannot be written, or a bundle that cannot be put back there, still leaves the copy that
   // came with the game, which is read where it is: the windows that tell of the failure among what it holds.
   auto shipped = Bundle::Open(FilePathTools::StreamingAssetsPath_Platform() + "/" + name, name);
-  if (shipped) Log::Warning("the bundle {} is read from the game's own package", name);
+  if (shipped) {
+    Log::Warning("the bundle {} is read from the game's own package", name);
+  } else if (!FilePathTools::IsFileExists(name) && VersionManager::Instance().GetLocalVersion() &&
+             VersionManager::Instance().GetLocalVersion()->FindBundle(name)) {
+    FetchAgain(name);
+  }
   return shipped;
 }
 
 bool ResourcesManager::RestoreDamagedBundle(const std::string& name) {
   _assetBundleCache.Unload(name, true);
-  return VersionManager::Instance().RestoreBundle(name);
+  if (VersionManager::Instance().RestoreBundle(name)) return true;
+  if (!FilePathTools::IsFileExists(name)) FetchAgain(name);
+  return false;
+}
+
+// A downloaded bundle that is lost while playing, damaged or gone, and that the game's own package lacks, is fetched at
+// once, as any download is, and read from the next time it is asked for. Offline, or when the download fails, the
+// player is told in the kit's window that this needs a download, rather than shown blank pictures without a word.
+void ResourcesManager::FetchAgain(const std::string& name) {
+  const auto& groups = AssetConfigController::Instance().Groups;
+  const bool shipped =
+      std::ranges::any_of(groups, [&](const BundleGroup& group) { return group.IsInInitialPacket(name); });
+  if (shipped || _fetchingAgain.contains(name)) return;
+  VersionManager& versions = VersionManager::Instance();
+  const VersionInfoPtr& remote = versions.GetRemoteVersion();
+  const AssetBundleInfo* published = remote ? remote->FindBundle(name) : nullptr;
+  if (!published || versions.OfflineMode() || !Device::Current().IsOnline()) {
+    Log::Warning("the bundle {} is lost, and cannot be downloaded again while offline", name);
+    UIPopupDownLoadFailController::Open();
+    return;
+  }
+  _fetchingAgain.insert(name);
+  Log::Warning("the bundle {} is lost, and is downloaded again", name);
+  DownloadManager::Instance().DownloadInSeconds(name, published->Md5,
+                                                Guard(this, [this, name](const DownloadInfo& info) {
+                                                  _fetchingAgain.erase(name);
+                                                  if (info.result == DownloadResult::Success)
+                                                    return VersionManager::Instance().RefreshRemoteToLocal({name});
+                                                  if (info.result != DownloadResult::ForceAbort)
+                                                    UIPopupDownLoadFailController::Open();
+                                                }));
 }
 
 // A damaged name in the archive's list hides its asset without a sound: an asset that is not found has its bundle's

@@ -74,7 +74,8 @@ class ResourcesManager : public Manager<ResourcesManager> {
   // The pages' pixels of the atlases kept while nothing shows them.
   void SetUnshownAtlasBudget(int64_t pixels) { _unshownAtlasPixels = pixels; }
   OnMemoryAssetBundleManager& AssetBundleCache() { return _assetBundleCache; }
-  // Closes a bundle found damaged and puts the copy that came with the game in its place: true when there is one.
+  // Closes a bundle found damaged and puts the copy that came with the game in its place: true when there is one. One
+  // that came without a copy is removed and fetched again.
   bool RestoreDamagedBundle(const std::string& name);
   // After the downloaded copy of a bundle failed to open: that copy put back from the game's own package if it is
   // damaged, or else the package's copy read where it is. Null when neither opens.
@@ -160,6 +161,7 @@ class ResourcesManager : public Manager<ResourcesManager> {
   std::shared_ptr<Bundle> LoadBundle(const std::string& name, std::vector<std::string>& opened, int depth);
   std::shared_ptr<Bundle> OpenBundle(const std::string& name);
   bool RestoreIfDamaged(const std::string& name);
+  void FetchAgain(const std::string& name);
   Routine UnloadAssetbundle(std::vector<std::string> names);
   std::shared_ptr<void> Cached(const std::string& key, std::type_index type) const;
   void Store(const std::string& key, std::type_index type, std::shared_ptr<void> asset);
@@ -189,6 +191,8 @@ class ResourcesManager : public Manager<ResourcesManager> {
   std::unordered_map<std::string, CacheObjects> _dicCacheObject;
   // The bundles whose digest has been checked, with the size and time of the file that was checked.
   std::map<std::string, std::pair<uintmax_t, std::filesystem::file_time_type>> _checkedBundles;
+  // The downloaded bundles that were lost while playing and are being fetched again.
+  std::set<std::string> _fetchingAgain;
 
   int _requestRemain = kMaxRequest;
   std::deque<AssetBundleAsyncLoader*> _requestQueue;

@@ -378,6 +378,38 @@ TEST_F(Downloads, OfARoomOutliveTheListenerThatStartedThem) {
   EXPECT_EQ(DownloadUtils::GetStatus(7), DownloadUtils::RoomStatus::Ready);
 }
 
+// A downloaded bundle that the game's own package lacks, found damaged or gone while playing, is fetched again at once,
+// and reads at the next asking.
+TEST_F(Downloads, OfABundleLostWhilePlayingComeAgainAtOnce) {
+  constexpr auto kRoom = "far/room7.ab";
+  ASSERT_TRUE(LoadVersions());
+  DownloadManager::Instance().DownloadInSeconds(
+      kRoom, Versions().GetRemoteVersion()->FindBundle(kRoom)->Md5,
+      [](const DownloadInfo& info) { VersionManager::Instance().RefreshRemoteToLocal({info.fileName}); });
+  StepSeconds(1);
+  ASSERT_EQ(TextAt("Far/Room7/sofa"), "sofa");
+  const std::string file = FilePathTools::GetBundleLoadPath(kRoom);
+  const std::string whole = Files::Read(file);
+  const std::pair<const char*, std::function<void()>> losses[] = {
+      {"cut short", [&] { Files::Write(file, whole.substr(0, whole.size() / 2)); }},
+      {"flipped",
+       [&] {
+         std::string flipped = whole;
+         for (size_t at = 0; at < 16; ++at) flipped[whole.size() / 2 + at] ^= 0x5A;
+         Files::Write(file, flipped);
+       }},
+      {"gone", [&] { fs::remove(file); }},
+  };
+  for (const auto& [name, lose] : losses) {
+    Resources().Clear();
+    lose();
+    TextAt("Far/Room7/sofa");
+    StepSeconds(1);
+    EXPECT_TRUE(Files::TryRead(file) == whole) << name;
+    EXPECT_EQ(TextAt("Far/Room7/sofa"), "sofa") << name;
+  }
+}
+
 TEST_F(Downloads, OfAGroupFollowItsTemplates) {
   ASSERT_TRUE(LoadVersions());
   auto& groups = DynamicDownloadManager::Instance();

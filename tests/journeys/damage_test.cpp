@@ -11,6 +11,7 @@
 #include "app/scenes/scene_fsm.h"
 #include "assets/asset_utils.h"
 #include "assets/file_path_tools.h"
+#include "assets/resources_manager.h"
 #include "assets/settings/asset_config_controller.h"
 #include "assets/version/version_manager.h"
 #include "configs/global_config_manager.h"
@@ -495,6 +496,33 @@ class PackageWithout {
   fs::path _kept = Assets::ContentFolder();
   fs::path _folder = TestFolder() / "package";
 };
+
+using LostDownload = EngineTest;
+
+// A downloaded bundle, one that the game's own package lacks, gone when a window asks for it: online it is downloaded
+// again at once, whole; offline the player is told in words that it needs a download.
+TEST_F(LostDownload, IsFetchedAgainAtOnceOrSaidToNeedADownload) {
+  const std::string bundle = "spriteatlas/winstreak/hd.ab";
+  const auto lose = [&] {
+    ResourcesManager::Instance().AssetBundleCache().Unload(bundle, true);
+    fs::remove(FilePathTools::GetBundleLoadPath(bundle));
+    ResourcesManager::Instance().LoadResource<SpriteAtlas>("SpriteAtlas/WinStreak/hd/WinStreak");
+  };
+  PlayBefore([&] {
+    Driver game({.offline = true});
+    game.EnterLobby();
+    lose();
+    game.WaitFor("UIPopupDownLoadFail", 5);
+    EXPECT_FALSE(FilePathTools::IsFileExists(bundle));
+  });
+  Driver game;
+  game.EnterLobby();
+  lose();
+  game.WaitUntil("the bundle to come again", [&] { return FilePathTools::IsFileExists(bundle); }, 5);
+  EXPECT_EQ(AssetUtils::BuildFileMd5(FilePathTools::GetBundleLoadPath(bundle)),
+            VersionManager::Instance().GetAssetBundleInfo(bundle).Md5);
+  EXPECT_FALSE(game.Sees("UIPopupDownLoadFail"));
+}
 
 using StalledLoading = EngineTest;
 
