@@ -6,6 +6,7 @@
 #include "account/mail/mail_data_model.h"
 #include "app/scenes/scene_fsm.h"
 #include "drive/driver.h"
+#include "drive/lobby.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/faults.h"
 #include "engine/core/files.h"
@@ -15,6 +16,8 @@
 #include "framework/events/sdk_events.h"
 #include "framework/services/deep_link_model.h"
 #include "framework/utils/utils.h"
+#include "game/tile/progress/level_group_system.h"
+#include "home/lobby/lobby_paths.h"
 #include "network/kept_claims.h"
 #include "server/local_server.h"
 #include "support/engine_test.h"
@@ -147,6 +150,48 @@ INSTANTIATE_TEST_SUITE_P(Account, LostClaimAnswer,
                                          ClaimCase{&kCoupon, Loss::Garbled, "CouponGarbled"},
                                          ClaimCase{&kCoupon, Loss::Killed, "CouponKilled"}),
                          [](const auto& info) { return info.param.name; });
+
+// A coupon claimed in one start and not given there is given at the next, in whichever game's home it opens.
+class ClaimedCouponAtTheNextStart : public testing::TestWithParam<const char*> {};
+
+TEST_P(ClaimedCouponAtTheNextStart, IsGivenOnceInTheHomeThatItOpensIn) {
+  constexpr int kLateLevel = 25;
+  PlayBefore([] {
+    Driver game;
+    game.EnterLobby();
+    LevelGroupSystem::Instance().DebugJumpLevel(kLateLevel);
+    game.WaitForTheSave();
+    Preferences::Close();
+  });
+  const char* tab = GetParam();
+  PlayBefore([tab] {
+    Driver game;
+    game.EnterLobby();
+    Files::Write(CoinsFile(), std::to_string(Coins()));
+    // Followed while the lobby stands: it is given on the way home, which does not come in this start.
+    kCoupon.claim({});
+    game.WaitUntil("the coupon claimed", [] { return !DeepLinkModel::Instance().CouponList().empty(); });
+    game.Wait(1.5);
+    CloseWindowsBut(game);
+    if (tab != LobbyPaths::kTileTab) game.Tap(tab, Driver::kPatience);
+    game.Wait(2);
+    game.WaitForTheSave();
+    Preferences::Close();
+  });
+  const int before = std::stoi(Files::Read(CoinsFile()));
+
+  Driver game;
+  game.EnterLobby();
+  game.Tap("CommonGetReward/Button", Driver::kPatience);
+  game.WaitUntil("the coupon's coins", [&] { return Coins() == before + kCoupon.coins; });
+  game.Wait(3);
+  EXPECT_EQ(Coins(), before + kCoupon.coins);
+  EXPECT_TRUE(DeepLinkModel::Instance().CouponList().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Account, ClaimedCouponAtTheNextStart,
+                         testing::Values(LobbyPaths::kTileTab, LobbyPaths::kScrewTab, LobbyPaths::kTripleMatchTab),
+                         [](const auto& info) { return std::string(std::string_view(info.param).substr(24)); });
 
 // While the saved game cannot be written, what a claim brings could not be kept: the claim waits, unsent, and the
 // player hears why nothing came.

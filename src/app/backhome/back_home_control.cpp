@@ -1,5 +1,7 @@
 #include "app/backhome/back_home_control.h"
 
+#include <memory>
+
 #include "account/login/account_manager.h"
 #include "account/progress/conflict_windows.h"
 #include "app/backhome/home_popups.h"
@@ -145,6 +147,7 @@ Routine BackHomeForSM() {
   UIManager::Instance().CloseWindow(SMUINameConst::UIRaycastMask);
   UIManager::Instance().SetAnimShowingState(false);
   EnableInput(true);
+  co_await GiveClaimedCoupon();
   co_await UIManager::Instance().ReadPopUIWindows();
   if (!IsShowingGuide()) lobby->UpdateBubbles();
   EventDispatcher::Instance().DispatchEvent(EventEnum::ON_BACK_MAIN_HOME);
@@ -181,6 +184,13 @@ Routine PopUIViewLogicNew(bool isEnterHome) {
     if (opened) --budget;
   }
   lobby->UpdateBubbles();
+}
+
+Routine GiveClaimedCoupon() {
+  const auto closed = std::make_shared<bool>(false);
+  if (!DeepLinkModel::Instance().GiveCoupon([closed] { *closed = true; })) co_return;
+  EnableInput(true);
+  while (!*closed && SceneFsm::Instance().IsInHome()) co_await NextFrame();
 }
 
 void BreakTaskList() {

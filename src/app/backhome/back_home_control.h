@@ -20,6 +20,9 @@ Routine BackHomeForSM();
 
 // Shows at most five of backHomePopups.
 Routine PopUIViewLogicNew(bool isEnterHome);
+// Gives the oldest coupon claimed and not yet given, and waits until its window has been closed: for the homes of the
+// other games, whose popups are not the tile home's.
+Routine GiveClaimedCoupon();
 // Both stop the popups at the next check. The first also forgets the open ones and any flight.
 void BreakTaskList();
 void BreakPopQueue();

@@ -154,6 +154,8 @@ Routine SceneFsmHome::EnterHomeLogic() {
   co_await BackHomeControl::GuideLogic();
 
   const auto lastView = static_cast<LobbyView>(StorageManager::GetStorage<StorageHome>()->Lastuitype());
+  // The tile home gives a claimed coupon with its popups.
+  if (lastView != LobbyView::Home) co_await BackHomeControl::GiveClaimedCoupon();
   if (lastView == LobbyView::SMHome) co_await UIManager::Instance().ReadPopUIWindows();
   if (lastView == LobbyView::Home) co_await BackHomeControl::PopUIViewLogicNew(/*isEnterHome=*/true);
 }
