@@ -57,7 +57,7 @@ TEST_F(LevelDungeon, AWinDuringAnUnlockComesOnceWhenTheSeatHasOpened) {
   Level().levelEnum = LevelEnum::ParisDungeon;
   LevelScreens::LevelEvents().DispatchEvent(M3_LEVEL_ENTER);
   const M3ItemList triple(Board().LeftItemList().begin(), Board().LeftItemList().begin() + 3);
-  Board().IsParisDungeonUnlock = true;
+  Board().IsDungeonUnlock(Dungeon::Paris) = true;
   LevelScreens::LevelEvents().DispatchEvent(M3_ITEM_CRASH_FD, {.Data = triple});
   Level().GameVictory();
   game.Wait(1);
@@ -66,7 +66,7 @@ TEST_F(LevelDungeon, AWinDuringAnUnlockComesOnceWhenTheSeatHasOpened) {
   game.Wait(3);
   EXPECT_EQ(wins, 1);
   EXPECT_EQ(dungeon.unlocked, std::vector{triple.front()->Type()});
-  EXPECT_FALSE(Board().IsParisDungeonUnlock);
+  EXPECT_FALSE(Board().IsDungeonUnlock(Dungeon::Paris));
   EXPECT_EQ(icons.FreeCount(), 3);
 }
 
@@ -78,10 +78,10 @@ TEST_F(LevelDungeon, WithoutAPanelACompletedTargetOpensItsSeatAtOnce) {
   Level().levelEnum = LevelEnum::ParisDungeon;
   LevelScreens::LevelEvents().DispatchEvent(M3_LEVEL_ENTER);
   const M3ItemList triple(Board().LeftItemList().begin(), Board().LeftItemList().begin() + 3);
-  Board().IsParisDungeonUnlock = true;
+  Board().IsDungeonUnlock(Dungeon::Paris) = true;
   LevelScreens::LevelEvents().DispatchEvent(M3_ITEM_CRASH_FD, {.Data = triple});
   EXPECT_EQ(dungeon.unlocked, std::vector{triple.front()->Type()});
-  EXPECT_FALSE(Board().IsParisDungeonUnlock) << "nothing flies, so nothing is waited for";
+  EXPECT_FALSE(Board().IsDungeonUnlock(Dungeon::Paris)) << "nothing flies, so nothing is waited for";
 }
 
 }  // namespace

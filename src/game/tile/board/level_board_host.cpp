@@ -72,10 +72,7 @@ class LevelBoardHost final : public BoardHost {
   bool IsCollectLevel() override { return Level().IsCollectLevel(); }
   bool IsGamePause() override { return Level().IsGamePause; }
 
-  std::optional<Dungeon> DungeonOfLevel() override {
-    if (!Level().IsDungeonLevel()) return std::nullopt;
-    return Level().IsLevelEnum(LevelEnum::FlowerDungeon) ? Dungeon::Flower : Dungeon::Paris;
-  }
+  std::optional<Dungeon> DungeonOfLevel() override { return DungeonOfLevelKind(Level().levelEnum); }
 
   std::optional<CollectItems> ItemsToCollect() override {
     if (!Level().IsLevelEnum(LevelEnum::ActivityCollect)) return std::nullopt;

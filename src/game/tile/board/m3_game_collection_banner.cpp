@@ -27,8 +27,9 @@ int TrayIndexFor(const M3ItemList& tray, int type) {
   return static_cast<int>(last == tray.rend() ? std::ssize(tray) : tray.rend() - last);
 }
 
-M3GameCollectionBanner::M3GameCollectionBanner(M3GameManager& board, Node* trayNode)
-    : _board(board), _flowerLocks(Dungeon::Flower, trayNode), _parisLocks(Dungeon::Paris, trayNode) {}
+M3GameCollectionBanner::M3GameCollectionBanner(M3GameManager& board, Node* trayNode) : _board(board) {
+  for (const DungeonDescription& description : kDungeons) _locks.emplace_back(description.dungeon, trayNode);
+}
 
 void M3GameCollectionBanner::Init(std::vector<Vec3> seats, float totalHideTime) {
   _seats = std::move(seats);
@@ -48,8 +49,7 @@ void M3GameCollectionBanner::Clear() {
   _tiles.clear();
   _flying.clear();
   _operations.clear();
-  _flowerLocks.Clear();
-  _parisLocks.Clear();
+  for (DungeonSeatLocks& locks : _locks) locks.Clear();
 }
 
 int M3GameCollectionBanner::Capacity() const {

@@ -59,7 +59,7 @@ class M3GameCollectionBanner {
   // The face that a helpful shuffle brings up; -1 for an empty tray.
   int ExpectType() const;
 
-  DungeonSeatLocks& Locks(Dungeon dungeon) { return dungeon == Dungeon::Flower ? _flowerLocks : _parisLocks; }
+  DungeonSeatLocks& Locks(Dungeon dungeon) { return _locks[static_cast<size_t>(dungeon)]; }
   const std::vector<Vec3>& Seats() const { return _seats; }
 
   // The last landing left three or more landed tiles and no triple: a moment to teach the super back.
@@ -92,8 +92,8 @@ class M3GameCollectionBanner {
   int _matchCount = 0;
   // The full tray has offered its revive, and has not been relieved since.
   bool _alreadyFailed = false;
-  DungeonSeatLocks _flowerLocks;
-  DungeonSeatLocks _parisLocks;
+  // By dungeon.
+  std::vector<DungeonSeatLocks> _locks;
 };
 
 }  // namespace velmora

@@ -238,7 +238,7 @@ std::shared_ptr<const M3LevelLayout> M3GameManager::BuildModel() {
 }
 
 void M3GameManager::InitModel(const M3LevelLayout& layout) {
-  IsFlowerDungeonUnlock = IsParisDungeonUnlock = false;
+  _dungeonUnlocking.fill(false);
   GameOverByNoPos = FailByCurtainBlock = shuffling = _isRv = false;
   curRoundReviveTimes = curUsedTileCount = curLevelDisTileCount = 0;
   TwinsLeft = TwinsRight = nullptr;
@@ -270,7 +270,7 @@ void M3GameManager::CleanLevel() {
 void M3GameManager::Clear() {
   CleanLevel();
   _tray.reset();
-  IsFlowerDungeonUnlock = IsParisDungeonUnlock = false;
+  _dungeonUnlocking.fill(false);
 }
 
 void M3GameManager::RecycleViews() {

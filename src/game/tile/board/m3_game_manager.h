@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -116,11 +118,8 @@ class M3GameManager : public Component {
   void HideDungeonLockItem(Dungeon dungeon, float duration);
   void KillDungeonAni(Dungeon dungeon);
   // A seat is being unlocked, and taps wait for it.
-  bool& IsDungeonUnlock(Dungeon dungeon) {
-    return dungeon == Dungeon::Flower ? IsFlowerDungeonUnlock : IsParisDungeonUnlock;
-  }
-  bool IsFlowerDungeonUnlock = false;
-  bool IsParisDungeonUnlock = false;
+  bool& IsDungeonUnlock(Dungeon dungeon) { return _dungeonUnlocking[static_cast<size_t>(dungeon)]; }
+  bool AnyDungeonUnlock() const { return std::ranges::find(_dungeonUnlocking, true) != _dungeonUnlocking.end(); }
 
   // The level's targets, and what has been gathered of them
 
@@ -237,6 +236,8 @@ class M3GameManager : public Component {
 
   BoardModel _model;
   std::unique_ptr<M3GameCollectionBanner> _tray;
+  // By dungeon: a seat is being unlocked.
+  std::array<bool, kDungeons.size()> _dungeonUnlocking{};
   std::unique_ptr<M3GameBackCollection> _holdingArea;
   LuckyStack _luckyStack;
   std::vector<SlotConfig> _luckyRows;

@@ -24,7 +24,7 @@ void M3GameManager::GameUpdate() {
 }
 
 bool M3GameManager::AcceptsTaps() const {
-  if (!_tray || IsFlowerDungeonUnlock || IsParisDungeonUnlock) return false;
+  if (!_tray || AnyDungeonUnlock()) return false;
   if (UIManager::Instance().HavePopUpWindow() || UIRoot::Instance().IsInputDisable()) return false;
   if (boardHost->IsShowingPropGuide()) return false;
   return std::ranges::none_of(_model.AllItems(),

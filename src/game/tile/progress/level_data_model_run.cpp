@@ -110,8 +110,7 @@ void LevelDataModel::GameVictory(bool force) {
   // login.
   if (ProfileCopiesTaken() != _copiesTakenAtStart) return;
   // The last triple also opened a dungeon's seat: the level's window shows that first, and then forces the victory.
-  if (const M3GameManager* board = Board(); board && (board->IsFlowerDungeonUnlock || board->IsParisDungeonUnlock))
-    return;
+  if (const M3GameManager* board = Board(); board && board->AnyDungeonUnlock()) return;
 
   GamePause(true);
   RecordVictory();

@@ -11,23 +11,22 @@ namespace {
 
 constexpr float kInvisible = 0.1f;
 
-const char* MarkerPathOf(Dungeon dungeon) {
-  return dungeon == Dungeon::Flower ? "UI/Activities/FlowerDungeon/Prefabs/e_FlowerDungeonM3LockItem"
-                                    : "UI/Activities/ParisDungeon/Prefabs/e_ParisDungeonM3LockItem";
-}
-
 }  // namespace
 
-DungeonBoardPort& BoardPortOf(Dungeon dungeon) {
-  return dungeon == Dungeon::Flower ? *flowerDungeonBoard : *parisDungeonBoard;
+std::optional<Dungeon> DungeonOfLevelKind(LevelEnum kind) {
+  for (const DungeonDescription& description : kDungeons)
+    if (description.levelKind == kind) return description.dungeon;
+  return std::nullopt;
 }
+
+DungeonBoardPort& BoardPortOf(Dungeon dungeon) { return **Describe(dungeon).board; }
 
 void DungeonSeatLocks::LayOut(const std::vector<Vec3>& seats) {
   for (const Ref<Node>& marker : _markers) marker->SetActive(false);
   const int locks = std::min<int>(BoardPortOf(_dungeon).GetCurLockCount(), seats.size());
   for (int i = 0; i < locks; ++i) {
     if (i == std::ssize(_markers)) {
-      const Ref<Node> marker = GameObjectPoolManager::Instance().SpawnGameObject(MarkerPathOf(_dungeon));
+      const Ref<Node> marker = GameObjectPoolManager::Instance().SpawnGameObject(Describe(_dungeon).lockMarker);
       if (!marker) return;
       CommonUtils::AddChild(_tray->Find("FlowerDungeonLockPar"), marker);
       // It may have gone back to its pool faded out.

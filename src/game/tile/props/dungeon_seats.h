@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <vector>
 
 #include "engine/core/wiring.h"
 #include "engine/tweens/tween.h"
+#include "game/tile/progress/level_enums.h"
 #include "game/tile/tiles/m3_item.h"
 
 namespace velmora {
@@ -25,6 +28,25 @@ struct DungeonBoardPort {
 inline Port<DungeonBoardPort> flowerDungeonBoard{"FlowerDungeonBoard"};
 inline Port<DungeonBoardPort> parisDungeonBoard{"ParisDungeonBoard"};
 
+// What the tile board knows of a dungeon: the kind of its levels, its activity, and the marker on a seat it locks.
+struct DungeonDescription {
+  Dungeon dungeon;
+  LevelEnum levelKind;
+  Port<DungeonBoardPort>* board;
+  const char* lockMarker;
+};
+
+// Both dungeons, in the order of Dungeon.
+inline constexpr std::array<DungeonDescription, 2> kDungeons{{
+    {Dungeon::Flower, LevelEnum::FlowerDungeon, &flowerDungeonBoard,
+     "UI/Activities/FlowerDungeon/Prefabs/e_FlowerDungeonM3LockItem"},
+    {Dungeon::Paris, LevelEnum::ParisDungeon, &parisDungeonBoard,
+     "UI/Activities/ParisDungeon/Prefabs/e_ParisDungeonM3LockItem"},
+}};
+
+inline const DungeonDescription& Describe(Dungeon dungeon) { return kDungeons[static_cast<size_t>(dungeon)]; }
+// The dungeon whose levels are of that kind; none for a level of no dungeon.
+std::optional<Dungeon> DungeonOfLevelKind(LevelEnum kind);
 DungeonBoardPort& BoardPortOf(Dungeon dungeon);
 
 // The markers on the seats that a dungeon has locked: the leftmost ones, which open from the right.

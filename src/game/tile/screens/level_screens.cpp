@@ -16,10 +16,7 @@ void Play(Sound sound) { AudioManager::Instance().PlaySound(static_cast<int>(sou
 
 int PassedLevelCount() { return LevelGroupSystem::Instance().GetPassedLevelCount(); }
 
-std::optional<Dungeon> DungeonOfLevel() {
-  if (!Level().IsDungeonLevel()) return std::nullopt;
-  return Level().IsLevelEnum(LevelEnum::FlowerDungeon) ? Dungeon::Flower : Dungeon::Paris;
-}
+std::optional<Dungeon> DungeonOfLevel() { return DungeonOfLevelKind(Level().levelEnum); }
 
 DungeonScreensPort& ScreensOf(Dungeon dungeon) {
   return dungeon == Dungeon::Flower ? *flowerDungeonScreens : *parisDungeonScreens;
