@@ -33,9 +33,17 @@ int DrawRange(const IntList& range) {
   return Draw(range[0], range[1] + 1);
 }
 
+using Difficulty = RcModel::RcDifficulty;
+
+// The difficulties are kept in the preferences by their numbers; a number of none reads as normal where a column is
+// chosen, and adds no other kinds.
+Difficulty DifficultyOf(int number) { return static_cast<Difficulty>(number); }
+int NumberOf(Difficulty difficulty) { return static_cast<int>(difficulty); }
+bool IsKnown(Difficulty difficulty) { return difficulty >= Difficulty::Normal && difficulty <= Difficulty::Demon; }
+
 template <class T>
-const T& ByDifficulty(int difficulty, const T& normal, const T& hard, const T& demon) {
-  return difficulty == 3 ? demon : difficulty == 2 ? hard : normal;
+const T& ByDifficulty(Difficulty difficulty, const T& normal, const T& hard, const T& demon) {
+  return difficulty == Difficulty::Demon ? demon : difficulty == Difficulty::Hard ? hard : normal;
 }
 
 bool Holds(const std::vector<ItemRow>& list, int id) {
@@ -147,19 +155,21 @@ RcModel::TMatchDynamicCfg RcModel::GenerateDynamicCfg(int level, const Rc::Layou
   cfg.Level = row;
 
   // The planned difficulty: a level that starts a cycle plans n normal levels, then a hard and a demon one.
-  int difficulty = 1;
+  Difficulty difficulty = Difficulty::Normal;
   if (const std::string key = Key(TMatchCacheKeyDynamicN, level); Preferences::HasKey(key)) {
-    difficulty = Preferences::GetInt(key, 1);
+    difficulty = DifficultyOf(Preferences::GetInt(key, NumberOf(Difficulty::Normal)));
   } else {
     const int n = DrawRange(design.DifficultyValue);
-    for (int j = level; j < level + n; ++j) Preferences::SetInt(Key(TMatchCacheKeyDynamicN, j), 1);
-    Preferences::SetInt(Key(TMatchCacheKeyDynamicN, level + n), 2);
-    Preferences::SetInt(Key(TMatchCacheKeyDynamicN, level + n + 1), 3);
+    for (int j = level; j < level + n; ++j)
+      Preferences::SetInt(Key(TMatchCacheKeyDynamicN, j), NumberOf(Difficulty::Normal));
+    Preferences::SetInt(Key(TMatchCacheKeyDynamicN, level + n), NumberOf(Difficulty::Hard));
+    Preferences::SetInt(Key(TMatchCacheKeyDynamicN, level + n + 1), NumberOf(Difficulty::Demon));
   }
-  const int previous = Preferences::GetInt(TMatchCacheKeyPreDifficult, 1);
+  const Difficulty previous =
+      DifficultyOf(Preferences::GetInt(TMatchCacheKeyPreDifficult, NumberOf(Difficulty::Normal)));
   const int roll = Draw(1, 101);
 
-  if (previous != 3 && roll <= design.SpecialRatio) {
+  if (previous != Difficulty::Demon && roll <= design.SpecialRatio) {
     std::vector<RowPtr<LayoutRc>> specials;
     for (const auto& layout : TMatchConfigManager::Instance().LayoutRcList()) {
       const auto& groups = layout->SpecialUserGroup;
@@ -179,15 +189,15 @@ RcModel::TMatchDynamicCfg RcModel::GenerateDynamicCfg(int level, const Rc::Layou
     }
   }
 
-  Preferences::SetInt(TMatchCacheKeyPreDifficult, difficulty);
-  const int d = difficulty;
+  Preferences::SetInt(TMatchCacheKeyPreDifficult, NumberOf(difficulty));
+  const Difficulty d = difficulty;
   auto normal = std::make_shared<LayoutRc>();
   auto easier = std::make_shared<LayoutRc>();
   normal->Id = TMatchDynamicCfg::TMatchDynamicNormalLayoutId;
   easier->Id = TMatchDynamicCfg::TMatchDynamicEasierLayoutId;
   for (LayoutRc* layout : {normal.get(), easier.get()}) {
-    layout->LevelType = d == 3 ? 2 : 1;
-    layout->DifficultyMark = d;
+    layout->LevelType = d == Difficulty::Demon ? 2 : 1;
+    layout->DifficultyMark = NumberOf(d);
   }
 
   // Targets: the first from the difficulty's layers, the second of its theme, the rest akin to either by colour or
@@ -197,8 +207,8 @@ RcModel::TMatchDynamicCfg RcModel::GenerateDynamicCfg(int level, const Rc::Layou
   const std::vector<const std::vector<ItemRow>*> inTargets{&targets};
   const std::vector<const std::vector<ItemRow>*> inEither{&targets, &unTargets};
   const auto& targetDesigns = TMatchConfigManager::Instance().TargetDesignList();
-  const auto targetDesign =
-      std::find_if(targetDesigns.begin(), targetDesigns.end(), [d](const auto& row) { return row->Difficulty == d; });
+  const auto targetDesign = std::find_if(targetDesigns.begin(), targetDesigns.end(),
+                                         [d](const auto& row) { return row->Difficulty == NumberOf(d); });
   const IntList firstLayers = targetDesign == targetDesigns.end() ? IntList() : (*targetDesign)->FirstTargetLayer;
   const ItemRow a = Pick(usable, inTargets, [&](const ItemRc& item) {
     return std::find(firstLayers.begin(), firstLayers.end(), item.Layer) != firstLayers.end();
@@ -234,7 +244,7 @@ RcModel::TMatchDynamicCfg RcModel::GenerateDynamicCfg(int level, const Rc::Layou
   // The other kinds: some of a target's colour, the rest of a target's theme, with counts spread about a mean.
   int kinds = 0, amount = 0;
   float lower = 0, garble = 0, untargetFactor = 1;
-  if (d >= 1 && d <= 3) {
+  if (IsKnown(d)) {
     kinds = DrawRange(ByDifficulty(d, design.UntargetTypeNormal, design.UntargetTypeHard, design.UntargetTypeDemon));
     amount = DrawRange(ByDifficulty(d, design.UntargetCntNormal, design.UntargetCntHard, design.UntargetCntDemon));
     lower = ByDifficulty(d, design.UntargetNormalLower, design.UntargetHardLower, design.UntargetDemonLower);
@@ -284,11 +294,11 @@ RcModel::TMatchDynamicCfg RcModel::GenerateDynamicCfg(int level, const Rc::Layou
     layout.NormalItemId.emplace();
     layout.NormalItemCnt.emplace();
     for (size_t i = 0; i < unTargets.size(); ++i) {
-      if (d == 3 && counts[i] == 3) continue;
+      if (d == Difficulty::Demon && counts[i] == 3) continue;
       layout.NormalItemId->push_back(unTargets[i]->Id);
       layout.NormalItemCnt->push_back(counts[i]);
     }
-    if (d != 3) return;
+    if (d != Difficulty::Demon) return;
     std::vector<ItemRow> pool;
     for (size_t i = 0; i < unTargets.size(); ++i) {
       if (counts[i] == 3) pool.push_back(unTargets[i]);
@@ -320,7 +330,7 @@ RcModel::TMatchDynamicCfg RcModel::GenerateDynamicCfg(int level, const Rc::Layou
   place(*easier, countEasy);
 
   const int total = Sum(normal->TargetItemCnt) + Sum(*normal->NormalItemCnt) + Sum(normal->RandomItemCnt);
-  const float perItem = d >= 1 && d <= 3 ? ByDifficulty(d, design.TimeNormal, design.TimeHard, design.TimeDemon) : 1.0f;
+  const float perItem = IsKnown(d) ? ByDifficulty(d, design.TimeNormal, design.TimeHard, design.TimeDemon) : 1.0f;
   const int time = static_cast<int>(perItem * static_cast<float>(total));
   normal->LevelTimes = easier->LevelTimes = (time + 4) / 5 * 5;
   cfg.NormalLayoutRc = normal;

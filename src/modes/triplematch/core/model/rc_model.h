@@ -78,6 +78,7 @@ class RcModel : public Singleton<RcModel> {
       fields.Add("NormalLayoutRc", &TMatchDynamicCfg::NormalLayoutRc);
     }
   };
+  // A generated level's planned difficulty, by the number that the preferences and the layout rows keep.
   enum class RcDifficulty : int { Normal = 1, Hard = 2, Demon = 3 };
   enum class ItemColor : int { None, Red, Purple, White, Orange, Yellow, Green, Brown, Blue, Black, Pink };
 
