@@ -10,6 +10,7 @@
 #include "drive/screw_play.h"
 #include "drive/shopping.h"
 #include "drive/tm_lobby.h"
+#include "drive/tm_play.h"
 #include "economy/energy/energy_model.h"
 #include "economy/energy/ui_buy_energy_controller.h"
 #include "economy/items/item_model.h"
@@ -335,6 +336,29 @@ const Growth kGrowths[] = {
      },
      [](Driver& game) {
        EXPECT_EQ(game.TextOf("UILevelPreparation/Root/Root1/InsideGroup/PropsGruop/PropItem2/NumberTag/NbText"),
+                 std::to_string(ItemModel::Instance().GetNum(RcModel::kClock)));
+     }},
+    {"TMClocksOfARewardClaimedOverTheLostLevel",
+     [](Driver& game) {
+       game.EnterLobby();
+       TMatchPlayer::MarkGiftOffersShown();
+       TMatchLobby::Enter(game, 12);
+       TMatchLobby::StartALevel(game);
+       game.WaitUntil("the level in play", [] { return TMatchLobby::InLevelPlay(); });
+       TMatchPlayer::LoseLevel(game);
+       game.Tap("UISettlementInsufficientSpace/Root/Root2/layout2/BGL_ReplaceDiff/Top/CloseButton", 5);
+       game.Tap("UISettlementInterrupt/Root/QuitButton", 5);
+       game.WaitFor("UISettlementFail/Root/PlayButton", 5);
+       game.Wait(1);
+       auto reward = std::make_shared<RcGetRewardPars>();
+       reward->itemDatas = {{RcModel::kClock, 2}};
+       RcGetReward::Open(reward);
+       game.Tap("TMatchCommonReward/Root/ContinueButton", Driver::kPatience);
+       game.WaitForGone("TMatchCommonReward");
+       game.Wait(1);
+     },
+     [](Driver& game) {
+       EXPECT_EQ(game.TextOf("UISettlementFail/Root/InsideGroup/PropsGruop/PropItem2/NumberTag/NbText"),
                  std::to_string(ItemModel::Instance().GetNum(RcModel::kClock)));
      }},
 };
