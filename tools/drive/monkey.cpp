@@ -636,6 +636,8 @@ std::optional<std::string> Monkey::ComparePictures() {
   if (_lastFrameLeft) ++_compared.leftAsItWas;
   if (std::ranges::any_of(notes, [](const std::string& note) { return note.starts_with("drawn within"); }))
     ++_compared.inPart;
+  if (std::ranges::any_of(notes, [](const std::string& note) { return note.starts_with("ground"); }))
+    ++_compared.overGround;
   int apart = 0, most = 0;
   int left = kept.width, top = kept.height, right = -1, bottom = -1;
   for (int y = 0; y < kept.height; ++y) {
@@ -694,9 +696,10 @@ std::string Monkey::Summary() const {
   if (_compareEvery > 0) {
     summary += fmt::format(
         "  frames drawn again with nothing kept: {}, alike but for at most {} pixels; {} of them showed a kept layer, "
-        "{} lit things from the kept picture, {} were left as the frame before, {} drawn only where they changed\n",
+        "{} lit things from the kept picture, {} were left as the frame before, {} drawn only where they changed, {} "
+        "over the kept picture of what stood still beneath\n",
         _compared.frames, _mostStray, _compared.withLayer, _compared.withKeptSolids, _compared.leftAsItWas,
-        _compared.inPart);
+        _compared.inPart, _compared.overGround);
   }
   return summary + fmt::format("  atlases held after each tenth: {}; at the end: {}",
                                Column(tenths, &MemoryReading::atlases),

@@ -48,13 +48,15 @@ class Monkey {
   // kept loaded: a room or a theme left behind shows there first.
   std::string Summary() const;
   // The frames drawn again with nothing kept, and of them those that showed a kept layer and the lit things' kept
-  // picture, those left as the frame before and those drawn only where they changed.
+  // picture, those left as the frame before, those drawn only where they changed and those drawn over the kept
+  // picture of what stood still beneath what changed.
   struct Comparisons {
     int frames = 0;
     int withLayer = 0;
     int withKeptSolids = 0;
     int leftAsItWas = 0;
     int inPart = 0;
+    int overGround = 0;
   };
   Comparisons PicturesCompared() const { return _compared; }
   // Its jumps of the clock also set the device's clock alone, as its owner can: back an hour or a day, to 1970, on a

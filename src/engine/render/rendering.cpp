@@ -19,6 +19,7 @@
 #include "engine/render/drawable.h"
 #include "engine/render/gpu/gpu_device.h"
 #include "engine/render/screen.h"
+#include "engine/render/shader.h"
 #include "engine/render/solid_pass.h"
 #include "engine/scene/frame_notes.h"
 #include "engine/text/glyph_atlas.h"
@@ -45,9 +46,12 @@ RenderTexture& Resized(std::unique_ptr<RenderTexture>& texture, Vec2 size, int d
   return *texture;
 }
 
-void Submit(const DrawList& list) {
-  GpuDevice::Instance().Draw(list);
-  for (const DrawList::Batch& batch : list.Batches()) {
+// The list's batches from `first` up to `last`.
+void Submit(const DrawList& list, size_t first = 0, size_t last = std::numeric_limits<size_t>::max()) {
+  last = std::min(last, list.Batches().size());
+  if (first >= last) return;
+  GpuDevice::Instance().Draw(list, first, last);
+  for (const DrawList::Batch& batch : list.Batches().subspan(first, last - first)) {
     ++stats.drawCalls;
     stats.triangles += static_cast<int>(batch.indices.size() / 3);
   }
@@ -72,16 +76,23 @@ void ApplyEffect(const Material& effect, Vec2 size) {
   Submit(list);
 }
 
-// Draws a camera whose solid things `pass` holds and whose flat things `list` holds.
-void DrawCollected(RenderTexture* target, Camera& camera, const SolidPass& pass, const DrawList& list) {
+// Draws a camera whose solid things `pass` holds and whose flat things `list` holds. Of a camera with neither an
+// effect nor a listener to its drawing, only the batches from `first` up to `last` may be drawn, and its wipe and
+// solid things left out with `wipes` false, where a kept picture beneath holds them.
+void DrawCollected(RenderTexture* target, Camera& camera, const SolidPass& pass, const DrawList& list,
+                   bool wipes = true, size_t first = 0, size_t last = std::numeric_limits<size_t>::max()) {
   GpuDevice& device = GpuDevice::Instance();
   device.SetTarget(target);
-  if (camera.Clear() == CameraClear::Color) device.Clear(camera.BackgroundColor());
-  if (camera.Clear() == CameraClear::Depth) device.Clear(std::nullopt);
-  DrawSolids(pass);
-  Submit(list);
-  camera.rendered();
-  if (camera.Effect()) ApplyEffect(*camera.Effect(), Vec2(camera.PixelWidth(), camera.PixelHeight()));
+  if (wipes) {
+    if (camera.Clear() == CameraClear::Color) device.Clear(camera.BackgroundColor());
+    if (camera.Clear() == CameraClear::Depth) device.Clear(std::nullopt);
+    DrawSolids(pass);
+  }
+  Submit(list, first, last);
+  if (wipes && first == 0 && last >= list.Batches().size()) {
+    camera.rendered();
+    if (camera.Effect()) ApplyEffect(*camera.Effect(), Vec2(camera.PixelWidth(), camera.PixelHeight()));
+  }
   device.FinishTarget();
 }
 
@@ -156,6 +167,13 @@ struct Part {
   size_t shapes = 0;
   int width = 0, height = 0;
   PixelBox clip;
+  // Whose part it is: -1 for the frame's own, else the list in the order drawn (the cameras', then the overlay's), and
+  // for a batch its place in that list (-1 for the list's own part, its camera's wipe and 3D things).
+  int list = -1;
+  int batch = -1;
+  // For a batch: whether it tests or writes depth, and whether it lies within a mask that batches before it raised.
+  bool testsDepth = false;
+  bool masked = false;
 
   // The bytes of the vertices from `first` up to `last`.
   std::string_view Vertices(size_t first, size_t last) const {
@@ -163,6 +181,15 @@ struct Part {
     return std::string_view(bytes).substr(shapes + sizeof(size_t) + first * kSize, (last - first) * kSize);
   }
   size_t VertexCount() const { return (bytes.size() - shapes - sizeof(size_t)) / sizeof(DrawList::DeviceVertex); }
+};
+
+// What lies still beneath the parts of a screen's frames that change, kept as a picture of plain pixels: the frame's
+// first parts, while they stay as they were, drawn once into a picture of the screen's size and then shown from there
+// with one copy. Only frames with no 3D things keep one, whose depth a picture of colours would not hold.
+struct Ground {
+  std::unique_ptr<RenderTexture> picture;
+  // The parts that it holds, as bytes, from the frame's first.
+  std::vector<std::string> parts;
 };
 
 // What a screen showed in the last frame drawn into it, part by part, and the version that its texture was left at;
@@ -173,6 +200,7 @@ struct Shown {
   bool told = false;
   const RenderTexture* texture = nullptr;
   uint64_t version = 0;
+  Ground ground;
 };
 
 Shown windowShown;
@@ -196,6 +224,10 @@ Part& NextPart(std::vector<Part>& parts, size_t& count) {
   part.box = {};
   part.whole = false;
   part.shapes = 0;
+  part.list = -1;
+  part.batch = -1;
+  part.testsDepth = false;
+  part.masked = false;
   return part;
 }
 
@@ -210,13 +242,19 @@ bool Describe(RenderTexture* screen, const std::vector<Camera*>& cameras, const 
   const auto told = [](Part& part, const auto& value) {
     part.bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
   };
-  const auto describeList = [&](const DrawList& list) {
+  const auto describeList = [&](const DrawList& list, int order) {
     for (size_t batch = 0; batch < list.Batches().size(); ++batch) {
       Part& part = NextPart(parts, count);
       if (!GpuDevice::Describe(list, batch, part.bytes, part.box, part.shapes)) return false;
+      const DrawList::State& state = list.Batches()[batch].state;
       part.width = list.Width();
       part.height = list.Height();
-      part.clip = list.Batches()[batch].state.clip;
+      part.clip = state.clip;
+      part.list = order;
+      part.batch = static_cast<int>(batch);
+      part.testsDepth = state.material && state.material->GetShader().depthTest;
+      part.masked = state.stencilLevel > 0 || state.stencil == DrawList::StencilUse::Test ||
+                    state.stencil == DrawList::StencilUse::Lower;
     }
     return true;
   };
@@ -227,17 +265,21 @@ bool Describe(RenderTexture* screen, const std::vector<Camera*>& cameras, const 
   told(head, device.KeepsStillSolids());
   told(head, device.KeepsStillLayers());
   told(head, drawn.size());
-  for (const size_t i : drawn) {
+  for (size_t order = 0; order < drawn.size(); ++order) {
+    const size_t i = drawn[order];
     const Camera& camera = *cameras[i];
     if (!MayBeLeftOut(camera)) return false;
     Part& own = NextPart(parts, count);
     own.whole = true;
+    own.list = static_cast<int>(order);
     told(own, camera.Clear());
     told(own, camera.BackgroundColor());
-    if (!GpuDevice::Describe(passes[i], own.bytes) || !describeList(lists[i])) return false;
+    if (!GpuDevice::Describe(passes[i], own.bytes) || !describeList(lists[i], static_cast<int>(order))) return false;
   }
-  NextPart(parts, count).whole = true;
-  return describeList(overlay);
+  Part& overlayOwn = NextPart(parts, count);
+  overlayOwn.whole = true;
+  overlayOwn.list = static_cast<int>(drawn.size());
+  return describeList(overlay, static_cast<int>(drawn.size()));
 }
 
 int64_t Area(const PixelBox& box) { return box.Empty() ? 0 : int64_t{box.right - box.left} * (box.top - box.bottom); }
@@ -382,6 +424,35 @@ std::optional<std::vector<PixelBox>> Changed(const std::vector<Part>& now, size_
   return boxes;
 }
 
+// Whether the ground holds the frame's first parts as they are, with a part over them.
+bool Holds(const Ground& ground, const std::vector<Part>& parts, size_t count, Vec2 size) {
+  if (!ground.picture || ground.picture->Size() != size || ground.parts.empty() || ground.parts.size() >= count) {
+    return false;
+  }
+  for (size_t i = 0; i < ground.parts.size(); ++i) {
+    if (ground.parts[i] != parts[i].bytes) return false;
+  }
+  return true;
+}
+
+// How many of the frame's first parts a ground kept anew would hold: those that the frame before drew as well, up to
+// the last that can be drawn over a picture of colours alone (none within a mask raised beneath it, and none beneath it
+// that leaves depth), where they paint the screen at least once over; else none.
+size_t StillBeneath(const std::vector<Part>& parts, size_t count, const Shown& shown, int64_t screenPixels) {
+  size_t cut = 0;
+  int64_t painted = 0, paintedBeneathCut = 0;
+  for (size_t i = 0; i < count && i < shown.count; ++i) {
+    const Part& part = parts[i];
+    if (i > 0 && !part.masked) {
+      cut = i;
+      paintedBeneathCut = painted;
+    }
+    if (part.testsDepth || part.bytes != shown.parts[i].bytes) break;
+    if (part.batch >= 0) painted += Area(part.box);
+  }
+  return paintedBeneathCut >= screenPixels ? cut : 0;
+}
+
 // `screen` is null for the window. False when the frame is the one that the screen shows already, and nothing was
 // drawn.
 bool DrawFrame(RenderTexture* screen) {
@@ -433,13 +504,38 @@ bool DrawFrame(RenderTexture* screen) {
     MarkHeld();
     return false;
   }
+  // The still parts beneath what changes come from the ground where it holds them as they are, and else from one kept
+  // anew in this frame where they are many.
+  Ground& ground = shown.ground;
+  size_t groundParts = 0;
+  bool groundMade = false;
+  const bool solid = std::ranges::any_of(drawn, [&](size_t i) { return !passes[i].batches.empty(); });
+  if (told && !solid) {
+    device.SetTarget(screen);
+    if (device.ShowsKeptPictures()) {
+      if (Holds(ground, parts, count, size)) {
+        groundParts = ground.parts.size();
+      } else if (shown.told && shown.texture == screen) {
+        groundParts = StillBeneath(parts, count, shown, Area(everything));
+        groundMade = groundParts > 0;
+      }
+    }
+  }
+  // A frame drawn whole on purpose, told from nothing, leaves the ground for the frames after it.
+  if (told && groundParts == 0) {
+    ground.picture.reset();
+    ground.parts.clear();
+  }
   if (changed) {
     Join(*changed, Area(everything));
     int64_t area = 0;
     for (const PixelBox& box : *changed) area += Area(box);
-    // Beyond this, the lists drawn again for each box cost more than the pixels spared.
+    // Beyond this, the lists drawn again for each box cost more than the pixels spared; over the ground, each box
+    // costs no more than its pixels.
     constexpr double kMostShareInBoxes = 0.6;
-    if (static_cast<double>(area) > kMostShareInBoxes * static_cast<double>(Area(everything))) changed.reset();
+    if (groundParts == 0 && static_cast<double>(area) > kMostShareInBoxes * static_cast<double>(Area(everything))) {
+      changed.reset();
+    }
   }
   // The window tells whether its surface keeps its picture through a swap, as a texture does, at the first frame that
   // could be drawn in part: that one is drawn whole and a row of it read, and the next compares the row with the
@@ -463,12 +559,52 @@ bool DrawFrame(RenderTexture* screen) {
     for (const PixelBox& box : boxes) pixels += Area(box);
     FrameNotes::Note("drawn within {} boxes of {} pixels", boxes.size(), pixels);
   }
+  // Of each list, the cameras' and then the overlay's, the batches that the ground holds, or -1 where it holds none,
+  // nor the camera's wipe.
+  std::vector<int> held(drawn.size() + 1, -1);
+  for (size_t i = 0; i < groundParts; ++i) {
+    if (parts[i].list >= 0) held[parts[i].list] = parts[i].batch + 1;
+  }
+  // The frame, over the ground if `overGround`; and the ground itself, what it holds of the frame.
+  const auto drawFrame = [&](bool overGround) {
+    device.SetTarget(screen);
+    if (overGround) {
+      device.Clear(std::nullopt);
+      device.ShowKept(*ground.picture);
+      ++stats.drawCalls;
+    } else if (drawn.empty() || cameras[drawn.front()]->Clear() != CameraClear::Color) {
+      device.Clear(Color::Black());
+    }
+    for (size_t order = 0; order < drawn.size(); ++order) {
+      const size_t i = drawn[order];
+      const int from = overGround ? held[order] : -1;
+      DrawCollected(screen, *cameras[i], passes[i], lists[i], from < 0, std::max(from, 0));
+    }
+    Submit(overlay, overGround ? std::max(held.back(), 0) : 0);
+  };
+  const auto drawGround = [&] {
+    RenderTexture* const picture = ground.picture.get();
+    device.SetTarget(picture);
+    if (drawn.empty() || cameras[drawn.front()]->Clear() != CameraClear::Color) device.Clear(Color::Black());
+    for (size_t order = 0; order < drawn.size() && held[order] >= 0; ++order) {
+      const size_t i = drawn[order];
+      DrawCollected(picture, *cameras[i], passes[i], lists[i], true, 0, held[order]);
+    }
+    if (held.back() >= 0) Submit(overlay, 0, held.back());
+    device.FinishTarget();
+  };
+  if (groundMade) {
+    const FrameNotes::Span note("ground kept anew of {} parts", groundParts);
+    Resized(ground.picture, size, 24);
+    drawGround();
+    ground.parts.clear();
+    for (size_t i = 0; i < groundParts; ++i) ground.parts.push_back(parts[i].bytes);
+  } else if (groundParts > 0) {
+    FrameNotes::Note("ground shown of {} parts", groundParts);
+  }
   for (const PixelBox& box : boxes) {
     if (changed) device.DrawOnlyWithin(box);
-    device.SetTarget(screen);
-    if (drawn.empty() || cameras[drawn.front()]->Clear() != CameraClear::Color) device.Clear(Color::Black());
-    for (const size_t i : drawn) DrawCollected(screen, *cameras[i], passes[i], lists[i]);
-    Submit(overlay);
+    drawFrame(groundParts > 0);
   }
   device.DrawOnlyWithin(std::nullopt);
   // Into the screen, whose kind of target is the one that the pairing will be shown in.

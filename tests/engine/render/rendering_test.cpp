@@ -1308,6 +1308,80 @@ TEST_F(Drawing, DrawsOnlyTheBoxesAroundWhatChanged) {
   EXPECT_FALSE(inPart[11].first.pixels == inPart[12].first.pixels) << "the panel grew";
 }
 
+// Two screens of pictures that stand still beneath a thing that moves, with a masked window between them, are drawn
+// once into a kept picture and shown from there, and each frame looks as if drawn whole: drawn within the boxes around
+// the thing. A picture beneath it that changes keeps the still part anew once it has stood for a frame.
+TEST_F(Drawing, KeepsWhatStandsStillBeneathWhatMovesAsOnePicture) {
+  Bitmap stripes(64, 64);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) stripes.At(x, y) = {static_cast<uint8_t>(4 * x), static_cast<uint8_t>(4 * y), 90, 255};
+  }
+  const TexturePtr ground = Texture::FromBitmap("", stripes);
+  const auto backdrop = Spawn<SpriteRenderer>();
+  backdrop->SetSprite(Sprite::FromTexture(ground));
+  backdrop->OwnNode().SetLocalScale(2);
+  const auto veil = Square(kGreen, {0, 0}, 1);
+  veil->OwnNode().SetLocalScale(2);
+  veil->SetColor(Color(1, 1, 1, 0.4f));
+  const auto window = Spawn<Sketch>();
+  window->SetSortingOrder(2);
+  window->draw = [&](DrawList& list) {
+    list.BeginMask();
+    list.AddQuad(nullptr, {-0.6f, -0.6f, 0.8f, 0.8f}, {}, Color::White());
+    list.EndMask();
+    list.AddQuad(nullptr, {-0.9f, -0.9f, 1.8f, 1.8f}, {}, Color(0.2f, 0.1f, 0.6f, 0.5f));
+    list.PopMask();
+  };
+  const auto mover = Square(kRed, {-0.8f, 0}, 3);
+  mover->OwnNode().SetLocalScale(0.2f);
+  const auto front = Square(kBlue, {0, 0.1f}, 4);
+  front->OwnNode().SetLocalScale(0.3f);
+  constexpr int kFrames = 18, kPatched = 10;
+  const auto stage = [&](int frame) {
+    mover->OwnNode().SetPosition({-0.8f + 0.1f * static_cast<float>(frame), 0.05f * static_cast<float>(frame % 4)});
+    if (frame == kPatched) ground->Patch(0, 0, Bitmap(16, 16, kWhite));
+  };
+  GpuDevice::Instance().SetKeepsStillLayers(false);
+  const auto run = [&](bool onlyChanges) {
+    ground->SetPixels(stripes);
+    Rendering::SetDrawsOnlyChanges(onlyChanges);
+    FrameNotes::Listen(true);
+    std::vector<std::pair<Bitmap, std::vector<std::string>>> frames;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      stage(frame);
+      FrameNotes::Take();
+      Bitmap shown = Rendering::Screenshot();
+      frames.emplace_back(std::move(shown), FrameNotes::Take());
+    }
+    FrameNotes::Listen(false);
+    Rendering::SetDrawsOnlyChanges(true);
+    return frames;
+  };
+  const auto kept = run(true);
+  const auto whole = run(false);
+  GpuDevice::Instance().SetKeepsStillLayers(true);
+  const auto noted = [](const std::vector<std::string>& notes, std::string_view start) {
+    return std::ranges::any_of(notes, [&](const std::string& note) { return note.starts_with(start); });
+  };
+  int shownFromGround = 0, inPart = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(kept[frame].first.pixels == whole[frame].first.pixels);
+    EXPECT_FALSE(noted(whole[frame].second, "ground")) << "drawn whole";
+    shownFromGround += noted(kept[frame].second, "ground shown");
+    inPart += noted(kept[frame].second, "ground shown") && noted(kept[frame].second, "drawn within");
+  }
+  // The first two frames hand their pictures over and have no frame before to be told from; so do the frame of the
+  // patch and the one after it. The frame after those keeps the ground.
+  EXPECT_EQ(shownFromGround, kFrames - 6);
+  EXPECT_EQ(inPart, shownFromGround);
+  for (const int frame : {kPatched, kPatched + 1}) EXPECT_FALSE(noted(kept[frame].second, "ground")) << frame;
+  EXPECT_TRUE(noted(kept[kPatched + 2].second, "ground kept anew"));
+  // The frame's own part, the camera's, the backdrop, the veil and the window's three batches.
+  EXPECT_TRUE(noted(kept[kFrames - 1].second, "ground shown of 7 parts")) << "all but the mover and what lies over it";
+  EXPECT_FALSE(kept[kPatched - 1].first.pixels == kept[kPatched].first.pixels);
+}
+
 // With no display the device opens at the first drawing, while the loaders read the environment on their threads (the
 // time zone, for a file's date). A variable added then can move the environment from under them.
 TEST(GpuDevice, OpensWithoutAddingToTheEnvironment) {

@@ -1153,21 +1153,24 @@ TEST_F(SolidDrawing, FramesWhoseThingsStayAreDrawnOnlyWhereTheFlatPartsChanged) 
   mover->SetSprite(Sprite::FromTexture(Texture::FromBitmap("", Bitmap(20, 20, {250, 200, 40, 255}))));
   mover->SetSortingOrder(5);
   const auto blinker = SpawnGreenFlat({-0.1f, -0.35f}, {0.45f, 0.05f});
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
   constexpr int kFrames = 20, kThingMoves = 9;
   const auto stage = [&](int frame) {
     mover->OwnNode().SetPosition({-0.8f + 0.08f * static_cast<float>(frame), 0.1f, 0});
     blinker->SetEnabled(frame % 3 != 0);
     staged.things[2]->OwnNode().SetPosition({-0.14f, frame < kThingMoves ? 0.f : 0.1f, -0.1f});
   };
-  const auto run = [&](bool inPart) {
+  const auto run = [&](bool inPart, bool inWindow) {
     Rendering::SetDrawsOnlyChanges(inPart);
     GpuDevice::Instance().SetKeepsStillSolids(inPart);
+    Rendering::DrawNextFrameWhole();
     FrameNotes::Listen(true);
     std::vector<std::pair<Bitmap, std::vector<std::string>>> frames;
     for (int frame = 0; frame < kFrames; ++frame) {
       stage(frame);
       FrameNotes::Take();
-      Bitmap shown = Rendering::Screenshot();
+      Bitmap shown = inWindow ? (Rendering::DrawToWindow(), window.Shown()) : Rendering::Screenshot();
       frames.emplace_back(std::move(shown), FrameNotes::Take());
     }
     FrameNotes::Listen(false);
@@ -1175,24 +1178,71 @@ TEST_F(SolidDrawing, FramesWhoseThingsStayAreDrawnOnlyWhereTheFlatPartsChanged) 
     GpuDevice::Instance().SetKeepsStillSolids(true);
     return frames;
   };
-  const auto inPart = run(true);
-  const auto whole = run(false);
   const auto noted = [](const std::vector<std::string>& notes, std::string_view start) {
     return std::ranges::any_of(notes, [&](const std::string& note) { return note.starts_with(start); });
   };
-  int framesInPart = 0;
-  for (int frame = 0; frame < kFrames; ++frame) {
-    SCOPED_TRACE(frame);
-    EXPECT_TRUE(inPart[frame].first.pixels == whole[frame].first.pixels);
-    const bool part = noted(inPart[frame].second, "drawn within");
-    framesInPart += part;
-    if (frame == kThingMoves) EXPECT_FALSE(part) << "a thing moved";
-    if (part) EXPECT_FALSE(noted(inPart[frame].second, "lit things")) << "the kept picture is left as it was";
+  for (const bool inWindow : {false, true}) {
+    SCOPED_TRACE(inWindow ? "in the window" : "in a texture");
+    const auto inPart = run(true, inWindow);
+    const auto whole = run(false, inWindow);
+    int framesInPart = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      SCOPED_TRACE(frame);
+      EXPECT_TRUE(inPart[frame].first.pixels == whole[frame].first.pixels);
+      const bool part = noted(inPart[frame].second, "drawn within");
+      framesInPart += part;
+      if (frame == kThingMoves) EXPECT_FALSE(part) << "a thing moved";
+      if (part) EXPECT_FALSE(noted(inPart[frame].second, "lit things")) << "the kept picture is left as it was";
+    }
+    // The window is told to keep its picture through a swap at the first frame that could be drawn in part.
+    EXPECT_GE(framesInPart, kFrames - (inWindow ? 5 : 4));
+    EXPECT_TRUE(noted(inPart[kFrames - 1].second, "drawn within"));
+    EXPECT_FALSE(inPart[4].first.pixels == inPart[5].first.pixels) << "the frames differ";
+    EXPECT_FALSE(inPart[kThingMoves - 1].first.pixels == inPart[kThingMoves].first.pixels) << "the thing moved";
   }
-  EXPECT_GE(framesInPart, kFrames - 4);
-  EXPECT_TRUE(noted(inPart[kFrames - 1].second, "drawn within"));
-  EXPECT_FALSE(inPart[4].first.pixels == inPart[5].first.pixels) << "the frames differ";
-  EXPECT_FALSE(inPart[kThingMoves - 1].first.pixels == inPart[kThingMoves].first.pixels) << "the thing moved";
+}
+
+// In the game's window as in a texture, the flat pictures that stand still beneath a sprite that moves are shown from
+// the picture kept of them, and each frame looks as if drawn whole.
+TEST_F(SolidDrawing, WhatStandsStillBeneathIsKeptInTheWindowAsInATexture) {
+  Bitmap stripes(32, 32);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) stripes.At(x, y) = {static_cast<uint8_t>(8 * x), static_cast<uint8_t>(8 * y), 60, 255};
+  }
+  const auto layer = [&](Color32 color, int order, float scale) {
+    const auto sprite = Spawn<SpriteRenderer>();
+    sprite->SetSprite(Sprite::FromTexture(Texture::FromBitmap("", color.a ? Bitmap(20, 20, color) : stripes)));
+    sprite->SetSortingOrder(order);
+    sprite->OwnNode().SetLocalScale(scale);
+    return sprite;
+  };
+  layer({0, 0, 0, 0}, 0, 10);
+  layer({30, 200, 90, 120}, 1, 10);
+  const auto mover = layer({250, 60, 40, 255}, 2, 1);
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  for (const bool inWindow : {false, true}) {
+    SCOPED_TRACE(inWindow ? "in the window" : "in a texture");
+    std::vector<Bitmap> runs[2];
+    int fromGround = 0;
+    for (const bool kept : {true, false}) {
+      Rendering::SetDrawsOnlyChanges(kept);
+      Rendering::DrawNextFrameWhole();
+      FrameNotes::Listen(true);
+      for (int frame = 0; frame < 10; ++frame) {
+        mover->OwnNode().SetPosition({-0.8f + 0.15f * static_cast<float>(frame), 0.3f});
+        FrameNotes::Take();
+        runs[kept].push_back(inWindow ? (Rendering::DrawToWindow(), window.Shown()) : Rendering::Screenshot());
+        const std::vector<std::string> notes = FrameNotes::Take();
+        fromGround += std::ranges::any_of(notes, [](const std::string& note) { return note.starts_with("ground"); });
+      }
+      FrameNotes::Listen(false);
+    }
+    Rendering::SetDrawsOnlyChanges(false);
+    EXPECT_GE(fromGround, 7);
+    for (int frame = 0; frame < 10; ++frame) EXPECT_TRUE(runs[1][frame].pixels == runs[0][frame].pixels) << frame;
+    EXPECT_FALSE(runs[1][3].pixels == runs[1][4].pixels) << "the sprite moved";
+  }
 }
 
 TEST_F(SolidDrawing, AMeshComesBackFromItsBytes) {

@@ -670,19 +670,23 @@ void GpuDevice::NoteDrawn(const DrawList& list) {
   }
 }
 
+void GpuDevice::BindPictures(std::span<const DrawList::Batch> batches) {
+  std::vector<const Texture*> minified;
+  for (const DrawList::Batch& batch : batches) {
+    if (batch.state.minified) minified.push_back(batch.state.texture);
+  }
+  for (const DrawList::Batch& batch : batches) {
+    Bind(*batch.state.texture, std::ranges::find(minified, batch.state.texture) != minified.end());
+    if (batch.state.minified) MakeMipmaps(*batch.state.texture);
+  }
+}
+
 void GpuDevice::Draw(const DrawList& list) {
   if (list.Batches().empty()) return;
   _drewSinceFrameEnd = true;
   // Changing a texture makes the device finish what it is drawing, so all changes come before the first call; they
   // are made before the list is noted too, which tells the pictures apart by what the device holds of them.
-  std::vector<const Texture*> minified;
-  for (const DrawList::Batch& batch : list.Batches()) {
-    if (batch.state.minified) minified.push_back(batch.state.texture);
-  }
-  for (const DrawList::Batch& batch : list.Batches()) {
-    Bind(*batch.state.texture, std::ranges::find(minified, batch.state.texture) != minified.end());
-    if (batch.state.minified) MakeMipmaps(*batch.state.texture);
-  }
+  BindPictures(list.Batches());
   const bool first = !_wiped || _wiped->drawn.empty();
   NoteDrawn(list);
   if (MayWait()) {
@@ -693,6 +697,27 @@ void GpuDevice::Draw(const DrawList& list) {
   }
   DrawWaiting();
   DrawReady(list);
+}
+
+void GpuDevice::Draw(const DrawList& list, size_t first, size_t last) {
+  const std::span<const DrawList::Batch> batches = list.Batches();
+  last = std::min(last, batches.size());
+  if (first == 0 && last == batches.size()) return Draw(list);
+  if (first >= last) return;
+  _drewSinceFrameEnd = true;
+  const std::span<const DrawList::Batch> part = batches.subspan(first, last - first);
+  BindPictures(part);
+  // What the target holds is no longer what was wiped and drawn over it since.
+  DrawWaiting();
+  _wiped.reset();
+  UploadGeometry(list);
+  const auto testsDepth = [](const DrawList::Batch& batch) {
+    const DrawList::State& state = batch.state;
+    return state.stencil != StencilUse::None || (state.material && state.material->GetShader().depthTest);
+  };
+  if (std::ranges::any_of(part, testsDepth)) CopyStillDepth();
+  if (last == batches.size()) return DrawLayered(list, first);
+  DrawBatches(list, first, last);
 }
 
 void GpuDevice::DrawWaiting() {

@@ -56,6 +56,15 @@ class GpuDevice {
   // A plain list over a wiped target may be drawn later in the frame, before anything else is drawn there, or left out
   // when a kept 3D picture drawn next already holds it: its textures live until the frame's end.
   void Draw(const DrawList& list);
+  // Draws the list's batches from `first` up to `last` alone, as they are drawn among the rest, over a kept picture of
+  // what lies beneath them. A part that reaches the list's end keeps its layers as the whole list would.
+  void Draw(const DrawList& list, size_t first, size_t last);
+  // Whether a picture of the target's size, drawn as its frames are, can be shown over it pixel for pixel: not on a
+  // target of several samples to a pixel, which the picture would not have.
+  bool ShowsKeptPictures();
+  // Shows such a picture over the target as it stands, with no blending, within the box that DrawOnlyWithin set if one
+  // is set. Depth and stencil are left as they were.
+  void ShowKept(const RenderTexture& picture);
   // Draws the list with every pixel cut away, so that what the device makes for a pairing of shader, state and kind of
   // texture that it has not drawn before is ready for the frame that shows it; a part that a layer could keep is drawn
   // so into a layer's kind of picture too. Only the batches whose pictures the device holds already.
@@ -136,6 +145,8 @@ class GpuDevice {
   // The window's for no target.
   Vec2 TargetSize() const;
   unsigned TargetFramebuffer() const;
+  // The batches' pictures handed over, with the smaller copies of those shown small, before the first call.
+  void BindPictures(std::span<const DrawList::Batch> batches);
   void UploadGeometry(const DrawList& list);
   // Adds what a list drawn on the target puts there to `_wiped`, or forgets it if the list is not plain.
   void NoteDrawn(const DrawList& list);
@@ -173,7 +184,7 @@ class GpuDevice {
   // The list's batches from `first` up to `last`, its geometry handed over.
   void DrawBatches(const DrawList& list, size_t first, size_t last);
   // The same for all of them, those of a still part above one of its starts from the kept layer, where it has one.
-  void DrawLayered(const DrawList& list);
+  void DrawLayered(const DrawList& list, size_t first = 0);
   // Whether a batch can be drawn into a layer.
   bool Keepable(const DrawList::Batch& batch) const;
   // The ways of drawing a layer of an unseen list made ahead of the frame that first keeps one.
@@ -269,6 +280,10 @@ class GpuDevice {
   bool _windowSampled = false;
   // Whether it draws into and blends colours of half floats, which layers are kept in.
   bool _halfFloatTargets = false;
+  // Shows kept pictures as they stand; made when first needed, and 0 if it does not build.
+  unsigned _keptProgram = 0;
+  unsigned _keptArray = 0;
+  bool _keptProgramTried = false;
 };
 
 }  // namespace velmora

@@ -123,22 +123,22 @@ void GpuDevice::MakeLayers() {
   glGenVertexArrays(1, &_layers->array);
 }
 
-void GpuDevice::DrawLayered(const DrawList& list) {
+void GpuDevice::DrawLayered(const DrawList& list, size_t firstBatch) {
   const std::span<const DrawList::Batch> batches = list.Batches();
   const std::span<const DrawList::Start> starts = list.Starts();
   const Vec2 size = TargetSize();
   const bool sampled = _target ? _target->_sampledFramebuffer != 0 : _windowSampled;
   if (starts.empty() || !_keepsLayers || _within || sampled || Vec2(list.Width(), list.Height()) != size) {
-    return DrawBatches(list, 0, batches.size());
+    return DrawBatches(list, firstBatch, batches.size());
   }
   // Made with the first list that may keep a layer.
   if (!_layers) {
     MakeLayers();
     BindTarget();
   }
-  if (!_layers->program) return DrawBatches(list, 0, batches.size());
+  if (!_layers->program) return DrawBatches(list, firstBatch, batches.size());
   if (_unseen) {
-    DrawBatches(list, 0, batches.size());
+    DrawBatches(list, firstBatch, batches.size());
     return WarmLayer(list);
   }
 
@@ -164,6 +164,8 @@ void GpuDevice::DrawLayered(const DrawList& list) {
   const auto vertices = list.Vertices();
   std::vector<std::string> parts(starts.size());
   for (size_t i = 0; i < starts.size(); ++i) {
+    // Below the part drawn, a kept picture holds it already.
+    if (starts[i].batch < firstBatch) continue;
     const size_t firstVertex = starts[i].vertex;
     const size_t lastVertex = i + 1 < starts.size() ? starts[i + 1].vertex : vertices.size();
     const std::span<const DrawList::Batch> own = batches.subspan(starts[i].batch, batchAfter(i + 1) - starts[i].batch);
@@ -242,11 +244,11 @@ void GpuDevice::DrawLayered(const DrawList& list) {
 
   if (run == 0) {
     if (_layers->holder == slot.id) _layers->holder = 0;
-    DrawBatches(list, 0, batches.size());
+    DrawBatches(list, firstBatch, batches.size());
   } else {
     _layers->holder = slot.id;
     const size_t from = starts[first].batch, to = batchAfter(first + run);
-    DrawBatches(list, 0, from);
+    DrawBatches(list, firstBatch, from);
     if (make) {
       const FrameNotes::Span note("layer kept anew {}x{}", size.x, size.y);
       glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
@@ -312,6 +314,40 @@ void GpuDevice::ShowLayer(unsigned picture) {
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+}
+
+bool GpuDevice::ShowsKeptPictures() {
+  if (!_keptProgramTried) {
+    _keptProgramTried = true;
+    _keptProgram = LinkLayerProgram();
+    if (_keptProgram) glGenVertexArrays(1, &_keptArray);
+    BindTarget();
+  }
+  const bool sampled = _target ? _target->_sampledFramebuffer != 0 : _windowSampled;
+  return _keptProgram != 0 && !sampled;
+}
+
+void GpuDevice::ShowKept(const RenderTexture& picture) {
+  DrawWaiting();
+  _wiped.reset();
+  _drewSinceFrameEnd = true;
+  glUseProgram(_keptProgram);
+  glBindVertexArray(_keptArray);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, picture._handle);
+  // A picture drawn into has no smaller copies, and one that would take them from the default filter reads as black.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  if (_within) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(_within->left, _within->bottom, _within->right - _within->left, _within->top - _within->bottom);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
 }
