@@ -504,12 +504,19 @@ bool DrawFrame(RenderTexture* screen) {
     MarkHeld();
     return false;
   }
+  // A frame of 3D things with a window over them is drawn whole, the window shown from its kept layer in one copy, as
+  // it was before frames of 3D things were drawn in part.
+  const bool solid = std::ranges::any_of(drawn, [&](size_t i) { return !passes[i].batches.empty(); });
+  const auto layered = [](const DrawList& list) { return !list.Starts().empty(); };
+  if (changed && solid &&
+      (layered(overlay) || std::ranges::any_of(drawn, [&](size_t i) { return layered(lists[i]); }))) {
+    changed.reset();
+  }
   // The still parts beneath what changes come from the ground where it holds them as they are, and else from one kept
   // anew in this frame where they are many.
   Ground& ground = shown.ground;
   size_t groundParts = 0;
   bool groundMade = false;
-  const bool solid = std::ranges::any_of(drawn, [&](size_t i) { return !passes[i].batches.empty(); });
   if (told && !solid) {
     device.SetTarget(screen);
     if (device.ShowsKeptPictures()) {
