@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -8,10 +9,14 @@
 #include "drive/scratch_folder.h"
 #include "engine/core/files.h"
 #include "engine/data/preferences.h"
+#include "engine/render/gpu/gpu_device.h"
 
 // The benchmarks play the game in a data folder of the run's own, or in the one that --data=FOLDER names, and never in
-// the player's.
+// the player's. With VELMORA_BENCH_ATLASES=pixels, pictures in blocks are unpacked into plain pixels as the device is
+// handed them, rather than sampled as blocks.
 int main(int argc, char** argv) {
+  if (const char* atlases = std::getenv("VELMORA_BENCH_ATLASES"); atlases && std::string_view(atlases) == "pixels")
+    velmora::GpuDevice::SetUnpacksBlocks(true);
   constexpr std::string_view kDataOption = "--data=";
   std::filesystem::path data;
   std::vector<char*> arguments;

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -489,8 +490,8 @@ BENCHMARK(WholeFrameVersusBlendedLayer)->Iterations(1)->Unit(benchmark::kSecond)
 
 // The memory of the game is measured in a process of its own, this program run again for one job, against that of a
 // process that opens only the graphics context and the screen's target, as the game does, and draws an empty frame.
-// The job writes its peak resident size, in kilobytes, to a file: a child's own figure from wait4 also counts the
-// parent's memory from before the exec.
+// The job writes its peak resident size, in kilobytes, and the most that the device held for textures after a frame,
+// in bytes, to a file: a child's own figure from wait4 also counts the parent's memory from before the exec.
 constexpr const char* kJobVariable = "VELMORA_BENCH_MEMORY_JOB";
 constexpr const char* kAnswerVariable = "VELMORA_BENCH_MEMORY_FILE";
 
@@ -510,6 +511,7 @@ std::string PeakResidentKilobytes() {
 }
 
 void MemoryJob(benchmark::State& state, const std::string& job) {
+  size_t mostPictureBytes = 0;
   for (auto _ : state) {
     if (job == "bare") {
       Screen::SetSize(768, 1366);
@@ -520,7 +522,10 @@ void MemoryJob(benchmark::State& state, const std::string& job) {
     const auto mode = ModeOfJob(job);
     Session session(true, mode != Mode::Care);
     int frames = 0;
-    session.Game().AfterEachFrame([&] { ++frames; });
+    session.Game().AfterEachFrame([&] {
+      ++frames;
+      mostPictureBytes = std::max(mostPictureBytes, GpuDevice::PictureBytes());
+    });
     session.SpendTimeInLobby([&] { return frames >= 600; });
     if (job == "level") session.PlayLevel(12, [](bool) {});
     if (!mode) continue;
@@ -528,7 +533,8 @@ void MemoryJob(benchmark::State& state, const std::string& job) {
     bool measuring = false;
     PlayModeLevels(session.Game(), *mode, [&] { return frames >= 2400; }, measuring);
   }
-  std::ofstream(std::getenv(kAnswerVariable)) << PeakResidentKilobytes();
+  mostPictureBytes = std::max(mostPictureBytes, GpuDevice::PictureBytes());
+  std::ofstream(std::getenv(kAnswerVariable)) << PeakResidentKilobytes() << ' ' << mostPictureBytes;
 }
 
 [[maybe_unused]] const bool kJobRegistered = [] {
@@ -537,8 +543,14 @@ void MemoryJob(benchmark::State& state, const std::string& job) {
   return job != nullptr;
 }();
 
-// The largest resident size that the job reached, in megabytes, or -1 if it failed.
-double PeakMegabytesOf(const std::string& job) {
+// The largest resident size that a job reached and the most that the device held for textures, in megabytes; -1 for
+// both if it failed.
+struct JobMemory {
+  double residentMB = -1;
+  double picturesMB = -1;
+};
+
+JobMemory MemoryOf(const std::string& job) {
   const fs::path answer = fs::temp_directory_path() / fmt::format("velmora-memory-{}-{}", job, getpid());
   std::vector<std::string> variables{fmt::format("{}={}", kJobVariable, job),
                                      fmt::format("{}={}", kAnswerVariable, answer.string())};
@@ -557,14 +569,19 @@ double PeakMegabytesOf(const std::string& job) {
   pid_t child = 0;
   const int failed = posix_spawn(&child, program.c_str(), &quiet, nullptr, arguments, environment.data());
   posix_spawn_file_actions_destroy(&quiet);
-  if (failed) return -1;
+  if (failed) return {};
 
   int status = 0;
   const bool finished = waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  const auto kilobytes = Files::TryRead(answer);
+  const auto written = Files::TryRead(answer);
   fs::remove(answer);
-  return finished && kilobytes && !kilobytes->empty() ? std::stod(*kilobytes) / 1024 : -1;
+  std::istringstream figures(written.value_or(""));
+  double kilobytes = 0, pictureBytes = 0;
+  if (!finished || !(figures >> kilobytes >> pictureBytes)) return {};
+  return {kilobytes / 1024, pictureBytes / (1024 * 1024)};
 }
+
+double PeakMegabytesOf(const std::string& job) { return MemoryOf(job).residentMB; }
 
 // The peak resident size in the lobby and in a level, above that of a bare graphics context. The budget is 150 MB.
 void MemoryAboveBareContext(benchmark::State& state) {
@@ -580,17 +597,29 @@ void MemoryAboveBareContext(benchmark::State& state) {
 }
 BENCHMARK(MemoryAboveBareContext)->Iterations(1)->Unit(benchmark::kSecond);
 
-// The same in each other mode: the tile lobby, then the mode's levels, entered through its lobby where it has one.
-// The budget is 150 MB.
+// The same in every mode: the tile lobby, then the mode's levels, entered through its lobby where it has one (`tile`:
+// tile level 12), and the most that the device held for textures in each (`pictures_MB`). The limit is 150 MB above
+// the bare context in every mode: the row fails, naming the modes over it, where one passes it.
 void ModeMemoryAboveBareContext(benchmark::State& state) {
+  constexpr double kLimitMB = 150;
   for (auto _ : state) {
     const double bare = PeakMegabytesOf("bare");
     if (bare < 0) return state.SkipWithError("the bare context failed");
     state.counters["bare_MB"] = bare;
-    for (const char* job : {"screw", "3d", "care"}) {
-      const double peak = PeakMegabytesOf(job);
-      if (peak < 0) return state.SkipWithError(fmt::format("the {} job failed", job).c_str());
-      state.counters[fmt::format("{}_above_MB", job)] = peak - bare;
+    std::vector<std::string> over;
+    for (const auto& [job, mode] :
+         {std::pair{"level", "tile"}, std::pair{"screw", "screw"}, std::pair{"3d", "3d"}, std::pair{"care", "care"}}) {
+      const JobMemory memory = MemoryOf(job);
+      if (memory.residentMB < 0) return state.SkipWithError(fmt::format("the {} job failed", mode).c_str());
+      const double above = memory.residentMB - bare;
+      state.counters[fmt::format("{}_above_MB", mode)] = above;
+      state.counters[fmt::format("{}_pictures_MB", mode)] = memory.picturesMB;
+      if (above > kLimitMB) over.push_back(fmt::format("{} {:.1f} MB", mode, above));
+    }
+    if (!over.empty()) {
+      return state.SkipWithError(
+          fmt::format("over {} MB above the bare context of {:.1f} MB: {}", kLimitMB, bare, fmt::join(over, ", "))
+              .c_str());
     }
   }
 }

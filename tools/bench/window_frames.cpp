@@ -101,6 +101,7 @@ void WindowFrames::Follow(Driver& game, const bool& measuring) {
     const double thread = ThreadCpuSeconds() - _threadStart;
     _threadSeconds += thread;
     if (Rendering::WindowFrameDrawn()) _drawCalls += Rendering::LastFrameStats().drawCalls;
+    _mostPictureBytes = std::max(_mostPictureBytes, GpuDevice::PictureBytes());
     if (kShowAbove && _wall.back() * 1e3 > std::atof(kShowAbove)) {
       std::vector<std::string> notes = FrameNotes::Take();
       if (notes.empty()) notes.push_back("nothing of note");
@@ -160,6 +161,10 @@ void WindowFrames::Report(benchmark::State& state) const {
   const double quadMs = QuadFrameMs(kQuadFrames);
   state.counters["quad_cpu_ms"] = quadMs;
   state.counters["quads"] = _processSeconds / frames * 1e3 / quadMs;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_resident_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+  state.counters["pictures_MB"] = static_cast<double>(_mostPictureBytes) / (1024 * 1024);
   state.SetLabel(SDL_GetCurrentVideoDriver());
   if (const char* shot = std::getenv("VELMORA_WINDOW_SHOT")) {
     Rendering::DrawNextFrameWhole();

@@ -26,7 +26,8 @@ class WindowFrames {
   size_t Count() const { return _wall.size(); }
   // The wall time's share, the process's and the game thread's processor time and the draw calls for each frame, and
   // the process's time against that of a frame of one textured quad over the whole window, drawn and swapped in the
-  // same run (`quads`). With VELMORA_WINDOW_SHOT=FILE, a picture of the scene as it stands, drawn into the window and
+  // same run (`quads`); the process's peak resident size and the most that the device held for textures while
+  // measuring. With VELMORA_WINDOW_SHOT=FILE, a picture of the scene as it stands, drawn into the window and
   // read back from it.
   void Report(benchmark::State& state) const;
   // The process's processor time of a frame that draws one picture over the whole window and swaps, in milliseconds:
@@ -39,6 +40,7 @@ class WindowFrames {
   double _processSeconds = 0;
   double _threadSeconds = 0;
   double _drawCalls = 0;
+  size_t _mostPictureBytes = 0;
   double _wallStart = -1, _processStart = 0, _threadStart = 0;
   long _preemptionsStart = 0;
   double _readyWaitStart = 0;

@@ -98,6 +98,8 @@ class Texture {
   bool _stale = true;
   std::optional<Handing> _handing;
   bool _deviceRepeats = false;
+  // What the device holds of it, in bytes.
+  size_t _deviceBytes = 0;
   bool _hasMipmaps = false;
   // The device was given a picture, rather than being drawn into or patched.
   bool _holdsPicture = false;

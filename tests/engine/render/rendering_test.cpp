@@ -507,6 +507,44 @@ TEST_F(Drawing, ShowsPicturesAndBlocksAndReadsThemBackFromTheDevice) {
   }
 }
 
+// A block whose sixteen pixels take every step between its two colours, red and blue, and between its two alphas.
+std::string BlockOfEverySteps() {
+  std::string bytes = {'\xff', '\x40', '\x88', '\xc6', '\xfa', '\x88', '\xc6', '\xfa', 0, '\xf8', '\x1f', 0};
+  bytes.append(4, '\xe4');
+  return bytes;
+}
+
+// Unpacked into plain pixels as the device is handed it, a picture in blocks shows as the blocks do, stretched over
+// many pixels of the screen, but for rounding: the software renderer's own unpacking rounds the steps between a
+// block's colours otherwise, by up to 3 in 255. The device holds four times the bytes for it.
+TEST_F(Drawing, ShowsAPictureInBlocksUnpackedAsItShowsTheBlocks) {
+  const std::string blocks = BlockPicture::Write(4, 4, {BlockOfEverySteps()});
+  EXPECT_EQ(Shown(), kBlack);
+  std::vector<Bitmap> shown;
+  std::vector<size_t> held;
+  for (const bool unpacks : {false, true}) {
+    GpuDevice::SetUnpacksBlocks(unpacks);
+    const size_t before = GpuDevice::PictureBytes();
+    const auto sprite = Square(kWhite);
+    sprite->SetSprite(Sprite::FromTexture(Texture::FromFile("", 4, 4, blocks), {0.5f, 0.5f}, 4));
+    shown.push_back(Rendering::Screenshot());
+    held.push_back(GpuDevice::PictureBytes() - before);
+    sprite->OwnNode().DestroyNow();
+  }
+  GpuDevice::SetUnpacksBlocks(false);
+  int most = 0;
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i < shown[0].pixels.size(); ++i) {
+    const Color32 a = shown[0].pixels[i], b = shown[1].pixels[i];
+    most = std::max({most, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    colours.insert(a.r << 24 | a.g << 16 | a.b << 8 | a.a);
+  }
+  EXPECT_LE(most, 3);
+  EXPECT_GT(colours.size(), 32u) << "the steps between the block's pixels show";
+  EXPECT_EQ(held[0], GpuDevice::Instance().SamplesBlocks() ? BlockPicture::kBlockBytes : 4 * 4 * 4);
+  EXPECT_EQ(held[1], 4 * 4 * 4);
+}
+
 TEST_F(Drawing, AveragesAPictureShownSmall) {
   Bitmap stripes(120, 120, kBlack);
   for (int y = 0; y < 120; y += 2) std::fill_n(&stripes.At(0, y), 120, kWhite);

@@ -88,14 +88,21 @@ Bitmap Halved(const Bitmap& bitmap) {
 }
 
 // Made here from the pixels at hand: the software renderer compiles a program of its own to make them, which costs
-// the first picture shown small a tenth of a second.
-void UploadSmallerCopies(const Bitmap& bitmap) {
+// the first picture shown small a tenth of a second. Gives the bytes that they take.
+size_t UploadSmallerCopies(const Bitmap& bitmap) {
+  size_t bytes = 0;
   Bitmap level = Halved(bitmap);
   for (int depth = 1; depth <= GpuDevice::kDeepestMipmap; ++depth, level = Halved(level)) {
     glTexImage2D(GL_TEXTURE_2D, depth, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  level.pixels.data());
+    bytes += level.pixels.size() * sizeof(Color32);
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GpuDevice::kDeepestMipmap);
+  return bytes;
+}
+
+size_t PixelBytes(int width, int height) {
+  return size_t{4} * static_cast<size_t>(width) * static_cast<size_t>(height);
 }
 
 void SetWrap(bool repeats) {
@@ -159,6 +166,10 @@ constexpr size_t kPixelByteCost = 4;
 
 // Textures' device versions are drawn from one count, so that no two textures ever share one.
 uint64_t lastVersion = 0;
+
+// What the device holds of every texture, in bytes.
+size_t pictureBytes = 0;
+bool unpacksBlocks = false;
 
 template <class T>
 void Append(std::string& bytes, const T& value) {
@@ -230,6 +241,18 @@ void GpuDevice::Release(Texture& texture) {
   if (texture._handle) glDeleteTextures(1, &texture._handle);
   texture._handle = 0;
   texture._stale = true;
+  SetDeviceBytes(texture, 0);
+}
+
+size_t GpuDevice::PictureBytes() { return pictureBytes; }
+
+void GpuDevice::SetUnpacksBlocks(bool unpacks) { unpacksBlocks = unpacks; }
+
+bool GpuDevice::SamplesBlocks() const { return _samplesBlocks && !unpacksBlocks; }
+
+void GpuDevice::SetDeviceBytes(Texture& texture, size_t bytes) {
+  pictureBytes += bytes - texture._deviceBytes;
+  texture._deviceBytes = bytes;
 }
 
 void GpuDevice::ReleaseTarget(RenderTexture& target) {
@@ -301,6 +324,7 @@ void GpuDevice::Upload(Texture& texture, bool withMipmaps) {
     // The device wipes its own room: a cleared picture handed to it would be read through and copied, which costs the
     // software renderer half as much again as the room itself.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture._width, texture._height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    SetDeviceBytes(texture, PixelBytes(texture._width, texture._height));
     Wipe(texture);
     return;
   }
@@ -322,8 +346,9 @@ void GpuDevice::Upload(Texture& texture, bool withMipmaps) {
   texture._height = bitmap.height;
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                bitmap.pixels.data());
+  SetDeviceBytes(texture, PixelBytes(bitmap.width, bitmap.height));
   if (withMipmaps) {
-    UploadSmallerCopies(bitmap);
+    SetDeviceBytes(texture, texture._deviceBytes + UploadSmallerCopies(bitmap));
     texture._hasMipmaps = true;
   }
 }
@@ -336,20 +361,25 @@ void GpuDevice::UploadBlocks(Texture& texture, std::string_view bytes) {
     const Bitmap clear(texture._width, texture._height);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, clear.width, clear.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  clear.pixels.data());
+    SetDeviceBytes(texture, PixelBytes(clear.width, clear.height));
     return;
   }
   const int levels = static_cast<int>(picture->levels.size());
+  size_t held = 0;
   for (int level = 0; level < levels; ++level) {
     const int width = picture->LevelWidth(level), height = picture->LevelHeight(level);
-    if (_samplesBlocks) {
+    if (SamplesBlocks()) {
       const std::string_view blocks = picture->levels[level];
       glCompressedTexImage2D(GL_TEXTURE_2D, level, kRgbaBlocks, width, height, 0, static_cast<GLsizei>(blocks.size()),
                              blocks.data());
+      held += blocks.size();
     } else {
       const Bitmap unpacked = picture->DeviceLevel(level);
       glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, unpacked.pixels.data());
+      held += PixelBytes(width, height);
     }
   }
+  SetDeviceBytes(texture, held);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
   texture._hasMipmaps = levels > 1;
 }
@@ -381,6 +411,7 @@ bool GpuDevice::Prepare(Texture& texture, size_t mostBytes) {
       const FrameNotes::Span note("room for {} {}x{} made on the renderer", texture._name, texture._width,
                                   texture._height);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture._width, texture._height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      SetDeviceBytes(texture, PixelBytes(texture._width, texture._height));
     }
     texture._handing = Texture::Handing{};
     // The room is the call's share when it is as large: it costs about what handing over as many bytes does.
@@ -391,7 +422,7 @@ bool GpuDevice::Prepare(Texture& texture, size_t mostBytes) {
   if (texture._stale && texture._file.empty() && texture._source && texture._pixels.Empty()) {
     texture._file = texture.TakeFile();
   }
-  const bool inBands = texture._stale && _samplesBlocks && texture._pixels.Empty() && texture._patches.empty() &&
+  const bool inBands = texture._stale && SamplesBlocks() && texture._pixels.Empty() && texture._patches.empty() &&
                        BlockPicture::IsOne(texture._file);
   const std::optional<BlockPicture> picture = inBands ? BlockPicture::Parse(texture._file) : std::nullopt;
   // Anything else goes whole, and a damaged picture is reported as it goes.
@@ -408,10 +439,13 @@ bool GpuDevice::Prepare(Texture& texture, size_t mostBytes) {
   SetWrap(texture._deviceRepeats = texture._repeats);
   // Room for every level first, the rows to come.
   const int levels = static_cast<int>(picture->levels.size());
+  size_t bytes = 0;
   for (int level = 0; level < levels; ++level) {
     glCompressedTexImage2D(GL_TEXTURE_2D, level, kRgbaBlocks, picture->LevelWidth(level), picture->LevelHeight(level),
                            0, static_cast<GLsizei>(picture->levels[level].size()), nullptr);
+    bytes += picture->levels[level].size();
   }
+  SetDeviceBytes(texture, bytes);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
   texture._hasMipmaps = levels > 1;
   texture._handing = Texture::Handing{texture.TakeFile()};
@@ -518,7 +552,7 @@ void GpuDevice::MakeMipmaps(Texture& texture) {
   glReadPixels(0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
   glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
   BindTarget();
-  UploadSmallerCopies(picture);
+  SetDeviceBytes(texture, texture._deviceBytes + UploadSmallerCopies(picture));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   texture._hasMipmaps = true;
   texture._deviceVersion = ++lastVersion;

@@ -124,6 +124,13 @@ class GpuDevice {
   // Whether the still things and layers are kept, which changes a pixel's rounding here and there.
   bool KeepsStillSolids() const { return _keepsStill; }
   bool KeepsStillLayers() const { return _keepsLayers; }
+  // Whether pictures in blocks are unpacked into plain pixels as they are handed over, even where the device could
+  // sample the blocks as they stand: four times the memory, sampled faster by a software renderer. Off by default, and
+  // for the pictures handed over from then on.
+  static void SetUnpacksBlocks(bool unpacks);
+  bool SamplesBlocks() const;
+  // The bytes that the device holds for every texture: pictures, their smaller copies and rooms drawn into.
+  static size_t PictureBytes();
 
  private:
   GpuDevice();
@@ -134,6 +141,7 @@ class GpuDevice {
   void MakeMipmaps(Texture& texture);
   void Upload(Texture& texture, bool withMipmaps);
   void UploadBlocks(Texture& texture, std::string_view bytes);
+  static void SetDeviceBytes(Texture& texture, size_t bytes);
   // Clears the whole of a texture that holds no picture yet.
   void Wipe(Texture& texture);
   // Hands over the next rows of a texture being handed in bands, about `mostBytes` of them: true once it is all there.
@@ -236,7 +244,7 @@ class GpuDevice {
   // Whether the window's own framebuffer takes the kept picture's copies as a target does: its depth of 24 bits and its
   // stencil of 8, with one sample for each pixel.
   bool _windowKeeps = false;
-  // Whether it samples block pictures as they stand; otherwise they are unpacked for it.
+  // Whether it can sample block pictures as they stand; otherwise they are unpacked for it.
   bool _samplesBlocks = false;
   std::map<const Shader*, GpuProgram> _programs;
   std::vector<uint32_t> _indices;
