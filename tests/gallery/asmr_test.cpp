@@ -1,0 +1,156 @@
+#include "gallery/checks.h"
+
+// The gallery's checks of the care game's pages.
+namespace velmora::gallery_checks {
+namespace {
+
+// A care level's room fills the screen from side to side, in the level and as its ending shows it: on a wide screen
+// a room painted for a phone stood in a column between flat margins, its floor cut off at both ends.
+class CareRoom : public testing::TestWithParam<std::tuple<std::pair<int, int>, std::string>> {};
+
+TEST_P(CareRoom, FillsTheScreenFromSideToSide) {
+  const auto& [size, page] = GetParam();
+  CheckPage(page, {.width = size.first, .height = size.second}, [](Driver&) {
+    const std::vector<Ref<Node>> rooms = NodeSearch::Matching("AsmrStudio/Backdrop");
+    ASSERT_FALSE(rooms.empty());
+    for (const Ref<Node>& room : rooms) {
+      const Ref<Node> level = room->Parent();
+      const Ref<Node> eye = level ? level->Child("Camera") : Ref<Node>();
+      const Ref<Camera> camera = eye ? eye->Get<Camera>() : Ref<Camera>();
+      ASSERT_TRUE(camera && room->Get<SpriteRenderer>()) << room->Path();
+      const auto [left, right] = ScreenSpan(*room, *camera);
+      EXPECT_LE(left, 0) << room->Path();
+      EXPECT_GE(right, Screen::Size().x) << room->Path();
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, CareRoom,
+                         testing::Combine(testing::Values(std::pair{1280, 720}, std::pair{900, 900},
+                                                          std::pair{768, 1366}),
+                                          testing::Values("asmr-UILevel", "asmr-UILevel-bunny-ending")));
+
+// The room of a care level reaches every edge of the screen, and the column beside it shows each of the level's
+// five steps whole.
+TEST_P(OnEveryScreen, ACareLevelFillsTheScreenWithItsRoomAndShowsEachStepWhole) {
+  Staged("asmr-UILevel", [&](Driver& game) {
+    const ASMR::ASMRLevel* level = ASMR::Model::Instance().RunningLevel();
+    ASSERT_TRUE(level);
+    const Ref<Camera> camera = level->ASMRLevelRoot()->Find<Camera>("Camera");
+    const Bounds room = level->ASMRLevelRoot()->Find<SpriteRenderer>("Backdrop")->WorldBounds();
+    const Vec3 lowest = camera->WorldToViewportPoint(room.Min()), highest = camera->WorldToViewportPoint(room.Max());
+    EXPECT_LE(lowest.x, 0);
+    EXPECT_LE(lowest.y, 0);
+    EXPECT_GE(highest.x, 1);
+    EXPECT_GE(highest.y, 1);
+
+    const Rect column = NodeSearch::ScreenArea(*game.Find("UILevel/Root/Scroll View/Viewport"));
+    int steps = 0;
+    for (const Ref<Node>& step : game.Find("UILevel/Root/Scroll View/Viewport/Content")->Children()) {
+      if (!step->ActiveSelf() || step->Name() != "UILevelSelect") continue;
+      ++steps;
+      const Rect area = NodeSearch::ScreenArea(*step);
+      EXPECT_TRUE(area.y >= column.y - 1 && area.YMax() <= column.YMax() + 1) << "step " << steps;
+    }
+    EXPECT_EQ(steps, 5);
+  });
+}
+
+// The care game's lobby stands its girl between its title and its row of creatures: on a tablet she stood over the
+// creatures, whose badges covered her.
+TEST_P(OnEveryScreen, TheCareLobbysGirlStandsBetweenItsTitleAndItsCreatures) {
+  Staged("asmr-UICreature", [&](Driver& game) {
+    const Ref<Node> girl = game.Find("UICreature/Root/Content/Creature/SkeletonGraphic (Girl_ASMR)"),
+                    title = game.Find("UICreature/Root/Content/Creature/Title"),
+                    creatures = game.Find("UICreature/Root/Content/Creature/LevelGroup");
+    ASSERT_TRUE(girl && title && creatures);
+    const Rect standing = NodeSearch::ScreenArea(*girl);
+    // The screen's y runs up.
+    EXPECT_LE(standing.YMax(), LettersOf(title->GetInChildren<Text>()->OwnNode()).y);
+    int shown = 0;
+    for (const Ref<Node>& creature : creatures->Children()) {
+      if (!creature->ActiveInHierarchy()) continue;
+      ++shown;
+      const Rect badge = NodeSearch::ScreenArea(*creature);
+      EXPECT_GE(standing.y, badge.YMax())
+          << creature->Name() << " covers " << badge.YMax() - standing.y << " pixels of the girl";
+    }
+    EXPECT_GT(shown, 0);
+  });
+}
+
+// Each friend of the care list shows its price in coins clear of the key beside it, three-figure prices too.
+TEST_P(OnEveryScreen, TheCareFriendsCoinsStandClearOfTheirKeys) {
+  Staged("asmr-UICreature-list-far", [&](Driver& game) {
+    const Ref<Node> content = game.Find("UIMain/Root/Scroll View/Viewport/Content");
+    ASSERT_TRUE(content);
+    int measured = 0;
+    for (const Ref<Node>& row : content->Children()) {
+      const Ref<Node> coins = row->Find("GameObject/GameObject1/Title"),
+                      key = row->Find("GameObject/GameObject2/Image (1)");
+      if (!row->ActiveInHierarchy() || !coins || !key || !coins->ActiveInHierarchy()) continue;
+      ++measured;
+      const std::string price = coins->Get<Text>()->GetText();
+      EXPECT_LT(LettersOf(*coins).XMax(), NodeSearch::ScreenArea(*key).x) << "the price " << price;
+    }
+    EXPECT_GT(measured, 2);
+  });
+}
+
+// Each friend of the care list is titled with its level's number, each its own, in every language.
+class CareFriendsList : public testing::TestWithParam<std::string> {};
+
+TEST_P(CareFriendsList, TitlesEachFriendWithItsLevelsNumber) {
+  CheckPage("asmr-UICreature-list-far", {.locale = GetParam()}, [&](Driver& game) {
+    const Ref<Node> content = game.Find("UIMain/Root/Scroll View/Viewport/Content");
+    ASSERT_TRUE(content);
+    std::vector<std::string> titles;
+    for (const Ref<Node>& row : content->Children()) {
+      const Ref<Node> title = row->Find("Image/Title");
+      const Ref<ASMR::MainCell> cell = row->Get<ASMR::MainCell>();
+      if (!title || !title->Get<Text>() || !cell || !cell->Row()) continue;
+      const std::string text = title->Get<Text>()->GetText();
+      EXPECT_NE(text.find(std::to_string(cell->Row()->Id)), std::string::npos) << '"' << text << '"';
+      EXPECT_EQ(std::ranges::count(titles, text), 0) << '"' << text << "\" twice";
+      titles.push_back(text);
+    }
+    EXPECT_GE(titles.size(), 12u);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, CareFriendsList, testing::Values("en", "de", "ja"));
+
+// The care game's list of later friends has its way back in the band below the rows, on the screen: the arrow stood
+// on the rows' left edge, over their pictures, as they scrolled by.
+TEST_P(OnEveryScreen, TheCareListsWayBackStandsClearOfItsRows) {
+  Staged("asmr-UICreature-list", [&](Driver& game) {
+    const Ref<Node> back = game.Find("UICreature/Root/LeftButton"),
+                    rows = game.Find("UICreature/Root/Content/UIMain/Root/Scroll View/Viewport");
+    ASSERT_TRUE(back && rows);
+    const Rect arrow = NodeSearch::ScreenArea(*back), list = NodeSearch::ScreenArea(*rows);
+    EXPECT_FALSE(arrow.Overlaps(list)) << "the arrow spans " << arrow.x << "," << arrow.y << " to " << arrow.XMax()
+                                       << "," << arrow.YMax() << ", the rows " << list.x << "," << list.y << " to "
+                                       << list.XMax() << "," << list.YMax();
+    const Vec2 screen = Screen::Size();
+    EXPECT_TRUE(arrow.x >= 0 && arrow.y >= 0 && arrow.XMax() <= screen.x && arrow.YMax() <= screen.y);
+  });
+}
+
+// The care game's first visit offers its skip at the top right, under the mode's title and on the screen, in German,
+// whose title is the widest: the button stood over the title's last letters.
+TEST_P(OnEveryScreen, TheCareIntrosSkipStandsClearOfTheTitle) {
+  Staged("asmr-UICreature-intro", "de", [&](Driver& game) {
+    const Ref<Node> skip = game.Find("UICreature/Root/SpineGroup/SkipButton"),
+                    title = game.Find("UICreature/Root/Content/Creature/Title");
+    ASSERT_TRUE(skip && title && skip->ActiveInHierarchy());
+    const Rect button = NodeSearch::ScreenArea(*skip), words = NodeSearch::ScreenArea(*title);
+    EXPECT_FALSE(button.Overlaps(words)) << "the button spans " << button.x << "," << button.y << " to "
+                                         << button.XMax() << "," << button.YMax() << ", the title " << words.x << ","
+                                         << words.y << " to " << words.XMax() << "," << words.YMax();
+    const Vec2 screen = Screen::Size();
+    EXPECT_TRUE(button.x >= 0 && button.y >= 0 && button.XMax() <= screen.x && button.YMax() <= screen.y);
+  });
+}
+
+}  // namespace
+}  // namespace velmora::gallery_checks
