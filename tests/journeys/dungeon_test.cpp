@@ -4,6 +4,7 @@
 #include "economy/energy/energy_model.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/image.h"
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "journeys/level_journey.h"
@@ -12,6 +13,7 @@
 #include "storage/records/activities/level_track_records.h"
 #include "storage/records/storage_m3_game.h"
 #include "ui/localization/localize_text.h"
+#include "ui/windows/spending_button.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {
@@ -105,6 +107,36 @@ TEST_F(DungeonJourney, ALevelStartsWithFourSeatsWinsBackSevenAndItsCoinsAreDoubl
   EXPECT_TRUE(flower.IsCompleteNums(1));
   Tap(std::string(kMap) + "/Root/Close/e_CloseButton");
   game.WaitForGone(kMap);
+}
+
+// The win comes up where the last tiles were: taps that go on there at the pace of play, while it appears, start no
+// video, and the coins stay as won; a moment later its video takes the player's tap.
+TEST_F(DungeonJourney, ItsWinTakesNoTapAimedAtTheLastTilesOnItsVideo) {
+  Start();
+  Tap("UIPopupFlowerDungeon");
+  Tap("UITileFlowerDungeon/Root/e_ContinueButton");
+  WaitForMapAtRest(game, Dungeon::Flower);
+  PlayFromMap(1, /*guide=*/true);
+  const int coins = Owned(ResourceId::Coin);
+  SolveLevel(game);
+  const std::string video = std::string(kWin) + "/Root/e_fitmentButton/e_fitmentButton";
+  const Vec2 pixel = game.PixelOf(game.WaitFor(video));
+  const Vec2 point(pixel.x, static_cast<float>(Screen::Size().y) - pixel.y);
+  constexpr int kTaps = 3;
+  for (int tap = 0; tap < kTaps; ++tap) {
+    Input::InjectPointerDown(point);
+    game.Wait(0.05);
+    Input::InjectPointerUp(point);
+    game.Wait(0.15);
+  }
+  EXPECT_FALSE(game.Sees("SimulatedAd")) << "a tap meant for the last tiles started the video";
+  EXPECT_EQ(WinCoinsText(), "22");
+  EXPECT_EQ(Owned(ResourceId::Coin), coins + 22);
+  ASSERT_TRUE(game.Sees(video)) << "the win was not left to be seen";
+
+  game.Wait(SpendingButton::kSeconds);
+  Tap(video);
+  game.WaitUntil("the doubled coins", [&] { return WinCoinsText() == "44"; });
 }
 
 // At a tablet's shape.
