@@ -18,6 +18,7 @@
 #include "app/scenes/scene_fsm.h"
 #include "drive/kills.h"
 #include "drive/lobby.h"
+#include "drive/passes.h"
 #include "drive/tile_play.h"
 #include "economy/items/item_model.h"
 #include "economy/wallet/resource_id.h"
@@ -28,6 +29,9 @@
 #include "engine/data/preferences.h"
 #include "game/tile/progress/level_group_system.h"
 #include "home/lobby/lobby_paths.h"
+#include "liveops/battle_pass/pass_activity.h"
+#include "liveops/battle_pass/pass_main_window.h"
+#include "liveops/battle_pass/pass_traits.h"
 #include "liveops/daily/sign/daily_sign_model.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
 #include "modes/triplematch/core/model/rc_model.h"
@@ -53,6 +57,9 @@ constexpr int kTripleMatchCoinRow = 2700;
 constexpr int kScrewCoinRow = 2;
 constexpr auto kWelcomeMail = "welcome";
 constexpr auto kCouponLink = "velmora://open?route=coupon&couponId=WELCOMEHOME";
+// The pass's level whose free reward is claimed, two keys, with the wins that open it.
+constexpr int kPassLevel = 6;
+constexpr int kPassWins = 16;
 // How long a way is given to end, and the game after it to settle before it is quit.
 constexpr double kWaySeconds = 20;
 constexpr double kSettleSeconds = 3;
@@ -80,6 +87,8 @@ struct Way {
   void (*play)(Driver&);
   // At the next start, claims it again if it is still offered; nothing for the others.
   void (*again)(Driver&);
+  // Readies the way in the lobby before its answers are lost or cut: what it needs of the server comes first.
+  void (*ready)(Driver&) = nullptr;
 };
 
 void Buy(int row) {
@@ -106,6 +115,28 @@ void ClaimTheDailyReward(Driver&) {
   if (DailySignModel::Instance().CheckIsHaveCanClaim()) DailySignModel::Instance().TryClaimBonus({});
 }
 
+// The pass's season open, with the wins that open the reward claimed.
+void OpenThePass(Driver& game) {
+  OpenPassSeason(game, kBattlePass);
+  SetPassWins(game, kBattlePass, kPassWins);
+}
+
+// In the pass's window, as a player does: its free reward at that level, and the window closed on what was claimed,
+// which shows it. Nothing where it has been claimed.
+void ClaimThePassReward(Driver& game) {
+  if (PassActivity::Of(kBattlePass).Model().GetFreeRewardState(kPassLevel) != RewardState::Claimable) return;
+  CloseWindowsBut(game);
+  game.Tap("BattlePassInlet", Driver::kPatience);
+  game.WaitFor("UIBattlePassMain/CloseButton");
+  game.Wait(1);
+  const Ref<TableView_TM> table = game.Find("UIBattlePassMain")->Get<PassMainWindow>()->Table();
+  table->ScrollToTargetIndex(kPassLevel, Ease::Linear, 0.2f);
+  game.Wait(0.6);
+  game.Tap(table->GetCell(kPassLevel)->GetNode()->Child("Root/Free"));
+  game.Wait(1);
+  game.Tap("UIBattlePassMain/CloseButton");
+}
+
 const Way kWays[] = {
     {"tile shop", Kind::Purchase, "/api/payment/", "", [](Driver&) { Buy(kCoinRow); }, nullptr},
     {"screw shop", Kind::Purchase, "/api/payment/", "",
@@ -130,6 +161,13 @@ const Way kWays[] = {
        SolveLevel(game);
      },
      nullptr},
+    // Paid by the pass itself: no answer gives it.
+    {"activity reward", Kind::Claim, "", "", ClaimThePassReward,
+     [](Driver& game) {
+       OpenThePass(game);
+       ClaimThePassReward(game);
+     },
+     OpenThePass},
 };
 
 const Way* WayNamed(std::string_view name) {
@@ -210,9 +248,11 @@ struct Part {
   int waitOn = -1;
 };
 
-void SwitchOn(const Way& way, std::string_view fault) {
+// The answers' faults wait for the way to be ready, where it has to be readied.
+void SwitchOn(const Way& way, std::string_view fault, bool answers) {
   if (fault == "full") Faults::SetDisk(Faults::Disk::Full);
   if (fault == "read-only") Faults::SetDisk(Faults::Disk::ReadOnly);
+  if (!answers) return;
   if (fault == "reply-lost") Faults::SetReply(Faults::Reply::Lost, std::string(way.route));
   if (fault == "cut-reply") Faults::SetReply(Faults::Reply::Cut, std::string(way.route));
 }
@@ -252,7 +292,7 @@ void FinishTheWay(Driver& game, int out) {
   int moments = 0;
   try {
     const bool playing = part.role == Part::Role::Play;
-    if (playing) SwitchOn(way, part.fault);
+    if (playing) SwitchOn(way, part.fault, /*answers=*/!way.ready);
     if (playing) {
       Faults::OnStep([&, out](Faults::Step step, std::string_view what) {
         if (!counting) return;
@@ -290,6 +330,10 @@ void FinishTheWay(Driver& game, int out) {
         SendToParent(out, "ready");
         if (part.waitOn >= 0) WaitForLine(part.waitOn);
         if (part.fault == "full" || part.fault == "read-only") CloseTheSavingWindow(game);
+        if (way.ready) {
+          way.ready(game);
+          SwitchOn(way, part.fault, /*answers=*/true);
+        }
         counting = true;
         way.play(game);
         FinishTheWay(game, out);
