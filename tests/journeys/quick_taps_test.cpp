@@ -292,21 +292,22 @@ TEST_F(QuickTaps, AtTheHomeThePopupThatFollowsAnotherTakesNoTapMeantForPlay) {
   EXPECT_TRUE(SceneFsm::Instance().IsInHome());
 }
 
-// With "Leave the level?" open over a screw level, the banner at the foot of the screen takes no tap, as nothing else
-// below the window does; once the window has gone, the banner is an ad again.
+// With "Leave the level?" open over a screw level, the banner at the foot of the screen steps aside, under no shade,
+// and a tap where it stood takes nothing, as nothing else below the window does; once the window has gone, the banner
+// is an ad again.
 TEST_F(QuickTaps, NothingBelowAModalWindowTakesATapNotEvenTheBanner) {
   constexpr int kLevel = 40;
   Driver game;
   game.EnterLobby();
   StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(kLevel - 1);
   IntoTheScrewLevel(game, kLevel);
-  const Ref<Node> banner = game.WaitFor("SimulatedBanner/View");
+  const Vec2 bannerAt = game.PixelOf(game.WaitFor("SimulatedBanner/View"));
   game.Tap("UIGame/Root/TopGroup/UIBtn_Setting");
   game.Tap(game.WaitFor("UIQuitGame/Root/UIBtn_Quit"));
   game.WaitFor("UISettlementInterrupt/Root/Buttons/UIBtn_Quit");
   game.Wait(0.5);
-  ASSERT_TRUE(game.Sees("SimulatedBanner/View"));
-  game.TapAt(game.PixelOf(banner));
+  EXPECT_FALSE(game.Sees("SimulatedBanner/View")) << "the banner shows over the window's shade";
+  game.TapAt(bannerAt);
   game.Wait(1);
   EXPECT_FALSE(game.Sees("SimulatedStorePage")) << "the banner took a tap under the window";
   EXPECT_TRUE(game.Sees("UISettlementInterrupt/Root/Buttons/UIBtn_Quit"));
@@ -314,7 +315,7 @@ TEST_F(QuickTaps, NothingBelowAModalWindowTakesATapNotEvenTheBanner) {
   game.Tap("UISettlementInterrupt/Root/UIBtn_Close");
   game.WaitForGone("UISettlementInterrupt");
   game.Wait(0.5);
-  game.TapAt(game.PixelOf(banner));
+  game.TapAt(game.PixelOf(game.WaitFor("SimulatedBanner/View")));
   game.WaitFor("SimulatedStorePage/Root/Answers/ButtonAccept");
 }
 

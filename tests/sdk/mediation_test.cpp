@@ -8,6 +8,7 @@
 #include "drive/ads.h"
 #include "engine/core/files.h"
 #include "engine/data/preferences.h"
+#include "engine/input/touch_hold.h"
 #include "engine/scene/engine.h"
 #include "platform/ads/ad_network.h"
 #include "platform/ads/header_bidder.h"
@@ -93,6 +94,41 @@ TEST_F(OutsideAds, AnAdThatCannotStartFailsOnceAndGivesTheBannerBack) {
   EXPECT_EQ(Ads().GetAdsPlayedCount(Constants::MAX, AD_Type::RewardVideo), 0);
   // The providers last the process.
   Ads().EnablePlugin(Constants::MAX);
+}
+
+// A popup that dims the game lays its shade over everything, and no shade may lie over an ad: the banner is put away
+// while one shows and comes back after it, unless the game hid it meanwhile. It was drawn, undimmed, over the shade.
+TEST_F(OutsideAds, TheBannerStepsAsideWhileAPopupShadesTheGame) {
+  Start();
+  game.Wait(2);
+  ASSERT_FALSE(ModalShade::AnyShows());
+  Ads().ShowBanner();
+  game.WaitFor("SimulatedBanner/View");
+  const Ref<Node> popup = Node::Create("Popup");
+  popup->Add<ModalShade>();
+  game.Wait(0.2);
+  EXPECT_FALSE(game.Sees("SimulatedBanner/View")) << "the banner shows over the shade";
+  popup->SetActive(false);
+  game.Wait(0.2);
+  EXPECT_TRUE(game.Sees("SimulatedBanner/View"));
+
+  // Asked for while a shade shows, it waits for the shade to go.
+  Ads().HideBanner();
+  popup->SetActive(true);
+  Ads().ShowBanner();
+  game.Wait(0.2);
+  EXPECT_FALSE(game.Sees("SimulatedBanner/View"));
+  popup->SetActive(false);
+  game.Wait(0.2);
+  EXPECT_TRUE(game.Sees("SimulatedBanner/View"));
+
+  // Hidden by the game under the shade, it stays hidden after it.
+  popup->SetActive(true);
+  game.Wait(0.2);
+  Ads().HideBanner();
+  Destroy(popup);
+  game.Wait(0.2);
+  EXPECT_FALSE(game.Sees("SimulatedBanner/View"));
 }
 
 class InHouseAds : public Mediation {

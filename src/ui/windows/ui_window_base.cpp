@@ -173,7 +173,7 @@ void UIWindowBase::SetText(std::string_view path, std::string_view text) {
 void UIWindowBase::MarkModalShade() {
   const Ref<Node> dim = OwnNode().FindDescendant("Dim");
   const Ref<Graphic> shade = dim ? dim->Get<Graphic>() : nullptr;
-  if (shade && shade->RaycastTarget()) dim->GetOrAdd<ModalShade>();
+  if (shade) dim->GetOrAdd<ModalShade>();
 }
 
 void UIWindowBase::ShowUI() {

@@ -61,7 +61,9 @@ class UIWindowBase : public Component {
   virtual void PrivateAwake() = 0;
   virtual void PlayClickSound() {}
 
-  // The dim of a popup takes every touch around it, also those on what stands beside the game's windows.
+  // The dim of a popup lies over all of the game and takes every touch around it, also those on what stands beside the
+  // game's windows; a dim that lets touches through to a button behind it, as a window closed by a tap anywhere has,
+  // lies over all of it too.
   void MarkModalShade();
   void ShowUI();
   void HideUI();

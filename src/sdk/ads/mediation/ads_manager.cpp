@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/random.h"
+#include "engine/input/touch_hold.h"
 #include "framework/timers/timer_manager.h"
 #include "platform/device.h"
 #include "sdk/ads/inhouse/ua_plugin.h"
@@ -126,6 +127,23 @@ void AdsManager::Clear() {
 void AdsManager::Update(float deltaTime) {
   if (_initialized) _settings.Tick(deltaTime);
   while (const Action<> action = Dequeue()) action();
+  StepAsideForShades();
+}
+
+// A popup that dims the game lays its shade over all of it. A banner or a rectangle, which no shade of the game may
+// cover, is neither drawn under it nor over it: it is put away while a shade shows and comes back once none does.
+void AdsManager::StepAsideForShades() {
+  const bool shaded = ModalShade::AnyShows();
+  for (AdView* view : {&_banner, &_mrec}) {
+    if (!view->showing) view->underShade = false;
+    if (!view->showing || view->underShade == shaded) continue;
+    view->underShade = shaded;
+    if (shaded) {
+      for (const auto& [name, provider] : _plugins) (*provider.*view->hide)();
+    } else {
+      Show(*view);
+    }
+  }
 }
 
 void AdsManager::Enqueue(Action<> action) {
@@ -239,6 +257,8 @@ int AdsManager::GetAdsPlayedCount(const std::string& provider, AD_Type type) con
 }
 
 void AdsManager::Show(AdView& view) {
+  view.showing = true;
+  if ((view.underShade = ModalShade::AnyShows())) return;
   AdsUnitDefine probe;
   probe.m_Type = view.type;
   IAdsProvider* dearest = nullptr;
@@ -254,7 +274,7 @@ void AdsManager::Show(AdView& view) {
 
 void AdsManager::Hide(AdView& view) {
   for (const auto& [name, provider] : _plugins) (*provider.*view.hide)();
-  view.showing = view.showWhenOtherAdsClosed = false;
+  view.showing = view.showWhenOtherAdsClosed = view.underShade = false;
 }
 
 bool AdsManager::IsOfferwallReady(const std::string& name) const {

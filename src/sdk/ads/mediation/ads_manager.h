@@ -78,6 +78,8 @@ class AdsManager : public Singleton<AdsManager> {
     void (IAdsProvider::*hide)();
     bool showing = false;
     bool showWhenOtherAdsClosed = false;
+    // Shown, but put away while a popup's shade dims the game.
+    bool underShade = false;
   };
   using NamedType = std::pair<std::string, AD_Type>;
 
@@ -85,6 +87,7 @@ class AdsManager : public Singleton<AdsManager> {
   void InitializeAllPlugins(bool isLowPowerDevice);
   void InitListeners();
   void Update(float deltaTime);
+  void StepAsideForShades();
   IAdsProvider* FindProvider(const std::string& name) const;
   FullScreenAds* AdsOf(AD_Type type);
 
