@@ -15,7 +15,8 @@ class ContestWindow : public UIWindowController {
 
  protected:
   // Plays the button's sound (unless told not to) and the state, then runs `beforeClose` and destroys the window.
-  // Ignored while closing.
+  // Ignored while closing. It is kept beside CloseWithAnimator, which runs its callback after the window has gone and
+  // takes no heed of a close already under way.
   void CloseWithState(std::string state, Action<> beforeClose = {}, bool buttonSound = true);
   // Writes the text at once and then every second for as long as time is left; then it says that the contest has
   // ended and runs `atEnd`. The window closes once the contest's next run starts.

@@ -56,6 +56,7 @@ class UIWindowForRcOnly : public UIWindowBase {
   // From the start of an open to the end of the next close.
   bool IsOpening() const { return _isOpening; }
 
+  // The same close as UIWindow's, through the 3D mode's manager, which also resumes the full-screen window below.
   void CloseWindowWithinUIMgr(bool destroy = true, bool resumeFullWindow = true);
   virtual bool OnBack();
   virtual void OnBackButtonCallBack();

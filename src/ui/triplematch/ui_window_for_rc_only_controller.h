@@ -22,7 +22,8 @@ inline Port<RcBusyWindowPort> rcBusyWindow{"TripleMatchBusyWindow"};
 // a toggle with exactly one handler, so a pooled window may bind again on each opening.
 class UIWindowForRcOnlyController : public WindowLookups<UIWindowForRcOnly> {
  public:
-  // Before `onClick`, when `defaultAudio` holds, the tap sound. A missing button is reported and left alone.
+  // Replaces the button's listeners, where OnClick adds one: a pooled window binds again at each opening. Before
+  // `onClick`, when `defaultAudio` holds, the 3D mode's tap sound. A missing button is reported and left alone.
   void SetClickListener(std::string_view path, Action<> onClick, bool defaultAudio = true);
   // The same for widgets->buttons[index], which must lie inside the list.
   void SetClickListener(int index, Action<> onClick, bool defaultAudio = true);

@@ -22,7 +22,8 @@ class UIWindow : public UIWindowBase {
   UIWindowType WindowType() const { return _windowType; }
   void SetWindowType(UIWindowType type) { _windowType = type; }
 
-  // Runs the callback, then has the manager close the window.
+  // Runs the callback, then has the manager close the window at once. CloseWithAnimator, and a contest window's
+  // CloseWithState, play the window's way out first.
   void CloseWindowWithinUIMgr(bool destroy = true, const Action<>& callback = {});
   // Plays "disappear" with touches blocked, closes, and then calls `onClose`. Without an animator it closes at once.
   void CloseWithAnimator(Action<> onClose = {}, bool destroy = true);

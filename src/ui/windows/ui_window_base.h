@@ -42,7 +42,8 @@ class UIWindowBase : public Component {
   // Empty when there is none. Without `parent`, the path starts at the window.
   Ref<Node> FindObj(std::string_view path, Node* parent = nullptr) const;
 
-  // Adds a listener to the button at the path. Throws MissingObject when there is none.
+  // Adds a listener to the button at the path, once, in PrivateAwake. Throws MissingObject when there is none. The 3D
+  // mode's windows bind again at each opening, so theirs use SetClickListener, which replaces the listeners instead.
   Ref<Button> OnClick(std::string_view path, ClickAction action, bool playAudio = true);
   // The same, but a node without a button is no error, and a missing one is only reported.
   Ref<Node> BindEvent(std::string_view target, ClickAction action, bool playAudio = true);
