@@ -22,7 +22,8 @@ class EngineError : public std::runtime_error {
       : std::runtime_error(fmt::vformat(format, fmt::make_format_args(first, rest...))) {}
 };
 
-// The log. A lone argument is written as it stands; with more, the first is a fmt format. Safe from any thread.
+// The log, in every build. A lone argument is written as it stands; with more, the first is a fmt format. Safe from any
+// thread.
 namespace Log {
 
 void Write(LogLevel level, std::string_view message);

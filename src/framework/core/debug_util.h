@@ -13,7 +13,8 @@
 #include "engine/core/log.h"
 
 // The game's own log, which is silent in a release build and never throws. A lone argument is written as it stands;
-// with more, the first is a pattern such as "level {0} of {1}".
+// with more, the first is a pattern such as "level {0} of {1}". It writes to the engine's Log, which the game calls
+// itself for the lines that a player's build keeps too: downloads, saves and faults.
 namespace velmora::DebugUtil {
 
 #ifdef VELMORA_DEV
