@@ -24,6 +24,9 @@ struct RcOpenOptions {
 
 // The triple-match mode's windows, one for each class. A FullScreen window destroys the others when it opens, and is
 // paused by those that open above it.
+// It stays in the base layer, apart from its mode: the back key and the window root below it, the shared windows of
+// the game layer that it shows (the currency exchange, the energy and the item box) and the care game's loading window
+// all use it.
 class UIManagerForRcOnly : public Manager<UIManagerForRcOnly> {
  public:
   // Queued, when a window is made and when one is closed.
