@@ -7,6 +7,7 @@
 #include "app/scenes/scene_fsm.h"
 #include "drive/driver.h"
 #include "drive/lobby.h"
+#include "drive/tm_lobby.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/faults.h"
 #include "engine/core/files.h"
@@ -192,6 +193,27 @@ TEST_P(ClaimedCouponAtTheNextStart, IsGivenOnceInTheHomeThatItOpensIn) {
 INSTANTIATE_TEST_SUITE_P(Account, ClaimedCouponAtTheNextStart,
                          testing::Values(LobbyPaths::kTileTab, LobbyPaths::kScrewTab, LobbyPaths::kTripleMatchTab),
                          [](const auto& info) { return std::string(std::string_view(info.param).substr(24)); });
+
+// A coupon claimed while the 3D lobby stands is given on the way back to it from a level, as on the way back to the
+// other games' homes, not only at the next start.
+TEST(ClaimedCouponOnTheWayHome, IsGivenOnceOnComingBackFromA3DLevel) {
+  constexpr int kLevel = 12;
+  Driver game;
+  game.EnterLobby();
+  TMatchLobby::Enter(game, kLevel);
+  kCoupon.claim({});
+  game.WaitUntil("the coupon claimed", [] { return !DeepLinkModel::Instance().CouponList().empty(); });
+  const int before = Coins();
+
+  TMatchLobby::StartALevel(game);
+  // The coupon's window lies over the lobby's own offers.
+  TMatchLobby::GiveUp(game);
+  game.Tap("CommonGetReward/Button", Driver::kPatience);
+  game.WaitUntil("the coupon's coins", [&] { return Coins() == before + kCoupon.coins; });
+  game.Wait(3);
+  EXPECT_EQ(Coins(), before + kCoupon.coins);
+  EXPECT_TRUE(DeepLinkModel::Instance().CouponList().empty());
+}
 
 // While the saved game cannot be written, what a claim brings could not be kept: the claim waits, unsent, and the
 // player hears why nothing came.

@@ -188,11 +188,15 @@ bool WinAndReturn(Driver& game, const std::function<bool()>& answer) {
   return true;
 }
 
-void GiveUpAndReturn(Driver& game, const std::function<bool()>& answer) {
+void GiveUp(Driver& game) {
   RcSystem::LevelCtl->LevelData().LastTimes = 0.5f;
   game.Tap("UISettlementTimeout/Root/Root2/layout2/BGL_ReplaceDiff/Top/CloseButton", 5);
   game.Tap("UISettlementInterrupt/Root/QuitButton");
   game.Tap("UISettlementFail/Root/BGGroup/CloseButton", 5);
+}
+
+void GiveUpAndReturn(Driver& game, const std::function<bool()>& answer) {
+  GiveUp(game);
   WaitForTheLobby(game, answer);
 }
 

@@ -40,6 +40,8 @@ bool WinAndLeave(Driver& game);
 // Plays the running level by taps; false when it was not won. A win is taken back to the lobby by the win window, and
 // the lobby's offers are answered there as WaitForTheLobby does.
 bool WinAndReturn(Driver& game, const std::function<bool()>& answer = {});
+// Gives the running level up by the pause window's quit, and takes the fail window back towards the lobby.
+void GiveUp(Driver& game);
 // Gives the running level up by the pause window's quit, and takes the fail window back to the lobby, where `answer`
 // is asked first about each offer, as WaitForTheLobby does.
 void GiveUpAndReturn(Driver& game, const std::function<bool()>& answer = {});

@@ -189,6 +189,8 @@ void SceneFsmBackHome::Exit() {
 void SceneFsmBackHomeFromTM::Enter(const Args&) {
   ShowLobbyAgain();
   RequestMailList();
+  // The 3D lobby's own chain has no place for it.
+  CoroutineManager::Run(BackHomeControl::GiveClaimedCoupon());
   ActivityManager::Instance().TryPullActivityRes();
   UpdateSettingsBadge();
 }
