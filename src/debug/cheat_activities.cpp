@@ -301,7 +301,7 @@ void CheatOptions::AddPopups() {
     });
   };
   static constexpr void (*kClearAll[])() = {
-      ClearDailySign,        ClearNoGloden,       ClearCollectRoom,   ClearSkipAD,      ClearThreeGiftPack,
+      ClearDailySign,        ClearNoGolden,       ClearCollectRoom,   ClearSkipAD,      ClearThreeGiftPack,
       ClearThreeGiftPackBee, ClearStreakBall,     ClearEndless,       ClearBattlePass,  ClearWinStreak,
       ClearBullsEye,         ClearActivityRank,   ClearTrophyRank,    ClearAirshipRace, ClearLevelRush,
       ClearPigBank,          ClearDailyChallenge, ClearFlowerDungeon, ClearParisDungeon};
@@ -309,7 +309,7 @@ void CheatOptions::AddPopups() {
     for (const auto clear : kClearAll) clear();
   });
   popup("ClearDailySign", "ClearDailySign", ClearDailySign);
-  popup("ClearNoGloden", "ClearNoGloden", ClearNoGloden);
+  popup("ClearNoGolden", "ClearNoGolden", ClearNoGolden);
   popup("ClearCollectRoom", "ClearCollectRoom", ClearCollectRoom);
   popup("ClearSkipAD", "ClearSkipAD", ClearSkipAD);
   popup("ClearThreeGiftPack", "ClearThreeGiftPack(三合一礼包)", ClearThreeGiftPack);
@@ -333,7 +333,7 @@ void CheatOptions::AddPopups() {
 // The popups' resets. Each clears the record of the activity's current round, which its manager makes anew.
 
 void CheatOptions::ClearDailySign() { DailySignModel::Instance().DebugSetLastDay(); }
-void CheatOptions::ClearNoGloden() { M3Game().GlodenCollect().Clear(); }
+void CheatOptions::ClearNoGolden() { M3Game().GoldenCollect().Clear(); }
 void CheatOptions::ClearCollectRoom() { ActivityCollectRoomManager::Instance().DebugClear(); }
 void CheatOptions::ClearSkipAD() {
   StorageManager::GetStorage<StorageHome>()->SetTodayPopUpRemoveAdsPanel(0);

@@ -101,14 +101,14 @@ void CheatOptions::AddGeneral() {
     DebugCmdExecute::QuitApp();
   });
   Integer(
-      categoryUI, "GoldCollection", "金块收集-增加金块", [] { return GoldCollectionModule::storageGloden().GlodNum(); },
+      categoryUI, "GoldCollection", "金块收集-增加金块", [] { return GoldCollectionModule::storageGolden().GlodNum(); },
       [](int count) {
-        GoldCollectionModule::storageGloden().SetGlodNum(count);
+        GoldCollectionModule::storageGolden().SetGlodNum(count);
         EventDispatcher::Instance().DispatchEvent("UpdateGoldCollectionDebug");
       });
   Button(categoryUI, "ResetAd", "广告-重置", [] { Home().AdData().Clear(); });
   Button(categoryUI, "RestGoldCollection", "金块收集-重置", [] {
-    StorageGloden& record = GoldCollectionModule::storageGloden();
+    StorageGolden& record = GoldCollectionModule::storageGolden();
     record.SetGlodNum(0);
     record.SetConfigIndex(0);
     record.SetStartTime(0);

@@ -106,7 +106,7 @@ class CheatOptions {
   void AddPopups();
 
   static void ClearDailySign();
-  static void ClearNoGloden();
+  static void ClearNoGolden();
   static void ClearCollectRoom();
   static void ClearSkipAD();
   static void ClearThreeGiftPack();

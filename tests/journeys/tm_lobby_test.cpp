@@ -52,7 +52,7 @@ constexpr int kCoins = RcModel::kTMCash;
 int Held(int id) { return ItemModel::Instance().GetNum(id); }
 StorageStarChest_TM& Stars() { return RcModel::StorageTMatch().StarChestTM(); }
 StorageLevelChest_TM& Levels() { return RcModel::StorageTMatch().LevelChestTM(); }
-int Streak() { return RcModel::StorageTMatch().GlodenHatter().WinningStreakCnt(); }
+int Streak() { return RcModel::StorageTMatch().GoldenHatter().WinningStreakCnt(); }
 
 std::string ChestText(std::string_view chest) {
   const Ref<IfRcRootCtl> lobby = IfRcRootCtl::Opened();

@@ -51,7 +51,7 @@ class TMWinStreakJourney : public EngineTest {
     // A player past the mode's guides.
     for (const auto& guide : RcGuideConfigManager::Instance().GuideList())
       RcModel::StorageTMatch().Guide().GuideFinished().Set(guide->GuideId, "1");
-    RcModel::StorageTMatch().GlodenHatter().SetGlodenHatterGuid(true);
+    RcModel::StorageTMatch().GoldenHatter().SetGoldenHatterGuide(true);
     RcModel::StorageTMatch().SetMainLevel(level);
     // The gift offers, which have journeys of their own, have shown today.
     TMatchPlayer::MarkGiftOffersShown();

@@ -152,7 +152,7 @@ TEST_F(TMatchChests, TheHattersRowIsTheLastWhoseStreakIsReached) {
 
 class TMatchHatter : public TMatchLevelTest {
  protected:
-  static StorageGlodenHatter& Hatter() { return RcModel::StorageTMatch().GlodenHatter(); }
+  static StorageGoldenHatter& Hatter() { return RcModel::StorageTMatch().GoldenHatter(); }
   static int Lying(int kind) {
     int n = 0;
     for (const auto& item : MatchItemSystemTM::Instance().Items()) n += item->Id() == kind;

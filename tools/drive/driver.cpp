@@ -102,7 +102,7 @@ void MarkGuidesSeen() {
   auto& seen = StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished();
   for (const auto& row : GlobalConfigManager::Instance().GetTableGuides()) seen.Set(row->guideId, row->guideId);
   // The golden tiles' guide pops once, on the first way home that finds their mission open.
-  StorageManager::GetStorage<StorageM3Game>()->GlodenCollect().SetGoldenGuidePop(true);
+  StorageManager::GetStorage<StorageM3Game>()->GoldenCollect().SetGoldenGuidePop(true);
 }
 
 // The server's mails would otherwise show on arrival, or wait for the first way home.

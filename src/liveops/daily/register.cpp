@@ -159,7 +159,7 @@ void RegisterSignIn() {
   backHomePopups.Fill("DailySignCanShowUI", &UIPopupDailySignController::CanShowUI);
 }
 
-void RegisterGolden() { backHomePopups.Fill("NoGlodenCanShowUI", &UIPopupNoGlodenController::CanShowUI); }
+void RegisterGolden() { backHomePopups.Fill("NoGoldenCanShowUI", &UIPopupNoGoldenController::CanShowUI); }
 
 void RegisterCalendar() {
   backHomePopups.Fill("CanShowUIFirist", &UIDailyChallengeMainController::CanShowUIFirist);
@@ -178,15 +178,16 @@ void RegisterVideoPopups() {
 
 void RegisterDaily() {
   RegisterComponents<DailySignButtonController, DailySignItem, UIPopupDailySignController, GoldCollectionController,
-                     UIPopupNoGlodenController, UIDailyChallengeMainController, UIDailyChallengeDayController,
-                     UIDailyChallengePicsController, UIDailyChallengePicsNodeController,
-                     UIDailyChallengeEffectController, UIDailyChallengeBoxController, Main_CollectionController,
-                     UICollectionNormalController, UICollectionChallengeController, UICollectionItem,
-                     UICollectionItemBg, UICollectionItemTile, UICollectionChallengeItem, UIDailyRVController,
-                     UIDailyRVItemController, DailyBonusItem, UIPopupDailyController, UIPopupFreeCoinsController>();
+                     UIDailyChallengeMainController, UIDailyChallengeDayController, UIDailyChallengePicsController,
+                     UIDailyChallengePicsNodeController, UIDailyChallengeEffectController,
+                     UIDailyChallengeBoxController, Main_CollectionController, UICollectionNormalController,
+                     UICollectionChallengeController, UICollectionItem, UICollectionItemBg, UICollectionItemTile,
+                     UICollectionChallengeItem, UIDailyRVController, UIDailyRVItemController, DailyBonusItem,
+                     UIPopupDailyController, UIPopupFreeCoinsController>();
   // Found by the names of their layouts, which the content keeps.
   RegisterComponent<UIPopupDailyBonusController>("UIPopupDailyBounsController");
   RegisterComponent<UIPopupMysteryGiftController>("UIPopupMisteryGiftController");
+  RegisterComponent<UIPopupNoGoldenController>("UIPopupNoGlodenController");
   RegisterPorts();
   RegisterSignIn();
   RegisterGolden();

@@ -58,7 +58,7 @@ class StorageM3Game : public StorageRecord<StorageM3Game> {
   STORED(int, JumpCond4CurLevelGroup, "jumpCond4CurLevelGroup");
   STORED_RECORD(StorageCollection, Collection, "collection");
   STORED_MAP(int, int, WinResData, "winResData");
-  STORED_RECORD(StorageGloden, GlodenCollect, "glodenCollect");
+  STORED_RECORD(StorageGolden, GoldenCollect, "glodenCollect");
   STORED(int, UsePropReduceDiffLevel, "usePropReduceDiffLevel");
   STORED_MAP(int, int, FailCountData, "failCountData");
   STORED_MAP(int, int, UseShuffleuData, "useShuffleuData");

@@ -3,7 +3,7 @@
 namespace velmora {
 
 template class StorageRecord<StoragePigbank>;
-template class StorageRecord<StorageGloden>;
+template class StorageRecord<StorageGolden>;
 template class StorageRecord<StorageDailyChallenge>;
 template class StorageRecord<StorageDailyChallengeNewActivity>;
 template class StorageRecord<StorageASMRLevelInfo>;

@@ -26,10 +26,10 @@ class StoragePigbank : public StorageRecord<StoragePigbank> {
   STORED(bool, PiggyCanBuy, "piggyCanBuy");
 };
 
-class StorageGloden;
-extern template class StorageRecord<StorageGloden>;
+class StorageGolden;
+extern template class StorageRecord<StorageGolden>;
 // The golden-tile collection. Times are server milliseconds.
-class StorageGloden : public StorageRecord<StorageGloden> {
+class StorageGolden : public StorageRecord<StorageGolden> {
   STORED(int, ConfigIndex, "configIndex");
   STORED(int64_t, StartTime, "startTime");
   STORED(int64_t, EndTime, "endTime");

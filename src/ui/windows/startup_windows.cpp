@@ -82,7 +82,7 @@ constexpr StartupWindow kWindows[] = {
     {UIDailyChallenge},
     {UISKIPADS},
     {UIMainRewardItem},
-    {UIPopupNoGloden},
+    {UIPopupNoGolden},
     {UIPopupLanguage},
     {UIPopupMoreGame},
     {UIPopupComingSoon},

@@ -1,9 +1,12 @@
+#include <string>
+
 #include "configs/m3_config_manager.h"
 #include "framework/utils/common_time.h"
 #include "liveops/daily/daily_test.h"
 #include "liveops/daily/golden/gold_collection_module.h"
 #include "liveops/daily/golden/gold_collection_views.h"
 #include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
 
 namespace velmora {
 namespace {
@@ -11,10 +14,17 @@ namespace {
 class GoldenTest : public DailyTest {
  protected:
   static GoldCollectionModule& Golden() { return GoldCollectionModule::Instance(); }
-  static StorageGloden& Record() { return GoldCollectionModule::storageGloden(); }
+  static StorageGolden& Record() { return GoldCollectionModule::storageGolden(); }
   static int Setting(std::string_view key) { return M3ConfigManager::Instance().GetNumValue(key); }
   static void PassUnlockLevel() { LevelGroupSystem::Instance().DebugJumpLevel(Setting("GoldenTileUnlockLevel") + 1); }
 };
+
+TEST_F(GoldenTest, TheRecordIsSavedUnderTheKeysThatEarlierBuildsWroteAndRead) {
+  Record().SetGlodNum(3);
+  const std::string json = StorageManager::GetStorage<StorageM3Game>()->ToJson().Dump();
+  EXPECT_NE(json.find("\"glodenCollect\""), std::string::npos) << json.substr(0, 200);
+  EXPECT_NE(json.find("\"glodNum\""), std::string::npos) << json.substr(0, 200);
+}
 
 TEST_F(GoldenTest, StartsPastItsUnlockLevelAndAReachedGoalOutlastsTheMission) {
   Golden().Init();
@@ -75,12 +85,12 @@ TEST_F(GoldenTest, TheGuidePopsOnceAndTheWidgetShowsOnlyWhileOpen) {
   const Ref<Node> slider = Node::Create("RewardSlider");
   const auto widget = GoldCollectionController::AddTo(*slider);
   EXPECT_FALSE(slider->ActiveSelf());
-  EXPECT_FALSE(UIPopupNoGlodenController::CanShowUI());
+  EXPECT_FALSE(UIPopupNoGoldenController::CanShowUI());
   PassUnlockLevel();
   widget->UpdateUI();
   EXPECT_TRUE(slider->ActiveSelf());
-  EXPECT_TRUE(UIPopupNoGlodenController::CanShowUI());
-  EXPECT_FALSE(UIPopupNoGlodenController::CanShowUI());
+  EXPECT_TRUE(UIPopupNoGoldenController::CanShowUI());
+  EXPECT_FALSE(UIPopupNoGoldenController::CanShowUI());
 }
 
 // The lobby's bar goes when the mission runs out while it shows: it stood on with an empty timer.

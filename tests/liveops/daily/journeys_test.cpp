@@ -107,7 +107,7 @@ TEST_F(DailyJourney, GoldenTilesFillTheirGoalAndPayOnTheWayHome) {
   ASSERT_TRUE(golden.IsOpen());
   const int goal = golden.GetGoldenTileConfig()->count;
   // Just short of the goal: the next golden level reaches it, and what it wins beyond stays.
-  GoldCollectionModule::storageGloden().SetGlodNum(goal - 1);
+  GoldCollectionModule::storageGolden().SetGlodNum(goal - 1);
   const int coins = Owned(ResourceId::Coin);
   EnterLevel(game, level);
   ASSERT_TRUE(LevelDataModel::Instance().IsGoldLevel());
@@ -133,7 +133,7 @@ TEST_F(DailyJourney, GoldenTilesFillTheirGoalAndPayOnTheWayHome) {
 
   // Time out: the widget hides until the cool-down has passed.
   game.Skip(M3ConfigManager::Instance().GetNumValue("GoldenTileDurationTime") + 1.0);
-  golden.storageGloden().SetGlodNum(0);
+  golden.storageGolden().SetGlodNum(0);
   EXPECT_FALSE(golden.IsOpen());
 }
 
@@ -145,7 +145,7 @@ TEST_F(DailyJourney, TheGoldenGuidePopsOnceAndATimedOutMissionComesBackAfterItsC
   const int unlock = settings.GetNumValue("GoldenTileUnlockLevel");
   GoldCollectionModule& golden = GoldCollectionModule::Instance();
   // The driver passes over the guides; this player has not seen this one yet.
-  GoldCollectionModule::storageGloden().SetGoldenGuidePop(false);
+  GoldCollectionModule::storageGolden().SetGoldenGuidePop(false);
   // A way home past the unlock level starts the mission and says what it is, once. Offers that come before it in
   // the way home may take the first ones.
   int level = unlock;

@@ -39,7 +39,7 @@ void OpenSignIn(Driver& game, int claimedDays) {
 void ShowGolden(Driver& game, int tiles) {
   LevelGroupSystem::Instance().SetProgressTo(M3ConfigManager::Instance().GetNumValue("GoldenTileUnlockLevel") + 1);
   GoldCollectionModule::Instance().Init();
-  GoldCollectionModule::storageGloden().SetGlodNum(tiles);
+  GoldCollectionModule::storageGolden().SetGlodNum(tiles);
   UIHomeMainController::mainController->SwitchUI(UIType::Home, false);
   game.Wait(1);
 }
@@ -100,7 +100,7 @@ void AddDailyExhibits(Gallery& gallery) {
     widget->Child("GoldCollection/Claim")->SetActive(true);
   });
   gallery.AddAlone("daily-UIPopupNoGloden",
-                   [](Driver&) { UIManager::Instance().OpenWindow(UINameConst::UIPopupNoGloden); });
+                   [](Driver&) { UIManager::Instance().OpenWindow(UINameConst::UIPopupNoGolden); });
   gallery.Add("daily-UIDailyChallengeMain", [](Driver& game) { ShowCalendar(game, {}, 0); });
   gallery.Add("daily-UIDailyChallengeMain-won", [](Driver& game) { ShowCalendar(game, {}, 11); });
   gallery.Add("daily-UIDailyChallengeMain-missed", [](Driver& game) {

@@ -191,7 +191,7 @@ void AddWeekly(Gallery& gallery) {
   gallery.Add("triplematch-WeeklyGate-locked", [](Driver& game) { InLobby(game, 6); });
   // The prepare window's part of the week, with the collection buff running.
   gallery.Add("triplematch-UILevelPreparation-weekly", [](Driver& game) {
-    RcModel::StorageTMatch().GlodenHatter().SetGlodenHatterGuid(true);
+    RcModel::StorageTMatch().GoldenHatter().SetGoldenHatterGuide(true);
     ItemModel::Instance().PayAndGet(50305, 1, ItemChangeReasonArgs(ItemChangeReason::MatchWeeklyChallenge));
     InWeek(game);
     game.Tap("UIMain/Root/LevelButton");

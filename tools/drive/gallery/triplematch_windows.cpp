@@ -179,14 +179,14 @@ void AddLobbyWindows(Gallery& gallery) {
     game.Wait(1);
   });
   gallery.Add("triplematch-UILevelPreparation-hatter", [](Driver& game) {
-    RcModel::StorageTMatch().GlodenHatter().SetGlodenHatterGuid(true);
-    RcModel::StorageTMatch().GlodenHatter().SetWinningStreakCnt(2);
+    RcModel::StorageTMatch().GoldenHatter().SetGoldenHatterGuide(true);
+    RcModel::StorageTMatch().GoldenHatter().SetWinningStreakCnt(2);
     InLobby(game, 14);
     game.Tap("UIMain/Root/LevelButton");
     game.Wait(1);
   });
   gallery.Add("triplematch-UILevelPuffHelp", [](Driver& game) {
-    RcModel::StorageTMatch().GlodenHatter().SetWinningStreakCnt(1);
+    RcModel::StorageTMatch().GoldenHatter().SetWinningStreakCnt(1);
     IFRcYwllowHatHelp::Open();
     game.Wait(1);
   });
@@ -214,8 +214,8 @@ void AddLobbyWindows(Gallery& gallery) {
   // item on the level where the weekly challenge opens.
   gallery.Add("triplematch-UIGuide-hatter", [](Driver& game) {
     RcModel::StorageTMatch().Guide().GuideFinished().Clear();
-    RcModel::StorageTMatch().GlodenHatter().SetGlodenHatterGuid(true);
-    RcModel::StorageTMatch().GlodenHatter().SetWinningStreakCnt(2);
+    RcModel::StorageTMatch().GoldenHatter().SetGoldenHatterGuide(true);
+    RcModel::StorageTMatch().GoldenHatter().SetWinningStreakCnt(2);
     InLevel(game, 10);
     game.WaitUntil("the golden hatter's guide", [] { return GuideView::Get() != nullptr; }, kGuidePatience);
     game.Wait(1);

@@ -154,7 +154,7 @@ bool LevelDataModel::IsCollectLevel() const {
 
 bool LevelDataModel::IsGoldLevel() const {
   if (!IsLevelEnum(LevelEnum::Normal) || IsCollectReward || !goldCollection->IsOpen()) return false;
-  StorageGloden& golden = Profile().GlodenCollect();
+  StorageGolden& golden = Profile().GoldenCollect();
   const int levelNumber = LevelGroupSystem::Instance().GetCurLevelCountIdx();
   if (golden.LastPlayLevel() == 0) golden.SetLastPlayLevel(levelNumber);
   return levelNumber == golden.LastPlayLevel() ||

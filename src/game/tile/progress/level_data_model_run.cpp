@@ -115,7 +115,7 @@ void LevelDataModel::GameVictory(bool force) {
   GamePause(true);
   RecordVictory();
   GrantVictoryRewards();
-  if (IsGoldLevel()) Profile().GlodenCollect().SetLastPlayLevel(Groups().GetCurLevelCountIdx());
+  if (IsGoldLevel()) Profile().GoldenCollect().SetLastPlayLevel(Groups().GetCurLevelCountIdx());
   UpdateLevelFailedTimes(true);
   LevelDataHelper::LevelComplete();
 
@@ -164,7 +164,7 @@ void LevelDataModel::GrantVictoryRewards() {
   };
 
   if (result.m_GoldTile > 0) {
-    StorageGloden& golden = Profile().GlodenCollect();
+    StorageGolden& golden = Profile().GoldenCollect();
     golden.SetGlodNum(golden.GlodNum() + result.m_GoldTile);
     if (!IsDungeonLevel()) LevelDataHelper::NoteWinnings(ToInt(ResourceId::GoldTile), result.m_GoldTile);
   }

@@ -25,8 +25,8 @@ int64_t SettingMilliseconds(std::string_view key) {
 
 }  // namespace
 
-StorageGloden& GoldCollectionModule::storageGloden() {
-  return StorageManager::GetStorage<StorageM3Game>()->GlodenCollect();
+StorageGolden& GoldCollectionModule::storageGolden() {
+  return StorageManager::GetStorage<StorageM3Game>()->GoldenCollect();
 }
 
 int64_t GoldCollectionModule::Now() { return APIManager::Instance().GetServerTime(); }
@@ -38,12 +38,12 @@ bool GoldCollectionModule::IsPassedLevel() const {
 bool GoldCollectionModule::IsOpen() const {
   if (!IsPassedLevel() || RoomManager::Instance().IsCollectRoomCur()) return false;
   // A goal that is reached keeps the mission open past its end, until it is claimed.
-  if (const auto step = GetGoldenTileConfig(); step && storageGloden().GlodNum() >= step->count) return true;
-  return storageGloden().EndTime() >= Now();
+  if (const auto step = GetGoldenTileConfig(); step && storageGolden().GlodNum() >= step->count) return true;
+  return storageGolden().EndTime() >= Now();
 }
 
 void GoldCollectionModule::HoldWithinItsLength() {
-  StorageGloden& record = storageGloden();
+  StorageGolden& record = storageGolden();
   const int64_t latestEnd = Now() + SettingMilliseconds("GoldenTileDurationTime");
   if (record.EndTime() <= latestEnd) return;
   record.SetEndTime(latestEnd);
@@ -53,7 +53,7 @@ void GoldCollectionModule::HoldWithinItsLength() {
 void GoldCollectionModule::Init() {
   HoldWithinItsLength();
   if (!IsPassedLevel() || IsOpen()) return;
-  StorageGloden& record = storageGloden();
+  StorageGolden& record = storageGolden();
   const int64_t now = Now();
   if (now < record.EndTime() + SettingMilliseconds("GoldenTileCD")) return;
   record.SetStartTime(now);
@@ -64,22 +64,22 @@ void GoldCollectionModule::Init() {
 
 RowPtr<TableGoldenTileConfig> GoldCollectionModule::GetGoldenTileConfig() const {
   const auto& steps = Configs().GoldenConfig();
-  const int index = storageGloden().ConfigIndex();
+  const int index = storageGolden().ConfigIndex();
   return index >= 0 && index < std::ssize(steps) ? steps[index] : nullptr;
 }
 
-int GoldCollectionModule::GetCurConfigIndex() const { return IsOpen() ? storageGloden().ConfigIndex() : 0; }
+int GoldCollectionModule::GetCurConfigIndex() const { return IsOpen() ? storageGolden().ConfigIndex() : 0; }
 
-int GoldCollectionModule::GoldNum() const { return storageGloden().GlodNum(); }
+int GoldCollectionModule::GoldNum() const { return storageGolden().GlodNum(); }
 
 void GoldCollectionModule::CollectionGold(int goldNum) {
   if (!IsOpen()) return;
-  storageGloden().SetGlodNum(storageGloden().GlodNum() + goldNum);
+  storageGolden().SetGlodNum(storageGolden().GlodNum() + goldNum);
   EventDispatcher::Instance().DispatchEvent(EventEnum::UpdateGoldCollection);
 }
 
 void GoldCollectionModule::NextReward(Action<> endCall) {
-  StorageGloden& record = storageGloden();
+  StorageGolden& record = storageGolden();
   const auto step = GetGoldenTileConfig();
   record.SetGlodNum(step ? std::max(record.GlodNum() - step->count, 0) : 0);
   record.SetConfigIndex(record.ConfigIndex() + 1);
@@ -95,7 +95,7 @@ void GoldCollectionModule::NextReward(Action<> endCall) {
 std::string GoldCollectionModule::GetLeftTimeString() const {
   if (!IsOpen()) return {};
   HoldWithinItsLength();
-  return CommonUtils::FormatLongToTimeStr(storageGloden().EndTime() - Now(), false);
+  return CommonUtils::FormatLongToTimeStr(storageGolden().EndTime() - Now(), false);
 }
 
 }  // namespace velmora

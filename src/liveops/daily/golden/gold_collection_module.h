@@ -8,7 +8,7 @@
 
 namespace velmora {
 
-class StorageGloden;
+class StorageGolden;
 
 // The golden-tile mission: for a while, won levels may carry golden tiles, which fill a ladder of goals that each pay a
 // reward. After the last goal, or when the time is up, it rests, and then starts again from the bottom. Times are the
@@ -26,7 +26,7 @@ class GoldCollectionModule : public Singleton<GoldCollectionModule> {
   void NextReward(Action<> endCall = {});
   std::string GetLeftTimeString() const;
 
-  static StorageGloden& storageGloden();
+  static StorageGolden& storageGolden();
   static int64_t Now();
 
  private:

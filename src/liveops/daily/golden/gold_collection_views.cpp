@@ -58,7 +58,7 @@ void GoldCollectionController::Awake() {
   }));
   Lobby::OnClick(*_widget, "BG", [] {
     AudioManager::Instance().PlaySound("sfx_button_m");
-    UIManager::Instance().OpenHomeWindow(UINameConst::UIPopupNoGloden);
+    UIManager::Instance().OpenHomeWindow(UINameConst::UIPopupNoGolden);
   });
   _listening.Add(EventEnum::UpdateGoldCollection, Bind(this, &GoldCollectionController::OnGoldChanged));
   _listening.Add(EventEnum::UpdateGoldCollectionDebug, Bind(this, &GoldCollectionController::OnDebugChanged));
@@ -142,16 +142,16 @@ void GoldCollectionController::DisableRewardBox() {
   _widget->Child<Button>("BG")->SetInteractable(false);
 }
 
-bool UIPopupNoGlodenController::CanShowUI() {
+bool UIPopupNoGoldenController::CanShowUI() {
   if (!Module().IsOpen()) return false;
-  StorageGloden& record = GoldCollectionModule::storageGloden();
+  StorageGolden& record = GoldCollectionModule::storageGolden();
   if (record.GoldenGuidePop()) return false;
-  UIManager::Instance().OpenWindow(UINameConst::UIPopupNoGloden, /*isPop=*/true, {});
+  UIManager::Instance().OpenWindow(UINameConst::UIPopupNoGolden, /*isPop=*/true, {});
   record.SetGoldenGuidePop(true);
   return true;
 }
 
-void UIPopupNoGlodenController::PrivateAwake() {
+void UIPopupNoGoldenController::PrivateAwake() {
   OnClick("Root/WindowsGroup/ButtonClose", [this](Ref<Node>) { CloseWithAnimator(); });
   OnClick("Root/WindowsGroup/ButtonStart",
           [this](Ref<Node>) { M3GameHelper::CheckLevelOrEnergyPlay(this, Get<Animator>().Get()); });

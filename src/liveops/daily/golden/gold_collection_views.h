@@ -55,7 +55,7 @@ class GoldCollectionController : public SuperMainController {
 };
 
 // Tells a player what golden tiles are, once, and starts a level.
-class UIPopupNoGlodenController : public UIWindowController {
+class UIPopupNoGoldenController : public UIWindowController {
  public:
   static bool CanShowUI();
 

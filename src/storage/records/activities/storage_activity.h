@@ -64,7 +64,7 @@ class StorageActivity : public StorageRecord<StorageActivity> {
   STORED(int, DailyTicketGetCount, "dailyTicketGetCount");
   STORED(uint64_t, DailyRecord, "dailyRecord");
   STORED(bool, DailyRecoverFlag, "dailyRecoverFlag");
-  STORED_RECORD(StorageGlodenHatter, GlodenHatter, "glodenHatter");
+  STORED_RECORD(StorageGoldenHatter, GoldenHatter, "glodenHatter");
   STORED_RECORD(StorageStarChest_TM, StarChestTM, "_starChestTM");
   STORED_RECORD(StorageLevelChest_TM, LevelChestTM, "_levelChestTM");
   STORED_RECORD(StorageTMatchShop, TMShop, "tMShop");

@@ -10,7 +10,7 @@ template class StorageRecord<StorageStoreSaleItem>;
 template class StorageRecord<StorageStoreSale>;
 template class StorageRecord<StorageTMatchShop>;
 template class StorageRecord<StorageLevelBoost>;
-template class StorageRecord<StorageGlodenHatter>;
+template class StorageRecord<StorageGoldenHatter>;
 template class StorageRecord<StorageStarChest_TM>;
 template class StorageRecord<StorageLevelChest_TM>;
 template class StorageRecord<StorageReviveGiftPack_TM>;

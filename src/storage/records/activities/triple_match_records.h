@@ -88,11 +88,11 @@ class StorageLevelBoost : public StorageRecord<StorageLevelBoost> {
   STORED(bool, UseClock, "useClock", kSaveNow);
 };
 
-class StorageGlodenHatter;
-extern template class StorageRecord<StorageGlodenHatter>;
+class StorageGoldenHatter;
+extern template class StorageRecord<StorageGoldenHatter>;
 // The golden hatter's streak of wins.
-class StorageGlodenHatter : public StorageRecord<StorageGlodenHatter> {
-  STORED(bool, GlodenHatterGuid, "glodenHatterGuid");
+class StorageGoldenHatter : public StorageRecord<StorageGoldenHatter> {
+  STORED(bool, GoldenHatterGuide, "glodenHatterGuid");
   STORED(int, WinningStreakCnt, "winningStreakCnt", kSaveNow);
 };
 

@@ -112,7 +112,7 @@ void FinishGuideOnTaken(const RcBaseItem& taken) {
     }
   }
   const int booster = taken.Cfg().BoosterId;
-  if (booster == 50022 || booster == 50023) guides->FinishCurrent(GuideTargetTypeTM::MatchItemGlodenHatter);
+  if (booster == 50022 || booster == 50023) guides->FinishCurrent(GuideTargetTypeTM::MatchItemGoldenHatter);
   if (WeeklyChallengeController::HasInstance() && taken.Id() == WeeklyChallengeController::Instance().CurCollectItemId)
     guides->FinishCurrent(GuideTargetTypeTM::MatchItemWeeklyChallenge);
 }
@@ -127,8 +127,8 @@ bool MayHold(const RcItemPtr& item) {
     if (id == "GUIDE_101") return guides->GetTarget(kGuidedSteps[0], kGuidedParam);
     if (id == "GUIDE_102") return guides->GetTarget(kGuidedSteps[1], kGuidedParam);
     if (id == "GUIDE_103") return guides->GetTarget(kGuidedSteps[2], kGuidedParam);
-    if (id == "GUIDE_121") return guides->GetTarget(GuideTargetTypeTM::MatchItemGlodenHatter, "50022");
-    if (id == "GUIDE_122") return guides->GetTarget(GuideTargetTypeTM::MatchItemGlodenHatter, "50023");
+    if (id == "GUIDE_121") return guides->GetTarget(GuideTargetTypeTM::MatchItemGoldenHatter, "50022");
+    if (id == "GUIDE_122") return guides->GetTarget(GuideTargetTypeTM::MatchItemGoldenHatter, "50023");
     // The weekly item of the guide is registered under its own id.
     if (id == "GUIDE_123")
       return guides->GetTarget(GuideTargetTypeTM::MatchItemWeeklyChallenge, std::to_string(item->Id()));

@@ -63,7 +63,7 @@ Rows<Rc::WeeklyChallengeReward> RcModel::GetWeeklyChallengeRewards(int weekId) {
 int RcModel::GetSuitableWeekId(int64_t serverMilliseconds) {
   return RcWeeklyChallengeConfigManager::Instance().GetSuitableWeekId(serverMilliseconds);
 }
-StorageGlodenHatter& RcModel::YellowHatData() { return StorageTMatch().GlodenHatter(); }
+StorageGoldenHatter& RcModel::YellowHatData() { return StorageTMatch().GoldenHatter(); }
 RowPtr<Rc::YellowHat> RcModel::GetYellowHatByTimes(int times) {
   return RcChestConfigManager::Instance().GetYellowHatByTimes(times);
 }

@@ -14,7 +14,7 @@
 namespace velmora {
 
 class StorageActivity;
-class StorageGlodenHatter;
+class StorageGoldenHatter;
 class StorageStarChest_TM;
 namespace Rc {
 struct StarChest;
@@ -138,7 +138,7 @@ class RcModel : public Singleton<RcModel> {
   static RowPtr<Rc::WeeklyChallenge> GetWeeklyChallenge(int weekId);
   static Rows<Rc::WeeklyChallengeReward> GetWeeklyChallengeRewards(int weekId);
   static int GetSuitableWeekId(int64_t serverMilliseconds);
-  static StorageGlodenHatter& YellowHatData();
+  static StorageGoldenHatter& YellowHatData();
   static RowPtr<Rc::YellowHat> GetYellowHatByTimes(int times);
 
   // Boost ids, found in the item catalogue.

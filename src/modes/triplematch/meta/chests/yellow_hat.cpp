@@ -16,7 +16,7 @@
 namespace velmora {
 namespace {
 
-StorageGlodenHatter& Hatter() { return RcModel::StorageTMatch().GlodenHatter(); }
+StorageGoldenHatter& Hatter() { return RcModel::StorageTMatch().GoldenHatter(); }
 
 // The item's kind in the pile, dropped in and, unless it is to be moved first, making room around it.
 RcItemPtr Drop(int itemId, bool makeRoom = true) {
@@ -104,7 +104,7 @@ void RcYellowHatStm::InitGuide() {
     if (!first) first = dropped;
   }
   if (first && guides)
-    guides->RegisterTarget(GuideTargetTypeTM::MatchItemGlodenHatter, first->obj(), std::to_string(item));
+    guides->RegisterTarget(GuideTargetTypeTM::MatchItemGoldenHatter, first->obj(), std::to_string(item));
 }
 
 int HatterLevelOffers::GoldenHatterMark() {

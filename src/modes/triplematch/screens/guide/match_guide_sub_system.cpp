@@ -268,7 +268,7 @@ void MatchGuideSubSystemTM::EndSteps(const Rc::Guide& row) {
     }
     const GuideTargetTypeTM first = row.TargetType(0);
     if (row.HasTargets() && (first == GuideTargetTypeTM::LevelPrepareBoost || first == GuideTargetTypeTM::MatchBoost ||
-                             first == GuideTargetTypeTM::MatchItemGlodenHatter)) {
+                             first == GuideTargetTypeTM::MatchItemGoldenHatter)) {
       std::vector<std::string> numbers;
       for (const std::string& id : [&] {
              std::vector<std::string> all{row.GuideId};

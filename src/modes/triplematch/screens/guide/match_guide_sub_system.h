@@ -23,7 +23,7 @@ NAMED_ENUM(GuideTriggerTM, None, StoryEnd, GuideEnd, BackHomeFromTMatch, MatchGa
 
 // What a guide of the 3D mode points at; also who reports an action on it.
 NAMED_ENUM(GuideTargetTypeTM, None, MainPlay = 2, MatchItemTripleOfOne = 7, MatchItemTripleOfTwo,
-           MatchItemTripleOfThree, MatchTaskList, LevelPrepareBoost, MatchBoost, MatchItemGlodenHatter,
+           MatchItemTripleOfThree, MatchTaskList, LevelPrepareBoost, MatchBoost, MatchItemGoldenHatter,
            LobbyLevelButton, MatchItemWeeklyChallenge, MatchCenter, GoldenPassGateView = 27, GoldenPassFreeIcon,
            GoldenPassProgress, GoldenPassPayReward);
 

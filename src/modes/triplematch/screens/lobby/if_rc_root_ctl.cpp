@@ -106,17 +106,17 @@ void IFRcRootLevelButton::OnClick() {
   if (model.GetMainLevel() > MaxLevel) return;
   model.PlayBtnTap();
   IFRcLevelPrepareView::TryToOpen();
-  StorageGlodenHatter& hatter = RcModel::StorageTMatch().GlodenHatter();
-  if (!hatter.GlodenHatterGuid() && model.GoldenHatterUnlock()) {
+  StorageGoldenHatter& hatter = RcModel::StorageTMatch().GoldenHatter();
+  if (!hatter.GoldenHatterGuide() && model.GoldenHatterUnlock()) {
     IFRcYwllowHatHelp::Open();
-    hatter.SetGlodenHatterGuid(true);
+    hatter.SetGoldenHatterGuide(true);
   }
   if (MatchGuideSubSystemTM::HasInstance())
     MatchGuideSubSystemTM::Instance().FinishCurrent(GuideTargetTypeTM::LobbyLevelButton);
 }
 
 bool IFRcRootLevelButton::TryShowGoldenHatter() {
-  const int streak = RcModel::StorageTMatch().GlodenHatter().WinningStreakCnt();
+  const int streak = RcModel::StorageTMatch().GoldenHatter().WinningStreakCnt();
   const int previous = Preferences::GetInt(kStreakKey, 0);
   Preferences::SetInt(kStreakKey, streak);
   if (streak < 1) return false;
@@ -126,7 +126,7 @@ bool IFRcRootLevelButton::TryShowGoldenHatter() {
 }
 
 Routine IFRcRootLevelButton::PlayBadge(bool animate) {
-  const int n = std::min(RcModel::StorageTMatch().GlodenHatter().WinningStreakCnt(), 3);
+  const int n = std::min(RcModel::StorageTMatch().GoldenHatter().WinningStreakCnt(), 3);
   if (const auto sprite =
           ResourcesManager::Instance().GetSpriteVariant("RcCommon", fmt::format("ui_main_level_pull_{0}", n)))
     PullIcon->SetSprite(sprite);
@@ -212,7 +212,7 @@ Routine IfRcRootCtl::ReadyHatterHelp() {
   constexpr int kFramesFirst = 10;
   for (int frame = 0; frame < kFramesFirst; ++frame) co_await NextFrame();
   RcModel& model = RcModel::Instance();
-  if (!RcModel::StorageTMatch().GlodenHatter().GlodenHatterGuid() && model.GoldenHatterUnlock()) {
+  if (!RcModel::StorageTMatch().GoldenHatter().GoldenHatterGuide() && model.GoldenHatterUnlock()) {
     IFRcYwllowHatHelp::Prepare();
   }
 }

@@ -90,7 +90,7 @@ void DressStandIn(Node& window) {
 // The golden hatter's progress.
 
 void IFRcYellowHat::Awake() {
-  _winCnt = RcModel::StorageTMatch().GlodenHatter().WinningStreakCnt();
+  _winCnt = RcModel::StorageTMatch().GoldenHatter().WinningStreakCnt();
   const auto tiers = tripleMatchLevelOffers->GoldenHatterTiers();
   for (size_t i = 0; i < tiers.size(); ++i) {
     const Ref<Node> item = OwnNode().Find(fmt::format("InsideGroup/Item{0}", i + 1));
@@ -116,7 +116,7 @@ void IFRcYellowHat::Awake() {
 }
 
 void IFRcYellowHat::SetSliderValue(float r1, float r2) {
-  _winCnt = RcModel::StorageTMatch().GlodenHatter().WinningStreakCnt();
+  _winCnt = RcModel::StorageTMatch().GoldenHatter().WinningStreakCnt();
   const auto tiers = tripleMatchLevelOffers->GoldenHatterTiers();
   const auto* tier = TierOf(tiers, _winCnt);
   const float value = !tier ? 0 : tier->Times == 1 ? r1 : tier->Times == 2 ? r2 : tier->Times / 3.f;
@@ -205,7 +205,7 @@ void IFRcLevelPrepareView::OnOpenWindow(const UIWindowDataPtr&) {
   const int level = RcModel::Instance().GetMainLevel();
   tripleMatchLevelOffers->PassEnterLevel(MainDifficulty());
   DressForLevel(OwnNode());
-  SetClickListener("Root/Root2/InsideGroup/HelpButton", Bind(this, &IFRcLevelPrepareView::GlodenHatterHelpOnClick));
+  SetClickListener("Root/Root2/InsideGroup/HelpButton", Bind(this, &IFRcLevelPrepareView::GoldenHatterHelpOnClick));
   SetClickListener("Root/Root1/PlayButton", Bind(this, &IFRcLevelPrepareView::PlayOnClick));
   SetClickListener("Root/Root1/BGGroup/CloseButton", Bind(this, &IFRcLevelPrepareView::CloseOnClick));
   if (MatchGuideSubSystemTM::HasInstance())

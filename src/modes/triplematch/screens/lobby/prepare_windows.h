@@ -64,7 +64,7 @@ class IFRcLevelPrepareView : public UIWindowForRcOnlyController {
 
   void PlayOnClick();
   void CloseOnClick();
-  void GlodenHatterHelpOnClick() { IFRcYwllowHatHelp::Open(); }
+  void GoldenHatterHelpOnClick() { IFRcYwllowHatHelp::Open(); }
 
  protected:
   void PrivateAwake() override;
