@@ -21,6 +21,7 @@ set(compiled_alone
     src/debug/tile_debug_tools.cpp
     src/economy/items/item_model.cpp
     src/economy/rewards/common_get_reward_controller.cpp
+    src/engine/render/gpu/gpu_solid_programs.cpp
     src/game/tile/progress/skin_data_model.cpp
     src/game/tile/screens/offers/prop_offers.cpp
     src/home/chooser/ui_choose_room_controller.cpp
