@@ -56,6 +56,10 @@ TEST(ScrewRules, ASwapPairTradesAtEveryMoveButItsOwnAndTheFirstByIdKeepsTheRope)
   EXPECT_FALSE(SwapTrades(4, 7, 7));
   EXPECT_TRUE(KeepsSwapRope(4, 7));
   EXPECT_FALSE(KeepsSwapRope(7, 4));
+  // What led to one of a pair that traded leads to the other; what led elsewhere stays.
+  EXPECT_EQ(TradedEnd(4, 4, 7), 7);
+  EXPECT_EQ(TradedEnd(7, 4, 7), 4);
+  EXPECT_EQ(TradedEnd(9, 4, 7), 9);
 }
 
 TEST(ScrewRules, TheBoardIsLostToAFullBufferThenToTheIceThenToTheSwitches) {

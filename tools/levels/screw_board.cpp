@@ -318,7 +318,8 @@ void Play::StepObstacles() {
     if (top[i] && Rules::Step(_pieces[i].obstacles)) _ending = Ending::Burst;
 }
 
-// The screws of a swap pair trade their heads and their obstacles, each keeping its own swap rope.
+// The screws of a swap pair trade their heads and their obstacles, each keeping its own swap rope; a key, a chain link
+// or a rope that led to one of them follows what it led to.
 void Play::TradeSwapPairs(int tapped) {
   for (size_t i = 0; i < _pieces.size(); ++i) {
     Piece& piece = _pieces[i];
@@ -332,6 +333,10 @@ void Play::TradeSwapPairs(int tapped) {
     std::swap(piece.keyFor, partner.keyFor);
     std::swap(piece.chainLock, partner.chainLock);
     std::swap(piece.rope, partner.rope);
+    // What led to one of the pair leads to the one that holds it now.
+    for (Piece& other : _pieces)
+      for (int* end : {&other.keyFor, &other.chainLock, &other.rope})
+        if (*end >= 0) *end = Rules::TradedEnd(*end, piece.id, partner.id);
   }
 }
 

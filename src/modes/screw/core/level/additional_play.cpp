@@ -321,6 +321,7 @@ void AdditionalPlay_SwapRope::ChangeAdditionalPlay() {
   const auto theirs = listOf(*other);
   if (ScrewItem* partner = other->HoldScrewItem()) partner->ChangeScrewPlay(mine);
   holdScrewItem->ChangeScrewPlay(theirs);
+  manager->FollowTrade(holdScrewItem->Data()->GetScrewData().id, connectId);
 }
 
 bool AdditionalPlay_SwapRope::UnlockComplete(bool force) {

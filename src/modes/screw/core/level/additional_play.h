@@ -57,6 +57,8 @@ class AdditionalPlay_Rope : public AdditionalPlayBase {
   bool IsUnlock() const override;
   bool UnlockComplete(bool force) override;
   int ConnectId() const { return connectId; }
+  // Leads to the other of a swap pair that has traded, when it led to one of them.
+  void FollowTrade(int id, int partner) { connectId = ScrewRules::TradedEnd(connectId, id, partner); }
   Ref<HingeJoint2D> HightJoint_start() const { return hightJoint_start; }
   Ref<HingeJoint2D> HightJoint_end() const { return hightJoint_end; }
 
@@ -139,6 +141,8 @@ class AdditionalPlay_LockKey : public AdditionalPlayBase {
   AdditionalPlay_LockKey(Ref<Node> go, ScrewItem* screw, int connectId);
   bool IsUnlock() const override { return true; }
   bool UnlockComplete(bool force) override;
+  int ConnectId() const { return connectId; }
+  void FollowTrade(int id, int partner) { connectId = ScrewRules::TradedEnd(connectId, id, partner); }
 
  private:
   int connectId;
@@ -151,6 +155,7 @@ class AdditionalPlay_ChainLink : public AdditionalPlayBase {
   bool IsUnlock() const override { return true; }
   bool UnlockComplete(bool force) override;
   int ConnectScrewId() const { return connectScrewId; }
+  void FollowTrade(int id, int partner) { connectScrewId = ScrewRules::TradedEnd(connectScrewId, id, partner); }
   Ref<HingeJoint2D> HightJoint_start() const { return hightJoint_start; }
   Ref<HingeJoint2D> HightJoint_end() const { return hightJoint_end; }
 

@@ -310,6 +310,7 @@ void ScrewMatchGameManager::LevelFail() {
 
 void ScrewMatchGameManager::InitData() {
   ++_attempt;
+  _flyingKeys.clear();
   inGameData = ScrewMatchDataFactory::CreatScrewMatchData(ScrewMatchGameType::MainGame);
   inGameData->currentLevel = [this] { return GetCurLevel(); };
   inGameData->onFail = [this](EGameFailReason reason) { GameFail(reason); };

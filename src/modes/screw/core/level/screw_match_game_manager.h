@@ -97,6 +97,9 @@ class ScrewMatchGameManager : public ScrewMatchGameManagerBase {
   // A key flies from there, the screw that carried it being on that board layer, to the lock on that screw, in front
   // of the whole board, and opens the lock as it lands.
   void FlyKey(Vec3 from, int keyLayer, int lockedScrewId, std::function<void()> onLand);
+  // A swap pair has traded its obstacles: the keys, on a screw or in flight, the chain links and the ropes that led
+  // to one of them lead to the other.
+  void FollowTrade(int id, int partner);
 
   // The hand on level 1 that points at the first screw left on the board; a tap sends it away for five seconds.
   void ShowGuideHand(bool isShow) override;
@@ -212,6 +215,8 @@ class ScrewMatchGameManager : public ScrewMatchGameManagerBase {
   Ref<Node> handGo;
   // The screws' ids in the order the build made them.
   std::vector<int> screwIdsInOrder;
+  // The screw whose lock each key in flight is bound for.
+  std::vector<std::shared_ptr<int>> _flyingKeys;
 };
 
 }  // namespace velmora::ScrewScripts

@@ -422,25 +422,48 @@ void ScrewMatchGameManager::FlyKey(Vec3 from, int keyLayer, int lockedScrewId, s
   DrawOnLayer(*key, keyLayer);
   ClientUtils::SetSortingLayer(*key, ScrewMatchConst::SortingLayer_Top, true);
   key->SetEulerAngles(Vec3(0, 0, kTurn));
+  // The lock's screw, followed while the key flies: a swap pair that trades meanwhile hands the lock to the other.
+  const auto target = std::make_shared<int>(lockedScrewId);
+  _flyingKeys.push_back(target);
   // Along a curve that dips below the straight line, and 5 % short of the lock.
-  const Vec3 lock = inGameData->screws.at(lockedScrewId)->HoldScrewItem()->OwnNode().Position();
-  const Vec3 start(from.x, from.y, z), end(lock.x, lock.y, z);
-  const Vec3 control((start.x + end.x) / 2, (start.y + end.y) / 2 - ScrewMatchConst::FlyKeyControlPosOffsetY, z);
-  std::vector<Vec3> path;
-  for (int i = 0; i < ScrewMatchConst::FlyKeyPathCount; ++i)
-    path.push_back(
-        BezierUtils::BezierCurve(start, control, end, static_cast<float>(i) / ScrewMatchConst::FlyKeyPathCount));
-  Tweens::Path(key, std::move(path), ScrewMatchConst::FlyKeyDurationTime)
+  const Vec3 start(from.x, from.y, z);
+  const float most =
+      static_cast<float>(ScrewMatchConst::FlyKeyPathCount - 1) / static_cast<float>(ScrewMatchConst::FlyKeyPathCount);
+  const auto fly = [this, key, target, start](float t) {
+    if (!key || key->IsDoomed() || !inGameData) return;
+    const auto locked = inGameData->screws.find(*target);
+    if (locked == inGameData->screws.end() || !locked->second->HoldScrewItem()) return;
+    const Vec3 lock = locked->second->HoldScrewItem()->OwnNode().Position();
+    const Vec3 end(lock.x, lock.y, start.z);
+    const Vec3 control((start.x + end.x) / 2, (start.y + end.y) / 2 - ScrewMatchConst::FlyKeyControlPosOffsetY,
+                       start.z);
+    key->SetPosition(BezierUtils::BezierCurve(start, control, end, t));
+  };
+  Tweens::Float(0, most, ScrewMatchConst::FlyKeyDurationTime, Guard(this, fly))
       .SetEase(Ease::InQuad)
-      .OnComplete(Guard(this, [this, key, attempt = _attempt, lockedScrewId, onLand = std::move(onLand)] {
+      .OnComplete(Guard(this, [this, key, attempt = _attempt, target, onLand = std::move(onLand)] {
         if (key) key->Destroy();
+        std::erase(_flyingKeys, target);
         if (_attempt != attempt || !inGameData) return;
         if (onLand) onLand();
-        const auto locked = inGameData->screws.find(lockedScrewId);
+        const auto locked = inGameData->screws.find(*target);
         if (locked == inGameData->screws.end()) return;
         if (AdditionalPlayBase* lock = locked->second->GetAdditionPlay(EAdditionalPlayType::Lock))
           lock->UnlockComplete(true);
       }));
+}
+
+void ScrewMatchGameManager::FollowTrade(int id, int partner) {
+  if (!inGameData) return;
+  for (auto& [screwId, screw] : inGameData->screws) {
+    if (auto* key = screw->GetAdditionPlay<AdditionalPlay_LockKey>(EAdditionalPlayType::LockKey))
+      key->FollowTrade(id, partner);
+    if (auto* link = screw->GetAdditionPlay<AdditionalPlay_ChainLink>(EAdditionalPlayType::ChainlLink))
+      link->FollowTrade(id, partner);
+    if (auto* rope = screw->GetAdditionPlay<AdditionalPlay_Rope>(EAdditionalPlayType::Rope))
+      rope->FollowTrade(id, partner);
+  }
+  for (const std::shared_ptr<int>& flying : _flyingKeys) *flying = ScrewRules::TradedEnd(*flying, id, partner);
 }
 
 }  // namespace velmora::ScrewScripts

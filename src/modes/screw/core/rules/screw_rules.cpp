@@ -52,6 +52,12 @@ bool KeepsSwapRope(int id, int partner) { return id < partner; }
 
 bool SwapTrades(int id, int partner, int tapped) { return tapped != id && tapped != partner; }
 
+int TradedEnd(int target, int id, int partner) {
+  if (target == id) return partner;
+  if (target == partner) return id;
+  return target;
+}
+
 bool BufferFull(const std::vector<Buffered>& buffer) {
   return std::ranges::all_of(buffer, [](Buffered hole) { return hole == Buffered::Waits; });
 }

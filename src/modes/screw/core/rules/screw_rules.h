@@ -58,6 +58,9 @@ bool Won(int frontBox, int boxes);
 bool KeepsSwapRope(int id, int partner);
 // Whether a swap pair trades its heads and obstacles at a move: at every move but its own.
 bool SwapTrades(int id, int partner, int tapped);
+// What another screw's key, chain link or rope leads to once a swap pair has traded: the one of the pair that now holds
+// what it led to, or the same screw when that is not of the pair.
+int TradedEnd(int target, int id, int partner);
 
 // What the level's end asks of a buffer hole.
 enum class Buffered { Empty, Fits, Waits };
