@@ -81,6 +81,41 @@ constexpr const char* kPictureColors[] = {"#109F4C", "#82F3FF", "#FFF305", "#0A2
                                           "#F72133", "#FF44A1", "#6B068C", "#FF960D", "#5A5A5A"};
 static_assert(std::size(kPictureColors) == std::size(kScrewColors));
 
+// The colour of the piece's picture at that fraction of its width and height, from the bottom left.
+Color PixelOf(std::string_view name, Vec2 fraction) {
+  const SpritePtr sprite = ClientUtils::LoadAtlasSprite("SMGamePlay", name);
+  if (!sprite) ADD_FAILURE() << "no picture " << name;
+  if (!sprite) return Color::Clear();
+  const Vec2 at = (Vec2(sprite->uv.x, sprite->uv.y) + fraction * sprite->uv.Size()) * sprite->texture->Size();
+  const Color32 c =
+      sprite->texture->ReadPixels().At(static_cast<int>(at.x), sprite->texture->Height() - 1 - static_cast<int>(at.y));
+  return Color(c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f);
+}
+
+// The colour that the piece's picture shows at a glance: the mean of its pixels, each by how much of it is painted.
+Color MeanOf(std::string_view name) {
+  const SpritePtr sprite = ClientUtils::LoadAtlasSprite("SMGamePlay", name);
+  if (!sprite) ADD_FAILURE() << "no picture " << name;
+  if (!sprite) return Color::Clear();
+  const auto pixels = sprite->texture->ReadPixels();
+  const Vec2 size = sprite->texture->Size();
+  const int x0 = static_cast<int>(sprite->uv.x * size.x),
+            x1 = static_cast<int>((sprite->uv.x + sprite->uv.width) * size.x);
+  const int y0 = static_cast<int>(sprite->uv.y * size.y),
+            y1 = static_cast<int>((sprite->uv.y + sprite->uv.height) * size.y);
+  float r = 0, g = 0, b = 0, weight = 0;
+  for (int x = x0; x < x1; ++x)
+    for (int y = y0; y < y1; ++y) {
+      const Color32 c = pixels.At(x, sprite->texture->Height() - 1 - y);
+      const float a = c.a / 255.f;
+      r += c.r / 255.f * a;
+      g += c.g / 255.f * a;
+      b += c.b / 255.f * a;
+      weight += a;
+    }
+  return weight > 0 ? Color(r / weight, g / weight, b / weight, 1) : Color::Clear();
+}
+
 // A screw goes to the box of its colour, so no two screw pictures' colours may be taken for each other: neither by a
 // player of full sight nor by one who tells reds from greens by one kind of cone.
 TEST(ScrewColours, EveryTwoAreClearlyApartAlsoForPlayersWhoSeeRedsAndGreensAlike) {
@@ -114,15 +149,7 @@ TEST(ScrewColours, EveryOneIsToldFromEveryKindOfPanel) {
 TEST(ScrewColours, TheScrewAndBoxPicturesWearTheColourOfTheirScrews) {
   Driver game{{.server = false}};
   game.StartInterface();
-  const auto pixel = [](std::string_view name, Vec2 fraction) {
-    const SpritePtr sprite = ClientUtils::LoadAtlasSprite("SMGamePlay", name);
-    if (!sprite) ADD_FAILURE() << "no picture " << name;
-    if (!sprite) return Color::Clear();
-    const Vec2 at = (Vec2(sprite->uv.x, sprite->uv.y) + fraction * sprite->uv.Size()) * sprite->texture->Size();
-    const Color32 c = sprite->texture->ReadPixels().At(static_cast<int>(at.x),
-                                                       sprite->texture->Height() - 1 - static_cast<int>(at.y));
-    return Color(c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f);
-  };
+  const auto pixel = [](std::string_view name, Vec2 fraction) { return PixelOf(name, fraction); };
   for (int color = 0; color < kColors; ++color) {
     const Color screw = ColorUtils::Hex2Color(kPictureColors[color]).WithAlpha(1);
     for (const char* part : {"Screw_Hat", "Bomb", "StorageBox"}) {
@@ -136,6 +163,17 @@ TEST(ScrewColours, TheScrewAndBoxPicturesWearTheColourOfTheirScrews) {
         EXPECT_LT(LookApart(cover, screw), LookApart(cover, ColorUtils::Hex2Color(kPictureColors[other])))
             << lid << " looks more like colour " << other;
   }
+}
+
+// A screw head at a glance stands off the dark well of an empty hole, where it waits in the spare row as it would in a
+// box: the grey one, whose colour is the nearest to the dark, read as an empty hole until it wore a silver rim.
+TEST(ScrewColours, AHeadStandsOffAnEmptyHole) {
+  constexpr float kApart = 45;
+  Driver game{{.server = false}};
+  game.StartInterface();
+  const Color well = ColorUtils::Hex2Color("#1D1838");
+  for (int color = 0; color < kColors; ++color)
+    EXPECT_GE(LookApart(MeanOf(fmt::format("Screw_Hat_{}", color)), well), kApart) << "screw colour " << color;
 }
 
 }  // namespace
