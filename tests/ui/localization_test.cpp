@@ -54,6 +54,19 @@ TEST_F(LocalizationTest, TellsTheCareIntrosSkipFromNextInEveryLanguage) {
   }
 }
 
+// A level's name reads alike on the 3D and screw levels' titles, the 3D lobby's plate and the tile levels: the word,
+// a space and the number, in the languages that put the word first.
+TEST_F(LocalizationTest, ALevelsNameIsTheWordASpaceAndTheNumberWhereverItShows) {
+  for (const char* language : {"en", "de", "fr", "pt", "es", "it", "ru", "kr", "jp", "zh", "zht"})
+    for (const char* name : {"UI_normal_mode_name", "UI_Level"}) {
+      const std::string title = Localization().GetLocalizedString(name, language);
+      for (const char* word : {"UI_tm_level_label", "UI_common_text_LevelLabel"}) {
+        const std::string label = Localization().GetLocalizedString(word, language);
+        if (title.starts_with(label)) EXPECT_EQ(title, label + " {0}") << language << ", " << name << ", " << word;
+      }
+    }
+}
+
 // The tables come from outside: a chain of references must not run the stack out, nor texts that double at each level
 // the memory.
 TEST_F(LocalizationTest, ExpandsNoDeeperAndNoFurtherThanAnyTextNeeds) {
