@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "app/ports.h"
 #include "drive/driver.h"
@@ -132,6 +134,36 @@ inline LevelDataNew Row(std::vector<ScrewData> row) {
        .panelDatas = {Panel(1, 0, 0, 0, 6, 1, std::move(row)),
                       Panel(2, 0, 0, -6, 6, 1, {Screw(7, 0, 0, -4, -6), Screw(8, 0, 0, 4, -6)})}});
   return level;
+}
+
+// Screws 1 and 2 a swap pair on the row, 1 holding a lock or a chain lock that the key or the link on screw 3 opens.
+// Played with a move of screw 4 first or not, the pair trades the lock once or twice before the opener's move ends.
+struct TradedLock {
+  EAdditionalPlayType lock, opener;
+  bool tradedBefore;
+  std::string what;
+};
+inline std::vector<TradedLock> TradedLocks() {
+  using K = EAdditionalPlayType;
+  std::vector<TradedLock> cases;
+  for (const auto& [lock, opener] : {std::pair{K::Lock, K::LockKey}, std::pair{K::ChainLock, K::ChainlLink}})
+    for (const bool before : {false, true})
+      cases.push_back({lock, opener, before,
+                       std::string(lock == K::Lock ? "a key" : "a link") +
+                           (before ? " after a move that traded" : " whose move trades")});
+  return cases;
+}
+inline LevelDataNew LockedSwapPair(const TradedLock& c) {
+  ScrewData first = With(Screw(1, 0, 0, -4, 0), {c.lock, EAdditionalPlayType::SwapRope});
+  first.connectScrewId_SwapRope = 2;
+  first.connectScrewId_Lock2Key = 3;
+  first.connectScrewIdList_Chain = {3};
+  ScrewData second = With(Screw(2, 0, 0, -2, 0), {EAdditionalPlayType::SwapRope});
+  second.connectScrewId_SwapRope = 1;
+  ScrewData opens = With(Screw(3, 0, 0, 0, 0), {c.opener});
+  opens.connectScrewId_Key2Lock = 1;
+  opens.connectScrewIdList_Chain = {1};
+  return Row({first, second, opens, Screw(4, 0, 0, 2, 0), Screw(5, 0, 0, 4, 0), Screw(6, 0, 0, 5, 0)});
 }
 
 }  // namespace velmora::ScrewScripts

@@ -1032,32 +1032,19 @@ TEST_F(ScrewBoard, EachLayerDrawsAboveTheOneBelowWithItsShadowBetween) {
 // A swap pair trades its lock at each move but its own, the move that sends the key included: the key, in flight or
 // not yet taken, and a chain's link open the lock on whichever screw of the pair holds it then.
 TEST_F(ScrewBoard, AKeyOrALinkOpensItsLockOnTheScrewOfASwapPairThatHoldsItNow) {
-  using K = EAdditionalPlayType;
-  for (const auto& [lock, opener] : {std::pair{K::Lock, K::LockKey}, std::pair{K::ChainLock, K::ChainlLink}})
-    for (const bool tradedBefore : {false, true}) {
-      const std::string what = std::string(lock == K::Lock ? "a key" : "a link") +
-                               (tradedBefore ? " after a move that traded" : " whose move trades");
-      ScrewData first = With(Screw(1, 0, 0, -4, 0), {lock, K::SwapRope});
-      first.connectScrewId_SwapRope = 2;
-      first.connectScrewId_Lock2Key = 3;
-      first.connectScrewIdList_Chain = {3};
-      ScrewData second = With(Screw(2, 0, 0, -2, 0), {K::SwapRope});
-      second.connectScrewId_SwapRope = 1;
-      ScrewData opens = With(Screw(3, 0, 0, 0, 0), {opener});
-      opens.connectScrewId_Key2Lock = 1;
-      opens.connectScrewIdList_Chain = {1};
-      Play(Row({first, second, opens, Screw(4, 0, 0, 2, 0), Screw(5, 0, 0, 4, 0), Screw(6, 0, 0, 5, 0)}));
-      if (tradedBefore) {
-        Tap(4);
-        ASSERT_NE(Level().screws.at(2)->GetAdditionPlay(lock), nullptr) << what;
-      }
-      Tap(3, 1.5);
-      Tap(1);
-      Tap(2);
-      EXPECT_EQ(Place(1), EScrewPlaceType::ScrewBoxHole) << what;
-      EXPECT_EQ(Place(2), EScrewPlaceType::ScrewBoxHole) << what;
-      Manager()->ExitGame(EGameBackToHomeType::None, false);
+  for (const TradedLock& c : TradedLocks()) {
+    Play(LockedSwapPair(c));
+    if (c.tradedBefore) {
+      Tap(4);
+      ASSERT_NE(Level().screws.at(2)->GetAdditionPlay(c.lock), nullptr) << c.what;
     }
+    Tap(3, 1.5);
+    Tap(1);
+    Tap(2);
+    EXPECT_EQ(Place(1), EScrewPlaceType::ScrewBoxHole) << c.what;
+    EXPECT_EQ(Place(2), EScrewPlaceType::ScrewBoxHole) << c.what;
+    Manager()->ExitGame(EGameBackToHomeType::None, false);
+  }
 }
 
 // A key of layer 0 flies to its lock past a panel of layer 2 that covers neither: it is drawn over that panel all the

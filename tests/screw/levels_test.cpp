@@ -198,32 +198,15 @@ TEST(ScrewLevelRules, ASwapPairTradesItsObstaclesWithItsHeadsAsInTheGame) {
 }
 
 TEST(ScrewLevelRules, AKeyOrALinkOpensItsLockOnTheScrewOfASwapPairThatHoldsItNowAsInTheGame) {
-  using K = EAdditionalPlayType;
-  for (const auto& [lock, opener] : {std::pair{K::Lock, K::LockKey}, std::pair{K::ChainLock, K::ChainlLink}})
-    for (const bool tradedBefore : {false, true}) {
-      const std::string what = std::string(lock == K::Lock ? "a key" : "a link") +
-                               (tradedBefore ? " after a move that traded" : " whose move trades");
-      LevelDataNew level{.emptyHoleInitCount = 5, .screwBoxDatas = {Box(0, 3), Box(0, 3)}};
-      std::vector<ScrewData> row;
-      for (int i = 1; i <= 6; ++i) row.push_back(Screw(i, 0, 0, -7.0f + 2 * i, 0));
-      row[0].holdAdditionalPlayTypes = {lock, K::SwapRope};
-      row[0].connectScrewId_SwapRope = 2;
-      row[0].connectScrewId_Lock2Key = 3;
-      row[0].connectScrewIdList_Chain = {3};
-      row[1].holdAdditionalPlayTypes = {K::SwapRope};
-      row[1].connectScrewId_SwapRope = 1;
-      row[2].holdAdditionalPlayTypes = {opener};
-      row[2].connectScrewId_Key2Lock = 1;
-      row[2].connectScrewIdList_Chain = {1};
-      level.layerDatas.push_back({.layerIndex = 0, .panelDatas = {Panel(1, 0, 0, 0, 6, 1, row)}});
-      const Board board = MakeBoard(level);
-      levels::screw::Play play(board);
-      if (tradedBefore) play.Take(board.IndexOf(4));
-      play.Take(board.IndexOf(3));
-      const auto takeable = [&](int id) { return std::ranges::count(play.Takeable(), board.IndexOf(id)) == 1; };
-      EXPECT_TRUE(takeable(1)) << what;
-      EXPECT_TRUE(takeable(2)) << what;
-    }
+  for (const TradedLock& c : TradedLocks()) {
+    const Board board = MakeBoard(LockedSwapPair(c));
+    levels::screw::Play play(board);
+    if (c.tradedBefore) play.Take(board.IndexOf(4));
+    play.Take(board.IndexOf(3));
+    const auto takeable = [&](int id) { return std::ranges::count(play.Takeable(), board.IndexOf(id)) == 1; };
+    EXPECT_TRUE(takeable(1)) << c.what;
+    EXPECT_TRUE(takeable(2)) << c.what;
+  }
 }
 
 TEST(ScrewLevelSketches, ADealtLevelKeepsTheRulesAndIsWonAndBadSketchesSayWhere) {
