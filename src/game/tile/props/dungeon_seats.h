@@ -7,6 +7,7 @@
 #include "engine/core/wiring.h"
 #include "engine/tweens/tween.h"
 #include "game/tile/progress/level_enums.h"
+#include "game/tile/screens/ports.h"
 #include "game/tile/tiles/m3_item.h"
 
 namespace velmora {
@@ -28,19 +29,21 @@ struct DungeonBoardPort {
 inline Port<DungeonBoardPort> flowerDungeonBoard{"FlowerDungeonBoard"};
 inline Port<DungeonBoardPort> parisDungeonBoard{"ParisDungeonBoard"};
 
-// What the tile board knows of a dungeon: the kind of its levels, its activity, and the marker on a seat it locks.
+// What the tile level knows of a dungeon: the kind of its levels, its activity as the board and the level's frame ask
+// it, and the marker on a seat it locks.
 struct DungeonDescription {
   Dungeon dungeon;
   LevelEnum levelKind;
   Port<DungeonBoardPort>* board;
+  Port<DungeonScreensPort>* screens;
   const char* lockMarker;
 };
 
 // Both dungeons, in the order of Dungeon.
 inline constexpr std::array<DungeonDescription, 2> kDungeons{{
-    {Dungeon::Flower, LevelEnum::FlowerDungeon, &flowerDungeonBoard,
+    {Dungeon::Flower, LevelEnum::FlowerDungeon, &flowerDungeonBoard, &flowerDungeonScreens,
      "UI/Activities/FlowerDungeon/Prefabs/e_FlowerDungeonM3LockItem"},
-    {Dungeon::Paris, LevelEnum::ParisDungeon, &parisDungeonBoard,
+    {Dungeon::Paris, LevelEnum::ParisDungeon, &parisDungeonBoard, &parisDungeonScreens,
      "UI/Activities/ParisDungeon/Prefabs/e_ParisDungeonM3LockItem"},
 }};
 

@@ -18,9 +18,7 @@ int PassedLevelCount() { return LevelGroupSystem::Instance().GetPassedLevelCount
 
 std::optional<Dungeon> DungeonOfLevel() { return DungeonOfLevelKind(Level().levelEnum); }
 
-DungeonScreensPort& ScreensOf(Dungeon dungeon) {
-  return dungeon == Dungeon::Flower ? *flowerDungeonScreens : *parisDungeonScreens;
-}
+DungeonScreensPort& ScreensOf(Dungeon dungeon) { return **Describe(dungeon).screens; }
 
 ItemChangeReasonArgs ReasonInLevel(ItemChangeReason reason, std::string_view placement) {
   return {reason, PassedLevelCount(), LevelGroupSystem::Instance().GetCurLevelID(), std::string(placement)};

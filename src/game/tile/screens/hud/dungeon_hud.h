@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "engine/tweens/tween.h"
@@ -43,5 +46,13 @@ class DungeonHud : public Object {
   std::vector<Ref<DungeonFlyingIcon>> _icons;
   std::vector<Tween> _tweens;
 };
+
+// A part of the frame for each dungeon, in the order of kDungeons.
+using DungeonHuds = std::array<DungeonHud, kDungeons.size()>;
+inline DungeonHuds MakeDungeonHuds() {
+  return []<size_t... each>(std::index_sequence<each...>) {
+    return DungeonHuds{DungeonHud(kDungeons[each].dungeon)...};
+  }(std::make_index_sequence<kDungeons.size()>());
+}
 
 }  // namespace velmora

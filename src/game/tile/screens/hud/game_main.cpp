@@ -112,8 +112,7 @@ void UIGameMainController::OnCloseWindow(bool destroy) {
   SetListening(false);
   if (!destroy) _dungeonPoint->SetActive(false);
   StopRoutine(_dungeonGuide);
-  _flowerTargets.EndFlights();
-  _parisTargets.EndFlights();
+  for (DungeonHud& targets : _dungeonTargets) targets.EndFlights();
 }
 
 void UIGameMainController::SetListening(bool listening) {
@@ -215,7 +214,7 @@ void UIGameMainController::OnEventM3ITEMCRASHFLOWERDUNGEON(const Data& data) {
 DungeonHud* UIGameMainController::DungeonInPlay() {
   const auto dungeon = DungeonOfLevel();
   if (!dungeon) return nullptr;
-  return dungeon == Dungeon::Flower ? &_flowerTargets : &_parisTargets;
+  return &_dungeonTargets[static_cast<size_t>(*dungeon)];
 }
 
 // Nor once the last target's triple is on its way: the level is won as it clears.

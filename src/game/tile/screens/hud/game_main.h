@@ -99,8 +99,7 @@ class UIGameMainController : public UIWindow {
   std::shared_ptr<Layout> _collectFlyItem;
 
   Ref<Node> _dungeonPoint;
-  DungeonHud _flowerTargets{Dungeon::Flower};
-  DungeonHud _parisTargets{Dungeon::Paris};
+  DungeonHuds _dungeonTargets = MakeDungeonHuds();
   RoutineHandle _dungeonGuide;
 };
 
