@@ -66,6 +66,28 @@ void BuyInScrewShop(Driver& game, std::string_view price) {
   game.Wait(1);
 }
 
+// Two of a 3D prop, given by the 3D game's plain reward window and claimed there.
+void ClaimTwoInTheTMRewardWindow(Driver& game, int item) {
+  auto reward = std::make_shared<RcGetRewardPars>();
+  reward->itemDatas = {{item, 2}};
+  RcGetReward::Open(reward);
+  game.Tap("TMatchCommonReward/Root/ContinueButton", Driver::kPatience);
+  game.WaitForGone("TMatchCommonReward");
+}
+
+// From the 3D lobby, the window that prepares its next level.
+void OpenTMPrepareWindow(Driver& game) {
+  game.Tap("UIMain/Root/LevelButton", Driver::kPatience);
+  game.WaitFor("UILevelPreparation/Root/Root1/PlayButton");
+  game.Wait(1);
+}
+
+// The count on a 3D prop's cell of a window's row of props, against what the wallet holds.
+void ExpectTMPropCellCounts(Driver& game, std::string_view row, int cell, int item) {
+  EXPECT_EQ(game.TextOf(fmt::format("{}/InsideGroup/PropsGruop/PropItem{}/NumberTag/NbText", row, cell)),
+            std::to_string(ItemModel::Instance().GetNum(item)));
+}
+
 // Scrolls the list until the node stands on the screen, and taps it.
 void TapInTheList(Driver& game, const Ref<Node>& node) {
   constexpr float kHighestTap = 300, kLowestTap = 1100;
@@ -277,21 +299,12 @@ const Growth kGrowths[] = {
        game.EnterLobby();
        TMatchLobby::Enter(game, 12);
        const int held = ItemModel::Instance().GetNum(RcModel::kLighting);
-       auto reward = std::make_shared<RcGetRewardPars>();
-       reward->itemDatas = {{RcModel::kLighting, 2}};
-       RcGetReward::Open(reward);
-       game.Tap("TMatchCommonReward/Root/ContinueButton", Driver::kPatience);
-       game.WaitForGone("TMatchCommonReward");
+       ClaimTwoInTheTMRewardWindow(game, RcModel::kLighting);
        EXPECT_EQ(ItemModel::Instance().GetNum(RcModel::kLighting), held + 2);
        game.Wait(2);
-       game.Tap("UIMain/Root/LevelButton", Driver::kPatience);
-       game.WaitFor("UILevelPreparation/Root/Root1/PlayButton");
-       game.Wait(1);
+       OpenTMPrepareWindow(game);
      },
-     [](Driver& game) {
-       EXPECT_EQ(game.TextOf("UILevelPreparation/Root/Root1/InsideGroup/PropsGruop/PropItem1/NumberTag/NbText"),
-                 std::to_string(ItemModel::Instance().GetNum(RcModel::kLighting)));
-     }},
+     [](Driver& game) { ExpectTMPropCellCounts(game, "UILevelPreparation/Root/Root1", 1, RcModel::kLighting); }},
     // The prepare window stays open under the purchase and the claim: its cells count what arrived.
     {"TMLightningsBoughtFromTheirCellOverThePrepareWindow",
      [](Driver& game) {
@@ -300,9 +313,7 @@ const Growth kGrowths[] = {
        ItemModel& items = ItemModel::Instance();
        items.Cost(RcModel::kLighting, items.GetNum(RcModel::kLighting));
        items.PayAndGet(RcModel::kTMCash, 5000);
-       game.Tap("UIMain/Root/LevelButton", Driver::kPatience);
-       game.WaitFor("UILevelPreparation/Root/Root1/PlayButton");
-       game.Wait(1);
+       OpenTMPrepareWindow(game);
        // The golden hatter is explained over the window the first time.
        if (game.Sees("UILevelPuffHelp")) {
          game.Back();
@@ -315,29 +326,18 @@ const Growth kGrowths[] = {
        game.Wait(1);
      },
      [](Driver& game) {
-       constexpr auto kCell = "UILevelPreparation/Root/Root1/InsideGroup/PropsGruop/PropItem1/";
-       EXPECT_EQ(game.TextOf(std::string(kCell) + "NumberTag/NbText"),
-                 std::to_string(ItemModel::Instance().GetNum(RcModel::kLighting)));
-       EXPECT_FALSE(game.Sees(std::string(kCell) + "BuyTag"));
+       ExpectTMPropCellCounts(game, "UILevelPreparation/Root/Root1", 1, RcModel::kLighting);
+       EXPECT_FALSE(game.Sees("UILevelPreparation/Root/Root1/InsideGroup/PropsGruop/PropItem1/BuyTag"));
      }},
     {"TMClocksOfARewardClaimedOverThePrepareWindow",
      [](Driver& game) {
        game.EnterLobby();
        TMatchLobby::Enter(game, 12);
-       game.Tap("UIMain/Root/LevelButton", Driver::kPatience);
-       game.WaitFor("UILevelPreparation/Root/Root1/PlayButton");
-       game.Wait(1);
-       auto reward = std::make_shared<RcGetRewardPars>();
-       reward->itemDatas = {{RcModel::kClock, 2}};
-       RcGetReward::Open(reward);
-       game.Tap("TMatchCommonReward/Root/ContinueButton", Driver::kPatience);
-       game.WaitForGone("TMatchCommonReward");
+       OpenTMPrepareWindow(game);
+       ClaimTwoInTheTMRewardWindow(game, RcModel::kClock);
        game.Wait(1);
      },
-     [](Driver& game) {
-       EXPECT_EQ(game.TextOf("UILevelPreparation/Root/Root1/InsideGroup/PropsGruop/PropItem2/NumberTag/NbText"),
-                 std::to_string(ItemModel::Instance().GetNum(RcModel::kClock)));
-     }},
+     [](Driver& game) { ExpectTMPropCellCounts(game, "UILevelPreparation/Root/Root1", 2, RcModel::kClock); }},
     {"TMClocksOfARewardClaimedOverTheLostLevel",
      [](Driver& game) {
        game.EnterLobby();
@@ -350,17 +350,10 @@ const Growth kGrowths[] = {
        game.Tap("UISettlementInterrupt/Root/QuitButton", 5);
        game.WaitFor("UISettlementFail/Root/PlayButton", 5);
        game.Wait(1);
-       auto reward = std::make_shared<RcGetRewardPars>();
-       reward->itemDatas = {{RcModel::kClock, 2}};
-       RcGetReward::Open(reward);
-       game.Tap("TMatchCommonReward/Root/ContinueButton", Driver::kPatience);
-       game.WaitForGone("TMatchCommonReward");
+       ClaimTwoInTheTMRewardWindow(game, RcModel::kClock);
        game.Wait(1);
      },
-     [](Driver& game) {
-       EXPECT_EQ(game.TextOf("UISettlementFail/Root/InsideGroup/PropsGruop/PropItem2/NumberTag/NbText"),
-                 std::to_string(ItemModel::Instance().GetNum(RcModel::kClock)));
-     }},
+     [](Driver& game) { ExpectTMPropCellCounts(game, "UISettlementFail/Root", 2, RcModel::kClock); }},
 };
 
 class Counters : public EngineTest, public testing::WithParamInterface<Growth> {};

@@ -4,7 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/image.h"
@@ -78,6 +83,29 @@ class Drawing : public EngineTest {
     EXPECT_EQ(Shown(), kGreen);
     EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 2);
     EXPECT_EQ(_renderedBehind, 1);
+  }
+
+  // What the screen showed and what the frame noted of its drawing, in each of the frames that `stage` sets up:
+  // drawn only where something changed, or whole.
+  static std::vector<std::pair<Bitmap, std::vector<std::string>>> NotedFrames(int frames, bool onlyChanges,
+                                                                              const std::function<void(int)>& stage) {
+    Rendering::SetDrawsOnlyChanges(onlyChanges);
+    FrameNotes::Listen(true);
+    std::vector<std::pair<Bitmap, std::vector<std::string>>> noted;
+    for (int frame = 0; frame < frames; ++frame) {
+      stage(frame);
+      FrameNotes::Take();
+      Bitmap shown = Rendering::Screenshot();
+      noted.emplace_back(std::move(shown), FrameNotes::Take());
+    }
+    FrameNotes::Listen(false);
+    Rendering::SetDrawsOnlyChanges(true);
+    return noted;
+  }
+
+  // Whether one of a frame's notes begins so.
+  static bool Noted(const std::vector<std::string>& notes, std::string_view start) {
+    return std::ranges::any_of(notes, [&](const std::string& note) { return note.starts_with(start); });
   }
 
   Ref<Camera> _camera = Spawn<Camera>();
@@ -1313,36 +1341,19 @@ TEST_F(Drawing, DrawsOnlyTheBoxesAroundWhatChanged) {
   };
   // Layers round otherwise than drawing in place, so that neither run keeps them.
   GpuDevice::Instance().SetKeepsStillLayers(false);
-  const auto run = [&](bool onlyChanges) {
-    Rendering::SetDrawsOnlyChanges(onlyChanges);
-    FrameNotes::Listen(true);
-    std::vector<std::pair<Bitmap, std::vector<std::string>>> frames;
-    for (int frame = 0; frame < kFrames; ++frame) {
-      stage(frame);
-      FrameNotes::Take();
-      Bitmap shown = Rendering::Screenshot();
-      frames.emplace_back(std::move(shown), FrameNotes::Take());
-    }
-    FrameNotes::Listen(false);
-    Rendering::SetDrawsOnlyChanges(true);
-    return frames;
-  };
-  const auto inPart = run(true);
-  const auto whole = run(false);
+  const auto inPart = NotedFrames(kFrames, true, stage);
+  const auto whole = NotedFrames(kFrames, false, stage);
   GpuDevice::Instance().SetKeepsStillLayers(true);
-  const auto drawnWithin = [](const std::vector<std::string>& notes, std::string_view boxes) {
-    return std::ranges::any_of(notes, [&](const std::string& note) { return note.starts_with(boxes); });
-  };
   int framesInPart = 0;
   for (int frame = 0; frame < kFrames; ++frame) {
     SCOPED_TRACE(frame);
     EXPECT_TRUE(inPart[frame].first.pixels == whole[frame].first.pixels);
-    EXPECT_FALSE(drawnWithin(whole[frame].second, "drawn within")) << "drawn whole";
-    framesInPart += drawnWithin(inPart[frame].second, "drawn within");
+    EXPECT_FALSE(Noted(whole[frame].second, "drawn within")) << "drawn whole";
+    framesInPart += Noted(inPart[frame].second, "drawn within");
   }
   // The first frames hand their pictures over; from then on each frame changes only in parts.
   EXPECT_GE(framesInPart, kFrames - 3);
-  for (const int frame : {4, 7, 14}) EXPECT_TRUE(drawnWithin(inPart[frame].second, "drawn within 2 boxes")) << frame;
+  for (const int frame : {4, 7, 14}) EXPECT_TRUE(Noted(inPart[frame].second, "drawn within 2 boxes")) << frame;
   EXPECT_FALSE(inPart[11].first.pixels == inPart[12].first.pixels) << "the panel grew";
 }
 
@@ -1382,41 +1393,27 @@ TEST_F(Drawing, KeepsWhatStandsStillBeneathWhatMovesAsOnePicture) {
   GpuDevice::Instance().SetKeepsStillLayers(false);
   const auto run = [&](bool onlyChanges) {
     ground->SetPixels(stripes);
-    Rendering::SetDrawsOnlyChanges(onlyChanges);
-    FrameNotes::Listen(true);
-    std::vector<std::pair<Bitmap, std::vector<std::string>>> frames;
-    for (int frame = 0; frame < kFrames; ++frame) {
-      stage(frame);
-      FrameNotes::Take();
-      Bitmap shown = Rendering::Screenshot();
-      frames.emplace_back(std::move(shown), FrameNotes::Take());
-    }
-    FrameNotes::Listen(false);
-    Rendering::SetDrawsOnlyChanges(true);
-    return frames;
+    return NotedFrames(kFrames, onlyChanges, stage);
   };
   const auto kept = run(true);
   const auto whole = run(false);
   GpuDevice::Instance().SetKeepsStillLayers(true);
-  const auto noted = [](const std::vector<std::string>& notes, std::string_view start) {
-    return std::ranges::any_of(notes, [&](const std::string& note) { return note.starts_with(start); });
-  };
   int shownFromGround = 0, inPart = 0;
   for (int frame = 0; frame < kFrames; ++frame) {
     SCOPED_TRACE(frame);
     EXPECT_TRUE(kept[frame].first.pixels == whole[frame].first.pixels);
-    EXPECT_FALSE(noted(whole[frame].second, "ground")) << "drawn whole";
-    shownFromGround += noted(kept[frame].second, "ground shown");
-    inPart += noted(kept[frame].second, "ground shown") && noted(kept[frame].second, "drawn within");
+    EXPECT_FALSE(Noted(whole[frame].second, "ground")) << "drawn whole";
+    shownFromGround += Noted(kept[frame].second, "ground shown");
+    inPart += Noted(kept[frame].second, "ground shown") && Noted(kept[frame].second, "drawn within");
   }
   // The first two frames hand their pictures over and have no frame before to be told from; so do the frame of the
   // patch and the one after it. The frame after those keeps the ground.
   EXPECT_EQ(shownFromGround, kFrames - 6);
   EXPECT_EQ(inPart, shownFromGround);
-  for (const int frame : {kPatched, kPatched + 1}) EXPECT_FALSE(noted(kept[frame].second, "ground")) << frame;
-  EXPECT_TRUE(noted(kept[kPatched + 2].second, "ground kept anew"));
+  for (const int frame : {kPatched, kPatched + 1}) EXPECT_FALSE(Noted(kept[frame].second, "ground")) << frame;
+  EXPECT_TRUE(Noted(kept[kPatched + 2].second, "ground kept anew"));
   // The frame's own part, the camera's, the backdrop, the veil and the window's three batches.
-  EXPECT_TRUE(noted(kept[kFrames - 1].second, "ground shown of 7 parts")) << "all but the mover and what lies over it";
+  EXPECT_TRUE(Noted(kept[kFrames - 1].second, "ground shown of 7 parts")) << "all but the mover and what lies over it";
   EXPECT_FALSE(kept[kPatched - 1].first.pixels == kept[kPatched].first.pixels);
 }
 

@@ -20,6 +20,12 @@ void Told(std::string& bytes, const T& value) {
   bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
+// Each of the values in turn.
+template <class... T>
+void ToldEach(std::string& bytes, const T&... values) {
+  (Told(bytes, values), ...);
+}
+
 template <class T>
 void ToldAll(std::string& bytes, std::span<const T> values) {
   Told(bytes, values.size());
@@ -39,10 +45,7 @@ bool ReadsTime(const Shader& shader) { return shader.source.find("uTime") != std
 // A batch's picture, material, blending, clip and shapes; false where they may draw other pixels in every frame.
 bool GpuDevice::TellState(const DrawList::Batch& batch, std::string& bytes) {
   const DrawList::State& state = batch.state;
-  Told(bytes, state.texture);
-  Told(bytes, state.texture->_deviceVersion);
-  Told(bytes, state.texture->_deviceRepeats);
-  Told(bytes, state.material);
+  ToldEach(bytes, state.texture, state.texture->_deviceVersion, state.texture->_deviceRepeats, state.material);
   if (state.material) {
     const Shader& shader = state.material->GetShader();
     if (ReadsTime(shader)) return false;
@@ -52,12 +55,7 @@ bool GpuDevice::TellState(const DrawList::Batch& batch, std::string& bytes) {
       ToldAll(bytes, std::span<const Vec4>(entry.values));
     }
   }
-  Told(bytes, state.blend);
-  Told(bytes, state.stencil);
-  Told(bytes, state.stencilLevel);
-  Told(bytes, state.clip);
-  Told(bytes, state.minified);
-  Told(bytes, batch.canvasToClip);
+  ToldEach(bytes, state.blend, state.stencil, state.stencilLevel, state.clip, state.minified, batch.canvasToClip);
   ToldAll(bytes, std::span<const Material* const>(batch.shapeMaterials));
   ToldAll(bytes, std::span<const Vec4>(batch.shapeValues));
   return true;
@@ -122,11 +120,7 @@ bool GpuDevice::Describe(const SolidPass& pass, std::string& bytes) {
   Told(bytes, pass.worldToClip);
   Told(bytes, pass.instances.size());
   for (const SolidPass::Instance& instance : pass.instances) {
-    Told(bytes, instance.model);
-    Told(bytes, instance.tint);
-    Told(bytes, instance.look);
-    Told(bytes, instance.outline);
-    Told(bytes, instance.order);
+    ToldEach(bytes, instance.model, instance.tint, instance.look, instance.outline, instance.order);
   }
   for (const SolidMesh* mesh : pass.meshes) {
     Told(bytes, mesh);
@@ -140,24 +134,12 @@ bool GpuDevice::Describe(const SolidPass& pass, std::string& bytes) {
       Told(bytes, Holds(*mesh->texture));
     }
   }
-  for (const SolidPass::Batch& batch : pass.batches) {
-    Told(bytes, batch.mesh);
-    Told(bytes, batch.kind);
-    Told(bytes, batch.first);
-    Told(bytes, batch.count);
-  }
+  for (const SolidPass::Batch& batch : pass.batches) ToldEach(bytes, batch.mesh, batch.kind, batch.first, batch.count);
   Told(bytes, pass.lighting);
   if (const SolidLighting* light = pass.lighting) {
-    Told(bytes, light->keyDirection);
-    Told(bytes, light->keyColor);
-    Told(bytes, light->fillDirection);
-    Told(bytes, light->fillColor);
-    Told(bytes, light->skyColor);
-    Told(bytes, light->groundColor);
-    Told(bytes, light->floorHeight);
-    Told(bytes, light->contactHeight);
-    Told(bytes, light->contactDarkness);
-    Told(bytes, light->shadowDarkness);
+    ToldEach(bytes, light->keyDirection, light->keyColor, light->fillDirection, light->fillColor, light->skyColor,
+             light->groundColor, light->floorHeight, light->contactHeight, light->contactDarkness,
+             light->shadowDarkness);
   }
   return true;
 }

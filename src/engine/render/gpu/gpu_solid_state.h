@@ -62,6 +62,20 @@ inline std::vector<std::pair<int, int>> Runs(const std::vector<char>& over, int 
   return runs;
 }
 
+// Lit things are drawn with their depth tested and their back faces culled, cut to `within` where it is given.
+inline void BeginSolidDrawing(const DrawList::PixelBox* within) {
+  if (within) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(within->left, within->bottom, within->right - within->left, within->top - within->bottom);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+  glDisable(GL_STENCIL_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+}
+
 // What the graphics device keeps for its 3D passes, shared by the files that draw them: the programs and buffers of
 // the lit things, the outlines and the shadows, and the kept picture of the things that stand still.
 struct GpuDevice::SolidState {

@@ -246,16 +246,7 @@ int GpuDevice::Draw(const SolidPass& pass) {
   // first, and the commands it has not yet taken then run on this thread.
   UploadInstances(pass);
 
-  if (within) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(within->left, within->bottom, within->right - within->left, within->top - within->bottom);
-  } else {
-    glDisable(GL_SCISSOR_TEST);
-  }
-  glDisable(GL_STENCIL_TEST);
-  glEnable(GL_DEPTH_TEST);
-  glEnable(GL_CULL_FACE);
-  glFrontFace(GL_CW);
+  BeginSolidDrawing(within ? &*within : nullptr);
 
   int calls = 0;
   if (lit != pass.batches.end() && within) {

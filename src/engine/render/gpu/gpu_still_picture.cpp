@@ -393,16 +393,7 @@ void GpuDevice::DrawDepthInto(unsigned framebuffer, const Mat4& worldToClip,
                               std::span<const SolidPass::Instance> instances, const std::vector<char>* drawn,
                               const DrawList::PixelBox* within) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  if (within) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(within->left, within->bottom, within->right - within->left, within->top - within->bottom);
-  } else {
-    glDisable(GL_SCISSOR_TEST);
-  }
-  glDisable(GL_STENCIL_TEST);
-  glEnable(GL_DEPTH_TEST);
-  glEnable(GL_CULL_FACE);
-  glFrontFace(GL_CW);
+  BeginSolidDrawing(within);
   glDepthMask(GL_TRUE);
   // As the target was wiped before the things were drawn.
   glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
