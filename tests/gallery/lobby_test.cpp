@@ -35,6 +35,24 @@ TEST_P(TileHome, ShowsTheWholeRoomFromSideToSide) {
       EXPECT_EQ(beside, 0u);
       const float aspect = static_cast<float>(width) / static_cast<float>(height);
       EXPECT_NEAR(camera.OrthographicSize(), std::min(8.64f / aspect, 17.2f) / 2, 1e-4);
+      return;
+    }
+    // Where the room meets its mirrored walls and floor, each row's light goes on without a step: the pixels just
+    // outside the edge are those just inside, seen in the mirror, and the shade beside the room starts from nothing.
+    // Half the rows at least; a piece of the room may stand at its edge.
+    const Bitmap screen = Rendering::Screenshot();
+    const float middle = room->Transform()->Position().x;
+    for (const float side : {-1.f, 1.f}) {
+      const int edge = static_cast<int>(std::lround(camera.WorldToScreenPoint(Vec3(middle + side * 4.32f, 0, 0)).x));
+      std::vector<int> steps;
+      for (int row = 0; row < screen.height; ++row) {
+        const Color32 out = screen.At(edge + static_cast<int>(side) * 3, row);
+        const Color32 in = screen.At(edge - static_cast<int>(side) * 3, row);
+        steps.push_back(std::abs(out.r + out.g + out.b - in.r - in.g - in.b) / 3);
+      }
+      std::ranges::nth_element(steps, steps.begin() + steps.size() / 2);
+      EXPECT_LE(steps[steps.size() / 2], 4)
+          << "a step of light at the room's " << (side < 0 ? "left" : "right") << " edge, at x " << edge;
     }
   });
 }
