@@ -183,22 +183,13 @@ struct Part {
   size_t VertexCount() const { return (bytes.size() - shapes - sizeof(size_t)) / sizeof(DrawList::DeviceVertex); }
 };
 
-// What lies still beneath the parts of a screen's frames that change, kept as a picture of plain pixels: within each of
-// its regions, the frame's first parts up to the region's cut, while they stay as they were there, drawn once into a
-// picture of the screen's size and then shown from there with one copy. Each box that changes has its own cut, at the
-// lowest part that changes within it, so that what moves high in one box leaves what lies beneath another kept. Only
-// frames with no 3D things keep one, whose depth a picture of colours would not hold.
+// What lies still beneath the parts of a screen's frames that change, kept as a picture of plain pixels: the frame's
+// first parts, while they stay as they were, drawn once into a picture of the screen's size and then shown from there
+// with one copy. Only frames with no 3D things keep one, whose depth a picture of colours would not hold.
 struct Ground {
-  struct Region {
-    PixelBox box;
-    size_t cut = 0;
-    // The parts that it holds, as bytes, from the frame's first: a frame that cannot be told from the one before keeps
-    // the region where they are as they were.
-    std::vector<std::string> parts;
-  };
   std::unique_ptr<RenderTexture> picture;
-  // None overlaps another.
-  std::vector<Region> regions;
+  // The parts that it holds, as bytes, from the frame's first.
+  std::vector<std::string> parts;
 };
 
 // What a screen showed in the last frame drawn into it, part by part, and the version that its texture was left at;
@@ -377,27 +368,17 @@ void ChangedShapes(const Part& now, const Part& before, std::vector<PixelBox>& b
   }
 }
 
-// A box where the frame differs from the one shown, old or new, with the place among the frame's parts of the part that
-// painted it (where a part went, the place of the next); `shifts` where a part came or went, which moves those above.
-struct Change {
-  PixelBox box;
-  size_t at = 0;
-  bool shifts = false;
-};
-
-// Where the frame differs from the one shown, nowhere when it is the same, or nothing when it differs in what reaches
-// the whole screen. Each part of the whole screen begins a run of a list's batches, told from the same run of the frame
-// before: where the two walked together differ, the boxes of both, old and new, are where it changed, and a pixel
-// outside them is painted by the same batches in the same order.
-std::optional<std::vector<Change>> Changed(const std::vector<Part>& now, size_t count, const Shown& shown) {
-  std::vector<Change> changes;
+// The boxes where the frame differs from the one shown, none when it is the same, or nothing when it differs in what
+// reaches the whole screen. Each part of the whole screen begins a run of a list's batches, told from the same run of
+// the frame before: where the two walked together differ, the boxes of both, old and new, are where it changed, and a
+// pixel outside them is painted by the same batches in the same order.
+std::optional<std::vector<PixelBox>> Changed(const std::vector<Part>& now, size_t count, const Shown& shown) {
   std::vector<PixelBox> boxes;
   const std::vector<Part>& before = shown.parts;
   const auto runEnd = [](const std::vector<Part>& parts, size_t from, size_t end) {
     while (from < end && !parts[from].whole) ++from;
     return from;
   };
-  const auto add = [&](const PixelBox& box, size_t at, bool shifts) { changes.push_back({box, at, shifts}); };
   for (size_t i = 0, j = 0; i < count || j < shown.count;) {
     if (i >= count || j >= shown.count || !now[i].whole || !before[j].whole || now[i].bytes != before[j].bytes) {
       return std::nullopt;
@@ -419,133 +400,57 @@ std::optional<std::vector<Change>> Changed(const std::vector<Part>& now, size_t 
     const auto same = [&](size_t a, size_t b) { return now[a].bytes == before[b].bytes; };
     while (first < last || firstBefore < lastBefore) {
       if (first == last || firstBefore == lastBefore) {
-        if (first == last) {
-          add(before[firstBefore++].box, first, true);
-        } else {
-          add(now[first].box, first, true);
-          ++first;
-        }
+        boxes.push_back(first == last ? before[firstBefore++].box : now[first++].box);
       } else if (same(first, firstBefore)) {
         ++first;
         ++firstBefore;
       } else if (firstBefore + 1 < lastBefore && same(first, firstBefore + 1)) {
-        add(before[firstBefore++].box, first, true);
+        boxes.push_back(before[firstBefore++].box);
       } else if (first + 1 < last && same(first + 1, firstBefore)) {
-        add(now[first].box, first, true);
-        ++first;
+        boxes.push_back(now[first++].box);
       } else {
-        const Part& part = now[first];
+        const Part& part = now[first++];
         const Part& was = before[firstBefore++];
         if (part.shapes == was.shapes &&
             std::string_view(part.bytes).substr(0, part.shapes) == std::string_view(was.bytes).substr(0, was.shapes)) {
-          boxes.clear();
           ChangedShapes(part, was, boxes);
-          for (const PixelBox& box : boxes) add(box, first, false);
         } else {
-          add(part.box, first, false);
-          add(was.box, first, false);
+          boxes.push_back(part.box);
+          boxes.push_back(was.box);
         }
-        ++first;
       }
     }
   }
-  return changes;
+  return boxes;
 }
 
-bool Meet(const PixelBox& a, const PixelBox& b) {
-  return !a.Empty() && !b.Empty() && a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
-}
-
-bool Holds(const PixelBox& outer, const PixelBox& inner) {
-  return inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
-         inner.top <= outer.top;
-}
-
-int64_t AreaInCommon(const PixelBox& a, const PixelBox& b) {
-  return Meet(a, b) ? Area({std::max(a.left, b.left), std::max(a.bottom, b.bottom), std::min(a.right, b.right),
-                            std::min(a.top, b.top)})
-                    : 0;
-}
-
-// Whether a region of the ground still holds the frame's first parts up to its cut as they are within it: told from the
-// changes since the frame before where they are known, else from the parts that it was drawn from.
-bool StillHolds(const Ground::Region& region, const std::vector<Part>& parts, size_t count,
-                const std::optional<std::vector<Change>>& changes) {
-  if (region.cut > count) return false;
-  if (changes) {
-    return std::ranges::none_of(*changes, [&](const Change& change) {
-      return change.at < region.cut && (change.shifts || Meet(change.box, region.box));
-    });
+// Whether the ground holds the frame's first parts as they are, with a part over them.
+bool Holds(const Ground& ground, const std::vector<Part>& parts, size_t count, Vec2 size) {
+  if (!ground.picture || ground.picture->Size() != size || ground.parts.empty() || ground.parts.size() >= count) {
+    return false;
   }
-  for (size_t i = 0; i < region.cut; ++i) {
-    if (region.parts[i] != parts[i].bytes) return false;
+  for (size_t i = 0; i < ground.parts.size(); ++i) {
+    if (ground.parts[i] != parts[i].bytes) return false;
   }
   return true;
 }
 
-// Where the frame's parts first differ from those of the frame shown before, within `box`: from the changes where they
-// are known, else part by part; nowhere (the count) where nothing can be told.
-size_t LowestChange(const PixelBox& box, const std::vector<Part>& parts, size_t count, const Shown& shown,
-                    const std::optional<std::vector<Change>>& changes) {
-  size_t lowest = count;
-  if (changes) {
-    for (const Change& change : *changes) {
-      if (Meet(change.box, box)) lowest = std::min(lowest, change.at);
-    }
-    return lowest;
-  }
-  for (size_t i = 0; i < count; ++i) {
-    if (i >= shown.count || parts[i].bytes != shown.parts[i].bytes) return i;
-  }
-  return count;
-}
-
-// How many of the frame's first parts a region of the ground kept anew for `box` would hold: those beneath the lowest
-// that changed there, up to the last that can be drawn over a picture of colours alone (none within a mask raised
-// beneath it, and none beneath it that leaves depth), where they paint the box at least once over; else none.
-size_t StillBeneath(const PixelBox& box, const std::vector<Part>& parts, size_t count, size_t lowest) {
+// How many of the frame's first parts a ground kept anew would hold: those that the frame before drew as well, up to
+// the last that can be drawn over a picture of colours alone (none within a mask raised beneath it, and none beneath it
+// that leaves depth), where they paint the screen at least once over; else none.
+size_t StillBeneath(const std::vector<Part>& parts, size_t count, const Shown& shown, int64_t screenPixels) {
   size_t cut = 0;
   int64_t painted = 0, paintedBeneathCut = 0;
-  for (size_t i = 0; i < count && i <= lowest; ++i) {
+  for (size_t i = 0; i < count && i < shown.count; ++i) {
     const Part& part = parts[i];
     if (i > 0 && !part.masked) {
       cut = i;
       paintedBeneathCut = painted;
     }
-    if (i == lowest || part.testsDepth) break;
-    if (part.batch >= 0) painted += AreaInCommon(part.box, box);
+    if (part.testsDepth || part.bytes != shown.parts[i].bytes) break;
+    if (part.batch >= 0) painted += Area(part.box);
   }
-  return paintedBeneathCut >= Area(box) ? cut : 0;
-}
-
-// The most of `room` that leaves `other` out and still holds each of `kept`: of the four sides of `other`, the one
-// that keeps the most; empty where none holds them all.
-PixelBox Without(const PixelBox& room, const PixelBox& other, std::span<const PixelBox> kept) {
-  if (!Meet(other, room)) return room;
-  PixelBox best;
-  const auto consider = [&](const PixelBox& side) {
-    if (side.Empty() || Area(side) <= Area(best)) return;
-    if (std::ranges::all_of(kept, [&](const PixelBox& box) { return Holds(side, box); })) best = side;
-  };
-  consider({room.left, room.bottom, std::min(room.right, other.left), room.top});
-  consider({std::max(room.left, other.right), room.bottom, room.right, room.top});
-  consider({room.left, room.bottom, room.right, std::min(room.top, other.bottom)});
-  consider({room.left, std::max(room.bottom, other.top), room.right, room.top});
-  return best;
-}
-
-// The most of the screen around `box` that a region cut at `cut` may take: none of the changes beneath the cut, nor
-// what `others` take.
-PixelBox RoomAround(const PixelBox& box, const PixelBox& everything, size_t cut,
-                    const std::optional<std::vector<Change>>& changes, std::span<const PixelBox> others) {
-  PixelBox room = everything;
-  if (changes) {
-    for (const Change& change : *changes) {
-      if (change.at < cut) room = Without(room, change.box, std::span(&box, 1));
-    }
-  }
-  for (const PixelBox& other : others) room = Without(room, other, std::span(&box, 1));
-  return room;
+  return paintedBeneathCut >= screenPixels ? cut : 0;
 }
 
 // `screen` is null for the window. False when the frame is the one that the screen shows already, and nothing was
@@ -592,17 +497,12 @@ bool DrawFrame(RenderTexture* screen) {
   const bool holds = shown.told && shown.texture == screen && (!screen || GpuDevice::Version(*screen) == shown.version);
   const Vec2 size = screen ? screen->Size() : Screen::Size();
   const PixelBox everything{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
-  std::optional<std::vector<Change>> changes;
-  if (told && holds) changes = Changed(parts, count, shown);
-  if (changes && changes->empty()) {
+  std::optional<std::vector<PixelBox>> changed;
+  if (told && holds) changed = Changed(parts, count, shown);
+  if (changed && changed->empty()) {
     ++framesLeft;
     MarkHeld();
     return false;
-  }
-  std::optional<std::vector<PixelBox>> changed;
-  if (changes) {
-    changed.emplace();
-    for (const Change& change : *changes) changed->push_back(change.box);
   }
   // A frame of 3D things with a window over them is drawn whole, the window shown from its kept layer in one copy, as
   // it was before frames of 3D things were drawn in part.
@@ -612,105 +512,37 @@ bool DrawFrame(RenderTexture* screen) {
       (layered(overlay) || std::ranges::any_of(drawn, [&](size_t i) { return layered(lists[i]); }))) {
     changed.reset();
   }
-  // The still parts beneath what changes in each box come from a region of the ground that holds them as they are, and
-  // else from one kept anew in this frame where they are many. A frame drawn whole on purpose, told from nothing,
-  // leaves the ground as it is for the frames after it.
+  // The still parts beneath what changes come from the ground where it holds them as they are, and else from one kept
+  // anew in this frame where they are many.
   Ground& ground = shown.ground;
-  bool grounded = false;
+  size_t groundParts = 0;
+  bool groundMade = false;
   if (told && !solid) {
     device.SetTarget(screen);
-    grounded = device.ShowsKeptPictures();
+    if (device.ShowsKeptPictures()) {
+      if (Holds(ground, parts, count, size)) {
+        groundParts = ground.parts.size();
+      } else if (shown.told && shown.texture == screen) {
+        groundParts = StillBeneath(parts, count, shown, Area(everything));
+        groundMade = groundParts > 0;
+      }
+    }
   }
-  if (told && (!grounded || (ground.picture && ground.picture->Size() != size))) ground.regions.clear();
-  if (grounded) {
-    std::erase_if(ground.regions,
-                  [&](const Ground::Region& region) { return !StillHolds(region, parts, count, changes); });
+  // A frame drawn whole on purpose, told from nothing, leaves the ground for the frames after it.
+  if (told && groundParts == 0) {
+    ground.picture.reset();
+    ground.parts.clear();
   }
-  const bool toldBefore = changes || (shown.told && shown.texture == screen);
-  // For each box, the parts beneath it that the ground holds, none where it holds none, and the regions as the boxes
-  // leave them: a region that a box reaches into without holding it gives way, shrunk to leave the box out where the
-  // boxes that it holds stay in it, else gone.
-  struct Planned {
-    PixelBox box;
-    size_t cut = 0;
-    // Which of the ground's it is, or none for one taken anew.
-    std::optional<size_t> kept;
-    std::vector<PixelBox> holds;
-    bool gone = false;
-  };
-  struct Plan {
-    std::vector<size_t> cuts;
-    // Whether the box's region is one taken anew.
-    std::vector<bool> fresh;
-    std::vector<Planned> regions;
-  };
-  const auto plan = [&](const std::vector<PixelBox>& boxes) {
-    Plan plan;
-    plan.cuts.assign(boxes.size(), 0);
-    plan.fresh.assign(boxes.size(), false);
-    if (!grounded) return plan;
-    for (size_t r = 0; r < ground.regions.size(); ++r) {
-      plan.regions.push_back({ground.regions[r].box, ground.regions[r].cut, r, {}, false});
-    }
-    // What each box would keep beneath it in a region taken anew.
-    std::vector<size_t> wanted(boxes.size(), 0);
-    for (size_t k = 0; k < boxes.size() && toldBefore; ++k) {
-      wanted[k] = StillBeneath(boxes[k], parts, count, LowestChange(boxes[k], parts, count, shown, changes));
-    }
-    for (size_t k = 0; k < boxes.size(); ++k) {
-      const PixelBox& box = boxes[k];
-      // A region kept while a part beneath its cut moved is taken anew where nothing beneath the box moves so low now.
-      const auto serves = [&](const Planned& region) {
-        return !region.gone && Holds(region.box, box) && (region.cut >= wanted[k] || !region.holds.empty());
-      };
-      if (const auto region = std::ranges::find_if(plan.regions, serves); region != plan.regions.end()) {
-        region->holds.push_back(box);
-        plan.cuts[k] = region->cut;
-        plan.fresh[k] = !region->kept;
-        continue;
-      }
-      if (wanted[k] == 0) continue;
-      const auto reached = [&](const Planned& region) { return !region.gone && Meet(region.box, box); };
-      if (std::ranges::any_of(plan.regions, [&](const Planned& region) {
-            return reached(region) && !region.holds.empty() && Without(region.box, box, region.holds).Empty();
-          })) {
-        continue;
-      }
-      for (Planned& region : plan.regions) {
-        if (!reached(region)) continue;
-        region.box = Without(region.box, box, region.holds);
-        region.gone = region.box.Empty();
-      }
-      // The boxes that would keep another cut are left to regions of their own.
-      std::vector<PixelBox> others;
-      for (const Planned& region : plan.regions) {
-        if (!region.gone) others.push_back(region.box);
-      }
-      for (size_t j = 0; j < boxes.size(); ++j) {
-        if (wanted[j] != wanted[k] && !Meet(boxes[j], box)) others.push_back(boxes[j]);
-      }
-      const PixelBox room = RoomAround(box, everything, wanted[k], changes, others);
-      if (!Holds(room, box)) continue;
-      plan.regions.push_back({room, wanted[k], std::nullopt, {box}, false});
-      plan.cuts[k] = wanted[k];
-      plan.fresh[k] = true;
-    }
-    return plan;
-  };
-  const auto unheldShare = [&](const std::vector<PixelBox>& boxes, const Plan& plan) {
-    int64_t area = 0;
-    for (size_t k = 0; k < boxes.size(); ++k) area += plan.cuts[k] == 0 ? Area(boxes[k]) : 0;
-    return static_cast<double>(area) / static_cast<double>(Area(everything));
-  };
-  std::vector<PixelBox> boxes{everything};
-  Plan planned;
   if (changed) {
     Join(*changed, Area(everything));
-    planned = plan(*changed);
+    int64_t area = 0;
+    for (const PixelBox& box : *changed) area += Area(box);
     // Beyond this, the lists drawn again for each box cost more than the pixels spared; over the ground, each box
     // costs no more than its pixels.
     constexpr double kMostShareInBoxes = 0.6;
-    if (unheldShare(*changed, planned) > kMostShareInBoxes) changed.reset();
+    if (groundParts == 0 && static_cast<double>(area) > kMostShareInBoxes * static_cast<double>(Area(everything))) {
+      changed.reset();
+    }
   }
   // The window tells whether its surface keeps its picture through a swap, as a texture does, at the first frame that
   // could be drawn in part: that one is drawn whole and a row of it read, and the next compares the row with the
@@ -726,32 +558,24 @@ bool DrawFrame(RenderTexture* screen) {
     if (windowBackKept != BackKept::Keeps) changed.reset();
   }
   windowRowBeforeSwap.clear();
-  if (changed) {
-    boxes = std::move(*changed);
-  } else {
-    planned = plan(boxes);
-  }
 
   stats = {};
+  const std::vector<PixelBox> boxes = changed ? std::move(*changed) : std::vector<PixelBox>{everything};
   if (changed && FrameNotes::Listening()) {
     int64_t pixels = 0;
     for (const PixelBox& box : boxes) pixels += Area(box);
     FrameNotes::Note("drawn within {} boxes of {} pixels", boxes.size(), pixels);
   }
-  // Of each list, the cameras' and then the overlay's, the batches that the ground holds beneath a cut, or -1 where it
-  // holds none, nor the camera's wipe.
-  const auto heldBeneath = [&](size_t cut) {
-    std::vector<int> held(drawn.size() + 1, -1);
-    for (size_t i = 0; i < cut; ++i) {
-      if (parts[i].list >= 0) held[parts[i].list] = parts[i].batch + 1;
-    }
-    return held;
-  };
-  // The frame, over the ground where `cut` is not 0; and a region of the ground, what it holds of the frame.
-  const auto drawFrame = [&](size_t cut) {
-    const std::vector<int> held = heldBeneath(cut);
+  // Of each list, the cameras' and then the overlay's, the batches that the ground holds, or -1 where it holds none,
+  // nor the camera's wipe.
+  std::vector<int> held(drawn.size() + 1, -1);
+  for (size_t i = 0; i < groundParts; ++i) {
+    if (parts[i].list >= 0) held[parts[i].list] = parts[i].batch + 1;
+  }
+  // The frame, over the ground if `overGround`; and the ground itself, what it holds of the frame.
+  const auto drawFrame = [&](bool overGround) {
     device.SetTarget(screen);
-    if (cut > 0) {
+    if (overGround) {
       device.Clear(std::nullopt);
       device.ShowKept(*ground.picture);
       ++stats.drawCalls;
@@ -760,16 +584,14 @@ bool DrawFrame(RenderTexture* screen) {
     }
     for (size_t order = 0; order < drawn.size(); ++order) {
       const size_t i = drawn[order];
-      const int from = cut > 0 ? held[order] : -1;
+      const int from = overGround ? held[order] : -1;
       DrawCollected(screen, *cameras[i], passes[i], lists[i], from < 0, std::max(from, 0));
     }
-    Submit(overlay, cut > 0 ? std::max(held.back(), 0) : 0);
+    Submit(overlay, overGround ? std::max(held.back(), 0) : 0);
   };
-  const auto drawGround = [&](const Ground::Region& region) {
-    const std::vector<int> held = heldBeneath(region.cut);
+  const auto drawGround = [&] {
     RenderTexture* const picture = ground.picture.get();
     device.SetTarget(picture);
-    device.DrawOnlyWithin(region.box == everything ? std::nullopt : std::optional(region.box));
     if (drawn.empty() || cameras[drawn.front()]->Clear() != CameraClear::Color) device.Clear(Color::Black());
     for (size_t order = 0; order < drawn.size() && held[order] >= 0; ++order) {
       const size_t i = drawn[order];
@@ -777,34 +599,19 @@ bool DrawFrame(RenderTexture* screen) {
     }
     if (held.back() >= 0) Submit(overlay, 0, held.back());
     device.FinishTarget();
-    device.DrawOnlyWithin(std::nullopt);
   };
-  if (grounded) {
-    std::vector<Ground::Region> regions;
-    for (const Planned& region : planned.regions) {
-      if (region.gone || !region.kept) continue;
-      regions.push_back(std::move(ground.regions[*region.kept]));
-      regions.back().box = region.box;
-    }
-    ground.regions = std::move(regions);
-    const bool makes =
-        std::ranges::any_of(planned.regions, [](const Planned& region) { return !region.kept && !region.gone; });
-    if (makes) Resized(ground.picture, size, 24);
-    for (const Planned& made : planned.regions) {
-      if (made.kept || made.gone) continue;
-      Ground::Region region{made.box, made.cut, {}};
-      const FrameNotes::Span note("ground kept anew of {} parts in {}x{}", region.cut,
-                                  region.box.right - region.box.left, region.box.top - region.box.bottom);
-      drawGround(region);
-      for (size_t i = 0; i < region.cut; ++i) region.parts.push_back(parts[i].bytes);
-      ground.regions.push_back(std::move(region));
-    }
+  if (groundMade) {
+    const FrameNotes::Span note("ground kept anew of {} parts", groundParts);
+    Resized(ground.picture, size, 24);
+    drawGround();
+    ground.parts.clear();
+    for (size_t i = 0; i < groundParts; ++i) ground.parts.push_back(parts[i].bytes);
+  } else if (groundParts > 0) {
+    FrameNotes::Note("ground shown of {} parts", groundParts);
   }
-  if (told && ground.regions.empty()) ground.picture.reset();
-  for (size_t k = 0; k < boxes.size(); ++k) {
-    if (changed) device.DrawOnlyWithin(boxes[k]);
-    if (planned.cuts[k] > 0 && !planned.fresh[k]) FrameNotes::Note("ground shown of {} parts", planned.cuts[k]);
-    drawFrame(planned.cuts[k]);
+  for (const PixelBox& box : boxes) {
+    if (changed) device.DrawOnlyWithin(box);
+    drawFrame(groundParts > 0);
   }
   device.DrawOnlyWithin(std::nullopt);
   // Into the screen, whose kind of target is the one that the pairing will be shown in.

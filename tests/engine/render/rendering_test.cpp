@@ -1417,68 +1417,6 @@ TEST_F(Drawing, KeepsWhatStandsStillBeneathWhatMovesAsOnePicture) {
   EXPECT_FALSE(kept[kPatched - 1].first.pixels == kept[kPatched].first.pixels);
 }
 
-// Two things that breathe far apart, one low among the pictures and one over two more that stand still: each box keeps
-// what lies beneath its own lowest change, so that the high one's box shows the still pictures over it from the kept
-// picture too. A still picture that changes beneath a kept cut, within the box or away from it in the region kept for
-// it, and the low one stopping, are told, and each frame looks as if drawn whole.
-TEST_F(Drawing, KeepsWhatStandsStillBeneathEachBoxThatChanges) {
-  Bitmap stripes(64, 64);
-  for (int y = 0; y < 64; ++y) {
-    for (int x = 0; x < 64; ++x) stripes.At(x, y) = {static_cast<uint8_t>(4 * x), 40, static_cast<uint8_t>(4 * y), 255};
-  }
-  const auto backdrop = Spawn<SpriteRenderer>();
-  backdrop->SetSprite(Sprite::FromTexture(Texture::FromBitmap("", stripes)));
-  backdrop->OwnNode().SetLocalScale(2);
-  const auto veil = Square(kGreen, {0, 0}, 1);
-  veil->OwnNode().SetLocalScale(2);
-  veil->SetColor(Color(1, 1, 1, 0.4f));
-  const auto low = Square(kRed, {-0.7f, -0.7f}, 2);
-  const auto spot = Square(kWhite, {0.5f, -0.5f}, 3);
-  spot->OwnNode().SetLocalScale(0.2f);
-  const auto cover = Square(kBlue, {0.5f, 0.5f}, 4);
-  cover->OwnNode().SetLocalScale(0.8f);
-  const auto shade = Square(kWhite, {0.5f, 0.5f}, 5);
-  shade->OwnNode().SetLocalScale(0.7f);
-  const auto high = Square(kRed, {0.5f, 0.5f}, 6);
-  constexpr int kFrames = 20, kSpotted = 6, kShaded = 9, kLowStops = 14;
-  const auto stage = [&](int frame) {
-    const float breath = frame % 2 == 0 ? 0.2f : 0.25f;
-    if (frame < kLowStops) low->OwnNode().SetLocalScale(breath);
-    high->OwnNode().SetLocalScale(breath);
-    shade->SetColor(Color(1, 1, 1, frame < kShaded ? 0.5f : 0.3f));
-    spot->SetColor(frame < kSpotted ? Color::White() : Color(1, 1, 0, 1));
-  };
-  GpuDevice::Instance().SetKeepsStillLayers(false);
-  const auto kept = NotedFrames(kFrames, true, stage);
-  const auto whole = NotedFrames(kFrames, false, stage);
-  GpuDevice::Instance().SetKeepsStillLayers(true);
-  // The frame's own part, the camera's, the backdrop and the veil beneath the low one; the spot, the cover and the
-  // shade too beneath the high one.
-  constexpr std::string_view kLowCut = "ground shown of 4 parts", kHighCut = "ground shown of 8 parts";
-  int bothCuts = 0;
-  for (int frame = 0; frame < kFrames; ++frame) {
-    SCOPED_TRACE(frame);
-    EXPECT_TRUE(kept[frame].first.pixels == whole[frame].first.pixels);
-    EXPECT_FALSE(Noted(whole[frame].second, "ground")) << "drawn whole";
-    bothCuts += Noted(kept[frame].second, kLowCut) && Noted(kept[frame].second, kHighCut);
-  }
-  // The first two frames hand their pictures over and have no frame before to be told from, and the third keeps the
-  // ground anew; so do the frame in which the spot beneath the high one's cut and within its region changed, the frame
-  // in which the shade changed, beneath the shade, and the frame after it, above the shade again.
-  EXPECT_EQ(bothCuts, kShaded - 4 + kLowStops - kShaded - 2);
-  for (const int frame : {kSpotted, kShaded}) {
-    EXPECT_FALSE(kept[frame - 1].first.pixels == kept[frame].first.pixels) << frame;
-    EXPECT_TRUE(Noted(kept[frame].second, kLowCut)) << frame;
-  }
-  EXPECT_TRUE(Noted(kept[kSpotted].second, "ground kept anew of 8 parts"));
-  EXPECT_TRUE(Noted(kept[kShaded].second, "ground kept anew of 7 parts"));
-  EXPECT_TRUE(Noted(kept[kShaded + 1].second, "ground kept anew of 8 parts"));
-  for (int frame = kLowStops + 1; frame < kFrames; ++frame) {
-    EXPECT_TRUE(Noted(kept[frame].second, "drawn within 1 boxes")) << frame;
-    EXPECT_TRUE(Noted(kept[frame].second, kHighCut)) << frame;
-  }
-}
-
 // With no display the device opens at the first drawing, while the loaders read the environment on their threads (the
 // time zone, for a file's date). A variable added then can move the environment from under them.
 TEST(GpuDevice, OpensWithoutAddingToTheEnvironment) {
