@@ -46,14 +46,13 @@
 
 namespace velmora {
 
-template <class Record>
-class StorageRecord : public StorageBase {
- public:
-  std::unique_ptr<StorageBase> MakeBlank() const override;
-
+// What declares stored fields. A part that several records share derives from it with its fields, and each record
+// names it as its base, so that the shared fields are written once and saved under the same keys in each:
+//
+//   class StoragePackChains : public StoredFields { STORED(int, LinkIndex, "linkIndex"); };
+//   class StorageShopPacks : public StorageRecord<StorageShopPacks, StoragePackChains> { ... };
+class StoredFields : public StorageBase {
  protected:
-  const FieldList& Fields() const override;
-
   // The initial value of a saved member.
   template <class T>
   T Declare(T* member, std::string_view key, unsigned flags = 0) const {
@@ -64,24 +63,34 @@ class StorageRecord : public StorageBase {
       return T();
     }
   }
+};
+
+// The fields of `Base` come first in the record's list, then its own.
+template <class Record, std::derived_from<StoredFields> Base = StoredFields>
+class StorageRecord : public Base {
+ public:
+  std::unique_ptr<StorageBase> MakeBlank() const override;
+
+ protected:
+  const FieldList& Fields() const override;
 
  private:
   static std::unique_ptr<StorageBase> Make();
 };
 
-template <class Record>
-std::unique_ptr<StorageBase> StorageRecord<Record>::MakeBlank() const {
+template <class Record, std::derived_from<StoredFields> Base>
+std::unique_ptr<StorageBase> StorageRecord<Record, Base>::MakeBlank() const {
   return Make();
 }
 
-template <class Record>
-const FieldList& StorageRecord<Record>::Fields() const {
-  static const FieldList& fields = ListFields(&Make);
+template <class Record, std::derived_from<StoredFields> Base>
+const FieldList& StorageRecord<Record, Base>::Fields() const {
+  static const FieldList& fields = StorageBase::ListFields(&Make);
   return fields;
 }
 
-template <class Record>
-std::unique_ptr<StorageBase> StorageRecord<Record>::Make() {
+template <class Record, std::derived_from<StoredFields> Base>
+std::unique_ptr<StorageBase> StorageRecord<Record, Base>::Make() {
   return std::make_unique<Record>();
 }
 

@@ -5,6 +5,7 @@
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_home.h"
 #include "storage/records/storage_m3_game.h"
+#include "storage/records/storage_sm_home.h"
 #include "support/storage_test.h"
 
 namespace velmora {
@@ -89,6 +90,43 @@ TEST_F(Records, SplitCountersReadBackExactlyAndLeaveTheSharedGeneratorAlone) {
   coins.SetValue(-3);
   EXPECT_EQ(ToJsonText(coins), R"({"_vc0":0.0,"_vc1":0})");
   EXPECT_EQ(Random::SaveState(), state);
+}
+
+std::vector<std::string> KeysOf(const StorageBase& record) {
+  std::vector<std::string> keys;
+  const Json saved = record.ToJson();
+  for (const auto& [key, value] : saved.Members()) keys.emplace_back(key);
+  return keys;
+}
+
+// The two homes' pack chains share their fields, which saved games hold under these keys in both.
+TEST_F(Records, PackChainsKeepTheirSavedKeysInBothHomes) {
+  const std::vector<std::string> chains = {"reviveCurShopItemID", "reviveCurChangeTime",  "reviveCurLinkIndex",
+                                           "energyCurShopItemID", "energyCurChangeTime",  "energyCurLinkIndex",
+                                           "newBeeCurShopItemID", "newBeeLinkIndex",      "newBeeLinkOpenTime",
+                                           "newBeeLinkCloseTime", "todayFirstOnlineTime", "curShopItemIDShowTimes",
+                                           "todayTotalShowTimes", "newBeeLastPopTime",    "newBeeInCd"};
+  std::vector<std::string> screw = {"packPushBuyTime",       "curPackPushGroupShowIndex",  "curPackPushGroupShow",
+                                    "curGroup_Newcomer",     "curGroupShowIndex_Newcomer", "lastShowTime_Newcomer",
+                                    "groupEndTime_Newcomer", "reCalcGroupTime_Newcomer"};
+  screw.insert(screw.end(), chains.begin(), chains.end());
+  StoragePushPackData tile;
+  StorageSMPushPackData screws;
+  EXPECT_THAT(KeysOf(tile), testing::ElementsAreArray(chains));
+  EXPECT_THAT(KeysOf(screws), testing::UnorderedElementsAreArray(screw));
+
+  const Json saved = Json::Parse(R"({"newBeeLinkIndex":3,"energyCurChangeTime":99,"newBeeInCd":true,
+                                     "curGroup_Newcomer":5})");
+  tile.Fill(saved, {});
+  screws.Fill(saved, {});
+  const std::vector<const StoragePushPackChains*> both = {&tile, &screws};
+  for (const StoragePushPackChains* read : both) {
+    EXPECT_EQ(read->NewBeeLinkIndex(), 3);
+    EXPECT_EQ(read->EnergyCurChangeTime(), 99);
+    EXPECT_TRUE(read->NewBeeInCd());
+  }
+  EXPECT_EQ(screws.CurGroup_Newcomer(), 5);
+  EXPECT_EQ(screws.ToJson().Find("energyCurChangeTime")->Dump(), "99");
 }
 
 }  // namespace

@@ -4,8 +4,8 @@ namespace velmora {
 
 template class StorageRecord<StorageShop>;
 template class StorageRecord<StorageStartPackData>;
-template class StorageRecord<StoragePushPackData>;
-template class StorageRecord<StorageSMPushPackData>;
+template class StorageRecord<StoragePushPackData, StoragePushPackChains>;
+template class StorageRecord<StorageSMPushPackData, StoragePushPackChains>;
 template class StorageRecord<StorageFirstPayPackData>;
 
 }  // namespace velmora

@@ -36,10 +36,8 @@ class StorageStartPackData : public StorageRecord<StorageStartPackData> {
   STORED(bool, IsCdTime, "isCdTime");
 };
 
-class StoragePushPackData;
-extern template class StorageRecord<StoragePushPackData>;
-// The chains of revive, energy and newcomer packs. Times are server milliseconds.
-class StoragePushPackData : public StorageRecord<StoragePushPackData> {
+// The chains of revive, energy and newcomer packs, which both homes keep. Times are server milliseconds.
+class StoragePushPackChains : public StoredFields {
   STORED(int, ReviveCurShopItemID, "reviveCurShopItemID");
   STORED(int64_t, ReviveCurChangeTime, "reviveCurChangeTime");
   STORED(int, ReviveCurLinkIndex, "reviveCurLinkIndex");
@@ -57,10 +55,15 @@ class StoragePushPackData : public StorageRecord<StoragePushPackData> {
   STORED(bool, NewBeeInCd, "newBeeInCd");
 };
 
+class StoragePushPackData;
+extern template class StorageRecord<StoragePushPackData, StoragePushPackChains>;
+// The main game's pack chains.
+class StoragePushPackData : public StorageRecord<StoragePushPackData, StoragePushPackChains> {};
+
 class StorageSMPushPackData;
-extern template class StorageRecord<StorageSMPushPackData>;
-// The screw mode's revive and newcomer packs.
-class StorageSMPushPackData : public StorageRecord<StorageSMPushPackData> {
+extern template class StorageRecord<StorageSMPushPackData, StoragePushPackChains>;
+// The screw mode's pack chains, and the groups of packs that its home pushes.
+class StorageSMPushPackData : public StorageRecord<StorageSMPushPackData, StoragePushPackChains> {
   STORED_MAP(int, int64_t, PackPushBuyTime, "packPushBuyTime");
   STORED_MAP(int, int, CurPackPushGroupShowIndex, "curPackPushGroupShowIndex", kSaveNow);
   STORED_MAP(int, int, CurPackPushGroupShow, "curPackPushGroupShow", kSaveNow);
@@ -69,21 +72,6 @@ class StorageSMPushPackData : public StorageRecord<StorageSMPushPackData> {
   STORED(int64_t, LastShowTime_Newcomer, "lastShowTime_Newcomer");
   STORED(int64_t, GroupEndTime_Newcomer, "groupEndTime_Newcomer");
   STORED(int64_t, ReCalcGroupTime_Newcomer, "reCalcGroupTime_Newcomer");
-  STORED(int, ReviveCurShopItemID, "reviveCurShopItemID");
-  STORED(int64_t, ReviveCurChangeTime, "reviveCurChangeTime");
-  STORED(int, ReviveCurLinkIndex, "reviveCurLinkIndex");
-  STORED(int, EnergyCurShopItemID, "energyCurShopItemID");
-  STORED(int64_t, EnergyCurChangeTime, "energyCurChangeTime");
-  STORED(int, EnergyCurLinkIndex, "energyCurLinkIndex");
-  STORED(int, NewBeeCurShopItemID, "newBeeCurShopItemID");
-  STORED(int, NewBeeLinkIndex, "newBeeLinkIndex");
-  STORED(int64_t, NewBeeLinkOpenTime, "newBeeLinkOpenTime");
-  STORED(int64_t, NewBeeLinkCloseTime, "newBeeLinkCloseTime");
-  STORED(int64_t, TodayFirstOnlineTime, "todayFirstOnlineTime");
-  STORED(int, CurShopItemIDShowTimes, "curShopItemIDShowTimes");
-  STORED(int, TodayTotalShowTimes, "todayTotalShowTimes");
-  STORED(int64_t, NewBeeLastPopTime, "newBeeLastPopTime");
-  STORED(bool, NewBeeInCd, "newBeeInCd");
 };
 
 class StorageFirstPayPackData;
