@@ -4,6 +4,8 @@
 #include "configs/global_config_manager.h"
 #include "configs/m3_config_manager.h"
 #include "configs/ports.h"
+#include "configs/rows/challenge_rows.h"
+#include "configs/rows/level_rows.h"
 #include "configs/table_config_manage.h"
 #include "configs/table_manager.h"
 #include "engine/core/files.h"
@@ -209,6 +211,30 @@ TEST_F(Tables, ChallengesAreGroupedAndTheirChestsTakeTurns) {
   EXPECT_THAT(configs.GetRewardBoxData(2, 101), ElementsAre());
   EXPECT_THAT(configs.GetRewardBoxData(1, 101), ElementsAre(Proceeds{1, 10}, Proceeds{2, 20}));
   EXPECT_EQ(configs.GetRewardBoxData(2, 101).size(), 2);
+}
+
+template <class Row>
+std::string FileAndColumns() {
+  std::string columns = TableFileName(typeid(Row)) + ":";
+  const Json blank = ToJson(Row());
+  for (const auto& [column, value] : blank.Members()) columns += " " + column;
+  return columns;
+}
+
+// The packer writes these tables in this order of columns, and the game reads them by these names.
+TEST_F(Tables, TheCalendarsAndTheDungeonsDifficultyRowsKeepTheirFilesAndColumns) {
+  EXPECT_EQ(FileAndColumns<TableChallengeDynamicDifficulty>(),
+            "challengedynamicdifficulty: id layout difficultyLevel numberOfCards tileAlgorithm mapTileWeight "
+            "tileRepeatInteral lowestTileRatio lowestTileWeight matchedRatio reachedEightTime trapModel boxTileWeight "
+            "algorithmAddition algorithmMaxLimit genStrategy sameOfLayerElements layerOfElementCount");
+  EXPECT_EQ(
+      FileAndColumns<TableDailyDynamicDifficulty>(),
+      "dailydynamicdifficulty: id layout difficultyLevel numberOfCards tileAlgorithm mapTileWeight "
+      "tileRepeatInteral lowestTileRatio lowestTileWeight matchedRatio reachedEightTime trapModel reachedNineTime "
+      "boxTileWeight algorithmAddition algorithmMaxLimit genStrategyData genStrategy sameOfLayerElements "
+      "layerOfElementCount layerOfTilesConfig");
+  EXPECT_EQ(FileAndColumns<TableDungeonDynamicDifficulty>(),
+            "dungeondynamicdifficulty: id layout numberOfCards genStrategyData genStrategy");
 }
 
 using ShippedTables = ContentTest;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "configs/rows/level_rows.h"
 #include "configs/table.h"
 
 // The tables of "configs/DailyChallenge" and "configs/DailyChallengeNew".
@@ -43,25 +44,7 @@ struct TableChallengeLevelConfig : TableBase {
 };
 
 // Converted to TableDynamicDifficulty.
-struct TableChallengeDynamicDifficulty : TableBase {
-  int layout = 0;
-  int difficultyLevel = 0;
-  int numberOfCards = 0;
-  float tileAlgorithm = 0;
-  int mapTileWeight = 0;
-  int tileRepeatInteral = 0;
-  float lowestTileRatio = 0;
-  float lowestTileWeight = 0;
-  float matchedRatio = 0;
-  int reachedEightTime = 0;
-  int trapModel = 0;
-  float boxTileWeight = 0;
-  float algorithmAddition = 0;
-  float algorithmMaxLimit = 0;
-  int genStrategy = 0;
-  std::string sameOfLayerElements;
-  std::string layerOfElementCount;
-
+struct TableChallengeDynamicDifficulty : TableCalendarDifficulty {
   FIELDS(TableChallengeDynamicDifficulty, id, layout, difficultyLevel, numberOfCards, tileAlgorithm, mapTileWeight,
          tileRepeatInteral, lowestTileRatio, lowestTileWeight, matchedRatio, reachedEightTime, trapModel, boxTileWeight,
          algorithmAddition, algorithmMaxLimit, genStrategy, sameOfLayerElements, layerOfElementCount);
@@ -96,26 +79,9 @@ struct TableDailyChallengeGlobalConfig : TableBase {
 };
 
 // Converted to TableDynamicDifficulty.
-struct TableDailyDynamicDifficulty : TableBase {
-  int layout = 0;
-  int difficultyLevel = 0;
-  int numberOfCards = 0;
-  float tileAlgorithm = 0;
-  int mapTileWeight = 0;
-  int tileRepeatInteral = 0;
-  float lowestTileRatio = 0;
-  float lowestTileWeight = 0;
-  float matchedRatio = 0;
-  int reachedEightTime = 0;
-  int trapModel = 0;
+struct TableDailyDynamicDifficulty : TableCalendarDifficulty {
   int reachedNineTime = 0;
-  float boxTileWeight = 0;
-  float algorithmAddition = 0;
-  float algorithmMaxLimit = 0;
   std::vector<int> genStrategyData;
-  int genStrategy = 0;
-  std::string sameOfLayerElements;
-  std::string layerOfElementCount;
   std::string layerOfTilesConfig;
 
   FIELDS(TableDailyDynamicDifficulty, id, layout, difficultyLevel, numberOfCards, tileAlgorithm, mapTileWeight,

@@ -77,6 +77,32 @@ struct TableDynamicDifficulty : TableBase {
          layerOfTilesConfig);
 };
 
+// What the difficulty rows of the calendars and the dungeons share. Each of them is converted to the track's row by the
+// names of its columns, which are the track's where one value stands for the track's list.
+struct TableOwnDifficulty : TableBase {
+  int layout = 0;
+  int numberOfCards = 0;  // Kinds of tile.
+  int genStrategy = 0;
+};
+
+// What the two calendars' difficulty rows share besides.
+struct TableCalendarDifficulty : TableOwnDifficulty {
+  int difficultyLevel = 0;
+  float tileAlgorithm = 0;
+  int mapTileWeight = 0;
+  int tileRepeatInteral = 0;
+  float lowestTileRatio = 0;
+  float lowestTileWeight = 0;
+  float matchedRatio = 0;
+  int reachedEightTime = 0;
+  int trapModel = 0;
+  float boxTileWeight = 0;
+  float algorithmAddition = 0;
+  float algorithmMaxLimit = 0;
+  std::string sameOfLayerElements;
+  std::string layerOfElementCount;
+};
+
 // One place on the level track; the id is the number that the player sees.
 struct TableLevelCount : TableBase {
   int levelGroup = 0;
@@ -204,11 +230,8 @@ struct TableDungeonLevelConfig : TableBase {
 };
 
 // Converted to TableDynamicDifficulty.
-struct TableDungeonDynamicDifficulty : TableBase {
-  int layout = 0;
-  int numberOfCards = 0;
+struct TableDungeonDynamicDifficulty : TableOwnDifficulty {
   std::vector<int> genStrategyData;
-  int genStrategy = 0;
 
   FIELDS(TableDungeonDynamicDifficulty, id, layout, numberOfCards, genStrategyData, genStrategy);
 };
