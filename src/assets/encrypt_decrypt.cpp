@@ -1,8 +1,8 @@
 #include "assets/encrypt_decrypt.h"
 
-#include "assets/settings/asset_config_controller.h"
 #include "framework/crypto/aes.h"
 #include "framework/crypto/encoding.h"
+#include "framework/settings/asset_config_controller.h"
 
 namespace velmora::EncryptDecrypt {
 namespace {

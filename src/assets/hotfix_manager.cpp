@@ -3,11 +3,11 @@
 #include <openssl/evp.h>
 
 #include "assets/resources_manager.h"
-#include "assets/settings/asset_config_controller.h"
 #include "engine/core/log.h"
 #include "engine/core/ordered_map.h"
 #include "engine/core/strings.h"
 #include "framework/crypto/encoding.h"
+#include "framework/settings/asset_config_controller.h"
 #include "platform/patch_runtime.h"
 
 namespace velmora::HotfixManager {

@@ -7,11 +7,9 @@
 #include <utility>
 
 #include "assets/check/asset_check.h"
-#include "assets/downloads/download_fail_window.h"
 #include "assets/downloads/download_manager.h"
-#include "assets/file_path_tools.h"
 #include "assets/loading/asset_bundle_async_loader.h"
-#include "assets/settings/asset_config_controller.h"
+#include "assets/ports.h"
 #include "assets/version/version_manager.h"
 #include "engine/assets/bundle.h"
 #include "engine/canvas/image.h"
@@ -19,6 +17,8 @@
 #include "engine/scene/frame_notes.h"
 #include "engine/timing/time.h"
 #include "framework/events/sdk_events.h"
+#include "framework/settings/asset_config_controller.h"
+#include "framework/settings/file_path_tools.h"
 #include "platform/device.h"
 
 namespace velmora {
@@ -142,7 +142,7 @@ void ResourcesManager::FetchAgain(const std::string& name) {
   const AssetBundleInfo* published = remote ? remote->FindBundle(name) : nullptr;
   if (!published || versions.OfflineMode() || !Device::Current().IsOnline()) {
     Log::Warning("the bundle {} is lost, and cannot be downloaded again while offline", name);
-    UIPopupDownLoadFailController::Open();
+    assetsNotice->TellDownloadFailed();
     return;
   }
   _fetchingAgain.insert(name);
@@ -153,7 +153,7 @@ void ResourcesManager::FetchAgain(const std::string& name) {
                                                   if (info.result == DownloadResult::Success)
                                                     return VersionManager::Instance().RefreshRemoteToLocal({name});
                                                   if (info.result != DownloadResult::ForceAbort)
-                                                    UIPopupDownLoadFailController::Open();
+                                                    assetsNotice->TellDownloadFailed();
                                                 }));
 }
 
@@ -355,7 +355,7 @@ void ResourcesManager::LoadError(AssetBundleAsyncLoader* loader) {
 }
 
 void RegisterAssets() {
-  RegisterComponents<AssetCheck, EnterAssetCheck, UIPopupDownLoadFailController>();
+  RegisterComponents<AssetCheck, EnterAssetCheck>();
   Assets::SetSource([](std::type_index type, std::string_view reference) {
     if (reference.starts_with('/')) return Assets::LoadBuiltin(type, reference.substr(1));
     return ResourcesManager::Instance().FindReference(type, reference);

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "assets/atlas_materials.h"
-#include "assets/file_path_tools.h"
 #include "assets/resources_manager.h"
 #include "assets/settings/atlas_config_controller.h"
 #include "engine/core/log.h"
 #include "engine/render/rendering.h"
 #include "engine/routines/routine.h"
 #include "engine/timing/time.h"
+#include "framework/settings/file_path_tools.h"
 
 namespace velmora {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "engine/scene/engine.h"
 #include "framework/core/debug_util.h"
-#include "framework/scene/camera_manager.h"
 #include "sdk/ads/mediation/ads_manager.h"
+#include "services/scene/camera_manager.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_home.h"
 #include "storage/records/storage_m3_game.h"

@@ -7,7 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/timing/time.h"
 #include "framework/core/debug_util.h"
-#include "framework/scene/camera_manager.h"
+#include "services/scene/camera_manager.h"
 #include "ui/tools/touch_tools.h"
 #include "ui/windows/ui_manager.h"
 

@@ -9,9 +9,9 @@
 #include "economy/rewards/reward_item.h"
 #include "economy/rewards/reward_preview_controller.h"
 #include "economy/rewards/small_windows.h"
-#include "framework/services/deep_link_model.h"
 #include "framework/services/ports.h"
 #include "network/analytics/ports.h"
+#include "services/deep_link_model.h"
 #include "ui/triplematch/ui_window_for_rc_only.h"
 
 namespace velmora {

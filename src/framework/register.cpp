@@ -2,7 +2,6 @@
 
 #include "framework/events/scene_subject.h"
 #include "framework/scene/scene_components.h"
-#include "framework/screens/arrow.h"
 #include "framework/screens/mesh_button.h"
 #include "framework/screens/screen_fitters.h"
 #include "framework/screens/shield_button.h"
@@ -11,7 +10,7 @@ namespace velmora {
 
 void RegisterFramework() {
   RegisterComponents<SceneSubject, PositionFollower, DistanceWatcher, ShieldButtonOnClick, MeshButton, AdaptiveScreen,
-                     MultiResolution, Arrow>();
+                     MultiResolution>();
 }
 
 }  // namespace velmora

@@ -53,6 +53,7 @@
 #include "modes/triplematch/screens/register.h"
 #include "network/analytics/register.h"
 #include "sdk/register.h"
+#include "services/register.h"
 #include "shop/register.h"
 #include "ui/interface.h"
 #ifdef VELMORA_DEV
@@ -74,6 +75,7 @@ void WireGame() {
   RegisterUi();
   RegisterConfigs();
   RegisterAnalytics();
+  RegisterServices();
 
   // Game
   RegisterApp();

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "framework/device/device_helper.h"
+#include "storage/device_id.h"
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
 

@@ -4,6 +4,7 @@
 #include "framework/utils/time_utils.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
+#include "ui/localization/duration_texts.h"
 
 namespace velmora::ShopRows {
 

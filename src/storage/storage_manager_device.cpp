@@ -4,6 +4,8 @@
 #include "framework/device/device_helper.h"
 #include "framework/events/sdk_events.h"
 #include "network/ports.h"
+#include "platform/device.h"
+#include "storage/device_id.h"
 #include "storage/ports.h"
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
@@ -41,6 +43,18 @@ void RefreshNativeVersion(StorageCommon& common) {
 }
 
 }  // namespace
+
+namespace DeviceHelper {
+
+std::string GetDeviceId() {
+  const std::string& platformId = Device::Current().Info().id;
+  auto* common = StorageManager::FindStorage<StorageCommon>();
+  if (!common) return platformId;
+  if (common->DeviceId().empty()) common->SetDeviceId(platformId);
+  return common->DeviceId();
+}
+
+}  // namespace DeviceHelper
 
 void StorageManager::UpdateStorageCommon() {
   auto* common = FindStorage<StorageCommon>();

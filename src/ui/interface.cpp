@@ -1,12 +1,15 @@
 #include "ui/interface.h"
 
+#include "assets/ports.h"
 #include "configs/global_config_manager.h"
 #include "engine/canvas/button.h"
+#include "network/remote/changeable_config.h"
 #include "storage/storage_manager.h"
 #include "storage/storage_sub_system.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/audio/setting_manager.h"
 #include "ui/dialogs/cannot_save.h"
+#include "ui/dialogs/download_fail_window.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/notice.h"
 #include "ui/dialogs/tips.h"
@@ -29,11 +32,24 @@
 #include "ui/windows/ui_root.h"
 
 namespace velmora {
+namespace {
+
+struct DownloadFailNotice final : AssetsNoticePort {
+  void TellDownloadFailed() override { UIPopupDownLoadFailController::Open(); }
+};
+
+struct RemoteLocales final : RemoteLocalePort {
+  std::string AddChangeableConfig(const std::string& key, const std::string& builtIn) override {
+    return ChangeableConfig::Instance().AddChangeableConfig(key, builtIn).value_or(builtIn);
+  }
+};
+
+}  // namespace
 
 void RegisterUi() {
   RegisterComponents<UIRoot, LocalizeTextMeshProUGUI, CircleText, TMTextWrap, CameraTextureVisitor>();
   RegisterComponents<UIPopupNoticeController, UIPopupMsgBoxController, UIPopupComingSoonController, WaitingController,
-                     UIPopupCannotSaveController>();
+                     UIPopupCannotSaveController, UIPopupDownLoadFailController>();
   RegisterComponents<CommonTipsController, CommonHintController, UICommonFlyController, UIPublicTextFlyController>();
   RegisterComponents<UITransitionController, LoadingTransitionController, BackKeyButton, SpendingButton>();
   RegisterComponents<ButtonLongPress, CKEmptyButton, CKEmptyRaycast, CKScrollView>();
@@ -42,6 +58,8 @@ void RegisterUi() {
   RegisterComponents<ButtonUtils, EmptyGraph, NoDrawingRayCast, NotchAjust, SliderZero>();
   RegisterLists();
   Button::SetClickSoundHook(&PlayButtonSoundIfQuiet);
+  assetsNotice.Emplace<DownloadFailNotice>();
+  remoteLocales.Emplace<RemoteLocales>();
 }
 
 void StartInterface(std::string_view locale) {

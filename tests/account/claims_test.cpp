@@ -15,12 +15,12 @@
 #include "engine/data/preferences.h"
 #include "engine/net/http_client.h"
 #include "framework/events/sdk_events.h"
-#include "framework/services/deep_link_model.h"
 #include "framework/utils/utils.h"
 #include "game/tile/progress/level_group_system.h"
 #include "home/lobby/lobby_paths.h"
 #include "network/kept_claims.h"
 #include "server/local_server.h"
+#include "services/deep_link_model.h"
 #include "support/engine_test.h"
 #include "ui/localization/localization_manager.h"
 

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "assets/file_path_tools.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/files.h"
+#include "framework/settings/file_path_tools.h"
 #include "modes/asmr/configs/asmr_config_manager.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "network/api_manager.h"

@@ -2,14 +2,14 @@
 
 #include <map>
 
-#include "assets/file_path_tools.h"
 #include "assets/resources_manager.h"
-#include "assets/settings/asset_config_controller.h"
 #include "assets/settings/atlas_config_controller.h"
 #include "assets/version/version_manager.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/text_asset.h"
 #include "engine/data/fields.h"
+#include "framework/settings/asset_config_controller.h"
+#include "framework/settings/file_path_tools.h"
 #include "main/wiring.h"
 #include "pack/steps/steps.h"
 #include "support/engine_test.h"

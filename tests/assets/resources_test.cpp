@@ -5,9 +5,7 @@
 #include <functional>
 
 #include "assets/encrypt_decrypt.h"
-#include "assets/file_path_tools.h"
 #include "assets/loading/asset_bundle_async_loader.h"
-#include "assets/settings/asset_config_controller.h"
 #include "engine/assets/bundle.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/image.h"
@@ -22,6 +20,8 @@
 #include "framework/crypto/aes.h"
 #include "framework/crypto/encoding.h"
 #include "framework/events/sdk_events.h"
+#include "framework/settings/asset_config_controller.h"
+#include "framework/settings/file_path_tools.h"
 #include "packed_test.h"
 
 namespace velmora {

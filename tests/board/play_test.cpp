@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "assets/file_path_tools.h"
 #include "drive/sketched_board.h"
 #include "drive/tile_play.h"
 #include "engine/core/log.h"
+#include "framework/settings/file_path_tools.h"
 #include "game/tile/board/board_signals.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/tiles/m3_item_glod.h"

@@ -4,7 +4,7 @@
 #include "debug/tester_journey.h"
 #include "drive/node_search.h"
 #include "engine/render/camera.h"
-#include "framework/scene/camera_manager.h"
+#include "services/scene/camera_manager.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {

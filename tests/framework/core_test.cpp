@@ -6,11 +6,11 @@
 #include "framework/core/sub_system_manager.h"
 #include "framework/core/sub_system_tm.h"
 #include "framework/device/device_helper.h"
-#include "framework/device/quality_manager.h"
 #include "framework/settings/configuration_controller.h"
 #include "framework/settings/resource_configs.h"
 #include "framework/utils/common_tweens.h"
 #include "platform/device.h"
+#include "services/device/quality_manager.h"
 #include "support/engine_test.h"
 
 namespace velmora {

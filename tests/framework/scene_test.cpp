@@ -7,16 +7,17 @@
 #include "engine/physics/physics.h"
 #include "engine/timing/time.h"
 #include "framework/scene/gameplay_info_manager.h"
-#include "framework/scene/object_pool_manager.h"
 #include "framework/scene/scene_components.h"
 #include "framework/scene/transform_fly.h"
-#include "framework/scene/unit.h"
-#include "framework/screens/arrow.h"
 #include "framework/screens/rect_transform_extension.h"
 #include "framework/screens/shield_button.h"
 #include "framework/screens/ui_list.h"
 #include "framework/utils/common_utils.h"
+#include "services/scene/object_pool_manager.h"
+#include "services/scene/unit.h"
+#include "services/screens/arrow.h"
 #include "support/content_test.h"
+#include "ui/windows/common_animation.h"
 
 namespace velmora {
 namespace {

@@ -1,9 +1,9 @@
-#include "framework/services/sdk_events_handler.h"
+#include "services/sdk_events_handler.h"
 
 #include "engine/canvas/text.h"
-#include "framework/screens/global.h"
 #include "framework/services/ports.h"
 #include "proto/profile.pb.h"
+#include "services/screens/global.h"
 #include "storage/records/storage_ab_test.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_home.h"

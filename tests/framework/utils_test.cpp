@@ -8,7 +8,9 @@
 #include "framework/utils/mask_word.h"
 #include "framework/utils/time_utils.h"
 #include "framework/utils/utils.h"
+#include "network/server_time.h"
 #include "support/engine_test.h"
+#include "ui/localization/duration_texts.h"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,5 @@
 #include "gallery/checks.h"
+#include "ui/localization/duration_texts.h"
 
 // The gallery's checks of the live events' pages: the ladders, baskets, sand treasure, dungeons, level rush, calendar
 // and seas.

@@ -1,4 +1,5 @@
 #include "gallery/checks.h"
+#include "network/server_time.h"
 
 // The gallery's checks of the tile home's pages, its rooms and the lives window.
 namespace velmora::gallery_checks {

@@ -1,4 +1,5 @@
 #include "gallery/checks.h"
+#include "ui/localization/duration_texts.h"
 
 // The gallery's checks of the screw game's pages.
 namespace velmora::gallery_checks {

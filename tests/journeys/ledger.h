@@ -22,6 +22,7 @@
 #include "framework/utils/time_utils.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "network/server_time.h"
 
 // What a player's wallet ought to hold: what they started with and every reward, purchase and price along the way,
 // each booked as the game shows it or as its tables give it, and checked against the wallet between steps.

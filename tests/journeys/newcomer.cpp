@@ -38,6 +38,7 @@
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/screw/activities/pass/screw_pass.h"
 #include "modes/screw/activities/weekly/weekly_challenge.h"
+#include "network/server_time.h"
 #include "platform/ads/ad_network.h"
 #include "proto/mail.pb.h"
 #include "storage/records/storage_common.h"

@@ -3,7 +3,6 @@
 
 #include <functional>
 
-#include "assets/file_path_tools.h"
 #include "drive/driver.h"
 #include "drive/node_search.h"
 #include "drive/tm_lobby.h"
@@ -15,6 +14,7 @@
 #include "engine/core/strings.h"
 #include "engine/render/screen.h"
 #include "engine/scene/rect_transform.h"
+#include "framework/settings/file_path_tools.h"
 #include "framework/utils/common_time.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
@@ -30,6 +30,7 @@
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_activity_records.h"
 #include "support/engine_test.h"
+#include "ui/localization/duration_texts.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"

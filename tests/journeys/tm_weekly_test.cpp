@@ -32,6 +32,7 @@
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "modes/triplematch/screens/level/result_windows.h"
 #include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
+#include "network/server_time.h"
 #include "server/local_server.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_records.h"

@@ -1,10 +1,10 @@
 #include "configs/global_config_manager.h"
 #include "engine/canvas/text.h"
 #include "engine/timing/clock.h"
-#include "framework/services/new_event_model.h"
 #include "network/api_manager.h"
 #include "platform/device.h"
 #include "proto/others.pb.h"
+#include "services/new_event_model.h"
 #include "support/interface_test.h"
 
 namespace velmora {

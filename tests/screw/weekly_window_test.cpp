@@ -10,6 +10,7 @@
 #include "framework/utils/time_utils.h"
 #include "modes/screw/activities/weekly/weekly_challenge.h"
 #include "modes/screw/activities/weekly/weekly_views.h"
+#include "network/server_time.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/records/storage_sm_home.h"
 #include "storage/storage_manager.h"

@@ -2,7 +2,6 @@
 #include "engine/core/files.h"
 #include "engine/data/preferences.h"
 #include "engine/timing/time.h"
-#include "framework/services/deep_link_model.h"
 #include "framework/utils/utils.h"
 #include "platform/phone/link_service.h"
 #include "platform/phone/native_shell.h"
@@ -19,6 +18,7 @@
 #include "sdk/plugins/services/review_manager.h"
 #include "sdk/plugins/services/ump_manager.h"
 #include "sdk/services_test.h"
+#include "services/deep_link_model.h"
 
 namespace velmora::Nexlet {
 namespace {

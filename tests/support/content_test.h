@@ -1,8 +1,8 @@
 #pragma once
 
-#include "assets/file_path_tools.h"
 #include "assets/resources_manager.h"
 #include "drive/activity_files.h"
+#include "framework/settings/file_path_tools.h"
 #include "main/wiring.h"
 #include "support/engine_test.h"
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "assets/file_path_tools.h"
 #include "assets/resources_manager.h"
 #include "configs/config_const.h"
 #include "configs/global_config_manager.h"
@@ -17,6 +16,7 @@
 #include "engine/render/sprite.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/item_events.h"
+#include "framework/settings/file_path_tools.h"
 #include "modes/triplematch/core/config/tmatch_level_config.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/meta/chests/chest_config.h"

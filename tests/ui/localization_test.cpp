@@ -10,6 +10,7 @@
 #include "storage/storage_manager.h"
 #include "support/interface_test.h"
 #include "support/kept_slots.h"
+#include "ui/localization/duration_texts.h"
 #include "ui/localization/locale_config_manager.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"

@@ -2,15 +2,15 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
-#include "assets/file_path_tools.h"
 #include "assets/resources_manager.h"
-#include "assets/settings/asset_config_controller.h"
 #include "assets/version/version_manager.h"
 #include "engine/core/files.h"
 #include "engine/render/gpu/gpu_device.h"
 #include "engine/render/rendering.h"
 #include "engine/scene/engine.h"
 #include "engine/timing/clock.h"
+#include "framework/settings/asset_config_controller.h"
+#include "framework/settings/file_path_tools.h"
 #include "main/wiring.h"
 #include "pack/steps/steps.h"
 

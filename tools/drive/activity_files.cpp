@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "assets/file_path_tools.h"
 #include "engine/assets/assets.h"
 #include "engine/core/files.h"
 #include "engine/core/strings.h"
+#include "framework/settings/file_path_tools.h"
 
 namespace velmora::DriveActivityFiles {
 namespace {

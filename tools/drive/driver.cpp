@@ -44,6 +44,7 @@
 #include "main/launch.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "network/api_manager.h"
+#include "network/server_time.h"
 #include "platform/ads/ad_network.h"
 #include "platform/device.h"
 #include "server/local_server.h"

@@ -22,7 +22,6 @@
 #include <thread>
 
 #include "account/login/token_store.h"
-#include "assets/file_path_tools.h"
 #include "assets/resources_manager.h"
 #include "assets/version/version_manager.h"
 #include "configs/config_const.h"
@@ -55,6 +54,7 @@
 #include "framework/crypto/rc4.h"
 #include "framework/crypto/rijndael_manager.h"
 #include "framework/events/sdk_events.h"
+#include "framework/settings/file_path_tools.h"
 #include "framework/utils/utils.h"
 #include "game/tile/board/board_model.h"
 #include "liveops/core/activities/activity_manager.h"

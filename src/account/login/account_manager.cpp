@@ -20,6 +20,7 @@
 #include "network/remote/changeable_config.h"
 #include "proto/account.pb.h"
 #include "sdk/plugins/native_bridge.h"
+#include "storage/device_id.h"
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
 

@@ -5,6 +5,7 @@
 #include "framework/device/device_helper.h"
 #include "network/api_manager.h"
 #include "proto/account.pb.h"
+#include "storage/device_id.h"
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
 

@@ -9,6 +9,7 @@
 #include "framework/utils/common_time.h"
 #include "game/tile/progress/level_group_system.h"
 #include "network/api_manager.h"
+#include "network/network_status.h"
 #include "proto/user_complain.pb.h"
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"

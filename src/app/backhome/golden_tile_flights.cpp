@@ -6,6 +6,7 @@
 #include "engine/animation/animator.h"
 #include "framework/utils/common_utils.h"
 #include "ui/audio/audio_manager.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/ui_root.h"
 
 namespace velmora::BackHomeControl {

@@ -16,12 +16,12 @@
 #include "framework/core/coroutine_manager.h"
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
-#include "framework/scene/object_pool_manager.h"
 #include "framework/scene/transform_fly.h"
-#include "framework/utils/common_animation.h"
+#include "services/scene/object_pool_manager.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/tips.h"
 #include "ui/localization/localize_text.h"
+#include "ui/windows/common_animation.h"
 
 namespace velmora {
 namespace {

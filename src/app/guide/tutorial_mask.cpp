@@ -12,9 +12,9 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
 #include "framework/core/debug_util.h"
-#include "framework/scene/camera_manager.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/global_ab_test.h"
+#include "services/scene/camera_manager.h"
 
 namespace velmora {
 namespace {

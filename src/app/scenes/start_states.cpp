@@ -13,9 +13,9 @@
 #include "framework/core/coroutine_manager.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
-#include "framework/scene/camera_manager.h"
 #include "framework/screens/shield_button.h"
 #include "game/tile/board/m3_game_manager.h"
+#include "services/scene/camera_manager.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
 

@@ -2,13 +2,13 @@
 
 #include <fmt/format.h>
 
-#include "assets/file_path_tools.h"
 #include "assets/path_manager.h"
 #include "assets/resources_manager.h"
 #include "assets/version/version_manager.h"
 #include "configs/table_config_manage.h"
 #include "engine/assets/assets.h"
 #include "engine/core/strings.h"
+#include "framework/settings/file_path_tools.h"
 #include "platform/device.h"
 #include "ui/dialogs/notice.h"
 #include "ui/localization/localization_manager.h"

@@ -5,8 +5,8 @@
 #include "app/systems/game_pause_manager.h"
 #include "engine/core/log.h"
 #include "framework/core/debug_util.h"
-#include "framework/screens/global.h"
 #include "network/api_manager.h"
+#include "services/screens/global.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/localization/localization_manager.h"
 

@@ -6,13 +6,13 @@
 #include "assets/asset_utils.h"
 #include "assets/downloads/download_manager.h"
 #include "assets/downloads/plain_request.h"
-#include "assets/file_path_tools.h"
 #include "assets/resources_manager.h"
-#include "assets/settings/asset_config_controller.h"
 #include "assets/version/version_manager.h"
 #include "engine/assets/bundle.h"
 #include "engine/scene/scene.h"
 #include "framework/events/sdk_events.h"
+#include "framework/settings/asset_config_controller.h"
+#include "framework/settings/file_path_tools.h"
 
 namespace velmora {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "assets/version/version_info.h"
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/canvas/text.h"
+#include "framework/settings/version_info.h"
 
 namespace velmora {
 

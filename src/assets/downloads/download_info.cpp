@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "assets/file_path_tools.h"
 #include "assets/version/version_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
+#include "framework/settings/file_path_tools.h"
 
 namespace velmora {
 

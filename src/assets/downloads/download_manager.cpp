@@ -6,13 +6,13 @@
 #include "assets/asset_utils.h"
 #include "assets/downloads/break_point_downloader.h"
 #include "assets/downloads/plain_request.h"
-#include "assets/file_path_tools.h"
 #include "assets/version/bundle_copy.h"
 #include "engine/core/log.h"
 #include "engine/core/numbers.h"
 #include "engine/core/strings.h"
 #include "engine/scene/frame_notes.h"
 #include "engine/timing/time.h"
+#include "framework/settings/file_path_tools.h"
 #include "network/ports.h"
 
 namespace velmora {

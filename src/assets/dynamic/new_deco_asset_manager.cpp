@@ -6,7 +6,7 @@
 #include "assets/asset_utils.h"
 #include "assets/downloads/download_manager.h"
 #include "assets/dynamic/custom_download_subsystem.h"
-#include "assets/file_path_tools.h"
+#include "assets/dynamic/global_data.h"
 #include "assets/resources_manager.h"
 #include "engine/assets/bundle.h"
 #include "engine/core/files.h"
@@ -14,7 +14,7 @@
 #include "engine/core/strings.h"
 #include "framework/core/coroutine_manager.h"
 #include "framework/core/debug_util.h"
-#include "framework/settings/global_data.h"
+#include "framework/settings/file_path_tools.h"
 
 namespace velmora {
 namespace {

@@ -1,9 +1,9 @@
 #include "assets/dynamic/online_img_manager.h"
 
 #include "assets/dynamic/custom_download_subsystem.h"
-#include "assets/file_path_tools.h"
 #include "engine/core/files.h"
 #include "framework/core/debug_util.h"
+#include "framework/settings/file_path_tools.h"
 
 namespace velmora {
 

@@ -2,10 +2,10 @@
 
 #include <future>
 
-#include "assets/file_path_tools.h"
 #include "assets/version/version_manager.h"
 #include "engine/assets/bundle.h"
 #include "engine/core/log.h"
+#include "framework/settings/file_path_tools.h"
 
 namespace velmora {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "assets/resources_manager.h"
-#include "assets/version/version_info.h"
+#include "framework/settings/version_info.h"
 
 namespace velmora {
 

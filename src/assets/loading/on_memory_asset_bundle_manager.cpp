@@ -1,7 +1,7 @@
 #include "assets/loading/on_memory_asset_bundle_manager.h"
 
-#include "assets/version/version_info.h"
 #include "engine/assets/bundle.h"
+#include "framework/settings/version_info.h"
 
 namespace velmora {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "assets/file_path_tools.h"
-#include "assets/settings/builtin_settings.h"
+#include "framework/settings/builtin_settings.h"
+#include "framework/settings/file_path_tools.h"
 
 namespace velmora {
 

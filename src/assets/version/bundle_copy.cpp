@@ -5,10 +5,10 @@
 #include <system_error>
 
 #include "assets/asset_utils.h"
-#include "assets/file_path_tools.h"
 #include "engine/core/faults.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "framework/settings/file_path_tools.h"
 
 namespace velmora {
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "assets/file_path_tools.h"
-#include "assets/settings/asset_config_controller.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/text_asset.h"
 #include "engine/core/faults.h"
@@ -12,6 +10,8 @@
 #include "engine/core/numbers.h"
 #include "engine/core/strings.h"
 #include "engine/timing/time.h"
+#include "framework/settings/asset_config_controller.h"
+#include "framework/settings/file_path_tools.h"
 
 namespace velmora {
 namespace {

@@ -4,8 +4,6 @@
 #include <unordered_set>
 
 #include "assets/asset_utils.h"
-#include "assets/file_path_tools.h"
-#include "assets/settings/asset_config_controller.h"
 #include "assets/version/bundle_copy.h"
 #include "assets/version/version_manager.h"
 #include "engine/core/faults.h"
@@ -15,6 +13,8 @@
 #include "engine/core/strings.h"
 #include "engine/data/preferences.h"
 #include "framework/events/sdk_events.h"
+#include "framework/settings/asset_config_controller.h"
+#include "framework/settings/file_path_tools.h"
 #include "framework/utils/utils.h"
 
 namespace velmora {

@@ -1,5 +1,4 @@
 #include "assets/downloads/plain_request.h"
-#include "assets/file_path_tools.h"
 #include "assets/version/version_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/numbers.h"
@@ -9,6 +8,7 @@
 #include "engine/tweens/tween.h"
 #include "framework/device/device_helper.h"
 #include "framework/events/sdk_events.h"
+#include "framework/settings/file_path_tools.h"
 #include "network/api_manager.h"
 #include "network/ports.h"
 #include "proto/others.pb.h"

@@ -24,6 +24,7 @@
 #include "modes/triplematch/core/events.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "network/analytics/game_bi_manager.h"
+#include "network/server_time.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_screw_match.h"

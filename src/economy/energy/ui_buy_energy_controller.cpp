@@ -9,7 +9,6 @@
 #include "engine/core/format.h"
 #include "engine/core/numbers.h"
 #include "engine/scene/rect_transform.h"
-#include "framework/utils/common_animation.h"
 #include "framework/utils/common_time.h"
 #include "framework/utils/common_tweens.h"
 #include "framework/utils/time_utils.h"
@@ -28,6 +27,7 @@
 #include "storage/storage_manager.h"
 #include "ui/dialogs/waiting.h"
 #include "ui/localization/localization_manager.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/touch_block.h"
 #include "ui/windows/ui_manager.h"
 

@@ -8,6 +8,7 @@
 #include "framework/utils/time_utils.h"
 #include "network/api_manager.h"
 #include "network/ports.h"
+#include "network/server_time.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_m3_game.h"

@@ -14,6 +14,7 @@
 #include "framework/events/item_events.h"
 #include "framework/utils/time_utils.h"
 #include "network/api_manager.h"
+#include "network/server_time.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"

@@ -6,10 +6,10 @@
 #include "engine/animation/animator.h"
 #include "engine/canvas/image.h"
 #include "framework/events/game_events.h"
-#include "framework/utils/common_animation.h"
 #include "game/tile/progress/skin_data_model.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localize_text.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {

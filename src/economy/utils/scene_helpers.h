@@ -7,9 +7,9 @@
 
 #include "engine/tweens/tween.h"
 #include "framework/scene/node_extensions.h"
-#include "framework/utils/common_animation.h"
 #include "framework/utils/common_screen.h"
 #include "framework/utils/common_tweens.h"
+#include "ui/windows/common_animation.h"
 
 namespace velmora {
 class LocalizeTextMeshProUGUI;

@@ -5,6 +5,7 @@
 #include "framework/utils/time_utils.h"
 #include "framework/utils/utils.h"
 #include "network/api_manager.h"
+#include "network/server_time.h"
 #include "ui/localization/localization_manager.h"
 
 namespace velmora::CommonUtils3 {

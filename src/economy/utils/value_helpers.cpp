@@ -1,6 +1,5 @@
 #include "economy/utils/value_helpers.h"
 
-#include "assets/settings/asset_config_controller.h"
 #include "economy/energy/energy_model.h"
 #include "economy/items/item_model.h"
 #include "economy/utils/time_texts.h"
@@ -11,6 +10,7 @@
 #include "engine/core/utf8.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
+#include "framework/settings/asset_config_controller.h"
 #include "platform/tracking/analytics_service.h"
 
 namespace velmora::CommonUtils3 {

@@ -11,6 +11,7 @@
 #include "framework/utils/time_utils.h"
 #include "game/tile/progress/skin_data_model.h"
 #include "home/rooms/room_manager.h"
+#include "ui/localization/duration_texts.h"
 
 namespace velmora {
 

@@ -2,19 +2,16 @@
 
 #include <map>
 
-#include "assets/settings/asset_config_controller.h"
 #include "engine/core/numbers.h"
 #include "engine/core/strings.h"
 #include "engine/render/screen.h"
 #include "engine/timing/clock.h"
 #include "framework/core/debug_util.h"
+#include "framework/settings/asset_config_controller.h"
 #include "framework/utils/common_screen.h"
 #include "framework/utils/utils.h"
-#include "network/api_manager.h"
 #include "platform/app_host.h"
 #include "platform/device.h"
-#include "storage/records/storage_common.h"
-#include "storage/storage_manager.h"
 
 namespace velmora {
 namespace {
@@ -32,13 +29,6 @@ std::string advertisingId;
 }  // namespace
 
 namespace DeviceHelper {
-
-std::string GetDeviceId() {
-  auto* common = StorageManager::FindStorage<StorageCommon>();
-  if (!common) return Info().id;
-  if (common->DeviceId().empty()) common->SetDeviceId(Info().id);
-  return common->DeviceId();
-}
 
 std::string GetAppVersion() { return VELMORA_VERSION; }
 
@@ -92,15 +82,6 @@ std::string GetCountry() { return GetLanguage(); }
 std::string GetTimezone() { return Info().timeZone.empty() ? "UNKNOWN" : Info().timeZone; }
 
 uint64_t CurrentTimeMillis() { return Clock::UnixMilliseconds(); }
-
-NetworkStatus GetNetworkStatus() {
-  switch (APIManager::Instance().GetNetworkStatus()) {
-    case Reachability::NotReachable: return NetworkStatus::NoNetwork;
-    case Reachability::CarrierData: return NetworkStatus::Cellular;
-    case Reachability::LocalNetwork: return NetworkStatus::Wifi;
-  }
-  return NetworkStatus::Unknown;
-}
 
 std::string GetResolution() {
   return fmt::format("{} x {}", DisplayMetricsUtil::RenderedPixelsWidth(), DisplayMetricsUtil::RenderedPixelsHeight());

@@ -22,8 +22,7 @@ struct OSVersion {
   bool operator==(const OSVersion&) const = default;
 };
 
-// The first id seen is kept in the profile, and so outlasts a change of the platform's.
-std::string GetDeviceId();
+// The device's id is the profile's (storage/device_id.h).
 std::string GetAppVersion();
 // Rises with every release.
 int GetVersionCode();
@@ -50,7 +49,7 @@ std::string GetCountry();
 std::string GetTimezone();
 uint64_t CurrentTimeMillis();
 
-NetworkStatus GetNetworkStatus();
+// GetNetworkStatus is the connection's (network/network_status.h).
 inline std::string GetLocalIp() { return "0.0.0.0"; }
 inline std::string GetSchemeParams() { return {}; }
 

@@ -6,7 +6,7 @@
 
 #include "engine/timing/date_time.h"
 
-// Stamps, day tests and count-down texts. time_utils.h tells the three clocks apart.
+// Stamps and day tests; ui/localization/duration_texts.h writes count-downs. time_utils.h tells the three clocks apart.
 namespace velmora::CommonUtils {
 
 // Device stamps, in milliseconds and in seconds.
@@ -37,17 +37,6 @@ bool IsSameDay(uint64_t time1, uint64_t time2);
 bool IsNewDay(uint64_t timePre, uint64_t timeNow);
 int64_t GetRemainingTimeToZeroClock(uint64_t curTime);
 
-// "04:59", "03:04:59", "2d" or "2d 03h".
-std::string DisplayTimeStr(int second);
-// The time left until a server second, or `finishStr` once none is.
-std::string CountDown(int64_t endSeconds, bool& isCountEnd, std::string_view finishStr = {});
-// "03:04:59" below a day; above, "2d 3h", or in full "2d 03:04".
-std::string FormatLongToTimeStr(int64_t milliseconds, bool usingFullFormat = false);
-// Equal for two durations exactly when FormatLongToTimeStr writes them alike, so that a timer can skip making a text
-// that cannot have changed.
-int64_t TimeTextKey(int64_t milliseconds, bool usingFullFormat = false);
-// The same, except that the short form leaves out zero hours: "04:59".
-std::string FormatLongToTimeStrMin(int64_t milliseconds, bool usingFullFormat = false);
 // "07"
 std::string ConvertDateNumber(int number);
 

@@ -5,8 +5,6 @@
 #include "engine/timing/clock.h"
 #include "framework/core/debug_util.h"
 #include "framework/utils/utils.h"
-#include "network/api_manager.h"
-#include "ui/localization/localization_manager.h"
 
 namespace velmora {
 namespace TimeUtils {
@@ -55,14 +53,6 @@ uint64_t GetTimeStampMilliseconds() { return Utils::GetTimeStamp(); }
 
 uint64_t GetTimeStamp() { return GetTimeStampMilliseconds() / kMillisecondsPerSecond; }
 
-uint64_t GetServerMilliseconds() { return APIManager::Instance().GetServerTime(); }
-
-uint64_t GetServerUTCTime() { return GetServerMilliseconds() / kMillisecondsPerSecond; }
-
-uint64_t GetTimeStampServer() { return (GetServerMilliseconds() + UtcToLocalDiff()) / kMillisecondsPerSecond; }
-
-uint64_t GetServerLocalTime() { return GetTimeStampServer(); }
-
 int64_t ConvertUtcToLocalTimeStamp(int64_t utcTimeStamp) { return utcTimeStamp + UtcToLocalDiff(); }
 
 int64_t ConvertLocalToUtcTimeStamp(int64_t localTimeStamp) { return localTimeStamp - UtcToLocalDiff(); }
@@ -87,17 +77,6 @@ DateTime ParseDataTimeUTC(std::string_view time, std::string_view timeFormat, bo
 
 std::string GetTimeMinutesString(int second) {
   return Format("{0:d2}:{1:d2}", second / kSecondsPerMinute, second % kSecondsPerMinute);
-}
-
-std::string GetTimeString(int second, bool shortStr) {
-  if (second < 1) return "00m00s";
-  const auto text = [shortStr](int major, char unit, int minor) {
-    return shortStr ? TimeWithUnit(major, unit) : fmt::format("{:02}:{:02}", major, minor);
-  };
-  const TimeSpan span(0, 0, second);
-  if (second < kSecondsPerHour) return text(span.Minutes(), 'm', span.Seconds());
-  if (second < kSecondsPerDay) return text(span.Hours(), 'h', span.Minutes());
-  return text(span.Days(), 'd', span.Hours());
 }
 
 }  // namespace TimeUtils

@@ -7,7 +7,7 @@
 #include "engine/timing/date_time.h"
 
 // Three clocks are in use, and they are not interchangeable:
-//   server time    Unix time as the server has it;
+//   server time    Unix time as the server has it (network/server_time.h);
 //   device stamps  the local now less the epoch in local time, which is Unix time only while the zone's offset is the
 //                  one it had in 1970;
 //   server-local   server time moved by the zone's offset of 1970.
@@ -26,13 +26,6 @@ DateTime EpochLocalStart();
 // Device stamps, in milliseconds and in seconds.
 uint64_t GetTimeStampMilliseconds();
 uint64_t GetTimeStamp();
-
-// Server time, in milliseconds and in seconds.
-uint64_t GetServerMilliseconds();
-uint64_t GetServerUTCTime();
-// Both are server-local seconds.
-uint64_t GetTimeStampServer();
-uint64_t GetServerLocalTime();
 
 // Milliseconds, moved by the offset of 1970.
 int64_t ConvertUtcToLocalTimeStamp(int64_t utcTimeStamp);
@@ -53,8 +46,6 @@ DateTime ParseDataTimeUTC(std::string_view time, std::string_view timeFormat, bo
 
 // "62:05"
 std::string GetTimeMinutesString(int second);
-// The largest unit ("3h"), or else the two largest ("03:20").
-std::string GetTimeString(int second, bool shortStr = false);
 
 }  // namespace TimeUtils
 

@@ -5,7 +5,7 @@
 #include "engine/animation/animator.h"
 #include "engine/tweens/tween.h"
 #include "framework/core/coroutine_manager.h"
-#include "framework/utils/common_animation.h"
+#include "ui/windows/common_animation.h"
 
 namespace velmora {
 namespace {

@@ -1,8 +1,8 @@
 #include "home/lobby/bubble_data.h"
 
 #include "configs/table_config_manage.h"
-#include "framework/services/red_point_manager.h"
 #include "home/rooms/room_manager.h"
+#include "services/red_point_manager.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 

@@ -3,7 +3,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/tweens/tween.h"
-#include "framework/scene/camera_manager.h"
+#include "services/scene/camera_manager.h"
 
 namespace velmora {
 namespace {

@@ -8,7 +8,6 @@
 #include "engine/core/format.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/game_events.h"
-#include "framework/utils/common_animation.h"
 #include "framework/utils/common_time.h"
 #include "game/tile/progress/level_group_system.h"
 #include "home/lobby/lobby_helpers.h"
@@ -19,8 +18,10 @@
 #include "shop/offers/start_pack_model.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
+#include "ui/localization/duration_texts.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {

@@ -11,7 +11,6 @@
 #include "engine/scene/component_class.h"
 #include "engine/tweens/tween.h"
 #include "framework/events/game_event_names.h"
-#include "framework/utils/common_animation.h"
 #include "game/tile/props/m3_game_helper.h"
 #include "home/lobby/lobby_helpers.h"
 #include "home/lobby/lobby_kinds.h"
@@ -19,6 +18,7 @@
 #include "liveops/contests/contest_look.h"
 #include "storage/records/activities/contest_records.h"
 #include "ui/localization/localization_manager.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {

@@ -9,9 +9,9 @@
 #include "engine/layout/layout.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/game_events.h"
-#include "framework/utils/common_animation.h"
 #include "liveops/battle_pass/pass_activity.h"
 #include "ui/localization/localize_text.h"
+#include "ui/windows/common_animation.h"
 
 namespace velmora {
 namespace {

@@ -8,7 +8,6 @@
 #include "engine/layout/layout.h"
 #include "engine/timing/time.h"
 #include "framework/events/game_event_names.h"
-#include "framework/utils/common_animation.h"
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/props/m3_game_helper.h"
@@ -19,6 +18,7 @@
 #include "liveops/core/activities/activity_ports.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localization_manager.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {

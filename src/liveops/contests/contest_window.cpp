@@ -1,10 +1,10 @@
 #include "liveops/contests/contest_window.h"
 
 #include "engine/animation/animator.h"
-#include "framework/utils/common_animation.h"
 #include "liveops/core/activities/activity_clock.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localization_manager.h"
+#include "ui/windows/common_animation.h"
 
 namespace velmora {
 

@@ -4,8 +4,8 @@
 
 #include "engine/animation/animator.h"
 #include "engine/canvas/image.h"
-#include "framework/utils/common_animation.h"
 #include "home/lobby/lobby_helpers.h"
+#include "ui/windows/common_animation.h"
 
 namespace velmora {
 namespace {

@@ -1,9 +1,9 @@
 #include "liveops/core/new_event_popup.h"
 
 #include "engine/canvas/image.h"
-#include "framework/screens/global.h"
-#include "framework/services/new_event_model.h"
 #include "network/api_manager.h"
+#include "services/new_event_model.h"
+#include "services/screens/global.h"
 #include "ui/localization/localize_text.h"
 
 namespace velmora {

@@ -24,11 +24,11 @@
 #include "engine/tweens/tween.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
-#include "framework/utils/common_animation.h"
 #include "liveops/core/activities/activity_clock.h"
 #include "shop/shop_model.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {

@@ -9,7 +9,6 @@
 #include "engine/layout/layout.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
-#include "framework/utils/common_animation.h"
 #include "shop/offers/push_pack_manager.h"
 #include "shop/shop_model.h"
 #include "storage/records/storage_home.h"
@@ -17,6 +16,7 @@
 #include "storage/storage_manager.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {

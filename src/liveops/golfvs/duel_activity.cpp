@@ -10,6 +10,7 @@
 #include "network/analytics/game_bi_manager.h"
 #include "network/api_manager.h"
 #include "storage/records/activities/contest_records.h"
+#include "ui/localization/duration_texts.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {

@@ -20,7 +20,6 @@
 #include "engine/tweens/tween.h"
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
-#include "framework/utils/common_animation.h"
 #include "framework/utils/common_time.h"
 #include "framework/utils/time_utils.h"
 #include "home/lobby/lobby_helpers.h"
@@ -29,7 +28,9 @@
 #include "liveops/golfvs/golf_windows.h"
 #include "storage/records/activities/contest_records.h"
 #include "ui/audio/audio_manager.h"
+#include "ui/localization/duration_texts.h"
 #include "ui/localization/localization_manager.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {

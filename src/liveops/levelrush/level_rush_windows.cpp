@@ -14,7 +14,6 @@
 #include "engine/tweens/tween.h"
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
-#include "framework/utils/common_animation.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/props/m3_game_helper.h"
 #include "liveops/core/activities/activity_clock.h"
@@ -27,6 +26,7 @@
 #include "storage/storage_manager.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {

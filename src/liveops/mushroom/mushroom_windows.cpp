@@ -18,12 +18,12 @@
 #include "engine/timing/time.h"
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
-#include "framework/utils/common_animation.h"
 #include "game/tile/props/m3_game_helper.h"
 #include "liveops/core/activities/activity_clock.h"
 #include "storage/records/activities/streak_records.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_kinds.h"
 

@@ -25,7 +25,6 @@
 #include "framework/crypto/rijndael_manager.h"
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
-#include "framework/utils/common_animation.h"
 #include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
@@ -33,11 +32,13 @@
 #include "game/tile/tiles/m3_item_view.h"
 #include "home/lobby/lobby_helpers.h"
 #include "network/analytics/game_bi_manager.h"
+#include "network/server_time.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
 #include "ui/localization/localization_manager.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {

@@ -9,7 +9,6 @@
 #include "engine/input/pointer_listeners.h"
 #include "engine/layout/layout.h"
 #include "framework/events/game_events.h"
-#include "framework/utils/common_animation.h"
 #include "framework/utils/common_time.h"
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_data_model.h"
@@ -22,7 +21,9 @@
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
 #include "ui/audio/audio_manager.h"
+#include "ui/localization/duration_texts.h"
 #include "ui/localization/localization_manager.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {

@@ -11,10 +11,10 @@
 #include "engine/canvas/image.h"
 #include "engine/core/log.h"
 #include "framework/events/event_dispatcher.h"
-#include "framework/utils/common_animation.h"
 #include "storage/records/activities/streak_records.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
+#include "ui/windows/common_animation.h"
 
 namespace velmora {
 namespace {

@@ -18,12 +18,12 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
-#include "framework/utils/common_animation.h"
 #include "liveops/core/activities/activity_clock.h"
 #include "liveops/sandytreasure/sand_views.h"
 #include "storage/records/activities/streak_records.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
+#include "ui/windows/common_animation.h"
 
 namespace velmora {
 namespace {

@@ -13,10 +13,10 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
 #include "engine/tweens/tween.h"
-#include "framework/screens/ui_utils.h"
 #include "framework/utils/common_screen.h"
 #include "game/tile/props/m3_game_helper.h"
 #include "liveops/streak/streak_parts.h"
+#include "services/screens/ui_utils.h"
 
 namespace velmora {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/canvas/image.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/tweens/tween.h"
-#include "framework/screens/ui_utils.h"
+#include "services/screens/ui_utils.h"
 #include "ui/localization/localize_text.h"
 
 namespace velmora {

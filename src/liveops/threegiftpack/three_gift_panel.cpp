@@ -8,10 +8,10 @@
 #include "engine/core/format.h"
 #include "engine/layout/layout.h"
 #include "framework/events/event_dispatcher.h"
-#include "framework/utils/common_animation.h"
 #include "liveops/core/activities/activity_clock.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/ui_window_base.h"
 
 namespace velmora {

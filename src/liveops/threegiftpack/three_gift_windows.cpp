@@ -11,10 +11,10 @@
 #include "engine/layout/layout.h"
 #include "engine/timing/time.h"
 #include "framework/events/event_dispatcher.h"
-#include "framework/utils/common_animation.h"
 #include "liveops/threegiftpack/three_gift_manager.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {

@@ -9,11 +9,11 @@
 #include "engine/canvas/image.h"
 #include "engine/layout/layout.h"
 #include "framework/events/game_event_names.h"
-#include "framework/utils/common_animation.h"
 #include "home/lobby/lobby_helpers.h"
 #include "liveops/trophyrank/trophy_rank.h"
 #include "storage/records/activities/contest_records.h"
 #include "ui/localization/localization_manager.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {

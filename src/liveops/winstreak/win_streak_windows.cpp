@@ -22,6 +22,7 @@
 #include "liveops/winstreak/win_streak_views.h"
 #include "storage/records/activities/contest_records.h"
 #include "ui/audio/audio_manager.h"
+#include "ui/localization/duration_texts.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_manager.h"
 

@@ -4,7 +4,6 @@
 #include "app/ports.h"
 #include "assets/downloads/dynamic_download_manager.h"
 #include "engine/timing/time.h"
-#include "framework/scene/camera_manager.h"
 #include "home/lobby/ports.h"
 #include "home/rooms/room_manager.h"
 #include "modes/triplematch/core/boosts/match_boost_system.h"
@@ -23,6 +22,7 @@
 #include "modes/triplematch/screens/safe_area_adapters.h"
 #include "modes/triplematch/screens/ui_waiting_controller.h"
 #include "network/analytics/ports.h"
+#include "services/scene/camera_manager.h"
 
 namespace velmora {
 namespace {

@@ -7,9 +7,11 @@
 #include "network/analytics/bi_manager.h"
 #include "network/analytics/ports.h"
 #include "network/api_manager.h"
+#include "network/network_status.h"
 #include "network/ports.h"
 #include "network/remote/changeable_config.h"
 #include "proto/bi.pb.h"
+#include "storage/device_id.h"
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
 

@@ -5,7 +5,6 @@
 #include "network/ports.h"
 #include "network/remote/changeable_config.h"
 #include "platform/tracking/remote_config_service.h"
-#include "ui/localization/locale_config_manager.h"
 
 namespace velmora {
 namespace {
@@ -25,18 +24,11 @@ struct ConnectionRemoteConfig final : NetworkRemoteConfigPort {
   bool GetBool(const std::string& key) const override { return RemoteConfigService::Current().GetBool(key); }
 };
 
-struct RemoteLocales final : RemoteLocalePort {
-  std::string AddChangeableConfig(const std::string& key, const std::string& builtIn) override {
-    return ChangeableConfig::Instance().AddChangeableConfig(key, builtIn).value_or(builtIn);
-  }
-};
-
 }  // namespace
 
 void RegisterAnalytics() {
   networkAnalytics.Emplace<ConnectionAnalytics>();
   networkRemoteConfig.Emplace<ConnectionRemoteConfig>();
-  remoteLocales.Emplace<RemoteLocales>();
 }
 
 }  // namespace velmora

@@ -10,6 +10,7 @@
 #include "framework/crypto/encoding.h"
 #include "framework/device/device_helper.h"
 #include "network/api_manager.h"
+#include "network/network_status.h"
 #include "network/ports.h"
 #include "proto/others.pb.h"
 #include "proto/personas_api.pb.h"

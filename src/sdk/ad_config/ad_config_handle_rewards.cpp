@@ -1,10 +1,10 @@
 #include "economy/wallet/res_data.h"
-#include "framework/timers/cooling_time_manager.h"
 #include "framework/utils/common_time.h"
 #include "liveops/core/config_hub/module_rows.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ad_config/ad_config_manager.h"
 #include "sdk/ad_config/user_group_manager.h"
+#include "services/cooling_time_manager.h"
 #include "storage/records/ad_records.h"
 
 namespace velmora {

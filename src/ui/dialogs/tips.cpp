@@ -4,9 +4,9 @@
 #include "engine/canvas/image.h"
 #include "engine/scene/rect_transform.h"
 #include "framework/events/game_events.h"
-#include "framework/utils/common_animation.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {

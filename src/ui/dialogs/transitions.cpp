@@ -5,9 +5,9 @@
 #include "engine/canvas/canvas_group.h"
 #include "engine/core/log.h"
 #include "engine/tweens/tween.h"
-#include "framework/utils/common_animation.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localization_manager.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
 

@@ -10,9 +10,9 @@
 #include "engine/scene/rect_transform.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
-#include "framework/utils/common_animation.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/ui_window.h"
 
 namespace velmora {

@@ -8,8 +8,8 @@
 #include "engine/core/log.h"
 #include "engine/input/touch_hold.h"
 #include "engine/scene/rect_transform.h"
-#include "framework/utils/common_animation.h"
 #include "ui/audio/audio_manager.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {

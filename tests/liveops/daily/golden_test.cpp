@@ -7,6 +7,7 @@
 #include "liveops/daily/golden/gold_collection_views.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
+#include "ui/localization/duration_texts.h"
 
 namespace velmora {
 namespace {

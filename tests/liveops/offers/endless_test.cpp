@@ -29,6 +29,7 @@
 #include "support/engine_test.h"
 #include "support/out_of_energy.h"
 #include "ui/audio/audio_engine.h"
+#include "ui/localization/duration_texts.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"

@@ -1,8 +1,8 @@
 #include <map>
 
 #include "drive/gallery/exhibits.h"
-#include "framework/services/new_event_model.h"
 #include "proto/others.pb.h"
+#include "services/new_event_model.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_manager.h"
 

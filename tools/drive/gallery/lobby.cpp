@@ -17,6 +17,7 @@
 #include "home/popups/reward_tracks.h"
 #include "home/rooms/room_manager.h"
 #include "home/sidebars/entries.h"
+#include "ui/localization/duration_texts.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "assets/file_path_tools.h"
-#include "assets/settings/asset_config_controller.h"
 #include "assets/settings/atlas_config_controller.h"
 #include "assets/version/version_manager.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/bundle.h"
 #include "engine/core/files.h"
+#include "framework/settings/asset_config_controller.h"
+#include "framework/settings/file_path_tools.h"
 #include "pack/steps/steps.h"
 
 namespace velmora::pack {

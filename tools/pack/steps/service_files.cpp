@@ -1,7 +1,7 @@
 #include "assets/encrypt_decrypt.h"
-#include "assets/settings/asset_config_controller.h"
 #include "engine/core/files.h"
 #include "engine/data/fields.h"
+#include "framework/settings/asset_config_controller.h"
 #include "pack/steps/steps.h"
 
 namespace velmora::pack {

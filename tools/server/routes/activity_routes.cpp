@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "assets/file_path_tools.h"
 #include "engine/core/files.h"
 #include "engine/core/strings.h"
+#include "framework/settings/file_path_tools.h"
 #include "proto/activity.pb.h"
 #include "server/routes/routes.h"
 

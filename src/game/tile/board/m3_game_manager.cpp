@@ -10,7 +10,6 @@
 #include "engine/layout/layout.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
-#include "framework/device/back_button.h"
 #include "framework/scene/node_extensions.h"
 #include "framework/utils/common_tweens.h"
 #include "game/tile/board/board_host.h"
@@ -18,6 +17,7 @@
 #include "game/tile/pools/game_object_pool.h"
 #include "game/tile/props/path_map_manager.h"
 #include "game/tile/tiles/m3_item_view.h"
+#include "services/device/back_button.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
 

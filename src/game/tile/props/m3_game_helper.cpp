@@ -15,13 +15,13 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/render/bitmap.h"
-#include "framework/utils/common_animation.h"
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/ports.h"
 #include "liveops/core/activities/activity_helper.h"
 #include "sdk/ad_config/ad_const_define.h"
 #include "sdk/ads/ad_sub_system.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {

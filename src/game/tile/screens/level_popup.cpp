@@ -2,8 +2,8 @@
 
 #include "engine/canvas/graphic.h"
 #include "engine/scene/rect_transform.h"
-#include "framework/utils/common_animation.h"
 #include "game/tile/screens/level_screens.h"
+#include "ui/windows/common_animation.h"
 
 namespace velmora {
 

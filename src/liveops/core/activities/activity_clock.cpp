@@ -4,6 +4,7 @@
 
 #include "framework/utils/common_time.h"
 #include "network/api_manager.h"
+#include "ui/localization/duration_texts.h"
 
 namespace velmora::ActivityClock {
 namespace {

@@ -1,12 +1,12 @@
 #include "liveops/core/activities/activity_manager.h"
 
 #include "app/scenes/scene_fsm.h"
-#include "assets/settings/asset_config_controller.h"
 #include "engine/timing/clock.h"
 #include "framework/core/debug_util.h"
 #include "framework/device/device_helper.h"
 #include "framework/events/event_enum.h"
 #include "framework/events/game_events.h"
+#include "framework/settings/asset_config_controller.h"
 #include "framework/utils/string_utils.h"
 #include "network/api_manager.h"
 #include "proto/activity.pb.h"

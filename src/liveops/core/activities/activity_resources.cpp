@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "assets/downloads/download_manager.h"
-#include "assets/file_path_tools.h"
 #include "engine/core/files.h"
 #include "engine/core/strings.h"
 #include "framework/core/debug_util.h"
+#include "framework/settings/file_path_tools.h"
 #include "liveops/core/activities/activity_manager.h"
 
 namespace velmora {

@@ -11,6 +11,7 @@
 #include "network/api_manager.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
+#include "ui/localization/duration_texts.h"
 
 namespace velmora {
 namespace {

@@ -21,6 +21,7 @@
 #include "liveops/daily/golden/gold_collection_module.h"
 #include "storage/records/storage_m3_game.h"
 #include "ui/audio/audio_manager.h"
+#include "ui/localization/duration_texts.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"

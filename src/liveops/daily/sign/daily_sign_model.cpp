@@ -8,6 +8,7 @@
 #include "game/tile/progress/level_group_system.h"
 #include "home/rooms/room_manager.h"
 #include "network/analytics/game_bi_manager.h"
+#include "network/server_time.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 #include "ui/localization/localization_manager.h"

@@ -5,11 +5,11 @@
 #include "economy/wallet/res_data.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/game_events.h"
-#include "framework/timers/cooling_time_manager.h"
 #include "framework/utils/common_time.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ad_config/ad_const_define.h"
 #include "sdk/ad_config/user_group_manager.h"
+#include "services/cooling_time_manager.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 

@@ -13,7 +13,6 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/tweens/tween.h"
 #include "framework/core/debug_util.h"
-#include "framework/utils/common_animation.h"
 #include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_group_system.h"
 #include "home/lobby/lobby_helpers.h"
@@ -23,7 +22,9 @@
 #include "sdk/ads/ad_placement_monitors.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "ui/audio/audio_manager.h"
+#include "ui/localization/duration_texts.h"
 #include "ui/localization/localize_text.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
 

@@ -7,9 +7,9 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/node.h"
 #include "engine/timing/time.h"
-#include "framework/utils/common_animation.h"
 #include "modes/asmr/actions/action_kinds.h"
 #include "modes/asmr/runtime/asmr_level.h"
+#include "ui/windows/common_animation.h"
 
 namespace velmora::ASMR {
 namespace {

@@ -7,13 +7,13 @@
 #include "engine/input/collider_2d.h"
 #include "engine/render/camera.h"
 #include "engine/scene/node.h"
-#include "framework/utils/common_animation.h"
 #include "framework/utils/common_screen.h"
 #include "modes/asmr/actions/action_kinds.h"
 #include "modes/asmr/actions/input_handles.h"
 #include "modes/asmr/runtime/asmr_level.h"
 #include "modes/asmr/runtime/guide_hand.h"
 #include "ui/audio/setting_manager.h"
+#include "ui/windows/common_animation.h"
 
 namespace velmora::ASMR {
 namespace {

@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "assets/downloads/download_fail_window.h"
-#include "assets/file_path_tools.h"
 #include "assets/resources_manager.h"
 #include "assets/version/version_manager.h"
 #include "economy/wallet/user_data.h"
@@ -14,6 +12,7 @@
 #include "engine/scene/node.h"
 #include "framework/core/coroutine_manager.h"
 #include "framework/core/debug_util.h"
+#include "framework/settings/file_path_tools.h"
 #include "framework/utils/utils.h"
 #include "modes/asmr/configs/asmr_config_manager.h"
 #include "modes/asmr/configs/table_rules.h"
@@ -26,6 +25,7 @@
 #include "storage/storage_manager.h"
 #include "ui/audio/audio_engine.h"
 #include "ui/audio/audio_manager.h"
+#include "ui/dialogs/download_fail_window.h"
 #include "ui/dialogs/notice.h"
 #include "ui/localization/localization_manager.h"
 

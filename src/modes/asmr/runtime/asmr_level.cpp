@@ -9,7 +9,6 @@
 #include "engine/scene/node.h"
 #include "engine/timing/time.h"
 #include "framework/core/debug_util.h"
-#include "framework/utils/common_animation.h"
 #include "modes/asmr/actions/action_base.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/asmr/runtime/guide_hand.h"
@@ -21,6 +20,7 @@
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "ui/audio/haptics.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
 

@@ -6,12 +6,12 @@
 #include "engine/canvas/text.h"
 #include "engine/scene/node.h"
 #include "engine/timing/time.h"
-#include "framework/utils/common_animation.h"
 #include "network/analytics/game_bi_manager.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localization_manager.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
 

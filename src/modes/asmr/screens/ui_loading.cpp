@@ -4,9 +4,9 @@
 #include "assets/resources_manager.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/text.h"
-#include "framework/utils/common_animation.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
+#include "ui/windows/common_animation.h"
 
 namespace velmora::ASMR {
 

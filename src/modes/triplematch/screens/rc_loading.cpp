@@ -6,11 +6,11 @@
 #include "engine/animation/animator.h"
 #include "engine/canvas/text.h"
 #include "engine/core/format.h"
-#include "framework/utils/common_animation.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/ui_root.h"
 
 namespace velmora {

@@ -4,10 +4,10 @@
 #include "engine/data/preferences.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/sdk_events.h"
-#include "framework/services/deep_link_model.h"
 #include "framework/utils/utils.h"
 #include "network/analytics/bi_manager.h"
 #include "platform/phone/link_service.h"
+#include "services/deep_link_model.h"
 
 namespace velmora::Nexlet {
 namespace {

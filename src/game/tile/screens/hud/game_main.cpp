@@ -20,6 +20,8 @@
 #include "game/tile/screens/hud/target_counter.h"
 #include "game/tile/screens/level_screens.h"
 #include "game/tile/screens/victory/victory_window.h"
+#include "ui/localization/duration_texts.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
 

@@ -5,7 +5,6 @@
 #include "engine/layout/layout.h"
 #include "engine/render/camera.h"
 #include "engine/scene/rect_transform.h"
-#include "framework/screens/ui_utils.h"
 #include "framework/utils/common_utils.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/level_data_helper.h"
@@ -13,6 +12,8 @@
 #include "game/tile/screens/hud/target_counter.h"
 #include "game/tile/screens/level_screens.h"
 #include "liveops/core/activities/activity_helper.h"
+#include "services/screens/ui_utils.h"
+#include "ui/windows/common_animation.h"
 
 namespace velmora {
 

@@ -13,6 +13,7 @@
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ad_config/ad_const_define.h"
 #include "sdk/ads/ad_sub_system.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/ui_root.h"
 
 namespace velmora {

@@ -15,13 +15,14 @@
 #include "engine/timing/time.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
-#include "framework/utils/common_animation.h"
 #include "framework/utils/common_time.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "ui/audio/audio_manager.h"
+#include "ui/localization/duration_texts.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/motion/ani_curve_tools.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora::ScrewScripts {

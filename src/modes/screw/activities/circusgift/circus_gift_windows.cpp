@@ -6,12 +6,12 @@
 #include "engine/core/format.h"
 #include "engine/layout/layout.h"
 #include "engine/timing/time.h"
-#include "framework/utils/common_animation.h"
 #include "liveops/core/activities/activity_clock.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora::ScrewScripts {

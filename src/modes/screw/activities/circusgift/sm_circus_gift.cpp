@@ -19,6 +19,7 @@
 #include "network/analytics/game_bi_manager.h"
 #include "network/api_manager.h"
 #include "storage/records/activities/storage_activity.h"
+#include "ui/localization/duration_texts.h"
 #include "ui/windows/home_popup_queue.h"
 #include "ui/windows/ui_manager.h"
 

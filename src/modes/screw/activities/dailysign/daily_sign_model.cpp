@@ -18,6 +18,7 @@
 #include "modes/screw/core/utils/client_utils.h"
 #include "modes/screw/screens/activity_ports.h"
 #include "network/analytics/game_bi_manager.h"
+#include "network/server_time.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/records/storage_sm_home.h"
 #include "storage/storage_manager.h"

@@ -15,10 +15,12 @@
 #include "framework/utils/common_time.h"
 #include "framework/utils/time_utils.h"
 #include "network/analytics/game_bi_manager.h"
+#include "network/server_time.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/records/storage_sm_home.h"
 #include "storage/storage_manager.h"
+#include "ui/localization/duration_texts.h"
 
 namespace velmora::ScrewScripts {
 namespace {

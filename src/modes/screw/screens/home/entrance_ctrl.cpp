@@ -18,6 +18,7 @@
 #include "storage/records/storage_home.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
+#include "ui/localization/duration_texts.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"

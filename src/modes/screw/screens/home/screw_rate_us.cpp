@@ -2,9 +2,9 @@
 
 #include "account/prompts/rating_windows.h"
 #include "app/scenes/scene_fsm.h"
-#include "framework/timers/cooling_time_manager.h"
 #include "framework/utils/common_time.h"
 #include "modes/screw/core/configs/screw_global_config.h"
+#include "services/cooling_time_manager.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/records/storage_sm_home.h"
 #include "storage/storage_manager.h"

@@ -24,6 +24,7 @@
 #include "storage/records/storage_sm_home.h"
 #include "storage/storage_manager.h"
 #include "ui/audio/audio_manager.h"
+#include "ui/localization/duration_texts.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"

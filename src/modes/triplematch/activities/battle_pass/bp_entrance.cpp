@@ -14,6 +14,7 @@
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "network/analytics/bi_manager.h"
+#include "ui/localization/duration_texts.h"
 #include "ui/localization/localize_text.h"
 
 namespace velmora::RcBattlePass {

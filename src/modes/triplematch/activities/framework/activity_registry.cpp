@@ -5,12 +5,12 @@
 #include <filesystem>
 
 #include "assets/downloads/download_manager.h"
-#include "assets/file_path_tools.h"
 #include "assets/version/version_manager.h"
 #include "engine/core/files.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
+#include "framework/settings/file_path_tools.h"
 #include "modes/triplematch/activities/framework/custom_proxy.h"
 #include "network/api_manager.h"
 #include "proto/activity.pb.h"

@@ -22,7 +22,6 @@
 #include "engine/timing/time.h"
 #include "engine/tweens/tween.h"
 #include "framework/events/event_enum.h"
-#include "framework/utils/common_animation.h"
 #include "framework/utils/common_time.h"
 #include "framework/utils/string_utils.h"
 #include "liveops/core/activities/activity_clock.h"
@@ -33,9 +32,11 @@
 #include "network/analytics/bi_manager.h"
 #include "shop/shop_model.h"
 #include "storage/records/activities/triple_match_activity_records.h"
+#include "ui/localization/duration_texts.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
+#include "ui/windows/common_animation.h"
 
 namespace velmora::Activity::RcRechargeGiftPack {
 namespace {

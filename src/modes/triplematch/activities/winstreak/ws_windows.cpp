@@ -32,6 +32,7 @@
 #include "sdk/ads/ad_sub_system.h"
 #include "sdk/ads/banner_room.h"
 #include "storage/records/activities/triple_match_activity_records.h"
+#include "ui/localization/duration_texts.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"

@@ -12,10 +12,10 @@
 #include "engine/render/sprite_renderer.h"
 #include "framework/core/debug_util.h"
 #include "framework/scene/backdrop.h"
-#include "framework/screens/ui_utils.h"
 #include "modes/triplematch/core/fsm/camera_manager_tm.h"
 #include "modes/triplematch/core/items/match_item_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "services/screens/ui_utils.h"
 #include "ui/windows/ui_root.h"
 
 namespace velmora {

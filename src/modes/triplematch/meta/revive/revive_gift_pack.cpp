@@ -17,6 +17,7 @@
 #include "framework/utils/time_utils.h"
 #include "modes/triplematch/core/events.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "network/server_time.h"
 #include "shop/shop_model.h"
 #include "shop/store_model.h"
 #include "storage/records/activities/storage_activity.h"

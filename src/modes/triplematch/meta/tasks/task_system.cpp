@@ -8,9 +8,9 @@
 #include "economy/utils/value_helpers.h"
 #include "engine/core/random.h"
 #include "framework/core/debug_util.h"
-#include "framework/services/new_event_model.h"
 #include "liveops/core/config_hub/config_hub_manager.h"
 #include "modes/triplematch/meta/ctlcenter/ctl_center_config.h"
+#include "services/new_event_model.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 

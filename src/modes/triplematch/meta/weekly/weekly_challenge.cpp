@@ -18,6 +18,7 @@
 #include "modes/triplematch/meta/weekly/weekly_windows.h"
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "network/analytics/game_bi_manager.h"
+#include "network/server_time.h"
 #include "storage/records/activities/storage_activity.h"
 
 namespace velmora {

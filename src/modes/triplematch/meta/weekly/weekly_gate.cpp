@@ -16,6 +16,7 @@
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "modes/triplematch/meta/weekly/weekly_windows.h"
 #include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
+#include "network/server_time.h"
 #include "storage/records/activities/triple_match_records.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"

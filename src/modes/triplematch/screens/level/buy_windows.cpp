@@ -15,7 +15,6 @@
 #include "engine/canvas/text.h"
 #include "framework/events/event_enum.h"
 #include "framework/events/item_events.h"
-#include "framework/utils/common_animation.h"
 #include "framework/utils/time_utils.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/level/rc_system.h"
@@ -33,6 +32,7 @@
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
+#include "ui/windows/common_animation.h"
 #include "ui/windows/touch_block.h"
 
 namespace velmora {

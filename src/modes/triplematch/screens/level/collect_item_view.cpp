@@ -9,13 +9,13 @@
 #include "engine/render/camera.h"
 #include "engine/tweens/tween.h"
 #include "framework/core/debug_util.h"
-#include "framework/scene/camera_manager.h"
 #include "modes/triplematch/core/config/tmatch_config.h"
 #include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/events.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/screens/level/if_rc_main_controller.h"
 #include "network/analytics/game_bi_manager.h"
+#include "services/scene/camera_manager.h"
 
 namespace velmora {
 

@@ -19,9 +19,6 @@
 #include "engine/render/sprite.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
-#include "framework/device/back_button.h"
-#include "framework/scene/camera_manager.h"
-#include "framework/utils/common_animation.h"
 #include "framework/utils/common_screen.h"
 #include "framework/utils/utils.h"
 #include "modes/triplematch/core/boosts/match_boost_system.h"
@@ -36,8 +33,11 @@
 #include "modes/triplematch/screens/level/collect_item_view.h"
 #include "modes/triplematch/screens/level/level_windows.h"
 #include "modes/triplematch/screens/level/result_windows.h"
+#include "services/device/back_button.h"
+#include "services/scene/camera_manager.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
+#include "ui/windows/common_animation.h"
 
 namespace velmora {
 namespace {

@@ -31,6 +31,7 @@
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
 #include "ui/audio/audio_manager.h"
+#include "ui/localization/duration_texts.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 

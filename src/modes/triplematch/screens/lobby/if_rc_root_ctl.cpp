@@ -22,7 +22,6 @@
 #include "engine/render/solid_renderer.h"
 #include "engine/timing/time.h"
 #include "framework/events/event_enum.h"
-#include "framework/utils/common_animation.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/meta/chests/chests.h"
@@ -40,6 +39,7 @@
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
+#include "ui/windows/common_animation.h"
 
 namespace velmora {
 namespace {

@@ -18,6 +18,7 @@
 #include "network/analytics/game_bi_manager.h"
 #include "platform/device.h"
 #include "storage/records/activities/storage_activity.h"
+#include "ui/localization/duration_texts.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"

@@ -1,4 +1,4 @@
-#include "framework/device/quality_manager.h"
+#include "services/device/quality_manager.h"
 
 #include "assets/resources_manager.h"
 #include "engine/core/strings.h"

@@ -1,4 +1,4 @@
-#include "framework/services/payment_cap.h"
+#include "services/payment_cap.h"
 
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"

@@ -1,4 +1,4 @@
-#include "framework/services/new_event_model.h"
+#include "services/new_event_model.h"
 
 #include "engine/core/numbers.h"
 #include "engine/data/json.h"

@@ -1,4 +1,4 @@
-#include "framework/screens/global.h"
+#include "services/screens/global.h"
 
 #include "configs/global_config_manager.h"
 #include "engine/canvas/text.h"

@@ -1,4 +1,4 @@
-#include "assets/file_path_tools.h"
+#include "framework/settings/file_path_tools.h"
 
 #include <fcntl.h>
 #include <sys/sendfile.h>

@@ -1,4 +1,4 @@
-#include "assets/downloads/download_fail_window.h"
+#include "ui/dialogs/download_fail_window.h"
 
 #include "ui/windows/ui_manager.h"
 

@@ -1,4 +1,4 @@
-#include "framework/scene/camera_manager.h"
+#include "services/scene/camera_manager.h"
 
 #include "framework/scene/game_object_factory.h"
 #include "ui/windows/ui_root.h"

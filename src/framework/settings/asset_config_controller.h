@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "assets/version/version_info.h"
 #include "engine/data/fields.h"
+#include "framework/settings/version_info.h"
 
 namespace velmora {
 

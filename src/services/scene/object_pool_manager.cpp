@@ -1,4 +1,4 @@
-#include "framework/scene/object_pool_manager.h"
+#include "services/scene/object_pool_manager.h"
 
 #include "assets/resources_manager.h"
 #include "engine/timing/time.h"

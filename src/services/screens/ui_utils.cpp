@@ -1,9 +1,9 @@
-#include "framework/screens/ui_utils.h"
+#include "services/screens/ui_utils.h"
 
 #include "assets/resources_manager.h"
 #include "engine/canvas/image.h"
-#include "framework/scene/camera_manager.h"
 #include "platform/device.h"
+#include "services/scene/camera_manager.h"
 #include "ui/dialogs/tips.h"
 
 namespace velmora {

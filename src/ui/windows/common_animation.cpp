@@ -1,4 +1,4 @@
-#include "framework/utils/common_animation.h"
+#include "ui/windows/common_animation.h"
 
 #include "engine/animation/figure.h"
 #include "engine/tweens/tween.h"

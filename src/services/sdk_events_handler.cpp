@@ -1,11 +1,11 @@
-#include "framework/services/sdk_events_handler.h"
+#include "services/sdk_events_handler.h"
 
 #include "engine/core/numbers.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
-#include "framework/services/deep_link_model.h"
 #include "framework/services/ports.h"
 #include "network/analytics/game_bi_manager.h"
+#include "services/deep_link_model.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"

@@ -1,4 +1,4 @@
-#include "framework/scene/unit.h"
+#include "services/scene/unit.h"
 
 #include "assets/resources_manager.h"
 #include "engine/input/collider_2d.h"

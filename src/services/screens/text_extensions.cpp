@@ -1,4 +1,4 @@
-#include "framework/screens/text_extensions.h"
+#include "services/screens/text_extensions.h"
 
 #include "engine/canvas/text.h"
 #include "engine/core/numbers.h"

@@ -1,4 +1,4 @@
-#include "framework/timers/cooling_time_manager.h"
+#include "services/cooling_time_manager.h"
 
 #include "framework/utils/common_time.h"
 #include "storage/records/storage_home.h"

@@ -1,11 +1,11 @@
-#include "assets/version/version_info.h"
+#include "framework/settings/version_info.h"
 
 #include <algorithm>
 #include <mutex>
 
-#include "assets/file_path_tools.h"
 #include "engine/core/log.h"
 #include "framework/settings/configuration_controller.h"
+#include "framework/settings/file_path_tools.h"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "framework/services/deep_link_model.h"
+#include "services/deep_link_model.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,11 +1,11 @@
-#include "framework/services/share_utils.h"
+#include "services/share_utils.h"
 
-#include "assets/file_path_tools.h"
 #include "assets/resources_manager.h"
 #include "engine/assets/assets.h"
 #include "engine/core/files.h"
 #include "framework/core/debug_util.h"
 #include "framework/services/ports.h"
+#include "framework/settings/file_path_tools.h"
 #include "platform/app_host.h"
 
 namespace velmora::ShareUtils {

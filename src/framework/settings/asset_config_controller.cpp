@@ -1,12 +1,12 @@
-#include "assets/settings/asset_config_controller.h"
+#include "framework/settings/asset_config_controller.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
 
-#include "assets/file_path_tools.h"
-#include "assets/settings/builtin_settings.h"
 #include "engine/core/log.h"
+#include "framework/settings/builtin_settings.h"
+#include "framework/settings/file_path_tools.h"
 
 namespace velmora {
 namespace {

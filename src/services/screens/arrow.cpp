@@ -1,4 +1,4 @@
-#include "framework/screens/arrow.h"
+#include "services/screens/arrow.h"
 
 #include "assets/resources_manager.h"
 #include "engine/core/log.h"

@@ -1,4 +1,4 @@
-#include "framework/services/red_point_manager.h"
+#include "services/red_point_manager.h"
 
 #include <algorithm>
 

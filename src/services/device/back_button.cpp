@@ -1,4 +1,4 @@
-#include "framework/device/back_button.h"
+#include "services/device/back_button.h"
 
 #include <limits>
 
