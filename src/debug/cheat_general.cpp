@@ -101,15 +101,15 @@ void CheatOptions::AddGeneral() {
     DebugCmdExecute::QuitApp();
   });
   Integer(
-      categoryUI, "GoldCollection", "金块收集-增加金块", [] { return GoldCollectionModule::storageGolden().GlodNum(); },
+      categoryUI, "GoldCollection", "金块收集-增加金块", [] { return GoldCollectionModule::storageGolden().GoldNum(); },
       [](int count) {
-        GoldCollectionModule::storageGolden().SetGlodNum(count);
+        GoldCollectionModule::storageGolden().SetGoldNum(count);
         EventDispatcher::Instance().DispatchEvent("UpdateGoldCollectionDebug");
       });
   Button(categoryUI, "ResetAd", "广告-重置", [] { Home().AdData().Clear(); });
   Button(categoryUI, "RestGoldCollection", "金块收集-重置", [] {
     StorageGolden& record = GoldCollectionModule::storageGolden();
-    record.SetGlodNum(0);
+    record.SetGoldNum(0);
     record.SetConfigIndex(0);
     record.SetStartTime(0);
     record.SetEndTime(0);

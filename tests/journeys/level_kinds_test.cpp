@@ -67,7 +67,7 @@ TEST_F(LevelKinds, GoldenTilesFlyToTheirCounterAndAreKeptByAWin) {
   EXPECT_EQ(game.TextOf("GroupGold"), "1/3");
 
   SolveLevel(game);
-  EXPECT_EQ(StorageManager::GetStorage<StorageM3Game>()->GoldenCollect().GlodNum(),
+  EXPECT_EQ(StorageManager::GetStorage<StorageM3Game>()->GoldenCollect().GoldNum(),
             Level().LevelRuntime->CollectGoldenCount);
 }
 

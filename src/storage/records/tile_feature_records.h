@@ -33,7 +33,7 @@ class StorageGolden : public StorageRecord<StorageGolden> {
   STORED(int, ConfigIndex, "configIndex");
   STORED(int64_t, StartTime, "startTime");
   STORED(int64_t, EndTime, "endTime");
-  STORED(int, GlodNum, "glodNum");
+  STORED(int, GoldNum, "glodNum");
   STORED(int, LastPlayLevel, "lastPlayLevel");
   STORED(bool, GoldenGuidePop, "goldenGuidePop");
 };

@@ -21,10 +21,13 @@ class GoldenTest : public DailyTest {
 };
 
 TEST_F(GoldenTest, TheRecordIsSavedUnderTheKeysThatEarlierBuildsWroteAndRead) {
-  Record().SetGlodNum(3);
+  Record().SetGoldNum(3);
   const std::string json = StorageManager::GetStorage<StorageM3Game>()->ToJson().Dump();
   EXPECT_NE(json.find("\"glodenCollect\""), std::string::npos) << json.substr(0, 200);
   EXPECT_NE(json.find("\"glodNum\""), std::string::npos) << json.substr(0, 200);
+  StorageGolden earlier;
+  earlier.Fill(Json::Parse(R"({"glodNum": 7})"), {});
+  EXPECT_EQ(earlier.GoldNum(), 7);
 }
 
 TEST_F(GoldenTest, StartsPastItsUnlockLevelAndAReachedGoalOutlastsTheMission) {
@@ -36,7 +39,7 @@ TEST_F(GoldenTest, StartsPastItsUnlockLevelAndAReachedGoalOutlastsTheMission) {
   EXPECT_EQ(Record().EndTime() - Record().StartTime(), int64_t{Setting("GoldenTileDurationTime")} * 1000);
 
   const int goal = Golden().GetGoldenTileConfig()->count;
-  Record().SetGlodNum(goal + 2);
+  Record().SetGoldNum(goal + 2);
   Skip(Setting("GoldenTileDurationTime") + 1);
   EXPECT_TRUE(Golden().IsOpen());
   Golden().NextReward();
@@ -50,7 +53,7 @@ TEST_F(GoldenTest, TheLastStepEndsTheMissionUntilTheCoolDownHasPassed) {
   Golden().Init();
   const int steps = static_cast<int>(M3ConfigManager::Instance().GoldenConfig().size());
   for (int step = 0; step < steps; ++step) {
-    Record().SetGlodNum(Golden().GetGoldenTileConfig()->count);
+    Record().SetGoldNum(Golden().GetGoldenTileConfig()->count);
     Golden().NextReward();
   }
   EXPECT_FALSE(Golden().IsOpen());

@@ -107,7 +107,7 @@ TEST_F(DailyJourney, GoldenTilesFillTheirGoalAndPayOnTheWayHome) {
   ASSERT_TRUE(golden.IsOpen());
   const int goal = golden.GetGoldenTileConfig()->count;
   // Just short of the goal: the next golden level reaches it, and what it wins beyond stays.
-  GoldCollectionModule::storageGolden().SetGlodNum(goal - 1);
+  GoldCollectionModule::storageGolden().SetGoldNum(goal - 1);
   const int coins = Owned(ResourceId::Coin);
   EnterLevel(game, level);
   ASSERT_TRUE(LevelDataModel::Instance().IsGoldLevel());
@@ -133,7 +133,7 @@ TEST_F(DailyJourney, GoldenTilesFillTheirGoalAndPayOnTheWayHome) {
 
   // Time out: the widget hides until the cool-down has passed.
   game.Skip(M3ConfigManager::Instance().GetNumValue("GoldenTileDurationTime") + 1.0);
-  golden.storageGolden().SetGlodNum(0);
+  golden.storageGolden().SetGoldNum(0);
   EXPECT_FALSE(golden.IsOpen());
 }
 

@@ -39,7 +39,7 @@ void OpenSignIn(Driver& game, int claimedDays) {
 void ShowGolden(Driver& game, int tiles) {
   LevelGroupSystem::Instance().SetProgressTo(M3ConfigManager::Instance().GetNumValue("GoldenTileUnlockLevel") + 1);
   GoldCollectionModule::Instance().Init();
-  GoldCollectionModule::storageGolden().SetGlodNum(tiles);
+  GoldCollectionModule::storageGolden().SetGoldNum(tiles);
   UIHomeMainController::mainController->SwitchUI(UIType::Home, false);
   game.Wait(1);
 }

@@ -165,7 +165,7 @@ void LevelDataModel::GrantVictoryRewards() {
 
   if (result.m_GoldTile > 0) {
     StorageGolden& golden = Profile().GoldenCollect();
-    golden.SetGlodNum(golden.GlodNum() + result.m_GoldTile);
+    golden.SetGoldNum(golden.GoldNum() + result.m_GoldTile);
     if (!IsDungeonLevel()) LevelDataHelper::NoteWinnings(ToInt(ResourceId::GoldTile), result.m_GoldTile);
   }
   pay(ToInt(ResourceId::Coin), result.m_Coin);

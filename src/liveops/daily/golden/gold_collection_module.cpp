@@ -39,7 +39,7 @@ bool GoldCollectionModule::IsPassedLevel() const {
 bool GoldCollectionModule::IsOpen() const {
   if (!IsPassedLevel() || RoomManager::Instance().IsCollectRoomCur()) return false;
   // A goal that is reached keeps the mission open past its end, until it is claimed.
-  if (const auto step = GetGoldenTileConfig(); step && storageGolden().GlodNum() >= step->count) return true;
+  if (const auto step = GetGoldenTileConfig(); step && storageGolden().GoldNum() >= step->count) return true;
   return storageGolden().EndTime() >= Now();
 }
 
@@ -60,7 +60,7 @@ void GoldCollectionModule::Init() {
   record.SetStartTime(now);
   record.SetEndTime(now + SettingMilliseconds("GoldenTileDurationTime"));
   record.SetConfigIndex(0);
-  record.SetGlodNum(0);
+  record.SetGoldNum(0);
 }
 
 RowPtr<TableGoldenTileConfig> GoldCollectionModule::GetGoldenTileConfig() const {
@@ -71,18 +71,18 @@ RowPtr<TableGoldenTileConfig> GoldCollectionModule::GetGoldenTileConfig() const 
 
 int GoldCollectionModule::GetCurConfigIndex() const { return IsOpen() ? storageGolden().ConfigIndex() : 0; }
 
-int GoldCollectionModule::GoldNum() const { return storageGolden().GlodNum(); }
+int GoldCollectionModule::GoldNum() const { return storageGolden().GoldNum(); }
 
 void GoldCollectionModule::CollectionGold(int goldNum) {
   if (!IsOpen()) return;
-  storageGolden().SetGlodNum(storageGolden().GlodNum() + goldNum);
+  storageGolden().SetGoldNum(storageGolden().GoldNum() + goldNum);
   EventDispatcher::Instance().DispatchEvent(EventEnum::UpdateGoldCollection);
 }
 
 void GoldCollectionModule::NextReward(Action<> endCall) {
   StorageGolden& record = storageGolden();
   const auto step = GetGoldenTileConfig();
-  record.SetGlodNum(step ? std::max(record.GlodNum() - step->count, 0) : 0);
+  record.SetGoldNum(step ? std::max(record.GoldNum() - step->count, 0) : 0);
   record.SetConfigIndex(record.ConfigIndex() + 1);
   if (record.ConfigIndex() < std::ssize(Configs().GoldenConfig())) {
     record.SetStartTime(Now());
