@@ -117,7 +117,8 @@ void PassOverMail() {
 // The sign-in pops once a day, on arrival or on the way home: it counts as shown today.
 void PassOverSignIn() {
   UIManager::Instance().CloseWindow(UINameConst::UIPopupDailySign);
-  StorageManager::GetStorage<StorageHome>()->DailySignData().SetPopupTimeStampMs(TimeUtils::GetTimeStampServer());
+  StorageManager::GetStorage<StorageHome>()->DailySignData().SetPopupServerLocalSeconds(
+      TimeUtils::GetTimeStampServer());
 }
 
 }  // namespace

@@ -65,8 +65,8 @@ class StorageDailySign : public StorageRecord<StorageDailySign> {
   STORED_MAP(int, int, CurRewardDict, "curRewardDict");
   STORED(int, CurActiveIdx, "curActiveIdx");
   STORED(int, LastLoginDay, "lastLoginDay");
-  // Server seconds, despite its name.
-  STORED(uint64_t, PopupTimeStampMs, "popupTimeStampMs");
+  // Server-local seconds of the day's popup. The key's older name says milliseconds, which it never held.
+  STORED(uint64_t, PopupServerLocalSeconds, "popupTimeStampMs");
 };
 
 class StorageRateUsData;

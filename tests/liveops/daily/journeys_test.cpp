@@ -70,7 +70,7 @@ TEST_F(DailyJourney, TheSignInPaysADayAtATimeAndDoublesForAVideo) {
   DriveAds::WatchAllUnseen(game);
   game.EnterLobby();
   // The driver passes over today's popup; this player has not seen it yet.
-  DailySignModel::Record().SetPopupTimeStampMs(0);
+  DailySignModel::Record().SetPopupServerLocalSeconds(0);
   // It opens once the opening levels are behind: the first way home after them brings it.
   const int unlock = GlobalConfigManager::Instance().GetNumValue("daily_sign_unlock");
   WinAndGoHome(unlock - 1);
@@ -258,7 +258,7 @@ TEST_F(DailyJourney, ASignInWeekRunsIntoTheNextCycle) {
   StorageDailySign& record = DailySignModel::Record();
   record.SetCurActiveIdx(5);
   for (int day = 1; day <= 5; ++day) record.ClaimData().Set(day, true);
-  record.SetPopupTimeStampMs(0);
+  record.SetPopupServerLocalSeconds(0);
 
   // Day 6 pays and may be doubled; day 7 is the big one, which is not.
   WinAndGoHome(unlock);

@@ -1,6 +1,7 @@
 #include "configs/global_config_manager.h"
 #include "liveops/daily/daily_test.h"
 #include "liveops/daily/sign/daily_sign_model.h"
+#include "network/server_time.h"
 #include "proto/profile.pb.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
@@ -48,6 +49,14 @@ TEST_F(SignInTest, ANewPlayerClaimsDayOneAndTheNextDayComesAfterMidnight) {
   NextDay();
   EXPECT_EQ(Model().GetDailySignState(2), DailySignModel::Claimable);
   EXPECT_TRUE(Model().IsCanPopupUI());
+}
+
+TEST_F(SignInTest, ThePopupsDayIsKeptInServerLocalSecondsUnderTheKeyThatEarlierSavesHold) {
+  ASSERT_TRUE(Model().IsCanPopupUI());
+  EXPECT_EQ(Record().PopupServerLocalSeconds(), TimeUtils::GetTimeStampServer());
+  StorageDailySign earlier;
+  earlier.Fill(Json::Parse(R"({"popupTimeStampMs": 1784239200})"), {});
+  EXPECT_EQ(earlier.PopupServerLocalSeconds(), 1784239200u);
 }
 
 TEST_F(SignInTest, AWeekWaitsForItsClaimsAndRunsIntoTheNextCycle) {

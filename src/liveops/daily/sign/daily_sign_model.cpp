@@ -147,8 +147,8 @@ bool DailySignModel::IsCanPopupUI() {
   CheckOrUpdateData();
   if (!CheckIsHaveCanClaim()) return false;
   const uint64_t now = LocalSeconds();
-  if (Record().PopupTimeStampMs() / DaySeconds >= now / DaySeconds) return false;
-  Record().SetPopupTimeStampMs(now);
+  if (Record().PopupServerLocalSeconds() / DaySeconds >= now / DaySeconds) return false;
+  Record().SetPopupServerLocalSeconds(now);
   return true;
 }
 
@@ -169,7 +169,7 @@ void DailySignModel::DebugClearData() {
   record.SetCurActiveIdx(0);
   record.SetId(0);
   record.SetLastLoginDay(0);
-  record.SetPopupTimeStampMs(0);
+  record.SetPopupServerLocalSeconds(0);
   record.ClaimData().Clear();
   InitData();
 }
@@ -178,7 +178,7 @@ void DailySignModel::DebugOpenUI() { UIManager::Instance().OpenHomeWindow(UIName
 
 void DailySignModel::DebugSetLastDay() {
   Record().SetLastLoginDay(0);
-  Record().SetPopupTimeStampMs(0);
+  Record().SetPopupServerLocalSeconds(0);
   CheckOrUpdateData();
 }
 
