@@ -52,6 +52,7 @@
 #include "modes/triplematch/register.h"
 #include "modes/triplematch/screens/register.h"
 #include "network/analytics/register.h"
+#include "network/register.h"
 #include "sdk/register.h"
 #include "services/register.h"
 #include "shop/register.h"
@@ -71,6 +72,7 @@ void WireGame() {
 
   // Base
   RegisterFramework();
+  RegisterNetwork();
   RegisterAssets();
   RegisterUi();
   RegisterConfigs();

@@ -2,6 +2,7 @@
 
 #include "engine/timing/time.h"
 #include "framework/core/debug_util.h"
+#include "framework/services/account_ports.h"
 #include "framework/settings/configuration_controller.h"
 #include "network/http_exchange.h"
 #include "network/ports.h"

@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/frame_notes.h"
 #include "framework/core/debug_util.h"
-#include "network/ports.h"
+#include "framework/services/account_ports.h"
 
 namespace velmora {
 

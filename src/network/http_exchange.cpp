@@ -2,7 +2,7 @@
 
 #include "engine/core/numbers.h"
 #include "engine/timing/time.h"
-#include "network/ports.h"
+#include "framework/services/account_ports.h"
 
 namespace velmora {
 

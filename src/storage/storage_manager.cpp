@@ -12,7 +12,7 @@
 #include "framework/core/debug_util.h"
 #include "framework/crypto/encoding.h"
 #include "framework/crypto/rijndael_manager.h"
-#include "network/ports.h"
+#include "framework/services/account_ports.h"
 #include "storage/records/storage_common.h"
 
 namespace velmora {

@@ -3,7 +3,7 @@
 
 #include "framework/device/device_helper.h"
 #include "framework/events/sdk_events.h"
-#include "network/ports.h"
+#include "framework/services/account_ports.h"
 #include "platform/device.h"
 #include "storage/device_id.h"
 #include "storage/ports.h"

@@ -3,10 +3,10 @@
 #include "engine/data/preferences.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/sdk_events.h"
-#include "network/api_manager.h"
-#include "network/ports.h"
+#include "framework/services/account_ports.h"
 #include "proto/profile.pb.h"
 #include "storage/copies_taken.h"
+#include "storage/ports.h"
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
 
@@ -35,7 +35,7 @@ int ProfileCopiesTaken() { return copiesTaken; }
 void StorageManager::UploadWhenDue(float deltaTime) {
   _remoteTickTime += deltaTime;
   const bool due = (_remoteTickTime > _remoteInterval || _syncForceRemote) && _remoteVersionAck < _localVersion;
-  if (!due || _syncLock || _inConflict || !IsLoggedIn() || !APIManager::Instance().HasNetwork()) return;
+  if (!due || _syncLock || _inConflict || !IsLoggedIn() || !storageServer->HasNetwork()) return;
   _remoteTickTime = 0;
   _syncForceRemote = false;
   UploadProfile();
@@ -89,7 +89,7 @@ void StorageManager::UploadProfile() {
     _syncLock = false;
     if (auto copy = ConflictingCopy(code, reply)) OnServerProfileConfict(std::move(copy));
   };
-  APIManager::Instance().Send<proto::SUpdateProfile>(request, Guard(this, onReply), Guard(this, onError));
+  storageServer->UpdateProfile(request, Guard(this, onReply), Guard(this, onError));
 }
 
 void StorageManager::GetOrCreateProfile(Action<bool> cb) {
@@ -121,7 +121,7 @@ void StorageManager::GetOrCreateProfile(Action<bool> cb) {
       cb(false);
     }
   };
-  APIManager::Instance().Send<proto::SGetProfile>(request, Guard(this, onReply), Guard(this, onError));
+  storageServer->GetProfile(request, Guard(this, onReply), Guard(this, onError));
 }
 
 void StorageManager::CreateProfile(Action<bool> cb) {
@@ -157,7 +157,7 @@ void StorageManager::CreateProfile(Action<bool> cb) {
     DebugUtil::LogError("create profile failed errno = {0} errmsg = {1}", code, text);
     cb(false);
   };
-  APIManager::Instance().Send<proto::SCreateProfile>(request, Guard(this, onReply), Guard(this, onError));
+  storageServer->CreateProfile(request, Guard(this, onReply), Guard(this, onError));
 }
 
 void StorageManager::OnServerProfileConfict(ServerProfile serverProfile, Action<bool> callback) {

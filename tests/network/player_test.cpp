@@ -5,6 +5,7 @@
 #include "network/player/ab_test_manager.h"
 #include "network/player/player_properties_manager.h"
 #include "network/player/user_group_config_manager.h"
+#include "network/ports.h"
 #include "proto/abtest_api.pb.h"
 #include "proto/others.pb.h"
 #include "proto/personas_api.pb.h"

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "engine/timing/clock.h"
+#include "framework/services/account_ports.h"
 #include "framework/settings/configuration_controller.h"
 #include "network/api_manager.h"
-#include "network/ports.h"
+#include "network/profile_exchange.h"
 #include "server/local_server.h"
 #include "support/engine_test.h"
 #include "support/kept_slots.h"
@@ -61,6 +62,7 @@ class ServerTest : public EngineTest {
     server.SetTime(Clock::UnixMilliseconds());
     ConfigurationController::Instance().OverrideServers(server.Url(), server.Url() + "/res/");
     account.token = server.NewPlayerToken();
+    storageServer.Emplace<ServerProfileExchange>();
   }
 
   template <class Reply>
@@ -98,6 +100,8 @@ class ServerTest : public EngineTest {
   KeptPort<NetworkAnalyticsPort> keptAnalytics{networkAnalytics};
   ScriptedAccount& account = networkAccount.Emplace<ScriptedAccount>();
   RecordedAnalytics& analytics = networkAnalytics.Emplace<RecordedAnalytics>();
+  // The profile's copy goes to the same server.
+  KeptPort<StorageServerPort> keptProfileServer{storageServer};
 };
 
 // A message from protobuf's text form:  MessageFrom<proto::CGetProfile>("old_version: 7")

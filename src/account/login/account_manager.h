@@ -6,7 +6,7 @@
 
 #include "account/login/token_store.h"
 #include "framework/core/manager.h"
-#include "network/ports.h"
+#include "framework/services/account_ports.h"
 #include "proto/error_code.enums.h"
 
 namespace velmora {

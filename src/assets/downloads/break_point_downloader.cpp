@@ -13,7 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "framework/events/sdk_events.h"
-#include "network/ports.h"
+#include "framework/services/account_ports.h"
 
 namespace velmora {
 namespace {

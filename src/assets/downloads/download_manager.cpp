@@ -12,8 +12,8 @@
 #include "engine/core/strings.h"
 #include "engine/scene/frame_notes.h"
 #include "engine/timing/time.h"
+#include "framework/services/account_ports.h"
 #include "framework/settings/file_path_tools.h"
-#include "network/ports.h"
 
 namespace velmora {
 namespace {

@@ -4,11 +4,11 @@
 
 #include "engine/timing/clock.h"
 #include "framework/device/device_helper.h"
+#include "framework/services/account_ports.h"
 #include "network/analytics/bi_manager.h"
 #include "network/analytics/ports.h"
 #include "network/api_manager.h"
 #include "network/network_status.h"
-#include "network/ports.h"
 #include "network/remote/changeable_config.h"
 #include "proto/bi.pb.h"
 #include "storage/device_id.h"

@@ -1,5 +1,6 @@
 #include "network/analytics/register.h"
 
+#include "framework/services/account_ports.h"
 #include "network/analytics/bi_manager.h"
 #include "network/analytics/firebase_state.h"
 #include "network/ports.h"

@@ -9,6 +9,7 @@
 #include "framework/core/debug_util.h"
 #include "framework/crypto/encoding.h"
 #include "framework/device/device_helper.h"
+#include "framework/services/account_ports.h"
 #include "network/api_manager.h"
 #include "network/network_status.h"
 #include "network/ports.h"

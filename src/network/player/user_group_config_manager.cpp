@@ -3,8 +3,8 @@
 #include <map>
 
 #include "framework/core/debug_util.h"
+#include "framework/services/account_ports.h"
 #include "network/api_manager.h"
-#include "network/ports.h"
 #include "proto/remote_config.pb.h"
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"

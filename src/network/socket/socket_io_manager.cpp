@@ -3,7 +3,7 @@
 #include "engine/timing/time.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/sdk_events.h"
-#include "network/ports.h"
+#include "framework/services/account_ports.h"
 
 namespace velmora {
 namespace {
