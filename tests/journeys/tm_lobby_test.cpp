@@ -12,9 +12,11 @@
 #include "configs/global_config_manager.h"
 #include "drive/driver.h"
 #include "drive/gallery/exhibits.h"
+#include "drive/node_search.h"
 #include "drive/tm_lobby.h"
 #include "economy/items/item_model.h"
 #include "engine/canvas/graphic.h"
+#include "engine/canvas/text.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -565,6 +567,47 @@ TEST_P(TMLobbyShapes, TheColumnsShowWholeEntrancesOnlyTheFirstTwoAmongThemAndSta
 INSTANTIATE_TEST_SUITE_P(Shapes, TMLobbyShapes,
                          testing::Values(std::pair(768, 1366), std::pair(1024, 1366), std::pair(768, 1024),
                                          std::pair(768, 1664)),
+                         [](const auto& shape) { return fmt::format("{}x{}", shape.param.first, shape.param.second); });
+
+// The guide to the level button points down at the button from above it, and its arrow leaves the words of the level
+// plate above the button clear as it swings: it stood over the word "Level".
+class TMLobbyGuide : public TMLobbyShapes {};
+
+TEST_P(TMLobbyGuide, TheLevelButtonsArrowPointsAtTheButtonClearOfThePlatesWords) {
+  TMatchLobby::Enter(game, 1);
+  TMatchLobby::StartALevel(game);
+  ASSERT_TRUE(TMatchLobby::WinAndReturn(game));
+  game.WaitUntil("the guide", [] {
+    const Ref<GuideView> view = GuideView::Get();
+    return view && view->Row()->GuideId == "GUIDE_120";
+  });
+  const Ref<Node> arrows = GuideView::Get()->OwnNode().Find("TARGET_ARROW_ROOT");
+  ASSERT_TRUE(arrows && arrows->ChildCount() == 1);
+  Node& arrow = *arrows->ChildAt(0);
+  const Rect button = NodeSearch::ScreenArea(*game.Find("UIMain/Root/LevelButton"));
+  int frames = 0;
+  for (; frames < 40; ++frames, game.Step()) {
+    const Rect swing = NodeSearch::ScreenArea(arrow);
+    for (const char* words : {"UIMain/Root/LevelShow/Label", "UIMain/Root/LevelShow/LevelText"}) {
+      Node& text = *game.Find(words);
+      const Rect box = NodeSearch::ScreenArea(text);
+      const Rect local = text.GetRect()->LocalRect();
+      const Rect& lines = text.Get<Text>()->Layout().Bounds();
+      const float scale = box.width / local.width;
+      const Rect letters{box.x + (lines.x - local.x) * scale, box.y + (lines.y - local.y) * scale, lines.width * scale,
+                         lines.height * scale};
+      ASSERT_FALSE(swing.Overlaps(letters)) << words << " under the arrow at x " << swing.x << " to " << swing.XMax()
+                                            << ", y " << swing.y << " to " << swing.YMax();
+    }
+    ASSERT_GT(swing.Center().x, button.x);
+    ASSERT_LT(swing.Center().x, button.XMax());
+    ASSERT_GE(swing.y, button.YMax() - 1) << "the arrow reaches into the button";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TMLobbyGuide,
+                         testing::Values(std::pair(768, 1366), std::pair(1280, 720), std::pair(900, 900),
+                                         std::pair(720, 1560)),
                          [](const auto& shape) { return fmt::format("{}x{}", shape.param.first, shape.param.second); });
 
 }  // namespace

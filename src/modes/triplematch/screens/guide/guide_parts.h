@@ -71,6 +71,7 @@ class GuideArrowView : public Component {
   void KillTweens();
   float ReachOfHighlight(const Node& target, int side) const;
   void KeepTheWordsAbove(const Node& arrow) const;
+  float AsideOfWordsBy(const Node& target, const Node& arrow, float near) const;
 
   std::shared_ptr<const Rc::Guide> _config;
   std::optional<Vec3> _targetInitPos;

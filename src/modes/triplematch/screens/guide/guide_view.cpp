@@ -2,6 +2,8 @@
 #include "modes/triplematch/screens/guide/guide_parts.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "assets/resources_manager.h"
 #include "engine/canvas/canvas.h"
@@ -276,13 +278,14 @@ void GuideArrowView::Build() {
       arrow->SetLocalPosition({at.x, at.y + d, 0});
       if (side == 3) KeepTheWordsAbove(*arrow);
       arrow->SetLocalEulerAngles({0, 0, side == 3 ? 0.f : 180.f});
+      const float aside = AsideOfWordsBy(*target, *arrow, d - kSwing);
       _tweens[i] = Tweens::LocalMoveY(arrow, at.y + d - kSwing, kSeconds)
                        .SetEase(Ease::OutQuad)
                        .SetLoops(-1, LoopType::Yoyo)
-                       .OnUpdate([arrow, middle] {
+                       .OnUpdate([arrow, middle, aside] {
                          if (!arrow) return;
                          Vec3 p = arrow->LocalPosition();
-                         p.x = middle().x;
+                         p.x = middle().x + aside;
                          arrow->SetLocalPosition(p);
                        });
     }
@@ -326,6 +329,54 @@ void GuideArrowView::KeepTheWordsAbove(const Node& arrow) const {
   const float lift = top + kClearance - bottom;
   if (centre <= arrow.LocalPosition().y || lift <= 0) return;
   words->SetPosition(space->TransformPoint(space->InverseTransformPoint(words->Position()) + Vec3(0, lift, 0)));
+}
+
+// How far across an arrow above or below the target stands from the target's middle, so that its swing leaves clear
+// the words that lie beside the target (a label over a button, as the lobby's level plate): the nearest place over
+// the target where they are clear, or its middle when there is none or nothing is in the way. `near` is the arrow's
+// offset from the target's position at the near end of its swing.
+float GuideArrowView::AsideOfWordsBy(const Node& target, const Node& arrow, float near) const {
+  constexpr float kClearance = kStep / 8;
+  const Ref<Node> space = arrow.Parent();
+  const RectTransform* rect = target.RectOrNull();
+  const RectTransform* shape = arrow.RectOrNull();
+  const Ref<Node> beside = target.Parent();
+  if (!space || !rect || !shape || !beside) return 0;
+  const auto corners = rect->WorldCorners();
+  const Vec3 low = space->InverseTransformPoint(corners[0]), high = space->InverseTransformPoint(corners[2]);
+  const float middle = (low.x + high.x) / 2;
+  const Rect extent = shape->LocalRect();
+  const float halfWidth = std::max(extent.XMax(), -extent.x) + kClearance;
+  const float reach = std::max(extent.YMax(), -extent.y);
+  const float far = arrow.LocalPosition().y, close = space->InverseTransformPoint(target.Position()).y + near;
+  const float bottom = std::min(far, close) - reach, top = std::max(far, close) + reach;
+  // The letters of the shown words beside the target, across, where they reach into the swing's height.
+  std::vector<std::pair<float, float>> words;
+  const std::function<void(const Node&)> visit = [&](const Node& node) {
+    if (&node == &target || !node.ActiveSelf()) return;
+    if (const Ref<Text> text = node.Get<Text>(); text && !text->GetText().empty() && node.RectOrNull()) {
+      const Rect lines = text->Layout().Bounds();
+      const Vec3 from = space->InverseTransformPoint(node.TransformPoint(Vec3(lines.x, lines.y, 0)));
+      const Vec3 to = space->InverseTransformPoint(node.TransformPoint(Vec3(lines.XMax(), lines.YMax(), 0)));
+      if (std::max(from.y, to.y) > bottom && std::min(from.y, to.y) < top)
+        words.emplace_back(std::min(from.x, to.x), std::max(from.x, to.x));
+    }
+    for (const Ref<Node>& child : node.Children()) visit(*child);
+  };
+  for (const Ref<Node>& child : beside->Children()) visit(*child);
+  const auto clear = [&](float x) {
+    return std::ranges::none_of(words,
+                                [&](const auto& w) { return x + halfWidth > w.first && x - halfWidth < w.second; });
+  };
+  if (clear(middle)) return 0;
+  std::optional<float> best;
+  for (const auto& [left, right] : words) {
+    for (const float x : {left - halfWidth, right + halfWidth}) {
+      if (x <= low.x || x >= high.x || !clear(x)) continue;
+      if (!best || std::abs(x - middle) < std::abs(*best - middle)) best = x;
+    }
+  }
+  return best ? *best - middle : 0;
 }
 
 void GuideArrowView::Follow() {
