@@ -1129,6 +1129,57 @@ TEST_P(ScrewBoardShape, ShowsTheWholeBoardBetweenTheTitleRowAndTheBoosterBar) {
   }
 }
 
+// The first level on screens of every shape: its screws, spare holes and box row whole on the screen and its screws
+// between the bars; on a screen wider than the design's the board reaches down to the booster bar, drawn as large as
+// the band's height allows, where it stood small over a strip of sky.
+class ScrewFirstLevel : public ScrewBoard, public testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  ScrewFirstLevel() : ScrewBoard({.width = GetParam().first, .height = GetParam().second, .server = false}) {}
+};
+
+TEST_P(ScrewFirstLevel, FillsTheBandBetweenTheBarsWithNothingCut) {
+  const std::optional<LevelDataNew> level = LoadLevelData(1);
+  ASSERT_TRUE(level);
+  Play(level);
+  game.Wait(1.5);
+  const Vec2 screen = Screen::Size();
+  const Camera& camera = *Level().GameCamera();
+  const float unit = UIRoot::Instance().GetScreenCanvasScale().y * ScrewMatchConst::HudScale();
+  const float bar = ScrewMatchConst::HudBottomUnits * unit +
+                    ScrewMatchConst::HudFootUnits() * UIRoot::Instance().GetScreenCanvasScale().y;
+  float lowest = screen.y, headSize = 0;
+  for (const auto& [id, screw] : Level().screws) {
+    const Bounds head = ScrewNode(id)->Find("ScrewBody/Hat")->Get<SpriteRenderer>()->WorldBounds();
+    const Vec3 low = camera.WorldToScreenPoint(head.Min()), high = camera.WorldToScreenPoint(head.Max());
+    EXPECT_GT(low.x, 0) << "screw " << id;
+    EXPECT_LT(high.x, screen.x) << "screw " << id;
+    EXPECT_GT(low.y, bar) << "screw " << id << " reaches into the booster bar";
+    EXPECT_LT(high.y, screen.y - ScrewMatchConst::HudTopUnits * unit) << "screw " << id << " under the title row";
+    lowest = std::min(lowest, low.y);
+    headSize = high.y - low.y;
+  }
+  for (const char* root : {"Root/ScrewBoxRoot", "Root/EmptyHoleRoot"}) {
+    for (const Ref<SpriteRenderer>& picture : Manager()->GameScreen()->Find(root)->GetAllInChildren<SpriteRenderer>()) {
+      const Bounds bounds = picture->WorldBounds();
+      const Vec3 low = camera.WorldToScreenPoint(bounds.Min()), high = camera.WorldToScreenPoint(bounds.Max());
+      if (high.x <= 0 || low.x >= screen.x) continue;  // a box waiting beyond the edge
+      EXPECT_GE(low.x, 0) << root;
+      EXPECT_LE(high.x, screen.x) << root;
+      EXPECT_GT(low.y, bar) << root;
+      EXPECT_LE(high.y, screen.y) << root;
+    }
+  }
+  const bool wide = screen.x / screen.y > 768.f / 1366.f + 1e-3f;
+  // The first level's lowest screws stand a head over their panel's foot, which ends the band: 4.4 heads of sky at
+  // 1280 x 720 before, one after.
+  if (wide) EXPECT_LT(lowest - bar, 1.5f * headSize) << "sky beneath the board";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScrewFirstLevel,
+                         testing::Values(std::pair{1280, 720}, std::pair{900, 900}, std::pair{768, 1366},
+                                         std::pair{720, 1560}, std::pair{1024, 1366}),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
+
 // A tablet's bars are drawn smaller, so that the board is as wide a share of the screen as on a tall phone's.
 TEST_P(ScrewBoardShape, TheBoardSpansMostOfTheScreensWidthOnEveryShape) {
   Play(ToTheLimits());

@@ -322,7 +322,9 @@ class ScrewLevelWindowsOnATablet : public ScrewLevelWindows, public testing::Wit
 
 TEST_P(ScrewLevelWindowsOnATablet, DrawsTheBarsSmallerAndTheBoardBetweenThem) {
   constexpr float kBarHeight = 170;
-  constexpr float kLowestScrew = -6.5f, kHead = 0.45f, kBoxHalfHeight = 0.85f;
+  // The board's own foot: its panel's lower edge. A board that reaches as low as levels go is shown whole between the
+  // bars on these shapes too (ScrewBoardShape).
+  constexpr float kLowestScrew = -1, kHead = 0, kBoxHalfHeight = 0.85f;
   Play(ThreeScrews());
   const Rect bar = ScreenRectOf(*game.Find("UIGame/Root/UIContainer_Item/ItemBar"));
   const Rect title = ScreenRectOf(*game.Find("UIGame/Root/TopGroup/LevelText"));

@@ -39,6 +39,23 @@ float BoardHalfWidth(const LevelDataNew& level) {
   return reach;
 }
 
+float BoardFoot(const LevelDataNew& level) {
+  // A screw's head reaches this far around its middle.
+  constexpr float kScrewReach = 0.45f;
+  float foot = kInfinity;
+  for (const LayerData& layer : level.layerDatas) {
+    for (const PanelData& panel : layer.panelDatas) {
+      const float turn = panel.worldRotZ * 3.14159265f / 180;
+      const float cos = std::cos(turn), sin = std::sin(turn);
+      for (const auto& [index, points] : panel.colliderPoints)
+        for (const SimpleVector2& point : points)
+          foot = std::min(foot, panel.worldPos.y + point.x * sin + point.y * cos);
+      for (const ScrewData& screw : panel.screwDatas) foot = std::min(foot, screw.worldPos.y - kScrewReach);
+    }
+  }
+  return foot;
+}
+
 std::optional<LevelDataNew> ReadLevelData(std::string_view text) {
   const std::optional<Json> json = Json::TryParse(text);
   if (!json || !json->IsObject()) return std::nullopt;

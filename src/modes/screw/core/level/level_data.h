@@ -101,6 +101,9 @@ inline constexpr const char* kScrewColors[] = {"#47EE6F", "#2DDAFF", "#FFE900", 
 std::optional<LevelDataNew> ReadLevelData(std::string_view text);
 // How far from the board's middle its panels' outlines reach across, in world units.
 float BoardHalfWidth(const LevelDataNew& level);
+// The lowest that the board's panels' outlines and screws' heads reach, in world units; infinity for a board with no
+// panels.
+float BoardFoot(const LevelDataNew& level);
 // The level file of that id from the content, or nothing.
 std::optional<LevelDataNew> LoadLevelData(int fileId);
 std::string LevelDataPath(int fileId);

@@ -423,8 +423,10 @@ float ScrewMatchConst::HudFootUnits() {
 // large as fits there and centred in it: a narrow screen sees the full width, a wide one the full height between the
 // bars. The bar stands on the HUD's foot, above the banner's room. The band's top moves down by extraTopUnits more for
 // what the HUD shows under its title row. A board whose panels reach farther across than the design's width, rims and
-// shadows too, is shown whole.
-void FitGameCamera(Camera& camera, float extraTopUnits, float boardHalfWidth) {
+// shadows too, is shown whole. On a screen wider than the design's, where the band's height is what limits the view,
+// the band ends at the board's foot, its rims and shadows too, rather than at the design's foot: a board that stops
+// short of it is drawn larger, with no sky of its own beneath it.
+void FitGameCamera(Camera& camera, float extraTopUnits, float boardHalfWidth, float boardFoot) {
   constexpr float kRimShadowAndAir = 0.25f;
   const Vec2 screen = glm::max(Screen::Size(), Vec2(1));
   const float unit = (UIRoot::HasInstance() ? UIRoot::Instance().GetScreenCanvasScale().y
@@ -436,8 +438,12 @@ void FitGameCamera(Camera& camera, float extraTopUnits, float boardHalfWidth) {
   // A board that just fits keeps the design's size.
   const float designWidth = boardWidth > shownWidth + 0.01f ? boardWidth : shownWidth;
   const float designTop = ScrewMatchConst::GameCameraSize - designUnit * ScrewMatchConst::HudTopUnits;
-  const float designBottom = -ScrewMatchConst::GameCameraSize +
-                             designUnit * (ScrewMatchConst::HudBottomUnits + ScrewMatchConst::BannerlessFootUnits);
+  const bool wide =
+      screen.x * static_cast<float>(Screen::kDesignHeight) > screen.y * static_cast<float>(Screen::kDesignWidth) + 0.5f;
+  const float designBottom =
+      std::max(-ScrewMatchConst::GameCameraSize +
+                   designUnit * (ScrewMatchConst::HudBottomUnits + ScrewMatchConst::BannerlessFootUnits),
+               wide && std::isfinite(boardFoot) ? boardFoot - kRimShadowAndAir : -kInfinity);
   const Rect safe = Screen::SafeArea();
   // The foot is not drawn smaller with the bars: it is the interface's own room.
   const float canvasUnit = unit / ScrewMatchConst::HudScale();
@@ -474,7 +480,7 @@ void ScrewMatchData::Init(Node& gameScene, StorageScrewMatch* storage, const Tab
   const bool teaching = config.Level_teach == 1 && config.AdditionalPlayId > 0;
   const bool underTitle = limit != 0 || difficulty == static_cast<int>(EGameDifficulty::Difficult);
   noticeUnits = teaching ? ScrewMatchConst::TeachNoticeUnits + (underTitle ? ScrewMatchConst::HardBadgeUnits : 0) : 0;
-  FitView(0);
+  FitView(0, -kInfinity);
   curGameMode = limit != 0 ? EGameMode::TimeLimit : EGameMode::Normal;
   remainTime = static_cast<float>(limit);
   curGameDifficulty = static_cast<EGameDifficulty>(difficulty);
@@ -489,12 +495,13 @@ void ScrewMatchData::Init(Node& gameScene, StorageScrewMatch* storage, const Tab
   isFirstRevive = true;
 }
 
-void ScrewMatchData::FitView(float boardHalfWidth) {
+void ScrewMatchData::FitView(float boardHalfWidth, float boardFoot) {
   fittedTo = ScrewMatchConst::FitBasis::Now();
   fittedBoardHalfWidth = boardHalfWidth;
+  fittedBoardFoot = boardFoot;
   if (gameCamera) {
     gameCamera->SetOrthographicSize(ScrewMatchConst::GameCameraSize);
-    FitGameCamera(*gameCamera, noticeUnits, boardHalfWidth);
+    FitGameCamera(*gameCamera, noticeUnits, boardHalfWidth, boardFoot);
     ShowBackdrop(*gameCamera, levelConfig.Bg);
     const Vec3 left = CTUtils::Viewport2World(Vec3(0, 0, 0), gameCamera.Get());
     const Vec3 right = CTUtils::Viewport2World(Vec3(1, 0, 0), gameCamera.Get());
@@ -512,7 +519,7 @@ bool ScrewMatchData::ScreenResized() const { return gameCamera && ScrewMatchCons
 
 void ScrewMatchData::RefitView() {
   const Vec3 row = screwBoxRoot ? screwBoxRoot->Position() : Vec3(0);
-  FitView(fittedBoardHalfWidth);
+  FitView(fittedBoardHalfWidth, fittedBoardFoot);
   if (!screwBoxRoot) return;
   // A row that has not come in yet waits a slot to the left, as FitView stands it; one that has stays in the column.
   if (std::abs(row.x - ScrewBoxRootInitPos.x) < 1e-3f) screwBoxRoot->SetPosition(row);

@@ -305,6 +305,7 @@ class ScrewMatchDataBase {
   // What the view was last fitted to.
   ScrewMatchConst::FitBasis fittedTo;
   float fittedBoardHalfWidth = 0;
+  float fittedBoardFoot = 0;
   Ref<Camera> gameCamera;
   Ref<Node> root;
   Ref<Node> screwBoxRoot;
@@ -346,8 +347,8 @@ class ScrewMatchData : public ScrewMatchDataBase {
 
   void Init(Node& gameScene, StorageScrewMatch* storage, const TableLevelConfig& levelConfig) override;
   // Fits the level's camera between the HUD's bars, wide enough for a board whose panels reach that far from the
-  // middle, and sets the box row's slots to the view's width.
-  void FitView(float boardHalfWidth);
+  // middle, down to its foot on a wide screen, and sets the box row's slots to the view's width.
+  void FitView(float boardHalfWidth, float boardFoot);
   // Whether the screen, or the interface's scale on it, has changed since the view was fitted.
   bool ScreenResized() const;
   // Fits the view to the screen again, and stands the boxes in their slots for the new width: the front one in the

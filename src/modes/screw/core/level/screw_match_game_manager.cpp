@@ -279,7 +279,7 @@ void ScrewMatchGameManager::EnterGame(bool isReplay) {
   } else if (const auto asset = ResourcesManager::Instance().LoadResource<TextAsset>(path)) {
     level = ReadLevelData(asset->text);
   }
-  if (level) inGameData->FitView(BoardHalfWidth(*level));
+  if (level) inGameData->FitView(BoardHalfWidth(*level), BoardFoot(*level));
   if (!level || !InitGame(*level)) {
     ExitGame(EGameBackToHomeType::None, false);
     HandleUnableEnterToGame(path);
