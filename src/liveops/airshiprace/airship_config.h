@@ -6,6 +6,8 @@
 #include "framework/core/singleton.h"
 #include "liveops/airshiprace/airship_race_model.h"
 #include "liveops/contests/contest_sheets.h"
+#include "liveops/core/activities/activity_opening.h"
+#include "liveops/core/activities/open_condition.h"
 
 // The sheets of the airship race.
 namespace velmora::AirshipRace {
@@ -13,13 +15,8 @@ namespace velmora::AirshipRace {
 using ContestSheets::Mapping;
 using ContestSheets::PlayerName;
 
-struct ActivityConfig {
+struct ActivityConfig : PreviewedOpenCondition {
   int Id = 0;
-  std::vector<int> OpenType;
-  // The first is the level that unlocks the race.
-  std::vector<int> OpenTypeParam;
-  // From here on the entrance shows.
-  std::vector<int> OpenTypePreview;
   std::vector<int> RewardGroupId;
   int NpcGroupId = 0;
   int PlayChance = 0;
@@ -28,6 +25,12 @@ struct ActivityConfig {
 
   FIELDS(ActivityConfig, Id, OpenType, OpenTypeParam, OpenTypePreview, RewardGroupId, NpcGroupId, PlayChance, RankTime);
 };
+
+// The race gives the two lists of thresholds each other's meaning: its entrance shows from `OpenTypePreview`, and it
+// opens at `OpenTypeParam`, whose first value is the level that unlocks it.
+inline ActivityOpening Opening(const ActivityConfig& row) {
+  return {row.OpenType, row.OpenTypePreview, row.OpenTypeParam};
+}
 
 // A robot's steps and their weights: a round's first move, after moving on, after standing still.
 struct RobotRace {

@@ -109,13 +109,11 @@ StorageAirshipRaceActivity& ActivityAirshipRaceManager::StorageAirshipRace() con
 }
 
 bool ActivityAirshipRaceManager::IsUnLockLevel() const {
-  return _model && _curActivity &&
-         ActivityManager::CheckOpenType(_curActivity->OpenType, _curActivity->OpenTypeParam, "", false);
+  return _model && _curActivity && AirshipRace::Opening(*_curActivity).UnlockPasses();
 }
 
 bool ActivityAirshipRaceManager::IsUnLock() const {
-  return _model && _curActivity &&
-         ActivityManager::CheckOpenType(_curActivity->OpenType, _curActivity->OpenTypePreview, "", false);
+  return _model && _curActivity && AirshipRace::Opening(*_curActivity).PreviewPasses();
 }
 
 bool ActivityAirshipRaceManager::IsActivityOpened(bool hasLog) {
@@ -141,7 +139,7 @@ bool ActivityAirshipRaceManager::ShowRankInIcon() const {
 }
 
 int ActivityAirshipRaceManager::GetUnLockLevel() const {
-  return _curActivity && !_curActivity->OpenTypeParam.empty() ? _curActivity->OpenTypeParam.front() : 0;
+  return _curActivity ? AirshipRace::Opening(*_curActivity).FirstUnlockParam() : 0;
 }
 
 int ActivityAirshipRaceManager::Rank() const { return _model ? _model->Rank() : 5; }

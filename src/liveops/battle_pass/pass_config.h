@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "liveops/core/activities/open_condition.h"
 #include "liveops/core/config_hub/config_module.h"
 
 // The sheets of a pass's config module. Every pass has the same columns.
@@ -21,10 +22,8 @@ struct PassMapping {
   FIELDS(PassMapping, Id, UserGroup, TreasureId, IsOpen);
 };
 
-struct PassActivityConfig {
+struct PassActivityConfig : OpenCondition {
   int ActivityId = 0;
-  std::vector<int> OpenType;
-  std::vector<int> OpenTypeParam;
   int GroupId = 0;
   // The shop row of the gold pass.
   int ShopId = 0;

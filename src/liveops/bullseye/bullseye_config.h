@@ -5,6 +5,7 @@
 
 #include "framework/core/singleton.h"
 #include "liveops/core/activities/activity_sub_modules.h"
+#include "liveops/core/activities/open_condition.h"
 #include "liveops/core/config_hub/config_module.h"
 
 // The sheets of the bull's-eye contest.
@@ -21,10 +22,8 @@ struct Mapping {
   FIELDS(Mapping, Id, UserGroup, ActivityId, IsOpen);
 };
 
-struct ActivityConfig {
+struct ActivityConfig : OpenCondition {
   int Id = 0;
-  std::vector<int> OpenType;
-  std::vector<int> OpenTypeParam;
   int RewardGroupId = 0;
   int NpcGroupId = 0;
   // Seconds: the step of the robots' curve, and the least time between two recomputations.

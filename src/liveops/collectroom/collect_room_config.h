@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "liveops/core/activities/open_condition.h"
 #include "liveops/core/config_hub/module_rows.h"
 
 // The sheets of the collection room's module.
@@ -22,10 +23,8 @@ struct Common {
   FIELDS(Common, Id, UserGroup, PlatformGroup, SubUserGroup, ActivityId, IsOpen, Duration, TotalDuration);
 };
 
-struct ActivityConfig {
+struct ActivityConfig : OpenCondition {
   int Id = 0;
-  std::vector<int> OpenType;
-  std::vector<int> OpenTypeParam;
   // The first is the room played.
   std::vector<int> RoomIds;
   // Chest ids by room: rooms apart by '#', chests by ','.

@@ -2,16 +2,15 @@
 
 #include <vector>
 
+#include "liveops/core/activities/open_condition.h"
 #include "liveops/core/config_hub/module_rows.h"
 
 // The sheets of the new daily challenge's module.
 namespace velmora::ChallengeNew {
 
 // Who is offered the calendar: a row per group, found by the ad configuration's group.
-struct ActivityConfig {
+struct ActivityConfig : OpenCondition {
   int Id = 0;
-  std::vector<int> OpenType;
-  std::vector<int> OpenTypeParam;
   int LevelDateId = 0;
 
   FIELDS(ActivityConfig, Id, OpenType, OpenTypeParam, LevelDateId);

@@ -14,6 +14,7 @@
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/core/activities/activity_manager.h"
+#include "liveops/core/activities/activity_opening.h"
 #include "liveops/dungeon/dungeon_views.h"
 #include "network/analytics/game_bi_manager.h"
 #include "network/api_manager.h"
@@ -171,10 +172,11 @@ Rows<Mapping> ActivityDungeonManager::GetCommons() {
 
 void ActivityDungeonManager::UpdateActivityState() {
   if (!_curActivity) return;
-  if (!ActivityManager::CheckOpenType(_curActivity->OpenType, _curActivity->OpenTypeParam)) return;
+  const ActivityOpening opening = ActivityOpening::Of(*_curActivity);
+  if (!opening.PreviewPasses()) return;
   StorageFlowerDungeonActivity& record = StorageDungeon();
   record.SetIsActivityCanPreview(true);
-  if (!ActivityManager::CheckOpenType(_curActivity->OpenType, _curActivity->OpenTypePreview)) return;
+  if (!opening.UnlockPasses()) return;
   if (record.IsActivityUnlock() && IsOpen()) return;
   const RowPtr<Mapping> mapping = GetCommon();
   if (!mapping) return;
@@ -190,7 +192,7 @@ StorageFlowerDungeonActivity& ActivityDungeonManager::StorageDungeon() {
 }
 
 bool ActivityDungeonManager::IsOpen() {
-  if (!_curActivity || !ActivityManager::CheckOpenType(_curActivity->OpenType, _curActivity->OpenTypePreview)) {
+  if (!_curActivity || !ActivityOpening::Of(*_curActivity).UnlockPasses()) {
     return false;
   }
   if (!IsActivityOpened() && !IsActivityInReward()) return false;
@@ -198,7 +200,7 @@ bool ActivityDungeonManager::IsOpen() {
 }
 
 bool ActivityDungeonManager::IsPreviewOpen() {
-  if (!_curActivity || !ActivityManager::CheckOpenType(_curActivity->OpenType, _curActivity->OpenTypeParam)) {
+  if (!_curActivity || !ActivityOpening::Of(*_curActivity).PreviewPasses()) {
     return false;
   }
   if (!IsActivityOpened() && !IsActivityInReward()) return false;
@@ -211,8 +213,8 @@ bool ActivityDungeonManager::CheckRewardTime() { return !(IsActivityInReward() &
 bool ActivityDungeonManager::IsShowEntrance() { return (IsPreviewOpen() || IsOpen()) && CheckRewardTime(); }
 
 std::string ActivityDungeonManager::GetOpenLevel() {
-  if (!(IsPreviewOpen() || IsOpen()) || _curActivity->OpenTypePreview.empty()) return {};
-  return std::to_string(_curActivity->OpenTypePreview.front() + 1);
+  if (!(IsPreviewOpen() || IsOpen())) return {};
+  return ActivityOpening::Of(*_curActivity).OpenLevelText(true);
 }
 
 std::vector<LevelPointData> ActivityDungeonManager::GetLevelPointDatas() const {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "liveops/core/activities/open_condition.h"
 #include "liveops/core/config_hub/module_rows.h"
 
 // The sheets of a dungeon's module. Both dungeons' modules have these same columns.
@@ -10,13 +11,8 @@ namespace velmora::DungeonRows {
 using Mapping = ActivityMapping;
 
 // One run of a dungeon: when it can be previewed and unlocked, and which map it plays.
-struct ActivityConfig {
+struct ActivityConfig : PreviewedOpenCondition {
   int Id = 0;
-  std::vector<int> OpenType;
-  // Reached, the dungeon can be previewed.
-  std::vector<int> OpenTypeParam;
-  // Reached, it is unlocked. Its first value + 1 is the level shown as the one to reach.
-  std::vector<int> OpenTypePreview;
   int LevelGroupId = 0;
 
   FIELDS(ActivityConfig, Id, OpenType, OpenTypeParam, OpenTypePreview, LevelGroupId);

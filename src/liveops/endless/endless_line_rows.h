@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "liveops/core/activities/open_condition.h"
 #include "liveops/core/config_hub/module_rows.h"
 
 // The sheets of the endless sea's and the endless music's modules. The music's configs have no boxes.
@@ -16,10 +17,8 @@ struct Mapping {
   FIELDS(Mapping, Id, UserGroup, TreasureId);
 };
 
-struct ActivityConfig {
+struct ActivityConfig : OpenCondition {
   int Id = 0;
-  std::vector<int> OpenType;
-  std::vector<int> OpenTypeParam;
   // The line's steps, the first of which starts it.
   std::vector<int> RewardLines;
   // Seconds between two popups after failed levels.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "liveops/core/activities/open_condition.h"
 #include "liveops/core/config_hub/module_rows.h"
 #include "liveops/endless/endless_line_rows.h"
 
@@ -11,10 +12,8 @@ namespace velmora::EndlessTreasure {
 
 using Mapping = EndlessLine::Mapping;
 
-struct ActivityConfig {
+struct ActivityConfig : OpenCondition {
   int Id = 0;
-  std::vector<int> OpenType;
-  std::vector<int> OpenTypeParam;
   std::vector<int> RewardLines;
   // The picture of a box.
   std::string AtlasName;

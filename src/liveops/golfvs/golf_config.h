@@ -5,6 +5,7 @@
 
 #include "framework/core/singleton.h"
 #include "liveops/contests/contest_sheets.h"
+#include "liveops/core/activities/open_condition.h"
 #include "liveops/golfvs/duel_rules.h"
 
 // The sheets of the tile mode's golf duel.
@@ -13,10 +14,8 @@ namespace velmora::GolfVs {
 using ContestSheets::Mapping;
 using ContestSheets::PlayerName;
 
-struct ActivityConfig {
+struct ActivityConfig : OpenCondition {
   int Id = 0;
-  std::vector<int> OpenType;
-  std::vector<int> OpenTypeParam;
   // One is drawn for each duel, never the last duel's.
   std::vector<int> RewardGroupId;
   // The robot's outcomes in balls, with their weights.

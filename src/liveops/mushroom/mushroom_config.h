@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "liveops/core/activities/activity_sub_modules.h"
+#include "liveops/core/activities/open_condition.h"
 #include "liveops/core/config_hub/config_module.h"
 #include "liveops/core/config_hub/module_rows.h"
 
@@ -11,10 +12,8 @@ namespace velmora::Mushroom {
 
 using Mapping = ActivityMapping;
 
-struct ActivityConfig {
+struct ActivityConfig : OpenCondition {
   int Id = 0;
-  std::vector<int> OpenType;
-  std::vector<int> OpenTypeParam;
   // One is drawn for each run.
   std::vector<int> RewardGroupId;
   // The count of each basket, ascending; the last is the whole bar.

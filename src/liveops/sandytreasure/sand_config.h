@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "liveops/core/activities/activity_sub_modules.h"
+#include "liveops/core/activities/open_condition.h"
 #include "liveops/core/config_hub/config_module.h"
 #include "liveops/core/config_hub/module_rows.h"
 
@@ -13,12 +14,8 @@ namespace velmora::SandyTreasure {
 
 using Mapping = ActivityMapping;
 
-struct ActivityConfig {
+struct ActivityConfig : PreviewedOpenCondition {
   int Id = 0;
-  // Read once with OpenTypeParam for showing the entrance, and once with OpenTypePreview for opening.
-  std::vector<int> OpenType;
-  std::vector<int> OpenTypeParam;
-  std::vector<int> OpenTypePreview;
   // The layers parted by ":", each the pools it may bury parted by ",": "3:5,6:7:8,9,10:11".
   std::string LayerDatas;
   // The box art of each layer, parted by ",".

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "liveops/core/activities/activity_sub_modules.h"
+#include "liveops/core/activities/open_condition.h"
 #include "liveops/core/config_hub/config_module.h"
 #include "liveops/core/config_hub/module_rows.h"
 
@@ -12,12 +13,8 @@ namespace velmora::StreakLadder {
 // The first row names the ladder that the player's group climbs.
 using Mapping = ActivityMapping;
 
-struct ActivityConfig {
+struct ActivityConfig : PreviewedOpenCondition {
   int Id = 0;
-  // Read once with OpenTypeParam for showing the entrance, and once with OpenTypePreview for opening.
-  std::vector<int> OpenType;
-  std::vector<int> OpenTypeParam;
-  std::vector<int> OpenTypePreview;
   // The top layer.
   int LaayerData = 0;
   // The layers that carry a box, in box order, and each box's art.

@@ -266,7 +266,7 @@ void ActivityThreeGiftPackManager::PopEnergyActivity() {
 }
 
 bool ActivityThreeGiftPackManager::OpenTypePasses(const ThreeGift::ActivityConfig& row) const {
-  return ActivityOpening::Unlocking(row, row.OpenTypeParam, Traits().levels).UnlockPasses();
+  return ActivityOpening::Unlocking(row, Traits().levels).UnlockPasses();
 }
 
 std::string ActivityThreeGiftPackManager::LevelText() const {

@@ -2,16 +2,15 @@
 
 #include <vector>
 
+#include "liveops/core/activities/open_condition.h"
 #include "liveops/core/config_hub/module_rows.h"
 
 // The sheets of a three-gift-pack module. Every mode's module has these same columns.
 namespace velmora::ThreeGift {
 
 // One offer: three single packs and the super pack that buys them all.
-struct ActivityConfig {
+struct ActivityConfig : OpenCondition {
   int Id = 0;
-  std::vector<int> OpenType;
-  std::vector<int> OpenTypeParam;
   // The single packs in the order of the window: low, centre, high. Ids after the third are not used.
   std::vector<int> RewardId;
   int SuperRewardId = 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "liveops/contests/contest_sheets.h"
+#include "liveops/core/activities/open_condition.h"
 #include "liveops/core/config_hub/config_module.h"
 
 // The sheets of a trophy contest, in both modes.
@@ -12,10 +13,8 @@ namespace velmora::TrophyRank {
 using ContestSheets::Mapping;
 using ContestSheets::PlayerName;
 
-struct ActivityConfig {
+struct ActivityConfig : OpenCondition {
   int Id = 0;
-  std::vector<int> OpenType;
-  std::vector<int> OpenTypeParam;
   // One is drawn for each contest.
   std::vector<int> RewardGroupId;
   int NpcGroupId = 0;

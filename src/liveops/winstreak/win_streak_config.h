@@ -5,6 +5,7 @@
 
 #include "framework/core/singleton.h"
 #include "liveops/contests/contest_sheets.h"
+#include "liveops/core/activities/open_condition.h"
 #include "liveops/core/config_hub/config_module.h"
 #include "liveops/winstreak/core/win_streak_sheets.h"
 
@@ -13,10 +14,8 @@ namespace velmora::WinStreak {
 
 using ContestSheets::Mapping;
 
-struct ActivityConfig {
+struct ActivityConfig : OpenCondition {
   int Id = 0;
-  std::vector<int> OpenType;
-  std::vector<int> OpenTypeParam;
   // Also names the Base row.
   int ActivityId = 0;
 

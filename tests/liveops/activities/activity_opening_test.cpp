@@ -10,13 +10,6 @@
 namespace velmora {
 namespace {
 
-// Seen from level 5 played, open from level 20.
-struct Row {
-  std::vector<int> OpenType = {1};
-  std::vector<int> OpenTypeParam = {5};
-  std::vector<int> OpenTypePreview = {20};
-};
-
 struct OpeningMapping {
   int ActivityId = 9;
 };
@@ -24,7 +17,8 @@ struct OpeningMapping {
 class ActivityOpeningTest : public StorageTest {
  protected:
   static void Play(int levels) { StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(levels); }
-  Row row;
+  // Seen from level 5 played, open from level 20.
+  PreviewedOpenCondition row = {{{1}, {5}}, {20}};
 };
 
 TEST_F(ActivityOpeningTest, TheOneListOfConditionsIsReadWithEachTestsThresholds) {
@@ -61,7 +55,7 @@ TEST_F(ActivityOpeningTest, TheOpeningLevelIsTheFirstOpeningThresholdPlusOne) {
   EXPECT_EQ(ActivityOpening::Of(row).OpenLevel(), std::nullopt);
   EXPECT_EQ(ActivityOpening::Of(row).OpenLevelText(true), "");
   // Without a preview both tests read the one list that is given.
-  EXPECT_EQ(ActivityOpening::Unlocking(row, row.OpenTypeParam).OpenLevel(), 6);
+  EXPECT_EQ(ActivityOpening::Unlocking(row).OpenLevel(), 6);
 }
 
 TEST_F(ActivityOpeningTest, TheStepRemembersThePreviewAndUnlocksWithTheConfigChosenAgain) {
@@ -110,7 +104,7 @@ TEST_F(ActivityOpeningTest, TheStepRemembersThePreviewAndUnlocksWithTheConfigCho
 }
 
 TEST_F(ActivityOpeningTest, ARecordWithoutAPreviewUnlocksOnTheOneList) {
-  const auto opening = ActivityOpening::Unlocking(row, row.OpenTypeParam);
+  const auto opening = ActivityOpening::Unlocking(row);
   StorageMushroomActivity record;
   int rechosen = 0;
   const OpeningMapping mapping;

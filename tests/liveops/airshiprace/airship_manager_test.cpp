@@ -68,6 +68,20 @@ class AirshipManagerTest : public LiveTest {
   ActivityAirshipRaceManager& race = ActivityAirshipRaceManager::Instance();
 };
 
+// Unlike the other activities, the race shows from its second list of thresholds and opens at its first.
+TEST_F(AirshipManagerTest, ItsEntranceShowsFromThePreviewThresholdsAndItOpensAtTheFirstList) {
+  Start();
+  ASSERT_TRUE(race.Model());
+  const int opens = race.GetUnLockLevel();
+  ASSERT_GT(opens, 0);
+  for (const auto& [played, shown, open] :
+       {std::tuple{0, false, false}, {opens - 1, true, false}, {opens, true, true}}) {
+    StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(played);
+    EXPECT_EQ(race.IsUnLock(), shown) << played;
+    EXPECT_EQ(race.IsUnLockLevel(), open) << played;
+  }
+}
+
 TEST_F(AirshipManagerTest, TheWayHomeCountsOnlyAWindowItOpened) {
   Start();
   ASSERT_TRUE(race.Model());

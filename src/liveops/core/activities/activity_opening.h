@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-// When an activity may be seen and when it opens. Its config row lists its conditions once (`OpenType`) and the
-// thresholds twice: `OpenTypeParam` for being seen on the entrance, `OpenTypePreview` for opening. An activity without
-// a preview reads both tests with the same list:
+#include "liveops/core/activities/open_condition.h"
+
+// When an activity may be seen and when it opens, by its config row's open condition (open_condition.h). An activity
+// without a preview reads both tests with the one list of thresholds:
 //
 //   const auto opening = ActivityOpening::Of(*_curActivity);
 //   bool IsOpen() { return _curActivity && opening.IsOpen(IsActivityOpened() || IsActivityInReward(), unlocked); }
@@ -23,14 +24,12 @@ class ActivityOpening {
       : _types(&types), _previewParams(&previewParams), _unlockParams(&unlockParams), _levels(levels) {}
 
   // A row that is seen before it opens.
-  template <class Config>
-  static ActivityOpening Of(const Config& row, Levels levels = Levels::Tile) {
+  static ActivityOpening Of(const PreviewedOpenCondition& row, Levels levels = Levels::Tile) {
     return {row.OpenType, row.OpenTypeParam, row.OpenTypePreview, levels};
   }
-  // A row without a preview: both tests read `params`.
-  template <class Config>
-  static ActivityOpening Unlocking(const Config& row, const std::vector<int>& params, Levels levels = Levels::Tile) {
-    return {row.OpenType, params, params, levels};
+  // A row without a preview: both tests read its one list of thresholds.
+  static ActivityOpening Unlocking(const OpenCondition& row, Levels levels = Levels::Tile) {
+    return {row.OpenType, row.OpenTypeParam, row.OpenTypeParam, levels};
   }
 
   bool PreviewPasses() const;
@@ -42,6 +41,8 @@ class ActivityOpening {
 
   // The level that the player is told opens it: the first opening threshold plus one. Nothing without thresholds.
   std::optional<int> OpenLevel() const;
+  // The first opening threshold itself; 0 without thresholds.
+  int FirstUnlockParam() const { return _unlockParams->empty() ? 0 : _unlockParams->front(); }
   // The same as text, empty unless `shown` (the entrance may show it or it is open).
   std::string OpenLevelText(bool shown) const;
 

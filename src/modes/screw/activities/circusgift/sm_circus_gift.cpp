@@ -98,8 +98,7 @@ StorageSMCircusGiftActivity& SMActivityCircusGiftManager::StorageCircusGift() {
 }
 
 bool SMActivityCircusGiftManager::OpenTypePasses() const {
-  return ActivityOpening::Unlocking(*_curActivity, _curActivity->OpenTypeParam, ActivityOpening::Levels::Screw)
-      .UnlockPasses();
+  return ActivityOpening::Unlocking(*_curActivity, ActivityOpening::Levels::Screw).UnlockPasses();
 }
 
 void SMActivityCircusGiftManager::UpdateActivityState() {

@@ -10,6 +10,7 @@
 #include "liveops/core/activities/activity_choice.h"
 #include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/core/activities/activity_public_config.h"
+#include "liveops/core/activities/open_condition.h"
 #include "liveops/core/config_hub/module_rows.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "storage/records/activities/offer_records.h"
@@ -19,10 +20,8 @@ namespace velmora::ScrewScripts::SMCircusGift {
 
 using Mapping = ActivityMapping;
 
-struct ActivityConfig {
+struct ActivityConfig : OpenCondition {
   int Id = 0;
-  std::vector<int> OpenType;
-  std::vector<int> OpenTypeParam;
   int PaidRewardId = 0;
   int FreeRewardId = 0;
   // The number on the paid tier's label.

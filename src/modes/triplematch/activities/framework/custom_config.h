@@ -6,6 +6,7 @@
 #include "economy/items/config_sheet.h"
 #include "framework/core/manager.h"
 #include "liveops/core/activities/activity_group.h"
+#include "liveops/core/activities/open_condition.h"
 
 // The tables of the game's own activity schedule, "Configs/RcJson/Module/activity_NAME".
 namespace velmora::Activity::Custom {
@@ -23,7 +24,7 @@ struct Base {
 };
 
 // One per activity type.
-struct Define {
+struct Define : OpenCondition {
   std::string Id;
   std::string Desc;
   int VcAndroid = 0;
@@ -32,8 +33,6 @@ struct Define {
   std::vector<std::string> ResFilters;
   // "Default", "Novice" or "NonNovice": for whom the server's activities of the type count.
   std::string ValidType;
-  std::vector<int> OpenType;
-  std::vector<int> OpenTypeParam;
   std::vector<int> OpenTypeCustom;
   std::vector<int> OpenTypeParamCustom;
 
