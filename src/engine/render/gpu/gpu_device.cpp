@@ -177,9 +177,7 @@ void Append(std::string& bytes, const T& value) {
 }
 
 void DescribeAttribute(GpuProgram::Attribute attribute, int parts, GLenum type, size_t offset) {
-  glEnableVertexAttribArray(attribute);
-  glVertexAttribPointer(attribute, parts, type, type == GL_UNSIGNED_BYTE, sizeof(DrawList::DeviceVertex),
-                        reinterpret_cast<const void*>(offset));
+  LayVertexPart(attribute, parts, type, sizeof(DrawList::DeviceVertex), offset);
 }
 
 }  // namespace

@@ -13,12 +13,7 @@
 namespace velmora {
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 300 es
-layout(location = 0) in vec4 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aShape;
-layout(location = 4) in float aSlot;
+constexpr const char* kVertexShader = R"(
 uniform mat3 uClipToCanvas;
 out vec2 vUv, vCanvas, vScreen, vShape;
 out vec4 vColor;
@@ -66,6 +61,18 @@ glm::mat3 ClipToPlane(const Mat4& canvasToClip) {
   return glm::inverse(glm::mat3(column(0), column(1), column(3)));
 }
 
+const std::string& VertexSource() {
+  using Attribute = GpuProgram::Attribute;
+  static const std::string source = "#version 300 es\n" +
+                                    DeclareVertexInputs({{Attribute::kPosition, "vec4", "aPosition"},
+                                                         {Attribute::kUv, "vec2", "aUv"},
+                                                         {Attribute::kColor, "vec4", "aColor"},
+                                                         {Attribute::kShape, "vec2", "aShape"},
+                                                         {Attribute::kSlot, "float", "aSlot"}}) +
+                                    kVertexShader;
+  return source;
+}
+
 // Each shape value reads as a name of its own from the slot of the shape being drawn.
 std::string ShapeValueNames(const Shader& shader) {
   if (shader.shapeValues.empty()) return {};
@@ -77,6 +84,20 @@ std::string ShapeValueNames(const Shader& shader) {
 }
 
 }  // namespace
+
+std::string DeclareVertexInputs(std::initializer_list<VertexInput> inputs) {
+  std::string declared;
+  for (const VertexInput& input : inputs)
+    declared += fmt::format("layout(location = {}) in {} {};\n", input.attribute, input.type, input.name);
+  return declared;
+}
+
+void LayVertexPart(unsigned attribute, int parts, unsigned type, int stride, size_t offset) {
+  glEnableVertexAttribArray(attribute);
+  glVertexAttribPointer(attribute, parts, type, type == GL_UNSIGNED_BYTE, stride,
+                        reinterpret_cast<const void*>(offset));
+  glVertexAttribDivisor(attribute, 0);
+}
 
 unsigned LinkProgram(const std::string& vertexSource, const std::string& fragmentSource, std::string& remarks) {
   const GLuint program = glCreateProgram();
@@ -95,7 +116,7 @@ unsigned LinkProgram(const std::string& vertexSource, const std::string& fragmen
 
 GpuProgram::GpuProgram(const Shader& shader) {
   std::string remarks;
-  _handle = LinkProgram(kVertexShader,
+  _handle = LinkProgram(VertexSource(),
                         fmt::format("{}{}{}{}", kFragmentHead, ShapeValueNames(shader),
                                     shader.source.empty() ? kPlainSource : shader.source, kFragmentTail),
                         remarks);

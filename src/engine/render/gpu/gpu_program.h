@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +17,21 @@ struct Shader;
 // Compiles and links a program of the two sources for the graphics device: zero if it does not build, the compiler's
 // remarks added to `remarks`.
 unsigned LinkProgram(const std::string& vertexSource, const std::string& fragmentSource, std::string& remarks);
+
+// What a vertex shader reads from an attribute of the device's vertex layout: its type and its name in the shader.
+struct VertexInput {
+  unsigned attribute;
+  std::string_view type;
+  std::string_view name;
+};
+
+// A vertex shader's declarations of its inputs, each bound to its attribute, so that the shader and the layout that
+// fills it name their places from one list.
+std::string DeclareVertexInputs(std::initializer_list<VertexInput> inputs);
+
+// An attribute read for each vertex: `parts` values of `type` at that offset into vertices of that size, bytes read as
+// fractions of one.
+void LayVertexPart(unsigned attribute, int parts, unsigned type, int stride, size_t offset);
 
 // A shader, compiled for the graphics device.
 class GpuProgram {

@@ -33,15 +33,6 @@ flat out vec4 vLook;
 )";
 
 constexpr const char* kVertexShader = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec3 aRim;
-layout(location = 3) in vec2 aUv;
-layout(location = 4) in vec4 aColor;
-layout(location = 5) in mat4 iModel;
-layout(location = 9) in vec4 iTint;
-layout(location = 10) in vec4 iLook;
-layout(location = 11) in vec4 iOutline;
 uniform mat4 uWorldToClip;
 uniform int uMode;
 void main() {
@@ -71,11 +62,6 @@ void main() {
 // The lit things of many meshes in one call: their vertices side by side in one buffer, each naming its thing's slot,
 // whose placing, tint and look come from a block of uniforms, and their printed pictures layers of one texture.
 constexpr const char* kSlotsVertexShader = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 3) in vec2 aUv;
-layout(location = 4) in vec4 aColor;
-layout(location = 5) in float aSlot;
 uniform mat4 uWorldToClip;
 uniform int uSlotBase;
 uniform vec4 uContact;  // Floor height, contact height, contact darkness, shadow darkness.
@@ -214,16 +200,31 @@ void GpuDevice::MakeSolidState() {
   _solid = new SolidState;
   SolidState& state = *_solid;
   const std::string version = "#version 300 es\n";
-  const std::string instanced = version + kVertexOutputs + kVertexShader;
+  const std::string instanced = version +
+                                DeclareVertexInputs({{kPosition, "vec3", "aPosition"},
+                                                     {kNormal, "vec3", "aNormal"},
+                                                     {kRim, "vec3", "aRim"},
+                                                     {kUv, "vec2", "aUv"},
+                                                     {kColor, "vec4", "aColor"},
+                                                     {kModel, "mat4", "iModel"},
+                                                     {kTint, "vec4", "iTint"},
+                                                     {kLook, "vec4", "iLook"},
+                                                     {kOutline, "vec4", "iOutline"}}) +
+                                kVertexOutputs + kVertexShader;
   state.outlineProgram = Link(instanced, version + "#define OUTLINE\n" + kFragmentShader);
   state.shadowProgram = Link(instanced, version + "#define SHADOW\n" + kFragmentShader);
   GLint blockBytes = 0;
   glGetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &blockBytes);
   state.slotsPerCall = std::min(kMostSlotsPerCall, blockBytes / (kVectorsPerSlot * 16));
-  const std::string slots = fmt::format("{}#define SLOTS {}\n", version, state.slotsPerCall);
-  state.slotsProgram = Link(slots + kVertexOutputs + kSlotsVertexShader, version + kFragmentShader);
-  state.plainSlotsProgram =
-      Link(slots + kVertexOutputs + kSlotsVertexShader, version + "#define UNPRINTED\n" + kFragmentShader);
+  const std::string slots = fmt::format("{}#define SLOTS {}\n", version, state.slotsPerCall) +
+                            DeclareVertexInputs({{kPosition, "vec3", "aPosition"},
+                                                 {kNormal, "vec3", "aNormal"},
+                                                 {kUv, "vec2", "aUv"},
+                                                 {kColor, "vec4", "aColor"},
+                                                 {kSlot, "float", "aSlot"}}) +
+                            kVertexOutputs + kSlotsVertexShader;
+  state.slotsProgram = Link(slots, version + kFragmentShader);
+  state.plainSlotsProgram = Link(slots, version + "#define UNPRINTED\n" + kFragmentShader);
   state.copyColoursProgram = Link(version + kCopyVertexShader, version + kCopyColoursShader);
   state.copyDepthProgram = Link(version + kCopyVertexShader, version + kCopyDepthShader);
   const GLuint programs[] = {state.outlineProgram,    state.shadowProgram,      state.slotsProgram,

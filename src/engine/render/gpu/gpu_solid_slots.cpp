@@ -92,13 +92,13 @@ void GpuDevice::GatherSlots(const SolidPass& pass, const SolidPass::Batch& batch
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state.slotIndices);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(), GL_STATIC_DRAW);
   const auto part = [](Attribute attribute, int parts, GLenum type, size_t offset) {
-    VertexPart(attribute, parts, type, sizeof(SlotVertex), offset);
+    LayVertexPart(attribute, parts, type, sizeof(SlotVertex), offset);
   };
   part(kPosition, 3, GL_FLOAT, offsetof(SlotVertex, position));
   part(kNormal, 3, GL_FLOAT, offsetof(SlotVertex, normal));
   part(kUv, 2, GL_FLOAT, offsetof(SlotVertex, uv));
   part(kColor, 4, GL_UNSIGNED_BYTE, offsetof(SlotVertex, color));
-  part(kModel, 1, GL_FLOAT, offsetof(SlotVertex, slot));
+  part(kSlot, 1, GL_FLOAT, offsetof(SlotVertex, slot));
   glBindVertexArray(0);
 }
 

@@ -22,18 +22,12 @@ enum Attribute : GLuint {
   kUv,
   kColor,
   kModel,  // Four columns.
+  // The lit things drawn together read their thing's slot where the instanced ones read its placing.
+  kSlot = kModel,
   kTint = kModel + 4,
   kLook,
   kOutline,
 };
-
-// A per-vertex attribute at that offset into vertices of that size.
-inline void VertexPart(Attribute attribute, int parts, GLenum type, GLsizei stride, size_t offset) {
-  glEnableVertexAttribArray(attribute);
-  glVertexAttribPointer(attribute, parts, type, type == GL_UNSIGNED_BYTE, stride,
-                        reinterpret_cast<const void*>(offset));
-  glVertexAttribDivisor(attribute, 0);
-}
 
 // Of a frame's shadows, the first `held` are those that the kept picture accounts for: it holds each of them but those
 // that `over` marks, which are drawn over it; `boxes` is where it is to be mended for them, `mendedIn` whether for any

@@ -41,7 +41,7 @@ template <typename Bind>
 void LayInstancedAttributes(size_t instanceBase, Bind&& bind) {
   const auto vertexPart = [&](Attribute attribute, int parts, GLenum type, size_t offset) {
     bind(attribute, false);
-    VertexPart(attribute, parts, type, sizeof(SolidMesh::Vertex), offset);
+    LayVertexPart(attribute, parts, type, sizeof(SolidMesh::Vertex), offset);
   };
   vertexPart(kPosition, 3, GL_FLOAT, offsetof(SolidMesh::Vertex, position));
   vertexPart(kNormal, 3, GL_FLOAT, offsetof(SolidMesh::Vertex, normal));
