@@ -25,17 +25,28 @@ bool ScrewData::Holds(EAdditionalPlayType kind) const {
   return std::ranges::find(holdAdditionalPlayTypes, kind) != holdAdditionalPlayTypes.end();
 }
 
-float BoardHalfWidth(const LevelDataNew& level) {
-  float reach = 0;
+namespace {
+
+// Calls `take` with each corner of every panel's outline, turned and placed as the panel stands on the board.
+template <class Take>
+void ForEachOutlineCorner(const LevelDataNew& level, Take&& take) {
   for (const LayerData& layer : level.layerDatas) {
     for (const PanelData& panel : layer.panelDatas) {
       const float turn = panel.worldRotZ * 3.14159265f / 180;
       const float cos = std::cos(turn), sin = std::sin(turn);
       for (const auto& [index, points] : panel.colliderPoints)
         for (const SimpleVector2& point : points)
-          reach = std::max(reach, std::abs(panel.worldPos.x + point.x * cos - point.y * sin));
+          take(
+              Vec2(panel.worldPos.x + point.x * cos - point.y * sin, panel.worldPos.y + point.x * sin + point.y * cos));
     }
   }
+}
+
+}  // namespace
+
+float BoardHalfWidth(const LevelDataNew& level) {
+  float reach = 0;
+  ForEachOutlineCorner(level, [&](Vec2 corner) { reach = std::max(reach, std::abs(corner.x)); });
   return reach;
 }
 
@@ -43,16 +54,10 @@ float BoardFoot(const LevelDataNew& level) {
   // A screw's head reaches this far around its middle.
   constexpr float kScrewReach = 0.45f;
   float foot = kInfinity;
-  for (const LayerData& layer : level.layerDatas) {
-    for (const PanelData& panel : layer.panelDatas) {
-      const float turn = panel.worldRotZ * 3.14159265f / 180;
-      const float cos = std::cos(turn), sin = std::sin(turn);
-      for (const auto& [index, points] : panel.colliderPoints)
-        for (const SimpleVector2& point : points)
-          foot = std::min(foot, panel.worldPos.y + point.x * sin + point.y * cos);
+  ForEachOutlineCorner(level, [&](Vec2 corner) { foot = std::min(foot, corner.y); });
+  for (const LayerData& layer : level.layerDatas)
+    for (const PanelData& panel : layer.panelDatas)
       for (const ScrewData& screw : panel.screwDatas) foot = std::min(foot, screw.worldPos.y - kScrewReach);
-    }
-  }
   return foot;
 }
 
