@@ -3,7 +3,7 @@
 #include "modes/screw/activities/duel/screw_duel.h"
 #include "modes/screw/activities/pass/screw_pass.h"
 #include "modes/screw/activities/trophy/screw_trophy.h"
-#include "modes/screw/activities/weekly/weekly_challenge.h"
+#include "modes/screw/activities/weekly/register.h"
 
 namespace velmora::ScrewScripts {
 

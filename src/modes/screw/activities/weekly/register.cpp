@@ -1,3 +1,5 @@
+#include "modes/screw/activities/weekly/register.h"
+
 #include "assets/resources_manager.h"
 #include "engine/layout/layout.h"
 #include "modes/screw/activities/weekly/weekly_challenge.h"

@@ -153,6 +153,4 @@ OrderedMap<int, ResData> Parse(const std::string& record);
 std::string Write(const OrderedMap<int, ResData>& earned);
 }  // namespace WeeklyRewardRecord
 
-void RegisterScrewWeekly();
-
 }  // namespace velmora::ScrewScripts
