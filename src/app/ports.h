@@ -154,26 +154,6 @@ inline Port<GoldenTilesPort> goldenTiles{"GoldenTiles"};
 // How a screw level was left.
 enum class EGameBackToHomeType { None, FromSetting, FromVictory };
 
-struct ScrewScenePort {
-  virtual ~ScrewScenePort() = default;
-  virtual void InitModules() {}
-  virtual void InitActivity() {}
-  // Reads ahead, on other threads, what the first frame of the level to come shows: its board's pictures and backdrop.
-  virtual void PreloadLevelStart() {}
-  // What PreloadLevelStart read is in hand and on the renderer.
-  virtual bool LevelStartReady() { return true; }
-  virtual void EnterGame() {}
-  virtual void OnDestroyGameScreen() {}
-};
-inline Port<ScrewScenePort> screwScene{"ScrewScene"};
-
-struct ScrewSettingsPort {
-  virtual ~ScrewSettingsPort() = default;
-  // Of the mode's own number settings; 0 for a missing one.
-  virtual int GetNumValue(std::string_view key) const { return 0; }
-};
-inline Port<ScrewSettingsPort> screwSettings{"ScrewSettings"};
-
 struct TripleMatchScenePort {
   virtual ~TripleMatchScenePort() = default;
   // Closes the root window, leaves the lobby, exits the object system and releases the state machine.

@@ -6,15 +6,7 @@
 // What the economy needs from the features above it.
 namespace velmora {
 
-class Lives;
 class Node;
-
-struct ScrewLivesPort {
-  virtual ~ScrewLivesPort() = default;
-  // The screw mode's own lives; null while there is no such mode.
-  virtual Lives* Model() { return nullptr; }
-};
-inline Port<ScrewLivesPort> screwLives{"ScrewLives"};
 
 // The daily challenge's jigsaw.
 struct JigsawPiecesPort {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/modes.h"
 #include "app/ports.h"
 #include "configs/global_config_manager.h"
 #include "economy/energy/energy_model.h"
@@ -187,7 +188,7 @@ inline LivesSeen SeeLives(LivesOf mode) {
   const Lives& lives = tiles ? static_cast<const Lives&>(EnergyModel::Instance())
                              : static_cast<const Lives&>(ScrewScripts::EnergyModel::Instance());
   const auto setting = [&](std::string_view key) {
-    return tiles ? GlobalConfigManager::Instance().GetNumValue(key) : screwSettings->GetNumValue(key);
+    return tiles ? GlobalConfigManager::Instance().GetNumValue(key) : ModeOf(GameMode::Screw).Setting(key);
   };
   seen.count = lives.EnergyNumber();
   seen.cap = lives.MaxEnergy();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "account/mail/mail_data_model.h"
+#include "app/modes.h"
 #include "app/ports.h"
 #include "app/scenes/scene_fsm.h"
 #include "configs/global_config_manager.h"
@@ -219,7 +220,7 @@ void Newcomer::PlayTheFirstLevel() {
 void Newcomer::BookStartingGoods() {
   _ledger.Book(Money::Coins, GlobalConfigManager::Instance().GetNumValue("InitCoin"), "to start with");
   _ledger.Book(Money::Keys, GlobalConfigManager::Instance().GetNumValue("InitDeco"), "to start with");
-  _ledger.Book(Money::ScrewCoins, screwSettings->GetNumValue("InitCoin"), "to start with");
+  _ledger.Book(Money::ScrewCoins, ModeOf(GameMode::Screw).Setting("InitCoin"), "to start with");
   _ledger.Book(Money::Cash3D, ItemModel::Instance().GetConfigById(RcModel::kTMCash)->InitialNum, "to start with");
 }
 

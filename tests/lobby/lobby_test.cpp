@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/modes.h"
 #include "app/ports.h"
 #include "assets/resources_manager.h"
 #include "drive/decorating.h"
@@ -58,9 +60,9 @@ class LobbyTest : public testing::Test {
 
 TEST_F(LobbyTest, TabsWaitForTheArrivalAndOnlyAGamesHomeIsRemembered) {
   const KeptPort keptLobby(screwLobby);
-  const KeptPort keptScene(screwScene);
+  const KeptSlots keptModes(modes);
   screwLobby.Emplace<ScrewLobbyPort>();
-  screwScene.Emplace<ScrewScenePort>();
+  modes.Fill("Screw", std::make_shared<ModePort>());
   game.EnterLobby();
   game.Tap("Middle/SM");
   EXPECT_EQ(Home().curUIType, UIType::Home);
@@ -123,8 +125,8 @@ TEST_F(LobbyTest, AModeThatIsNotInTheGameNeitherOpensTheLobbyNorShowsMadeUpAmoun
   constexpr auto kScrewBars = "SMMainGroup/TopGroup/ResourcesGroup";
   // A game without the screw mode.
   const KeptPort keptLobby(screwLobby);
-  const KeptPort keptScene(screwScene);
-  screwScene.Set(nullptr);
+  const KeptSlots keptModes(modes);
+  modes.Empty("Screw");
   screwLobby.Set(nullptr);
   game.BeforeEachFrame([] {
     if (!UIHomeMainController::mainController) Profile().SetLastuitype(static_cast<int>(UIType::SMHome));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/modes.h"
 #include "app/ports.h"
 #include "drive/driver.h"
 #include "engine/render/camera.h"
@@ -95,7 +96,7 @@ class ScrewBoard : public testing::Test {
     if (level) {
       ScrewMatchGameManager::levelSource = [level](int) { return level; };
     }
-    screwScene->EnterGame();
+    ModeOf(GameMode::Screw).Enter();
     ASSERT_NE(Manager()->InGameData(), nullptr);
     game.Step();
   }

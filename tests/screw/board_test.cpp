@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "app/modes.h"
 #include "app/ports.h"
 #include "assets/resources_manager.h"
 #include "drive/driver.h"
@@ -830,7 +831,7 @@ TEST_F(ScrewBoard, ABombBurstingAsTheGameGoesBackToItsLoginFailsNothing) {
             Screw(6, 0, 0, 5, 0)}));
   Tap(2);
   Tap(3, 0.1);
-  screwScene->OnDestroyGameScreen();
+  ModeOf(GameMode::Screw).Leave();
   game.Wait(2);
   EXPECT_TRUE(windows.fails.empty()) << windows.fails.size();
   EXPECT_EQ(Level().CurGameState(), EGameState::InGame);

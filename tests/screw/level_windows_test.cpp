@@ -7,6 +7,7 @@
 #include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
+#include "app/modes.h"
 #include "app/ports.h"
 #include "drive/ads.h"
 #include "drive/driver.h"
@@ -121,7 +122,7 @@ class ScrewLevelWindows : public testing::Test {
   void Play(const LevelDataNew& level, int passed = 0) {
     Profile().SetCurLevel(passed);
     ScrewMatchGameManager::levelSource = [level](int) { return level; };
-    screwScene->EnterGame();
+    ModeOf(GameMode::Screw).Enter();
     ASSERT_NE(Manager()->InGameData(), nullptr);
     game.Wait(0.5);
   }
@@ -211,10 +212,10 @@ TEST_F(ScrewLevelWindows, ALevelsIntroductionIsReadiedOnTheWayInWithItsPicturesI
     ASSERT_EQ(IntroductionWindow(), each.window);
     FrameNotes::Listen(true);
     FrameNotes::Take();
-    screwScene->PreloadLevelStart();
+    ModeOf(GameMode::Screw).Preload();
     std::vector<std::string> readying;
     bool ready = false;
-    for (int frame = 0; frame < 60 && !(ready = screwScene->LevelStartReady()); ++frame) {
+    for (int frame = 0; frame < 60 && !(ready = ModeOf(GameMode::Screw).Ready()); ++frame) {
       game.Step();
       std::vector<std::string> notes = FrameNotes::Take();
       if (HasNote(notes, fmt::format("window {} prepared", each.window))) readying = std::move(notes);
@@ -379,7 +380,7 @@ TEST_P(ScrewLevelWindowsOnEveryShape, EveryShippedLevelsBoardLiesBetweenTheBoxRo
   for (const auto& row : *rows) {
     const int id = row->id;
     Profile().SetCurLevel(id - 1);
-    screwScene->EnterGame();
+    ModeOf(GameMode::Screw).Enter();
     ASSERT_NE(Manager()->InGameData(), nullptr) << "level " << id;
     game.Wait(0.1);
     float barTop = 0;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "app/modes.h"
 #include "app/ports.h"
 #include "bench/thread_clock.h"
 #include "drive/driver.h"
@@ -46,7 +47,7 @@ int LargestLevel() {
 void Enter(int level) {
   StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(level - 1);
   ScrewMatchGameManager::Instance()->ClearLocalPlayTimes();
-  screwScene->EnterGame();
+  ModeOf(GameMode::Screw).Enter();
 }
 
 // Reading and building the largest level: its holes, boxes, layered panels on the flat physics and obstacles.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/modes.h"
 #include "app/ports.h"
 #include "bench/window_bench.h"
 #include "drive/driver.h"
@@ -77,7 +78,7 @@ void OpenScrewWindow(benchmark::State& state) {
     game.StartInterface();
     EnergyModel::Instance().SetEnergy(2);
     if (window.overLevel) {
-      screwScene->EnterGame();
+      ModeOf(GameMode::Screw).Enter();
       game.Wait(1);
     }
     BenchWindow{window.path, window.open}.TimeOpening(state);

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "app/modes.h"
 #include "app/ports.h"
 #include "engine/input/event_system.h"
 #include "engine/render/camera.h"
@@ -73,7 +74,7 @@ ScrewReplay ReplayScrewLevel(Driver& game, int levelNumber, const std::vector<in
   if (ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance()) manager->ClearLocalPlayTimes();
   ScrewMatchGameManager::levelSource = nullptr;
   if (file) ScrewMatchGameManager::levelSource = [file](int) { return file; };
-  screwScene->EnterGame();
+  ModeOf(GameMode::Screw).Enter();
   game.Step();
   const auto finish = [&](std::string failure) {
     ScrewMatchGameManager::levelSource = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/backhome/back_home_control.h"
 #include "app/backhome/home_popups.h"
+#include "app/modes.h"
 #include "app/ports.h"
 #include "app/scenes/scene_fsm.h"
 #include "economy/energy/energy_model.h"
@@ -205,8 +206,8 @@ Routine AnimShowLogic(ResList& won, Action<> endCall) {
 Routine InternalAnimShowLogic(ResData res) {
   co_await FlightOf(res);
   if (res.id == ResourceId::Infinity_Energy) EnergyModel::Instance().SetEnergyUnlimitedTimeDelay(0);
-  if (res.id == ResourceId::SMInfinity_Energy && screwLives->Model())
-    screwLives->Model()->SetEnergyUnlimitedTimeDelay(0);
+  if (res.id == ResourceId::SMInfinity_Energy && ModeOf(GameMode::Screw).OwnLives())
+    ModeOf(GameMode::Screw).OwnLives()->SetEnergyUnlimitedTimeDelay(0);
 }
 
 Routine HomeMoneyAnimLogic(int count, bool showLabel, bool showTrail, Action<> endCall) {

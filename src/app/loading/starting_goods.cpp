@@ -1,5 +1,6 @@
 #include "app/loading/starting_goods.h"
 
+#include "app/modes.h"
 #include "app/ports.h"
 #include "configs/global_config_manager.h"
 #include "economy/energy/energy_model.h"
@@ -28,11 +29,11 @@ void GrantTileGoods() {
 
 void InitSM() {
   constexpr auto kReason = ItemChangeReason::SmitemChangeReasonCreateProfile;
-  Lives* lives = screwLives->Model();
+  Lives* lives = ModeOf(GameMode::Screw).OwnLives();
   if (!lives) return;
   UserData& wallet = UserData::Instance();
-  wallet.AddRes(ResourceId::SMCoin, screwSettings->GetNumValue("InitCoin"), {kReason, "SMCoin"});
-  wallet.AddRes(ResourceId::SMKey, screwSettings->GetNumValue("InitDeco"), {kReason, "SMKey"});
+  wallet.AddRes(ResourceId::SMCoin, ModeOf(GameMode::Screw).Setting("InitCoin"), {kReason, "SMCoin"});
+  wallet.AddRes(ResourceId::SMKey, ModeOf(GameMode::Screw).Setting("InitDeco"), {kReason, "SMKey"});
   lives->AddEnergy(lives->MaxEnergyNum(), {kReason, "SMEnergy"});
   StorageManager::GetStorage<StorageSMHome>()->SetIsInit(true);
 }

@@ -2,6 +2,7 @@
 
 #include "account/mail/mail_data_model.h"
 #include "app/backhome/back_home_control.h"
+#include "app/modes.h"
 #include "app/ports.h"
 #include "engine/data/preferences.h"
 #include "engine/timing/date_time.h"
@@ -121,7 +122,7 @@ void SceneFsmHome::Enter(const Args& objs) {
   GameBIManager::Instance().SendGameEvent(GameEventType::GameEventEnterGame);
   SceneFsm::Instance().ClientLogin = true;
   GameBIManager::Instance().SendGameEvent(GameEventType::GameEventFteEnterMain);
-  screwScene->InitModules();
+  ModeOf(GameMode::Screw).PrepareHome();
 
   homeRoom->Show();
   AskToQuitOnBack();

@@ -1,6 +1,7 @@
 #include "app/scenes/scene_fsm.h"
 
 #include "app/guide/guide_sub_system.h"
+#include "app/modes.h"
 #include "app/ports.h"
 #include "app/scenes/home_states.h"
 #include "app/scenes/level_states.h"
@@ -118,8 +119,7 @@ void SceneFsm::TransitionGame(LevelEnum levelEnum) {
 
 void SceneFsm::TransitionSMGame() {
   if (homeRoom->IsCollectRoomCur()) GuideSubSystem::Instance().SetGuideFinish(GuideTrigger::CollectRoomStart);
-  screwScene->InitActivity();
-  screwScene->PreloadLevelStart();
+  ModeOf(GameMode::Screw).Preload();
   ChangeState(StatusType::Transition, {StatusType::SMGame});
 }
 

@@ -3,6 +3,7 @@
 #include "app/backhome/back_home_control.h"
 #include "app/guide/guide_sub_system.h"
 #include "app/loading/loading_controller.h"
+#include "app/modes.h"
 #include "app/ports.h"
 #include "assets/downloads/download_manager.h"
 #include "assets/resources_manager.h"
@@ -29,7 +30,7 @@ void AbandonRoutines() {
   BackHomeControl::BreakTaskList();
   UIManager::Instance().SetAnimShowingState(false);
   EnergyModel::Instance().SetEnergyUnlimitedTimeDelay(0);
-  if (Lives* lives = screwLives->Model()) lives->SetEnergyUnlimitedTimeDelay(0);
+  if (Lives* lives = ModeOf(GameMode::Screw).OwnLives()) lives->SetEnergyUnlimitedTimeDelay(0);
   UIRoot& root = UIRoot::Instance();
   root.SetEnableEventSystem(true);
   root.EnableTouch(true);
@@ -114,7 +115,7 @@ void SceneFsmBackLogin::Enter(const Args& objs) {
   LoadingController::HideLoading();
   CameraManager::MainCamera()->SetActive(true);
   Destroy(M3GameManager::gameScreen);
-  screwScene->OnDestroyGameScreen();
+  ModeOf(GameMode::Screw).Leave();
   tripleMatchScene->ShutDown();
   SceneFsmLogin::Enter(objs);
 }

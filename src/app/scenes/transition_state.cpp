@@ -1,5 +1,6 @@
 #include "app/backhome/back_home_control.h"
 #include "app/guide/guide_sub_system.h"
+#include "app/modes.h"
 #include "app/ports.h"
 #include "app/scenes/level_states.h"
 #include "app/scenes/tile_windows.h"
@@ -74,7 +75,7 @@ void PrepareScrewLevel(const Args&) {
   HideLobby();
   GuideSubSystem::Instance().FinishCurrent();
   SceneBlurManager::Instance().CreateBlurSprite();
-  screwScene->EnterGame();
+  ModeOf(GameMode::Screw).Enter();
 }
 
 void PrepareTripleMatchLevel(const Args&) {
@@ -191,7 +192,7 @@ Routine Pass(StatusType target, Args param) {
     co_await Seconds(kPassageSeconds);
     // The level's first frame would otherwise hand its backdrop to the renderer itself.
     if (target == SMGame) {
-      for (int frame = 0; frame < kMostScrewFrames && !screwScene->LevelStartReady(); ++frame) co_await NextFrame();
+      for (int frame = 0; frame < kMostScrewFrames && !ModeOf(GameMode::Screw).Ready(); ++frame) co_await NextFrame();
     }
     prepare(param);
   }

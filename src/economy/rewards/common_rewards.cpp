@@ -1,5 +1,6 @@
 #include "economy/rewards/common_rewards.h"
 
+#include "app/modes.h"
 #include "economy/energy/energy_model.h"
 #include "economy/ports.h"
 #include "economy/wallet/user_data.h"
@@ -9,7 +10,7 @@ namespace velmora::CommonUtils {
 
 void AddReward(ResourceId rewardCfgId, int num, const ItemChangeReasonArgs& bi) {
   const bool isScrew = rewardCfgId == ResourceId::SMEnergy || rewardCfgId == ResourceId::SMInfinity_Energy;
-  Lives* lives = isScrew ? screwLives->Model() : &EnergyModel::Instance();
+  Lives* lives = isScrew ? ModeOf(GameMode::Screw).OwnLives() : &EnergyModel::Instance();
   switch (rewardCfgId) {
     case ResourceId::Back:
     case ResourceId::SuperBack:

@@ -1,6 +1,7 @@
 #include "economy/rewards/reward_claim.h"
 
 #include "app/backhome/back_home_control.h"
+#include "app/modes.h"
 #include "app/scenes/scene_fsm.h"
 #include "economy/energy/energy_model.h"
 #include "economy/ports.h"
@@ -39,15 +40,15 @@ void RewardClaim::Double() {
 
 void RewardClaim::HoldUnlimitedLives(bool screwLivesToo) {
   _holdsLives = !InTileLevel() && Hold(&EnergyModel::Instance(), ResourceId::Infinity_Energy, _rewards);
-  _holdsScrewLives =
-      screwLivesToo && !InScrewLevel() && Hold(screwLives->Model(), ResourceId::SMInfinity_Energy, _rewards);
+  _holdsScrewLives = screwLivesToo && !InScrewLevel() &&
+                     Hold(ModeOf(GameMode::Screw).OwnLives(), ResourceId::SMInfinity_Energy, _rewards);
 }
 
 void RewardClaim::ReleaseUnlimitedLives() {
   if (std::exchange(_holdsLives, false) && EnergyModel::HasInstance())
     EnergyModel::Instance().SetEnergyUnlimitedTimeDelay(0);
-  if (std::exchange(_holdsScrewLives, false) && screwLives->Model())
-    screwLives->Model()->SetEnergyUnlimitedTimeDelay(0);
+  if (std::exchange(_holdsScrewLives, false) && ModeOf(GameMode::Screw).OwnLives())
+    ModeOf(GameMode::Screw).OwnLives()->SetEnergyUnlimitedTimeDelay(0);
 }
 
 Action<> RewardClaim::TakeAnswer() {

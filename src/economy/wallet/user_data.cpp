@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "app/modes.h"
 #include "assets/resources_manager.h"
 #include "configs/global_config_manager.h"
 #include "economy/atlases.h"
@@ -26,6 +27,9 @@ namespace velmora {
 namespace {
 
 using Id = ResourceId;
+
+// Null while the game has no screw mode.
+Lives* ScrewModeLives() { return ModeOf(GameMode::Screw).OwnLives(); }
 
 constexpr auto kCoinKey = "islandId_1";
 constexpr int kFirstItemId = 50000;
@@ -77,7 +81,7 @@ void AddThroughModel(Id id, int count, const ItemChangeReasonArgs& reason) {
   } else if (id == Id::Infinity_Energy) {
     EnergyModel::Instance().AddEnergyUnlimitedTime(milliseconds, reason);
   } else if (id == Id::SMInfinity_Energy) {
-    if (Lives* lives = screwLives->Model()) lives->AddEnergyUnlimitedTime(milliseconds, reason);
+    if (Lives* lives = ScrewModeLives()) lives->AddEnergyUnlimitedTime(milliseconds, reason);
   } else {
     ItemModel::Instance().PayAndGet(ToInt(id), count, reason, /*dispatchEvent=*/false);
   }
@@ -136,9 +140,8 @@ int UserData::GetRes(Id id, int extra) const {
     case Id::AddCanPlaceScrewBox: return ScrewMatch().AddCanPlaceScrewBoxItemCount();
     case Id::Energy: return EnergyModel::Instance().EnergyNumber();
     case Id::Infinity_Energy: return Saturated(EnergyModel::Instance().EnergyUnlimitedLeftTime());
-    case Id::SMEnergy: return screwLives->Model() ? screwLives->Model()->EnergyNumber() : 0;
-    case Id::SMInfinity_Energy:
-      return screwLives->Model() ? Saturated(screwLives->Model()->EnergyUnlimitedLeftTime()) : 0;
+    case Id::SMEnergy: return ScrewModeLives() ? ScrewModeLives()->EnergyNumber() : 0;
+    case Id::SMInfinity_Energy: return ScrewModeLives() ? Saturated(ScrewModeLives()->EnergyUnlimitedLeftTime()) : 0;
     default: return Home().Bag().ValueOr(BagKey(id));
   }
 }
@@ -156,7 +159,7 @@ void UserData::SetRes(Id id, int count, int extra, const Reason& reason) {
   const int stored = id == Id::SMEnergy ? count : std::max(count, 0);
   if (id != Id::SMEnergy) {
     Store(id, stored, extra);
-  } else if (Lives* lives = screwLives->Model()) {
+  } else if (Lives* lives = ScrewModeLives()) {
     lives->SetEnergy(stored);
   }
   if (!IsEmpty(reason))

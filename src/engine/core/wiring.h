@@ -87,6 +87,16 @@ class Slots final : public Socket {
     ThrowNoSuchSlot(name);
   }
 
+  // Leaves the slot empty, as nothing had filled it. An unknown name is an EngineError.
+  void Empty(std::string_view name) {
+    for (Slot& slot : _slots) {
+      if (slot.name != name) continue;
+      slot.value.reset();
+      return;
+    }
+    ThrowNoSuchSlot(name);
+  }
+
   // Null while the slot is empty or unknown.
   const T* Find(std::string_view name) const {
     for (const Slot& slot : _slots) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/guide/guide_sub_system.h"
+#include "app/modes.h"
 #include "app/ports.h"
 #include "assets/resources_manager.h"
 #include "engine/canvas/canvas.h"
@@ -39,7 +40,7 @@ StorageHome& Home() { return *StorageManager::GetStorage<StorageHome>(); }
 bool IsGameHome(UIType type) { return type == UIType::Home || type == UIType::SMHome || type == UIType::TMHome; }
 
 // The screw mode shows once its home and its level are both in the game: a home alone would lead to no level.
-bool HasScrewMode() { return screwLobby.IsWired() && screwScene.IsWired(); }
+bool HasScrewMode() { return screwLobby.IsWired() && IsRegistered(GameMode::Screw); }
 
 // A profile may remember the home of a mode that this game lacks, whose tab is hidden: the lobby then opens on tiles.
 bool IsInTheGame(UIType home) {

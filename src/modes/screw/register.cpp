@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/hubs.h"
+#include "app/modes.h"
 #include "app/ports.h"
 #include "assets/atlas_materials.h"
 #include "assets/resources_manager.h"
@@ -30,7 +31,6 @@
 #include "modes/screw/screens/home/screw_side_bars.h"
 #include "modes/screw/screens/level/level_notices.h"
 #include "network/analytics/ports.h"
-#include "sdk/ports.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 #include "ui/audio/audio_manager.h"
@@ -40,16 +40,8 @@
 namespace velmora::ScrewScripts {
 namespace {
 
-struct ScrewLives : ScrewLivesPort {
-  Lives* Model() override { return &EnergyModel::Instance(); }
-};
-
 struct ScrewSounds : ScrewSoundsPort {
   std::string GetSoundName(int soundId) override { return GlobalConfigManager::Instance().GetSoundName(soundId); }
-};
-
-struct ScrewSettings : ScrewSettingsPort {
-  int GetNumValue(std::string_view key) const override { return GlobalConfigManager::Instance().GetNumValue(key); }
 };
 
 // The screw home: its side bars, currency bars, fixed entrances, weekly widget and Play.
@@ -146,12 +138,23 @@ struct ScrewLevelAnalytics : BiScrewLevelPort {
   }
 };
 
-// The scene flow's way into a screw level.
-struct ScrewScene : ScrewScenePort {
-  static constexpr std::string_view kBoardAtlases[] = {"SMGamePlay", "SMPanelShape"};
+// The order of the windows on the way to the screw home, from the mode's order table.
+struct PopupOrder : PopupOrderPort {
+  std::vector<PopWindowItem> Rows() override {
+    std::vector<PopWindowItem> rows;
+    const auto table = GameGlobal::ConfigMgr() ? GameGlobal::ConfigMgr()->GetTables<TableUIOrder>() : std::nullopt;
+    for (const auto& row : table.value_or(velmora::Rows<TableUIOrder>())) rows.push_back({row->panelName, row->order});
+    return rows;
+  }
+};
 
-  void InitModules() override { ModuleManager::Instance().Init(); }
-  void PreloadLevelStart() override {
+// The screw mode's face: the way into a level, its lives and settings, and when it may show a banner.
+struct Screw : ModePort {
+  static constexpr std::string_view kBoardAtlases[] = {"SMGamePlay", "SMPanelShape"};
+  // It may show a banner once the level before the current one reaches this setting.
+  static constexpr int kBannerLevelSetting = 38;
+
+  void Preload() override {
     // The board's panels and holes are drawn with it.
     DrawAtlasWith("SMPanelShape", Material::Shared("ThreeTone"));
     for (const std::string_view atlas : kBoardAtlases) ResourcesManager::Instance().PreloadSpriteAtlas(atlas);
@@ -167,7 +170,7 @@ struct ScrewScene : ScrewScenePort {
   // The window that introduces the level's new booster or obstacle opens in its first frame: it is prepared in a frame
   // of the wait once its atlases are in hand, and the level is built a few frames later, past the frame that makes room
   // on the renderer for the letters drawn ahead.
-  bool LevelStartReady() override {
+  bool Ready() override {
     constexpr int kFramesAfterIntroduction = 2;
     const auto ready = [](std::string_view atlas) { return ResourcesManager::Instance().IsAtlasReady(atlas); };
     if (!std::ranges::all_of(kBoardAtlases, ready) || !IsBackdropReady(_backdrop)) return false;
@@ -177,35 +180,24 @@ struct ScrewScene : ScrewScenePort {
     }
     return ++_framesSinceIntroduced >= kFramesAfterIntroduction;
   }
-  void EnterGame() override { ScrewMatchGameManager::Instance()->EnterGame(false); }
-  void OnDestroyGameScreen() override {
+  void Enter(const Arg&) override { ScrewMatchGameManager::Instance()->EnterGame(false); }
+  void Leave() override {
     if (ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance()) manager->OnDestroyGameScreen();
+  }
+  void PrepareHome() override { ModuleManager::Instance().Init(); }
+
+  Lives* OwnLives() override { return &EnergyModel::Instance(); }
+  int Setting(std::string_view key) const override { return GlobalConfigManager::Instance().GetNumValue(key); }
+
+  int Level() const override { return StorageManager::GetStorage<StorageScrewMatch>()->CurLevel() + 1; }
+  int BannerUnlockLevel() const override {
+    ConfigMgr* configs = GameGlobal::ConfigMgr();
+    return configs ? configs->GetConstConfig(kBannerLevelSetting).value_or(1) : 1;
   }
 
  private:
   int _backdrop = 1;
   int _framesSinceIntroduced = -1;
-};
-
-// The order of the windows on the way to the screw home, from the mode's order table.
-struct PopupOrder : PopupOrderPort {
-  std::vector<PopWindowItem> Rows() override {
-    std::vector<PopWindowItem> rows;
-    const auto table = GameGlobal::ConfigMgr() ? GameGlobal::ConfigMgr()->GetTables<TableUIOrder>() : std::nullopt;
-    for (const auto& row : table.value_or(velmora::Rows<TableUIOrder>())) rows.push_back({row->panelName, row->order});
-    return rows;
-  }
-};
-
-// When the mode may show a banner: once the level before the current one reaches setting 38.
-struct ScrewBanner : AdsScrewModePort {
-  static constexpr int kBannerLevelSetting = 38;
-
-  int GetCurLevel() const override { return StorageManager::GetStorage<StorageScrewMatch>()->CurLevel() + 1; }
-  int BannerUnlockLevel() const override {
-    ConfigMgr* configs = GameGlobal::ConfigMgr();
-    return configs ? configs->GetConstConfig(kBannerLevelSetting).value_or(1) : 1;
-  }
 };
 
 void RegisterTables() {
@@ -244,14 +236,11 @@ void RegisterScrew() {
     }
   });
 
-  screwLives.Emplace<ScrewLives>();
   screwSounds.Emplace<ScrewSounds>();
-  screwSettings.Emplace<ScrewSettings>();
   screwLobby.Emplace<ScrewLobby>();
-  screwScene.Emplace<ScrewScene>();
   biScrewLevel.Emplace<ScrewLevelAnalytics>();
   popupOrder.Emplace<PopupOrder>();
-  adsScrewMode.Emplace<ScrewBanner>();
+  RegisterMode<Screw>(GameMode::Screw);
 }
 
 }  // namespace velmora

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/modes.h"
 #include "app/scenes/scene_fsm.h"
 #include "economy/rewards/common_rewards.h"
 #include "engine/scene/engine.h"
@@ -17,7 +18,6 @@
 #include "sdk/ad_config/user_group_manager.h"
 #include "sdk/ads/ad_placement_monitors.h"
 #include "sdk/plugins/native_bridge.h"
-#include "sdk/ports.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 #include "ui/audio/audio_manager.h"
@@ -117,7 +117,7 @@ void AdSubSystem::OnInterstitalRet(bool success, const Action<bool>& cb, int sou
 }
 
 bool AdSubSystem::IsBannerUnlock() const {
-  return adsScrewMode->GetCurLevel() - 1 >= adsScrewMode->BannerUnlockLevel();
+  return ModeOf(GameMode::Screw).Level() - 1 >= ModeOf(GameMode::Screw).BannerUnlockLevel();
 }
 
 bool AdSubSystem::CanPlayBannder(std::string_view pl) const {

@@ -1,3 +1,4 @@
+#include "app/modes.h"
 #include "configs/global_config_manager.h"
 #include "engine/core/strings.h"
 #include "framework/core/debug_util.h"
@@ -10,7 +11,6 @@
 #include "sdk/ads/ad_logic_manager.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "sdk/ads/mediation/ads_manager.h"
-#include "sdk/ports.h"
 #include "shop/shop_model.h"
 #include "storage/records/ad_records.h"
 
@@ -36,7 +36,7 @@ int PlaysToday(StorageAdPlayRecord& record) {
   return record.PlayCount();
 }
 
-int PassedScrewLevels() { return adsScrewMode->GetCurLevel() - 1; }
+int PassedScrewLevels() { return ModeOf(GameMode::Screw).Level() - 1; }
 
 RowPtr<Ad::InterstitialAd> InterstitialRow(std::string_view pl, std::string_view check) {
   auto row = AdConfigHandle::Instance().GetInterstitialAd(pl);

@@ -1,5 +1,6 @@
 #include <limits>
 
+#include "app/modes.h"
 #include "app/ports.h"
 #include "assets/resources_manager.h"
 #include "drive/gallery/exhibits.h"
@@ -40,7 +41,7 @@ void OverLevel(Gallery& gallery, std::string name, std::function<void(Driver&)> 
   gallery.AddAlone("screw-" + name, [open](Driver& game) {
     UserData::Instance().AddRes(ResourceId::SMCoin, 640, {});
     UserData::Instance().AddRes(ResourceId::Hammer, 2, {});
-    screwScene->EnterGame();
+    ModeOf(GameMode::Screw).Enter();
     game.Wait(1);
     open(game);
     game.Wait(1);
@@ -65,7 +66,7 @@ void AddScrewExhibits(Gallery& gallery) {
   // The difficult level's banner closes by itself once its opening has played (1.6 s): the picture is taken after
   // the gallery's settling second, while it still shows.
   gallery.AddAlone("screw-UILevelPreparation", [](Driver& game) {
-    screwScene->EnterGame();
+    ModeOf(GameMode::Screw).Enter();
     game.Wait(1);
     Open(SMUINameConst::UIWin_DifficultHint);
   });
@@ -93,7 +94,7 @@ void AddScrewExhibits(Gallery& gallery) {
   // From its level on, the revive gift lies between the reason and the buttons.
   gallery.AddAlone("screw-UIGameFail-gift", [](Driver& game) {
     StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(15);
-    screwScene->EnterGame();
+    ModeOf(GameMode::Screw).Enter();
     game.Wait(1);
     Open(SMUINameConst::UIWin_GameFail,
          {UIGameFailController::ViewData{.failReason = EGameFailReason::EmptyHoleIsFull}});
@@ -163,7 +164,7 @@ void AddScrewExhibits(Gallery& gallery) {
   // The last level of the track, the largest: six layers of panels.
   gallery.AddAlone("screw-Level100", [](Driver& game) {
     StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(99);
-    screwScene->EnterGame();
+    ModeOf(GameMode::Screw).Enter();
     game.Wait(1);
   });
   // Each obstacle on a level that teaches it, settled for a moment: ropes and chains hang between their screws. Ice
@@ -174,7 +175,7 @@ void AddScrewExhibits(Gallery& gallery) {
                                     std::pair{21, "SwapRope"}, std::pair{45, "Timed"}, std::pair{66, "TimedHard"}}) {
     gallery.AddAlone(std::string("screw-") + name, [level](Driver& game) {
       StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(level - 1);
-      screwScene->EnterGame();
+      ModeOf(GameMode::Screw).Enter();
       // Past the introduction of the obstacle, to the board. A timed level's notice starts it with its Play. The
       // buttons are found by name, as their words are in the page's language.
       constexpr auto kContinue = "UIUnlocked/UIBtn_Continue", kPlay = "UITimedlevels/UIBtn_Play";
@@ -195,7 +196,7 @@ void AddScrewExhibits(Gallery& gallery) {
   gallery.AddAlone("screw-Hammer", [tapBoard, screwAt](Driver& game) {
     StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(1);
     StorageManager::GetStorage<StorageScrewMatch>()->SetAddBrokenItemCount(2);
-    screwScene->EnterGame();
+    ModeOf(GameMode::Screw).Enter();
     game.Wait(1);
     ScrewMatchGameManager::Instance()->InGameData()->ChangeItemPlayType(EItemPlayType::Broken, true);
     ScrewMatchData* level = ScrewMatchGameManager::Instance()->InGameData();
@@ -217,7 +218,7 @@ void AddScrewExhibits(Gallery& gallery) {
   // Level 1's green box, full: its lid has dropped on and latched. The mode's timers are held then, so that the box
   // waits there for the picture instead of sliding out.
   gallery.AddAlone("screw-BoxClosed", [tapBoard, screwAt](Driver& game) {
-    screwScene->EnterGame();
+    ModeOf(GameMode::Screw).Enter();
     game.Wait(1);
     ScrewMatchData* level = ScrewMatchGameManager::Instance()->InGameData();
     const Ref<Node> lid = level->screwBoxes[0]->HoldScrewBoxItem()->OwnNode().Find("Root/kong/Cap");
@@ -233,7 +234,7 @@ void AddScrewExhibits(Gallery& gallery) {
   gallery.AddAlone("screw-KeyFlight", [tapBoard, screwAt](Driver& game) {
     constexpr float kHalfway = 0.6f;
     StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(17);
-    screwScene->EnterGame();
+    ModeOf(GameMode::Screw).Enter();
     constexpr auto kContinue = "UIUnlocked/UIBtn_Continue", kPlay = "UITimedlevels/UIBtn_Play";
     const auto next = [&] { return game.CanTap(kContinue) ? kContinue : game.CanTap(kPlay) ? kPlay : ""; };
     for (int notice = 0; notice < 3 && game.StepUntil([&] { return *next() != 0; }, 1.5); ++notice) game.Tap(next());
@@ -250,7 +251,7 @@ void AddScrewExhibits(Gallery& gallery) {
   });
   // The hole booster's drill at work beside the buffer row.
   gallery.AddAlone("screw-Drill", [](Driver& game) {
-    screwScene->EnterGame();
+    ModeOf(GameMode::Screw).Enter();
     game.Wait(0.5);
     ScrewScripts::ScrewMatchGameManager::Instance()->AddEmptyHole(1, true);
     game.Wait(0.3);
