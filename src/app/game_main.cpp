@@ -1,5 +1,6 @@
 #include "app/game_main.h"
 
+#include "app/modes.h"
 #include "app/ports.h"
 #include "app/scenes/scene_fsm.h"
 #include "app/systems/game_pause_manager.h"
@@ -48,7 +49,7 @@ void GameMain::OnPause(bool paused) {
 void GameMain::OnQuit() {
   // The 3D mode's state machine outlives the scene: a quit leaves the mode as going back to the login does, or a game
   // started again in this process would find itself in a lobby already and never open it.
-  tripleMatchScene->ShutDown();
+  ModeOf(GameMode::TripleMatch).Leave();
   TarnwellNativeBridge::ResumeAllSound();
   NotificationManager::Instance().RegistLocalNotifications();
 }

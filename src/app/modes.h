@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/args.h"
+#include "engine/core/ref.h"
 #include "engine/core/wiring.h"
 #include "engine/data/enum_names.h"
 
@@ -12,6 +13,7 @@
 namespace velmora {
 
 class Lives;
+class Node;
 
 // The slot of each is named as its enumerator.
 NAMED_ENUM(GameMode, Screw, TripleMatch, Asmr);
@@ -25,12 +27,23 @@ struct ModePort {
   virtual void Preload() {}
   // What Preload read is in hand and on the renderer.
   virtual bool Ready() { return true; }
-  // Builds the level that is being entered, from the row that the scene flow was given if the mode takes one.
+  // Builds the level that is being entered, from the row that the scene flow was given if the mode takes one; the 3D
+  // mode, whose levels its own state machine enters, opens its home.
   virtual void Enter(const Arg& level = {}) {}
+  // Moves the level on by a frame, where the scene flow drives it.
+  virtual void Update() {}
   // Takes down what Enter built, if it is there.
   virtual void Leave() {}
+  // The level that was left has let go of the screen, so that its loading screen may close.
+  virtual bool HasLeft() const { return true; }
+  virtual void CloseLoading() {}
+  virtual void PlayMusic(std::string_view name) {}
   // Readies the mode's home modules on every arrival at the home.
   virtual void PrepareHome() {}
+  // Its home is on the screen, over the whole of the tiles' home.
+  virtual bool CoversTheHome() const { return false; }
+  // The level button of the mode's home, where its rewards fly; empty while that home is not shown.
+  virtual Ref<Node> LevelButton() const { return nullptr; }
 
   // The mode's own lives; null where it has none.
   virtual Lives* OwnLives() { return nullptr; }
@@ -43,7 +56,7 @@ struct ModePort {
   virtual int BannerUnlockLevel() const { return 1; }
 };
 
-inline Slots<std::shared_ptr<ModePort>> modes{"Modes", {"Screw"}};
+inline Slots<std::shared_ptr<ModePort>> modes{"Modes", {"Screw", "TripleMatch", "Asmr"}};
 
 // The registered mode's face, else the inert one.
 ModePort& ModeOf(GameMode mode);

@@ -154,27 +154,6 @@ inline Port<GoldenTilesPort> goldenTiles{"GoldenTiles"};
 // How a screw level was left.
 enum class EGameBackToHomeType { None, FromSetting, FromVictory };
 
-struct TripleMatchScenePort {
-  virtual ~TripleMatchScenePort() = default;
-  // Closes the root window, leaves the lobby, exits the object system and releases the state machine.
-  virtual void ShutDown() {}
-  virtual Ref<Node> LevelButtonTopView() const { return nullptr; }
-};
-inline Port<TripleMatchScenePort> tripleMatchScene{"TripleMatchScene"};
-
-struct AsmrScenePort {
-  virtual ~AsmrScenePort() = default;
-  // Preloads the video and creates the level, in place of any that is left over, and clears LeaveAsmr.
-  virtual void CreateLevel(const Arg& levelConfig) {}
-  virtual void UpdateLevel() {}
-  // Collects the reward of an open success window first.
-  virtual void DestroyLevel() {}
-  virtual void PlayMusic(std::string_view name) {}
-  virtual bool LeaveAsmr() const { return true; }
-  virtual void CloseLoading() {}
-};
-inline Port<AsmrScenePort> asmrScene{"AsmrScene"};
-
 // The tester's tools. Only a debug build has them, and only one started for a tester makes them.
 struct DebugConsolePort {
   virtual ~DebugConsolePort() = default;

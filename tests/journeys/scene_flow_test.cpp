@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/guide/guide_sub_system.h"
+#include "app/modes.h"
 #include "app/ports.h"
 #include "app/scenes/scene_fsm.h"
 #include "drive/tile_play.h"
@@ -99,15 +101,17 @@ TEST_F(SceneFlow, TheTripleMatchStatesPassForTheTileOnes) {
 }
 
 TEST_F(SceneFlow, TheMiniGamesLoadingScreenClosesEvenIfItNeverReportsLeaving) {
-  struct MiniGame : AsmrScenePort {
-    void CreateLevel(const Arg&) override { calls += "create "; }
-    void DestroyLevel() override { calls += "destroy "; }
-    bool LeaveAsmr() const override { return false; }
+  struct MiniGame : ModePort {
+    void Enter(const Arg&) override { calls += "create "; }
+    void Leave() override { calls += "destroy "; }
+    bool HasLeft() const override { return false; }
     void CloseLoading() override { calls += "close"; }
     std::string calls;
   };
-  const KeptPort keptScene(asmrScene);
-  const MiniGame& mode = asmrScene.Emplace<MiniGame>();
+  const KeptSlots keptModes(modes);
+  auto miniGame = std::make_shared<MiniGame>();
+  modes.Fill("Asmr", miniGame);
+  const MiniGame& mode = *miniGame;
   SceneFsm::Instance().ChangeState(StatusType::Transition, {StatusType::Asmr});
   Reach(StatusType::Asmr);
   SceneFsm::Instance().BackHome({false});

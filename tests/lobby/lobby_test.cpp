@@ -142,22 +142,19 @@ TEST_F(LobbyTest, AModeThatIsNotInTheGameNeitherOpensTheLobbyNorShowsMadeUpAmoun
 }
 
 TEST_F(LobbyTest, TheTripleMatchLobbyIsEnteredAndLeftOnce) {
-  struct Entries : TripleMatchLobbyPort {
-    void EnterLobby() override { ++count; }
-    int count = 0;
+  struct Visits : ModePort {
+    void Enter(const Arg&) override { ++entries; }
+    void Leave() override { ++exits; }
+    int entries = 0;
+    int exits = 0;
   };
-  struct Exits : TripleMatchScenePort {
-    void ShutDown() override { ++count; }
-    int count = 0;
-  };
-  const KeptPort keptLobby(tripleMatchLobby);
-  const KeptPort keptScene(tripleMatchScene);
-  const auto& entries = tripleMatchLobby.Emplace<Entries>();
-  const auto& exits = tripleMatchScene.Emplace<Exits>();
+  const KeptSlots keptModes(modes);
+  auto visits = std::make_shared<Visits>();
+  modes.Fill("TripleMatch", visits);
   game.EnterLobby();
   for (const UIType view : {UIType::TMHome, UIType::TMHome, UIType::Home, UIType::Home}) Home().SwitchUI(view, true);
-  EXPECT_EQ(entries.count, 1);
-  EXPECT_EQ(exits.count, 1);
+  EXPECT_EQ(visits->entries, 1);
+  EXPECT_EQ(visits->exits, 1);
 }
 
 TEST_F(LobbyTest, TheBarsShowLivesInEveryStateAndNeverCountBelowZero) {

@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include "app/modes.h"
 #include "app/ports.h"
 #include "bench/allocations.h"
 #include "drive/asmr_play.h"
@@ -64,9 +65,9 @@ void AsmrEnterLevel(benchmark::State& state) {
     game.EnterLobby();
     const RowPtr<Level> row = Model::Instance().GetLevel1Config();
     for ([[maybe_unused]] auto iteration : state) {
-      asmrScene->CreateLevel(row);
+      ModeOf(GameMode::Asmr).Enter(row);
       state.PauseTiming();
-      asmrScene->DestroyLevel();
+      ModeOf(GameMode::Asmr).Leave();
       game.Step();
       state.ResumeTiming();
     }

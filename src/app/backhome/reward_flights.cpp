@@ -103,7 +103,7 @@ Routine FlyItem(ResData res, Place place) {
 Routine FlyTripleMatchItem(ResData res) {
   if (lobby->View() != LobbyView::TMHome) {
     co_await FlyItem(res, Place::ButTM);
-  } else if (const Ref<Node> button = tripleMatchScene->LevelButtonTopView()) {
+  } else if (const Ref<Node> button = ModeOf(GameMode::TripleMatch).LevelButton()) {
     const auto landed = std::make_shared<bool>(false);
     ResFlyFunc::Instance().PlayItemAdd(ToInt(res.id), res.count, button, [landed] { *landed = true; });
     while (!*landed && button) co_await EndOfFrame();

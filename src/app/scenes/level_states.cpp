@@ -1,5 +1,6 @@
 #include "app/scenes/level_states.h"
 
+#include "app/modes.h"
 #include "app/ports.h"
 #include "app/scenes/tile_windows.h"
 #include "engine/input/input.h"
@@ -69,17 +70,17 @@ void SceneFsmGame::OnEventGamePause(const Game::EventData& event) { _isPause = e
 void SceneFsmSMGame::Exit() { Tweens::KillAll(/*complete=*/true); }
 
 void SceneFsmAsmr::Enter(const Args& objs) {
-  asmrScene->CreateLevel(objs.Empty() ? Arg() : objs[0]);
+  ModeOf(GameMode::Asmr).Enter(objs.Empty() ? Arg() : objs[0]);
   AudioManager::Instance().StopAllMusic();
-  asmrScene->PlayMusic("sfx_ASMR_bg");
+  ModeOf(GameMode::Asmr).PlayMusic("sfx_ASMR_bg");
   Input::SetMultiTouchEnabled(true);
 }
 
-void SceneFsmAsmr::Update(float) { asmrScene->UpdateLevel(); }
+void SceneFsmAsmr::Update(float) { ModeOf(GameMode::Asmr).Update(); }
 
 void SceneFsmAsmr::Exit() {
   constexpr float kLongestLoadingScreen = 10;
-  asmrScene->DestroyLevel();
+  ModeOf(GameMode::Asmr).Leave();
   AudioManager::Instance().StopAllMusic();
   Input::SetMultiTouchEnabled(false);
   CoroutineManager::Run(DelayHideLoading(kLongestLoadingScreen));
@@ -90,8 +91,8 @@ Routine SceneFsmAsmr::DelayHideLoading(float checkTime) {
   const float deadline = Time::Now() + checkTime;
   do {
     co_await NextFrame();
-  } while (Time::Now() < deadline && !asmrScene->LeaveAsmr());
-  asmrScene->CloseLoading();
+  } while (Time::Now() < deadline && !ModeOf(GameMode::Asmr).HasLeft());
+  ModeOf(GameMode::Asmr).CloseLoading();
 }
 
 }  // namespace velmora

@@ -116,7 +116,7 @@ void SceneFsmBackLogin::Enter(const Args& objs) {
   CameraManager::MainCamera()->SetActive(true);
   Destroy(M3GameManager::gameScreen);
   ModeOf(GameMode::Screw).Leave();
-  tripleMatchScene->ShutDown();
+  ModeOf(GameMode::TripleMatch).Leave();
   SceneFsmLogin::Enter(objs);
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/guide/guide_sub_system.h"
+#include "app/modes.h"
 #include "app/scenes/scene_fsm.h"
 #include "framework/events/event_dispatcher.h"
 #include "home/lobby/lobby_helpers.h"
@@ -98,7 +99,7 @@ void Main_SMHomeController::OnPlayClick() {
 void Main_TMHomeController::Show() {
   if (std::exchange(_isShow, true)) return;
   MoveIntoSight(true);
-  tripleMatchLobby->EnterLobby();
+  ModeOf(GameMode::TripleMatch).Enter();
   _puttingRoomAway = StartRoutine(PutRoomAwayOnceCovered());
 }
 
@@ -108,11 +109,11 @@ void Main_TMHomeController::Hide() {
   _puttingRoomAway.Stop();
   // Unless the way out has brought it back already, the room is built in this frame, before the island goes.
   homeRoom->BringBack(/*now=*/true, [] {});
-  tripleMatchScene->ShutDown();
+  ModeOf(GameMode::TripleMatch).Leave();
 }
 
 Routine Main_TMHomeController::PutRoomAwayOnceCovered() {
-  while (!tripleMatchLobby->CoversTheHome()) co_await NextFrame();
+  while (!ModeOf(GameMode::TripleMatch).CoversTheHome()) co_await NextFrame();
   homeRoom->PutAway();
 }
 

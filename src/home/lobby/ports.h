@@ -49,18 +49,6 @@ struct ScrewLobbyPort {
 };
 inline Port<ScrewLobbyPort> screwLobby{"ScrewLobby"};
 
-// Leaving is tripleMatchScene's ShutDown.
-struct TripleMatchLobbyPort {
-  virtual ~TripleMatchLobbyPort() = default;
-
-  virtual void EnterLobby() {}
-  // Its island is on the screen, over the whole home.
-  virtual bool CoversTheHome() const { return false; }
-  virtual void ClearReminder() {}
-  virtual int MainLevel() const { return 1; }
-};
-inline Port<TripleMatchLobbyPort> tripleMatchLobby{"TripleMatchLobby"};
-
 struct AsmrLobbyPort {
   virtual ~AsmrLobbyPort() = default;
 

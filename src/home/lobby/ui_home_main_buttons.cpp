@@ -2,6 +2,7 @@
 
 #include "app/backhome/back_home_control.h"
 #include "app/guide/guide_sub_system.h"
+#include "app/modes.h"
 #include "app/ports.h"
 #include "app/scenes/scene_fsm.h"
 #include "engine/core/log.h"
@@ -190,8 +191,7 @@ void UIHomeMainController::OnAsmrClick() {
 }
 
 void UIHomeMainController::OnTripleMatchShortcutClick() {
-  tripleMatchLobby->EnterLobby();
-  tripleMatchLobby->ClearReminder();
+  ModeOf(GameMode::TripleMatch).Enter();
   Guides().FinishCurrent();
   Child(kTripleMatchShortcut)->Child("RedPoint")->SetActive(false);
 }

@@ -45,7 +45,7 @@ bool HasScrewMode() { return screwLobby.IsWired() && IsRegistered(GameMode::Scre
 // A profile may remember the home of a mode that this game lacks, whose tab is hidden: the lobby then opens on tiles.
 bool IsInTheGame(UIType home) {
   if (home == UIType::SMHome) return HasScrewMode();
-  if (home == UIType::TMHome) return tripleMatchLobby.IsWired();
+  if (home == UIType::TMHome) return IsRegistered(GameMode::TripleMatch);
   return true;
 }
 
@@ -242,14 +242,14 @@ void UIHomeMainController::RefreshTabs() {
   constexpr int kTwoGamesGroup = 1;
   const bool isInsideTileHome = curUIType == UIType::Theme || curUIType == UIType::Room;
   const bool hasTripleMatch =
-      tripleMatchLobby.IsWired() && GlobalABTest::Instance().GamesTypeABTestGroup != kTwoGamesGroup;
+      IsRegistered(GameMode::TripleMatch) && GlobalABTest::Instance().GamesTypeABTestGroup != kTwoGamesGroup;
   Child(kScrewTab)->SetActive(HasScrewMode() && curUIType != UIType::SMHome);
   Child(kScrewTabSelected)->SetActive(curUIType == UIType::SMHome);
   Child(kTileTab)->SetActive(curUIType != UIType::Home);
   Child(kTileTabSelected)->SetActive(curUIType == UIType::Home || isInsideTileHome);
   Child(kTripleMatchTab)->SetActive(hasTripleMatch && curUIType != UIType::TMHome);
   Child(kTripleMatchTabSelected)->SetActive(hasTripleMatch && curUIType == UIType::TMHome);
-  Lobby::SetText(*Child(kTripleMatchShortcut), "DecorationText", std::to_string(tripleMatchLobby->MainLevel()));
+  Lobby::SetText(*Child(kTripleMatchShortcut), "DecorationText", std::to_string(ModeOf(GameMode::TripleMatch).Level()));
 
   Child(kBackHome)->SetActive(isInsideTileHome);
   Child(kBottom)->SetActive(!isInsideTileHome);

@@ -1,6 +1,7 @@
 // The lobby's level label, red points and reminders.
 
 #include "app/guide/guide_sub_system.h"
+#include "app/modes.h"
 #include "configs/global_config_manager.h"
 #include "economy/wallet/user_data.h"
 #include "engine/data/preferences.h"
@@ -36,7 +37,7 @@ bool CanBuyNextPiece() {
 
 bool AreMoreGamesUnlocked() {
   const int level = GlobalConfigManager::Instance().GetNumValue("SettingMoreGamesButton");
-  return LevelGroupSystem::Instance().GetPassedLevelCount() >= level || tripleMatchLobby->MainLevel() > level ||
+  return LevelGroupSystem::Instance().GetPassedLevelCount() >= level || ModeOf(GameMode::TripleMatch).Level() > level ||
          StorageManager::GetStorage<StorageScrewMatch>()->CurLevel() > level;
 }
 

@@ -1,6 +1,6 @@
 #include "modes/asmr/register.h"
 
-#include "app/ports.h"
+#include "app/modes.h"
 #include "assets/downloads/dynamic_download_manager.h"
 #include "engine/scene/component_class.h"
 #include "framework/core/coroutine_manager.h"
@@ -18,28 +18,30 @@ namespace {
 
 using namespace ASMR;
 
-// The mode's scene state: a level from its entry to its exit.
-struct AsmrScene : AsmrScenePort {
-  void CreateLevel(const Arg& levelConfig) override {
+// The care mode's face: a level from its entry to its exit.
+struct Asmr : ModePort {
+  // Preloads the video and creates the level, in place of any that is left over.
+  void Enter(const Arg& levelConfig) override {
     Model& model = Model::Instance();
     model.DestoryASMRLevel();
-    const auto row = levelConfig.TryGet<RowPtr<Level>>();
+    const auto row = levelConfig.TryGet<RowPtr<ASMR::Level>>();
     if (!row || !*row) return;
     CoroutineManager::Run(model.PreLoadVideo(*row));
     model.CreateASMRLevel(*row, 1);
     model.LeaveAsmr = false;
   }
-  void UpdateLevel() override {
+  void Update() override {
     if (ASMRLevel* level = Model::Instance().RunningLevel()) level->Update();
   }
-  void DestroyLevel() override {
+  // Collects the reward of an open success window first.
+  void Leave() override {
     if (const Ref<UIGameSuccessController> window = UIGameSuccessController::GetWindow())
       window->QuicklyGetRewardAndClose();
     Model::Instance().DestoryASMRLevel();
   }
-  void PlayMusic(std::string_view name) override { Model::Instance().PlayMusic(name); }
-  bool LeaveAsmr() const override { return Model::Instance().LeaveAsmr; }
+  bool HasLeft() const override { return Model::Instance().LeaveAsmr; }
   void CloseLoading() override { UILoading::Close(); }
+  void PlayMusic(std::string_view name) override { Model::Instance().PlayMusic(name); }
 };
 
 // The lobby's mode button, which wears the character too.
@@ -72,7 +74,7 @@ void RegisterAsmr() {
   RegisterComponent<AsmrGril>("AsmrGril");
   RegisterComponent<ASMRCanmera>("ASMRCanmera");
   RegisterLevelBehaviours();
-  asmrScene.Emplace<AsmrScene>();
+  RegisterMode<Asmr>(GameMode::Asmr);
   asmrLobby.Emplace<AsmrLobby>();
   asmrBundles.Emplace<AsmrBundles>();
 }

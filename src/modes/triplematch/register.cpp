@@ -1,10 +1,10 @@
 #include "modes/triplematch/register.h"
 
 #include "app/hubs.h"
+#include "app/modes.h"
 #include "app/ports.h"
 #include "assets/downloads/dynamic_download_manager.h"
 #include "engine/timing/time.h"
-#include "home/lobby/ports.h"
 #include "home/rooms/room_manager.h"
 #include "modes/triplematch/core/boosts/match_boost_system.h"
 #include "modes/triplematch/core/boosts/match_level_boost_system.h"
@@ -27,21 +27,20 @@
 namespace velmora {
 namespace {
 
-struct Lobby : TripleMatchLobbyPort {
-  void EnterLobby() override { RcModel::Instance().EnterMatchLobby(); }
-  bool CoversTheHome() const override {
-    const auto* state = dynamic_cast<const StateRcLob*>(RcFsmMainCtr::Instance().CurrentStateRc());
-    return state && state->ShowsIsland();
-  }
-  int MainLevel() const override { return RcModel::Instance().GetMainLevel(); }
-};
-
-struct Scene : TripleMatchScenePort {
-  void ShutDown() override {
+// The 3D mode's face: its home, which it enters and leaves, and the level it is at.
+struct TripleMatch : ModePort {
+  void Enter(const Arg&) override { RcModel::Instance().EnterMatchLobby(); }
+  // Closes the root window, leaves the lobby, exits the object system and releases the state machine.
+  void Leave() override {
     RcModel::Instance().ExitMatchLobby();
     RcGoSystem::Instance().Exit();
     RcFsmMainCtr::Instance().Release();
   }
+  bool CoversTheHome() const override {
+    const auto* state = dynamic_cast<const StateRcLob*>(RcFsmMainCtr::Instance().CurrentStateRc());
+    return state && state->ShowsIsland();
+  }
+  int Level() const override { return RcModel::Instance().GetMainLevel(); }
 };
 
 struct Bundles : ModeBundlesPort {
@@ -95,8 +94,7 @@ void RegisterTripleMatch() {
   });
   loadConfigSteps.Fill("RcModel", [] { RcModel::Instance().Init(); });
 
-  tripleMatchLobby.Emplace<Lobby>();
-  tripleMatchScene.Emplace<Scene>();
+  RegisterMode<TripleMatch>(GameMode::TripleMatch);
   tripleMatchBundles.Emplace<Bundles>();
   biTripleMatch.Emplace<Bi>();
   RegisterRcBusyWindow();
