@@ -95,6 +95,10 @@ struct BoardHost {
   // The lowest y of what hangs over a board that keeps its size: one whose tiles would reach above it is made smaller
   // below it. Nothing where nothing does.
   virtual std::optional<float> Ceiling() { return std::nullopt; }
+  // On a screen lying on its side or square, where the bars grow with the width and a board of the design's size
+  // stands small between them: the room across and from the foot of what hangs over the board down to the tray's
+  // middle, which the board fills as far as it can above the super back's seats. Nothing on an upright screen.
+  virtual std::optional<Rect> BandToFill() { return std::nullopt; }
   virtual Backdrop GetBackdrop(bool /*withDungeons*/) { return {}; }
   virtual std::string TileAtlas() { return "CellStyle1Atlas"; }
   virtual bool OffersExtraSeat() { return false; }

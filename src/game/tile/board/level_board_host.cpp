@@ -6,6 +6,7 @@
 #include "configs/m3_config_manager.h"
 #include "economy/energy/energy_model.h"
 #include "economy/wallet/user_data.h"
+#include "engine/render/screen.h"
 #include "framework/utils/common_screen.h"
 #include "game/tile/board/board_host.h"
 #include "game/tile/board/m3_game_manager.h"
@@ -152,6 +153,11 @@ class LevelBoardHost final : public BoardHost {
   std::optional<float> Ceiling() override {
     if (!CommonUtils::IsLE_16_10() || !DungeonOfLevel() || !Hud()) return std::nullopt;
     return Hud()->DungeonPanelFoot();
+  }
+
+  std::optional<Rect> BandToFill() override {
+    if (Screen::Width() < Screen::Height() || !Hud()) return std::nullopt;
+    return Hud()->BoardBand();
   }
 
   Backdrop GetBackdrop(bool withDungeons) override {

@@ -187,6 +187,7 @@ class M3GameManager : public Component {
   void FitBackground();
   void DisposeRootScale(const M3LevelLayout& layout);
   void FitUnder(float ceiling, const Rect& tiles);
+  void FillBand(const Rect& band, const Rect& tiles);
   void PlaceTray(Vec3 anchor);
   // After the window has changed its shape.
   Routine FollowTrayAnchor();

@@ -103,6 +103,8 @@ void M3GameManager::DisposeRootScale(const M3LevelLayout& layout) {
     _layerRootOffset->SetLocalPosition(-tiles.Center());
     _rootScale = std::min({area->XMin() / (area->Center().x - halfWidth), area->XMax() / (area->Center().x + halfWidth),
                            std::abs(area->height / (tiles.height + kTileHeight))});
+  } else if (const std::optional<Rect> band = boardHost->BandToFill()) {
+    FillBand(*band, BoxAround(layout));
   } else if (const std::optional<float> ceiling = boardHost->Ceiling()) {
     FitUnder(*ceiling, BoxAround(layout));
   }
@@ -119,6 +121,18 @@ void M3GameManager::FitUnder(float ceiling, const Rect& tiles) {
   _rootScale = (ceiling - foot) / (top - foot);
   _layerRootChild->SetPosition(WithY(_layerRootChild->Position(), (ceiling + foot) / 2));
   _layerRootOffset->SetLocalPosition(Vec3(0, -tiles.Center().y, 0));
+}
+
+// The board stands in the middle of the band, as large as fits between its sides and from its top down to the top of
+// the super back's first tiles, which stand a row over the tray's middle and are as tall as the tray's.
+void M3GameManager::FillBand(const Rect& band, const Rect& tiles) {
+  const float seatsTop = band.YMin() + _trayCenter->Position().y - _trayNode->Position().y +
+                         M3Const::M3_SUPER_BACK_SEAT_Y_OFFSET + M3GameBackCollection::kRise.y + kTileHeight / 2;
+  const Rect room = Rect::FromMinMax({band.XMin(), seatsTop}, band.Max());
+  if (room.Empty()) return;
+  _rootScale = std::min(room.width / (tiles.width + 1), room.height / (tiles.height + kTileHeight));
+  _layerRootChild->SetPosition(WithZ(Vec3(room.Center(), 0), _layerRootChild->Position().z));
+  _layerRootOffset->SetLocalPosition(-Vec3(tiles.Center(), 0));
 }
 
 void M3GameManager::PlaceTray(Vec3 anchor) {

@@ -5,12 +5,6 @@
 #include "game/tile/tiles/m3_item_view.h"
 
 namespace velmora {
-namespace {
-
-// From each tile of a column to the one on top of it.
-constexpr Vec3 kRise{0, 0.1f, -0.2f};
-
-}  // namespace
 
 void M3GameBackCollection::Init(std::vector<Vec3> seats) {
   _seats = std::move(seats);

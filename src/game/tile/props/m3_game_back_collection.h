@@ -9,6 +9,9 @@ namespace velmora {
 // The holding area above the tray: columns of tiles put aside by the super back, of which the top ones can be taken.
 class M3GameBackCollection {
  public:
+  // From each tile of a column to the one on top of it, and from a column's foot to its first tile.
+  static constexpr Vec3 kRise{0, 0.1f, -0.2f};
+
   // One world position for the foot of each column.
   void Init(std::vector<Vec3> seats);
   // Moves the columns, with their tiles.

@@ -1,5 +1,6 @@
 #include "game/tile/screens/hud/game_main.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "economy/wallet/resource_id.h"
@@ -158,6 +159,12 @@ std::array<float, 4> UIGameMainController::GetAreaPos() const {
 }
 
 float UIGameMainController::DungeonPanelFoot() const { return OnBoard(_dungeonPoint->GetRect()->WorldCorners()[0]).y; }
+
+Rect UIGameMainController::BoardBand() const {
+  const auto [left, right, top, bottom] = GetAreaPos();
+  const float ceiling = DungeonOfLevel() ? std::min(top, DungeonPanelFoot()) : top;
+  return Rect::FromMinMax({left, OnBoard(m_CollectBannerTr->Position()).y}, {right, ceiling});
+}
 
 void UIGameMainController::OnEventLevelStart(const Data& data) {
   constexpr float kAdvanceSeconds = 1.3f;

@@ -27,6 +27,9 @@ class UIGameMainController : public UIWindow {
   std::array<float, 4> GetAreaPos() const;
   // The y of the foot of the dungeon's target panel, in the board's world. On a tablet the panel fills its place.
   float DungeonPanelFoot() const;
+  // The room between the bars, in the board's world: across between the side margins, and from the foot of the top
+  // bar, or of a dungeon's target panel where it hangs lower, down to the tray's middle.
+  Rect BoardBand() const;
   Ref<UIGameTargetController> GetColectTargetController() const { return _targetController; }
   Ref<UIGameTargetController> GetColectKeyTargetController() const { return _targetKeyController; }
   Ref<UIGameTargetController> GetColectCoinTargetController() const { return _targetCoinController; }
