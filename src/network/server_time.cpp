@@ -5,14 +5,12 @@
 
 namespace velmora::TimeUtils {
 
-uint64_t GetServerMilliseconds() { return APIManager::Instance().GetServerTime(); }
+uint64_t ServerMilliseconds() { return APIManager::Instance().GetServerTime(); }
 
-uint64_t GetServerUTCTime() { return GetServerMilliseconds() / kMillisecondsPerSecond; }
+uint64_t ServerSeconds() { return ServerMilliseconds() / kMillisecondsPerSecond; }
 
-uint64_t GetTimeStampServer() {
-  return (GetServerMilliseconds() + ConvertUtcToLocalTimeStamp(0)) / kMillisecondsPerSecond;
+uint64_t ServerLocalSeconds() {
+  return (ServerMilliseconds() + ConvertUtcToLocalTimeStamp(0)) / kMillisecondsPerSecond;
 }
-
-uint64_t GetServerLocalTime() { return GetTimeStampServer(); }
 
 }  // namespace velmora::TimeUtils

@@ -6,11 +6,9 @@
 // the device's clocks.
 namespace velmora::TimeUtils {
 
-// Server time, in milliseconds and in seconds.
-uint64_t GetServerMilliseconds();
-uint64_t GetServerUTCTime();
-// Both are server-local seconds: server time moved by the zone's offset of 1970.
-uint64_t GetTimeStampServer();
-uint64_t GetServerLocalTime();
+uint64_t ServerMilliseconds();
+uint64_t ServerSeconds();
+// Server time moved by the zone's offset of 1970.
+uint64_t ServerLocalSeconds();
 
 }  // namespace velmora::TimeUtils

@@ -1,6 +1,7 @@
 #include "services/cooling_time_manager.h"
 
 #include "framework/utils/common_time.h"
+#include "framework/utils/time_utils.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 
@@ -29,7 +30,7 @@ bool CoolingTimeManager::IsCooling(CDType type, const std::string& key) const {
   const std::optional<int64_t> start = starts ? starts->TryGetValue(key) : std::nullopt;
   if (!start) return false;
   if (type == CDType::OtherDay) return CommonUtils::ConvertFromTimestampWithZone(*start).Date() == DateTime::Today();
-  return CommonUtils::GetTimeStamp() - *start < Record().IntervalTime().ValueOr(key);
+  return TimeUtils::DeviceMilliseconds() - *start < Record().IntervalTime().ValueOr(key);
 }
 
 void CoolingTimeManager::RemoveCooling(CDType type, const std::string& key) {

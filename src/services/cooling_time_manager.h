@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/core/singleton.h"
+#include "framework/utils/time_utils.h"
 
 namespace velmora {
 
@@ -15,7 +16,7 @@ class CoolingTimeManager : public Singleton<CoolingTimeManager> {
  public:
   using CDType = velmora::CDType;
 
-  // `time` is a device stamp, usually CommonUtils::GetTimeStamp(); both are in milliseconds.
+  // `time` is a device stamp, usually TimeUtils::DeviceMilliseconds(); both are in milliseconds.
   void UpdateCoolTime(CDType type, const std::string& key, int64_t time, int64_t interval = 0);
   bool IsCooling(CDType type, const std::string& key) const;
   void RemoveCooling(CDType type, const std::string& key);

@@ -1,4 +1,5 @@
 #include "debug/cheat_options.h"
+#include "framework/utils/time_utils.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -122,7 +123,7 @@ TEST_F(Cheats, ADebugVideoPaysWithoutAnAd) {
   panel.Press("IsDebugAd/Toggle");
   EXPECT_TRUE(AdSubSystem::Instance().IsDebugAd);
   game.Back();
-  StorageManager::GetStorage<StorageHome>()->SetBuyEnergyTime(CommonUtils::GetTimeStamp());
+  StorageManager::GetStorage<StorageHome>()->SetBuyEnergyTime(TimeUtils::DeviceMilliseconds());
   EnergyModel::Instance().CostEnergy(EnergyModel::Instance().EnergyNumber(), {});
   UIBuyEnergyController::Open({});
   game.Tap("UIBuyEnergy/ReplayButton", Driver::kPatience);

@@ -4,6 +4,7 @@
 #include "economy/energy/ui_buy_energy_controller.h"
 #include "economy/rewards/common_rewards.h"
 #include "framework/utils/common_time.h"
+#include "framework/utils/time_utils.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_home.h"
@@ -67,7 +68,7 @@ TEST_F(LivesTest, SeeEachChangeInTheFirstFrameAfterIt) {
 
   StorageHome& home = *StorageManager::GetStorage<StorageHome>();
   home.SetEnergy(2);
-  home.SetLastAddEnergyTime(CommonUtils::GetTimeStamp() - 2 * kStep * 1000);
+  home.SetLastAddEnergyTime(TimeUtils::DeviceMilliseconds() - 2 * kStep * 1000);
   Step();
   EXPECT_EQ(Energy().EnergyNumber(), 4);
 
@@ -125,7 +126,7 @@ TEST_F(LivesTest, WaitNoLongerWhenTheClockGoesBack) {
 // The clock went back while the game was closed: the wait that began "later" begins now.
 TEST_F(LivesTest, WaitNoMoreThanAStepForAPhaseInTheFuture) {
   Energy().SetEnergy(2);
-  StorageManager::GetStorage<StorageHome>()->SetLastAddEnergyTime(CommonUtils::GetTimeStamp() + 86'400'000);
+  StorageManager::GetStorage<StorageHome>()->SetLastAddEnergyTime(TimeUtils::DeviceMilliseconds() + 86'400'000);
   Step();
   EXPECT_EQ(Energy().LeftAutoAddEnergyTime(), int64_t{kStep} * 1000);
 }
@@ -135,11 +136,11 @@ TEST_F(LivesTest, WaitNoMoreThanAStepForAPhaseInTheFuture) {
 TEST_F(LivesTest, UnlimitedLivesLastNoLongerForAClockSetBackWhileClosed) {
   constexpr int64_t kLeft = 2 * 3600 * 1000;
   for (const bool full : {false, true}) {
-    for (const int64_t back : {int64_t{86'400'000}, CommonUtils::GetTimeStamp() - 3'600'000}) {
+    for (const int64_t back : {int64_t{86'400'000}, TimeUtils::DeviceMilliseconds() - 3'600'000}) {
       Energy().SetEnergyFull();
       if (!full) Energy().SetEnergy(2);
       StorageHome& home = *StorageManager::GetStorage<StorageHome>();
-      const int64_t now = CommonUtils::GetTimeStamp();
+      const int64_t now = TimeUtils::DeviceMilliseconds();
       if (full) {
         home.SetLastAddEnergyTime(now - 3 * 86'400'000);
         home.SetLastEnergyCheckTime(now + back);

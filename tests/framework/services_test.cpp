@@ -16,6 +16,7 @@
 #include "framework/services/scene_blur_manager.h"
 #include "framework/threads/async.h"
 #include "framework/utils/common_time.h"
+#include "framework/utils/time_utils.h"
 #include "framework/utils/utils.h"
 #include "platform/app_host.h"
 #include "platform/device.h"
@@ -42,8 +43,8 @@ TEST_F(ProfileServices, ADaysCoolDownEndsAtLocalMidnightInSummerTimeToo) {
   Clock::Manual()->SetUtcOffset(TimeSpan(2, 0, 0), TimeSpan(1, 0, 0));
   // Half an hour before local midnight.
   Clock::Manual()->SetUtcNow(DateTime(2025, 7, 1, 21, 30, 0));
-  cooling.UpdateCoolTime(CDType::OtherDay, "k", CommonUtils::GetTimeStamp(), 0);
-  cooling.UpdateCoolTime(CDType::LossTime, "k", CommonUtils::GetTimeStamp(), 3'600'000);
+  cooling.UpdateCoolTime(CDType::OtherDay, "k", TimeUtils::DeviceMilliseconds(), 0);
+  cooling.UpdateCoolTime(CDType::LossTime, "k", TimeUtils::DeviceMilliseconds(), 3'600'000);
   const auto after = [&](int minutes) {
     Clock::Manual()->Advance(minutes * 60);
     return std::pair(cooling.IsCooling(CDType::OtherDay, "k"), cooling.IsCooling(CDType::LossTime, "k"));
@@ -62,7 +63,7 @@ TEST_F(ProfileServices, ADaysCoolDownLastsTheWholeDayOnWhichTheClocksChange) {
   for (const auto& [midnight, offsetBefore, offsetAfter, hours] : days) {
     Clock::Manual()->SetUtcOffset(TimeSpan(offsetBefore, 0, 0), TimeSpan(1, 0, 0));
     Clock::Manual()->SetUtcNow(midnight.AddMinutes(1));
-    cooling.UpdateCoolTime(CDType::OtherDay, "k", CommonUtils::GetTimeStamp());
+    cooling.UpdateCoolTime(CDType::OtherDay, "k", TimeUtils::DeviceMilliseconds());
 
     Clock::Manual()->SetUtcOffset(TimeSpan(offsetAfter, 0, 0), TimeSpan(1, 0, 0));
     Clock::Manual()->SetUtcNow(midnight.AddHours(hours).AddMinutes(-1));
@@ -76,9 +77,9 @@ TEST_F(ProfileServices, ADaysCoolDownLastsTheWholeDayOnWhichTheClocksChange) {
 TEST_F(ProfileServices, ACoolDownOfNoKnownKindIsIgnored) {
   CoolingTimeManager& cooling = CoolingTimeManager::Instance();
   const auto unknown = static_cast<CDType>(2);
-  cooling.UpdateCoolTime(CDType::LossTime, "k", CommonUtils::GetTimeStamp(), 3'600'000);
-  cooling.UpdateCoolTime(unknown, "k", CommonUtils::GetTimeStamp(), 3'600'000);
-  cooling.UpdateCoolTime(unknown, "other", CommonUtils::GetTimeStamp(), 3'600'000);
+  cooling.UpdateCoolTime(CDType::LossTime, "k", TimeUtils::DeviceMilliseconds(), 3'600'000);
+  cooling.UpdateCoolTime(unknown, "k", TimeUtils::DeviceMilliseconds(), 3'600'000);
+  cooling.UpdateCoolTime(unknown, "other", TimeUtils::DeviceMilliseconds(), 3'600'000);
   EXPECT_FALSE(cooling.IsCooling(unknown, "k"));
   EXPECT_FALSE(cooling.IsCooling(CDType::LossTime, "other"));
   cooling.RemoveCooling(unknown, "k");
@@ -247,7 +248,7 @@ TEST_F(ServerServices, TheFirstMatchingAnnouncementGetsItsPictureAndThenCoolsDow
   ASSERT_TRUE(StepUntil([&] { return model.wwwImage != nullptr; }));
   EXPECT_EQ(model.GetCustomizeMsg(), "hello");
 
-  model.LastPopWindowTime = CommonUtils::GetTimeStamp();
+  model.LastPopWindowTime = TimeUtils::DeviceMilliseconds();
   EXPECT_FALSE(model.GetOpenState());
   StepSeconds(2.5);
   EXPECT_TRUE(model.GetOpenState());

@@ -2,6 +2,7 @@
 #include <ctime>
 #include <set>
 
+#include "engine/timing/clock.h"
 #include "framework/collections/circle_linked_list.h"
 #include "framework/collections/priority_queue.h"
 #include "framework/utils/common_utils.h"
@@ -58,7 +59,7 @@ TEST(CommonTime, TheTimeTextKeyChangesExactlyWhenTheTextDoes) {
 }
 
 TEST_F(Utilities, ACountDownEndsOnTheServersSecond) {
-  const auto now = static_cast<int64_t>(TimeUtils::GetServerUTCTime());
+  const auto now = static_cast<int64_t>(TimeUtils::ServerSeconds());
   bool ended = false;
   EXPECT_EQ(CommonUtils::CountDown(now, ended, "over"), "over");
   EXPECT_TRUE(ended);
@@ -70,14 +71,14 @@ TEST_F(Utilities, InSummerTimeOnlyDeviceStampsMove) {
   // Noon on a summer day in a zone that is an hour ahead in winter, as it was in 1970.
   Clock::Manual()->SetUtcNow(DateTime(2025, 7, 1, 10, 0, 0));
   Clock::Manual()->SetUtcOffset(TimeSpan(2, 0, 0), TimeSpan(1, 0, 0));
-  const int64_t unixNow = CommonUtils::GetUTCTime();
+  const int64_t unixNow = Clock::UnixMilliseconds();
   const auto unixAt = [](int day, int hour, int minute) {
     return DateTime(2025, 7, 1).AddDays(day).AddMinutes(hour * 60 + minute).ToUnixMilliseconds();
   };
 
-  EXPECT_EQ(CommonUtils::GetTimeStamp(), unixNow + 3'600'000);
-  EXPECT_EQ(CommonUtils::ConvertFromTimestampWithZone(CommonUtils::GetTimeStamp()), DateTime(2025, 7, 1, 12, 0, 0));
-  EXPECT_EQ(TimeUtils::GetServerLocalTime(), TimeUtils::GetServerUTCTime() + 3600);
+  EXPECT_EQ(TimeUtils::DeviceMilliseconds(), unixNow + 3'600'000);
+  EXPECT_EQ(CommonUtils::ConvertFromTimestampWithZone(TimeUtils::DeviceMilliseconds()), DateTime(2025, 7, 1, 12, 0, 0));
+  EXPECT_EQ(TimeUtils::ServerLocalSeconds(), TimeUtils::ServerSeconds() + 3600);
   EXPECT_FALSE(CommonUtils::IsSameDayWithToday(unixAt(-1, 21, 59)));
   EXPECT_TRUE(CommonUtils::IsSameDayWithToday(unixAt(-1, 22, 0)));
   EXPECT_TRUE(CommonUtils::IsSameDayWithToday(unixAt(0, 21, 59)));

@@ -1,3 +1,4 @@
+#include "framework/utils/time_utils.h"
 #include "gallery/checks.h"
 #include "network/server_time.h"
 
@@ -75,7 +76,7 @@ TEST(TheLivesWindow, ShowsTheWaitForTheNextLifeOnlyWhileItIsKnown) {
   const auto wait = StorageManager::GetStorage<StorageM3Game>()->ActivityData().AutoClaimItems().GetOrAdd(kLives);
   wait->SetId(kLives);
   wait->SetIsCD(true);
-  wait->SetTimestamp(TimeUtils::GetServerMilliseconds());
+  wait->SetTimestamp(TimeUtils::ServerMilliseconds());
   game.Wait(0.5);
   EXPECT_TRUE(countdown->ActiveInHierarchy());
   EXPECT_GT(ItemAutoClaimModel::Instance().GetNextClaimCD(kLives), 0);

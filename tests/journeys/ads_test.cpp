@@ -1,4 +1,5 @@
 #include "drive/ads.h"
+#include "framework/utils/time_utils.h"
 
 #include "economy/energy/energy_model.h"
 #include "economy/energy/ui_buy_energy_controller.h"
@@ -34,7 +35,7 @@ class AdJourney : public LevelJourney {
 
   // The window offers a video only once the day's cheap refill has been bought.
   void OpenLivesWithNone() {
-    StorageManager::GetStorage<StorageHome>()->SetBuyEnergyTime(CommonUtils::GetTimeStamp());
+    StorageManager::GetStorage<StorageHome>()->SetBuyEnergyTime(TimeUtils::DeviceMilliseconds());
     EnergyModel::Instance().CostEnergy(Lives(), {});
     UIBuyEnergyController::Open({});
   }

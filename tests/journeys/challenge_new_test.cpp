@@ -34,7 +34,7 @@ class ChallengeNewJourney : public LevelJourney {
     auto& record = Calendar::DailyChallengeNewStorange();
     for (const int date : won) record.FinishChallengeDate().Add(Day(date));
     // Today's popup has been shown.
-    record.SetPopupTimeStampMs(TimeUtils::GetTimeStampMilliseconds());
+    record.SetPopupTimeStampMs(TimeUtils::DeviceMilliseconds());
     ActivityManager::AnnounceChange();
     // The other activities' popups of the day come and are answered now, so that the way back from a level has room
     // for the calendar.

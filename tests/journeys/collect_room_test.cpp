@@ -35,7 +35,7 @@ ActivityCollectRoomManager& LentRoom(Driver& game) {
   room.CollectRoomData().SetIsPopupHelp(true);
   // Today's popup has been shown.
   room.CollectRoomData().SetIsFirstPopuped(true);
-  room.CollectRoomData().SetPopupTimeStampMs(TimeUtils::GetTimeStampMilliseconds());
+  room.CollectRoomData().SetPopupTimeStampMs(TimeUtils::DeviceMilliseconds());
   return room;
 }
 

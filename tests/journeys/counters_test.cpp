@@ -18,6 +18,7 @@
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/button.h"
 #include "framework/utils/common_time.h"
+#include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_group_system.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/triplematch/core/model/rc_model.h"
@@ -280,7 +281,7 @@ const Growth kGrowths[] = {
        LevelGroupSystem::Instance().DebugJumpLevel(12);
        DriveAds::WaitForVideo(game);
        // The lives window offers a video once the day's cheap refill has been bought.
-       StorageManager::GetStorage<StorageHome>()->SetBuyEnergyTime(CommonUtils::GetTimeStamp());
+       StorageManager::GetStorage<StorageHome>()->SetBuyEnergyTime(TimeUtils::DeviceMilliseconds());
        EnergyModel::Instance().CostEnergy(EnergyModel::Instance().EnergyNumber(), {});
        UIBuyEnergyController::Open({});
        game.Tap(game.WaitFor("UIBuyEnergy/ReplayButton"));

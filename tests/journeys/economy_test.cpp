@@ -7,6 +7,7 @@
 #include "economy/rewards/common_get_reward_controller.h"
 #include "economy/wallet/user_data.h"
 #include "framework/utils/common_time.h"
+#include "framework/utils/time_utils.h"
 #include "platform/ads/ad_network.h"
 #include "storage/records/storage_home.h"
 #include "storage/records/storage_m3_game.h"
@@ -145,7 +146,7 @@ TEST_F(VideoJourney, GivesALifeOnceTheDaysDiscountIsGone) {
   ads.viewer = DesktopAdNetwork::Viewer::WatchesToTheEnd;
   EnergyModel& lives = EnergyModel::Instance();
   lives.SetEnergy(0);
-  StorageManager::GetStorage<StorageHome>()->SetBuyEnergyTime(CommonUtils::GetTimeStamp());
+  StorageManager::GetStorage<StorageHome>()->SetBuyEnergyTime(TimeUtils::DeviceMilliseconds());
   UIBuyEnergyController::Open();
   game.WaitFor("UIBuyEnergy/ReplayButton");
   const int promised = std::stoi(game.TextOf("UIBuyEnergy/Text2"));

@@ -181,7 +181,7 @@ inline LivesSeen SeeLives(LivesOf mode) {
       seen.stepMs = int64_t{config->AutoClaimInterval} * 1000;
       seen.amount = config->AutoClaim;
     }
-    seen.atMs = static_cast<int64_t>(TimeUtils::GetServerMilliseconds());
+    seen.atMs = static_cast<int64_t>(TimeUtils::ServerMilliseconds());
     return seen;
   }
   const bool tiles = mode == LivesOf::Tiles;
@@ -196,7 +196,7 @@ inline LivesSeen SeeLives(LivesOf mode) {
   seen.nextMs = lives.IsEnergyFull() ? -1 : lives.LeftAutoAddEnergyTime();
   seen.stepMs = int64_t{setting("EnergyRefillTime")} * 1000;
   seen.amount = setting("EnergyRefillAmount");
-  seen.atMs = CommonUtils::GetTimeStamp();
+  seen.atMs = TimeUtils::DeviceMilliseconds();
   return seen;
 }
 

@@ -1,4 +1,6 @@
 #include "journeys/newcomer.h"
+#include "engine/timing/clock.h"
+#include "framework/utils/time_utils.h"
 
 #include <fmt/format.h>
 
@@ -429,7 +431,7 @@ void Newcomer::SkipToHour(int hourOfWeek) {
 }
 
 void Newcomer::SkipPast(int64_t endMilliseconds, double hoursAfter) {
-  const auto now = static_cast<int64_t>(TimeUtils::GetServerMilliseconds());
+  const auto now = static_cast<int64_t>(TimeUtils::ServerMilliseconds());
   ASSERT_GT(endMilliseconds, now) << "the end lies ahead";
   Game().Skip(static_cast<double>(endMilliseconds - now) / 1000 + Hours(hoursAfter));
 }

@@ -260,7 +260,7 @@ TEST(TMWeeklyOffline, AWeekThatEndsWhileOfflineShowsThatANewWeekComes) {
   Driver game({.offline = true});
   game.EnterLobby();
   RcWeeklyChallengeConfigManager& weeks = RcWeeklyChallengeConfigManager::Instance();
-  const auto now = static_cast<int64_t>(TimeUtils::GetServerMilliseconds());
+  const auto now = static_cast<int64_t>(TimeUtils::ServerMilliseconds());
   const auto week = weeks.GetWeeklyChallenge(weeks.GetSuitableWeekId(now));
   ASSERT_GT(week->EndTimeSec, now);
   Week().SetCurWeekId(week->Week);
@@ -324,7 +324,7 @@ TEST(TMWeeklyOffline, TheWeeksWindowsLeftOpenAcrossItsEndCloseOnTheGate) {
   Driver game({.offline = true});
   game.EnterLobby();
   RcWeeklyChallengeConfigManager& weeks = RcWeeklyChallengeConfigManager::Instance();
-  Week().SetCurWeekId(weeks.GetSuitableWeekId(static_cast<int64_t>(TimeUtils::GetServerMilliseconds())));
+  Week().SetCurWeekId(weeks.GetSuitableWeekId(static_cast<int64_t>(TimeUtils::ServerMilliseconds())));
   ToTheLobby(game, RcModel::Instance().WeeklyChallengeUnlcok() + 1);
   ASSERT_GT(Model().GetCurWeekLeftTime(), 0);
   game.Skip(OpenTheWeeksWindows(game) + 5);
@@ -362,19 +362,18 @@ TEST_F(TMWeeklyJourney, AWeekThatEndsAfterTheNetworkWentKeepsItsProgressAndRolls
 // A phone whose clock reads 1970 when the game starts offline: the running week counts no more than a week down.
 TEST(TMWeeklyOffline, AStartWithTheClockSetBackYearsShowsNoMoreThanTheWeekLeft) {
   UseOwnDataFolder();
-  ASSERT_EXIT(
-      ([] {
-        {
-          Driver first({.offline = true});
-          first.EnterLobby();
-          RcWeeklyChallengeConfigManager& weeks = RcWeeklyChallengeConfigManager::Instance();
-          Week().SetCurWeekId(weeks.GetSuitableWeekId(static_cast<int64_t>(TimeUtils::GetServerMilliseconds())));
-          StorageManager::Instance().SaveToLocal();
-          first.SetDeviceClock(DateTime::UnixEpoch().AddHours(1));
-        }
-        _exit(0);
-      }()),
-      testing::ExitedWithCode(0), "");
+  ASSERT_EXIT(([] {
+                {
+                  Driver first({.offline = true});
+                  first.EnterLobby();
+                  RcWeeklyChallengeConfigManager& weeks = RcWeeklyChallengeConfigManager::Instance();
+                  Week().SetCurWeekId(weeks.GetSuitableWeekId(static_cast<int64_t>(TimeUtils::ServerMilliseconds())));
+                  StorageManager::Instance().SaveToLocal();
+                  first.SetDeviceClock(DateTime::UnixEpoch().AddHours(1));
+                }
+                _exit(0);
+              }()),
+              testing::ExitedWithCode(0), "");
   Driver game({.offline = true});
   game.EnterLobby();
   const auto week = RcWeeklyChallengeConfigManager::Instance().GetWeeklyChallenge(Week().CurWeekId());

@@ -10,6 +10,7 @@
 #include "economy/rewards/common_get_reward_controller.h"
 #include "framework/events/game_events.h"
 #include "framework/utils/common_time.h"
+#include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_group_system.h"
 #include "journeys/level_journey.h"
 #include "liveops/core/activities/activity_manager.h"
@@ -118,7 +119,7 @@ const std::vector<Offer>& VideoLeftEarly::Offers() {
       {"Lives",
        [](VideoLeftEarly& test) {
          test.InLobby();
-         StorageManager::GetStorage<StorageHome>()->SetBuyEnergyTime(CommonUtils::GetTimeStamp());
+         StorageManager::GetStorage<StorageHome>()->SetBuyEnergyTime(TimeUtils::DeviceMilliseconds());
          EnergyModel::Instance().CostEnergy(EnergyModel::Instance().EnergyNumber(), {});
          UIBuyEnergyController::Open({});
        },

@@ -6,9 +6,11 @@
 #include "engine/render/rendering.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/frame_notes.h"
+#include "engine/timing/clock.h"
 #include "engine/timing/time.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/utils/common_time.h"
+#include "framework/utils/time_utils.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
@@ -50,7 +52,7 @@ TEST_F(ScrewHome, TheNewcomerGroupRestsAfterItsPeriodAndIsDrawnAgainAfterTheRest
   EXPECT_EQ(Packs().GroupEndTime_Newcomer(), 0);
   EXPECT_EQ(Packs().ReCalcGroupTime_Newcomer(), 0) << "nothing runs: nothing changes";
 
-  const int64_t now = ClientUtils::GetCurTimeStamp();
+  const int64_t now = Clock::UnixSeconds();
   Packs().SetCurGroup_Newcomer(100);
   Packs().SetGroupEndTime_Newcomer(now - 1);
   ticker.UpdateData();
@@ -133,7 +135,7 @@ TEST_F(ScrewHome, TheEnergyWindowRefillsForScrewCoins) {
   lives.SetEnergy(3);
   UserData::Instance().SetRes(ResourceId::SMCoin, 1000, {});
   const int price = lives.BuyEnergyCoin();
-  const int64_t before = CommonUtils::GetTimeStamp();
+  const int64_t before = TimeUtils::DeviceMilliseconds();
   UIManager::Instance().OpenWindow(SMUINameConst::UIBuyEnergy);
   game.WaitFor("UIBuyEnergy/Root/UIBg/BG/ButtonsGroup/BuyButton");
   EXPECT_EQ(game.TextOf("UIBuyEnergy/Root/UIBg/BG/ButtonsGroup/BuyButton/BuyCountText"), std::to_string(price));

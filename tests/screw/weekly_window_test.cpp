@@ -68,7 +68,7 @@ TEST(ScrewWeeklyLadder, LeftOpenAcrossItsRoundsEndItShowsTheNextRoundWholeOrClos
     const auto [paidBefore, shownBefore] = PaidAndShown(game);
     EXPECT_EQ(paidBefore, 1);
 
-    game.Skip(static_cast<double>(RoundRecord().EndTime() - TimeUtils::GetServerUTCTime()) + 5);
+    game.Skip(static_cast<double>(RoundRecord().EndTime() - TimeUtils::ServerSeconds()) + 5);
     game.Wait(3);
     if (pause > 0) {
       EXPECT_FALSE(Challenge().IsOpened());

@@ -9,6 +9,7 @@
 #include "engine/canvas/button.h"
 #include "engine/timing/clock.h"
 #include "framework/events/event_dispatcher.h"
+#include "framework/utils/time_utils.h"
 #include "framework/utils/utils.h"
 #include "modes/triplematch/meta/itemstore/item_store_model.h"
 #include "modes/triplematch/meta/itemstore/ui_store.h"
@@ -70,7 +71,7 @@ class TMatchItemStore : public EconomyTest {
     sale.StoreSaleData2 = type == StoreSaleGemType::SecondDiscount ? 50 : 1;
     sale.StoreSaleData3 = type == StoreSaleGemType::SecondDiscount ? shopId + 1 : 0;
     sale.StartTime = 1;
-    sale.EndTime = static_cast<uint64_t>(Utils::GetTimeStamp()) + 3'600'000;
+    sale.EndTime = static_cast<uint64_t>(TimeUtils::DeviceMilliseconds()) + 3'600'000;
     return sale;
   }
 };
@@ -128,7 +129,7 @@ TEST_F(TMatchItemStore, DailyCountsAddUpWithinADayAndStartAgainOnTheNext) {
   Store().AddItemCount(2750);
   EXPECT_EQ(Store().GetTodayBuyCount(2750), 2);
   EXPECT_EQ(Store().GetTodayBuyCount(2751), 0);
-  const int64_t now = Utils::GetTimeStamp();
+  const int64_t now = TimeUtils::DeviceMilliseconds();
   Skip(static_cast<double>(86'400'000 - now % 86'400'000) / 1000 + 60);
   EXPECT_EQ(Store().GetTodayBuyCount(2750), 0);
 }
@@ -170,7 +171,7 @@ TEST_F(TMatchItemStore, ABuyGetFreeCardCountsPurchasesAndGrantsItsBundleOnceWhen
 }
 
 TEST_F(TMatchItemStore, ASaleIsActiveOnlyStrictlyInsideItsWindowAndNotWhenEndedByHand) {
-  const auto now = static_cast<uint64_t>(Utils::GetTimeStamp());
+  const auto now = static_cast<uint64_t>(TimeUtils::DeviceMilliseconds());
   SaleConfig sale = Sale(2751, StoreSaleGemType::SecondDiscount);
   const struct {
     uint64_t start, end;

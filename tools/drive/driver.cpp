@@ -118,7 +118,7 @@ void PassOverMail() {
 void PassOverSignIn() {
   UIManager::Instance().CloseWindow(UINameConst::UIPopupDailySign);
   StorageManager::GetStorage<StorageHome>()->DailySignData().SetPopupServerLocalSeconds(
-      TimeUtils::GetTimeStampServer());
+      TimeUtils::ServerLocalSeconds());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/format.h"
 #include "engine/core/strings.h"
 #include "framework/utils/common_time.h"
+#include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_group_system.h"
 #include "network/analytics/game_bi_manager.h"
 #include "platform/device.h"
@@ -27,7 +28,7 @@ int Setting(std::string_view key) { return GlobalConfigManager::Instance().GetNu
 std::string LikeUsReward() { return GlobalConfigManager::Instance().GetGlobal_Config_Number_Value("LikeUs_reward"); }
 
 void StartCooling(const char* key) {
-  CoolingTimeManager::Instance().UpdateCoolTime(CDType::OtherDay, key, CommonUtils::GetTimeStamp());
+  CoolingTimeManager::Instance().UpdateCoolTime(CDType::OtherDay, key, TimeUtils::DeviceMilliseconds());
 }
 
 bool IsCooling(const char* key) { return CoolingTimeManager::Instance().IsCooling(CDType::OtherDay, key); }
@@ -74,7 +75,7 @@ void UIPopupRateUsController::PopUpRateUs(Action<> onClose) {
   const auto window =
       UIManager::Instance().OpenWindow(UINameConst::UIPopupRateUs, /*isPop=*/true, {}).As<UIPopupRateUsController>();
   if (window) window->OnClose = std::move(onClose);
-  Home().RateUsData().SetLastPopUpTime(CommonUtils::GetTimeStamp());
+  Home().RateUsData().SetLastPopUpTime(TimeUtils::DeviceMilliseconds());
 }
 
 void UIPopupRateUsController::PrivateAwake() {

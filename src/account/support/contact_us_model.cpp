@@ -7,6 +7,7 @@
 #include "framework/core/debug_util.h"
 #include "framework/device/device_helper.h"
 #include "framework/utils/common_time.h"
+#include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_group_system.h"
 #include "network/api_manager.h"
 #include "network/network_status.h"
@@ -25,7 +26,7 @@ proto::UserComplainMessage Describe(const std::string& email, const std::string&
   message.set_player_id(common.PlayerId());
   message.set_message(text);
   message.set_message_type(proto::UserComplainMessage::COMPLAIN);
-  message.set_created_at(static_cast<uint64_t>(CommonUtils::GetTimeStamp()));
+  message.set_created_at(static_cast<uint64_t>(TimeUtils::DeviceMilliseconds()));
   message.set_email(email);
   message.set_revenue_usd_cents(common.RevenueUSDCents());
   message.set_last_level(static_cast<uint32_t>(LevelGroupSystem::Instance().GetCurLevelCountIdx()));

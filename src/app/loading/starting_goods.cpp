@@ -6,6 +6,7 @@
 #include "economy/energy/energy_model.h"
 #include "economy/ports.h"
 #include "economy/wallet/user_data.h"
+#include "engine/timing/clock.h"
 #include "framework/utils/common_utils.h"
 #include "storage/records/storage_home.h"
 #include "storage/records/storage_sm_home.h"
@@ -19,7 +20,7 @@ void GrantTileGoods() {
   const GlobalConfigManager& config = GlobalConfigManager::Instance();
   UserData& wallet = UserData::Instance();
 
-  StorageManager::GetStorage<StorageHome>()->SetLocalFirstRunTimeStamp(CommonUtils::GetUTCTime());
+  StorageManager::GetStorage<StorageHome>()->SetLocalFirstRunTimeStamp(Clock::UnixMilliseconds());
   wallet.AddRes(ResourceId::Coin, config.GetNumValue("InitCoin"), {kReason, "Coin"});
   wallet.AddRes(ResourceId::Key, config.GetNumValue("InitDeco"), {kReason, "Key"});
   for (const auto& boost : config.GetTableBoosts())

@@ -172,7 +172,7 @@ std::vector<DebugCfg> DebugModel::GetConfigTM() {
        [](Texts, Texts) {
          const auto ticket = RcModel::StorageTMatch().Items().TryGetValue(kTMTicket);
          if (!ticket || !*ticket) return;
-         (*ticket)->SetTimestamp(TimeUtils::GetTimeStampServer());
+         (*ticket)->SetTimestamp(TimeUtils::ServerLocalSeconds());
          (*ticket)->SetCount(0);
        }},
       {"设置关卡ID", [](Texts first, Texts) { RcModel::StorageTMatch().SetMainLevel(Number(first)); }},

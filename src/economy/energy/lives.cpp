@@ -16,7 +16,7 @@ constexpr auto kCapKey = "MaxUserEnergy";
 constexpr int kDefaultLimit = 5;
 
 int OrDefault(int limit) { return limit == 0 ? kDefaultLimit : limit; }
-int64_t Until(int64_t moment) { return std::max<int64_t>(moment - CommonUtils::GetTimeStamp(), 0); }
+int64_t Until(int64_t moment) { return std::max<int64_t>(moment - TimeUtils::DeviceMilliseconds(), 0); }
 
 }  // namespace
 
@@ -32,7 +32,7 @@ int Lives::MaxUserExtraEnergy() const { return OrDefault(Setting("MaxUserExtraEn
 int64_t Lives::RefillStep() const { return int64_t{Setting("EnergyRefillTime")} * kMillisecondsPerSecond; }
 
 void Lives::Tick() {
-  const int64_t now = CommonUtils::GetTimeStamp();
+  const int64_t now = TimeUtils::DeviceMilliseconds();
   // A clock set back may bring back unlimited time, so a moment before the last check runs them too.
   if (Load() == _checked && now >= _checkedAt && now < _checkAgainAt) return;
   // Until the settings have come, every frame.
@@ -109,7 +109,7 @@ bool Lives::SetEnergy(int num) {
   Record record = Load();
   const int cap = MaxEnergy();
   const int old = std::exchange(record.energy, std::min(num, cap + MaxUserExtraEnergy()));
-  if (old >= cap && record.energy < cap) record.lastAddEnergyTime = CommonUtils::GetTimeStamp();
+  if (old >= cap && record.energy < cap) record.lastAddEnergyTime = TimeUtils::DeviceMilliseconds();
   Save(record);
   Announce(record.energy - old);
   return true;
@@ -142,13 +142,13 @@ int64_t Lives::MilisecondsBeforeEnergyFull() const {
 }
 
 bool Lives::IsTimeToAutoAddEnergy() {
-  if (Load().lastAddEnergyTime < 1) StorageAutoAddEnergyTime(CommonUtils::GetTimeStamp());
+  if (Load().lastAddEnergyTime < 1) StorageAutoAddEnergyTime(TimeUtils::DeviceMilliseconds());
   return Load().lastAddEnergyTime >= 1 && LeftAutoAddEnergyTime() == 0;
 }
 
 void Lives::AutoAddEnergy() {
   const Record record = Load();
-  const int64_t now = CommonUtils::GetTimeStamp();
+  const int64_t now = TimeUtils::DeviceMilliseconds();
   const int64_t step = RefillStep();
   const int64_t steps = step == 0 ? 0 : (now - record.lastAddEnergyTime) / step;
   if (steps < 1) return;
@@ -170,7 +170,7 @@ int64_t Lives::EnergyUnlimitedLeftTime() const { return Until(Load().unlimitedEn
 
 void Lives::AddEnergyUnlimitedTime(int64_t timeMillSecond, const ItemChangeReasonArgs& reason, bool ignoreBi) {
   Record record = Load();
-  const int64_t now = CommonUtils::GetTimeStamp();
+  const int64_t now = TimeUtils::DeviceMilliseconds();
   const int64_t from = std::max(record.unlimitedEndSeconds * kMillisecondsPerSecond, now);
   record.unlimitedEndSeconds = (from + timeMillSecond) / kMillisecondsPerSecond;
   SeenWithTheEnd(record, now);
@@ -181,7 +181,7 @@ void Lives::AddEnergyUnlimitedTime(int64_t timeMillSecond, const ItemChangeReaso
 void Lives::SetEnergyUnlimitedTimeDirectly(int64_t timeMillSecond) {
   if (timeMillSecond < 0) return;
   Record record = Load();
-  const int64_t now = CommonUtils::GetTimeStamp();
+  const int64_t now = TimeUtils::DeviceMilliseconds();
   record.unlimitedEndSeconds = (now + timeMillSecond) / kMillisecondsPerSecond;
   SeenWithTheEnd(record, now);
   Save(record);

@@ -63,7 +63,7 @@ const EnergyWindowTraits UIBuyEnergyController::kTileTraits{
     .videoOnlyAtFullPrice = true,
     .videoPaysPromisedLives = std::nullopt,
     .showsPack = true,
-    .afterRefill = [] { StorageManager::GetStorage<StorageHome>()->SetBuyEnergyTime(CommonUtils::GetTimeStamp()); },
+    .afterRefill = [] { StorageManager::GetStorage<StorageHome>()->SetBuyEnergyTime(TimeUtils::DeviceMilliseconds()); },
     .onClosed =
         [] {
           if (EnergyModel::Instance().EnergyNumber() < 1 && SceneFsm::Instance().IsInHome())

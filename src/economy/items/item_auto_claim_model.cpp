@@ -98,7 +98,7 @@ int64_t ItemAutoClaimModel::GetNextClaimCD(int id) const {
   const auto config = ItemModel::Instance().GetConfigById(id);
   if (!wait || !config) return -1;
   const auto interval = static_cast<int64_t>(IntervalOf(*config));
-  return std::min(static_cast<int64_t>(wait->Timestamp() + interval - TimeUtils::GetServerMilliseconds()), interval);
+  return std::min(static_cast<int64_t>(wait->Timestamp() + interval - TimeUtils::ServerMilliseconds()), interval);
 }
 
 bool ItemAutoClaimModel::IsWaiting(int id) const {
@@ -115,7 +115,7 @@ void ItemAutoClaimModel::ClaimWhatIsDue() {
   // one that has never logged in waits for the server's copy.
   const bool knownPlayer = StorageManager::GetStorage<StorageCommon>()->PlayerId() != 0;
   if (networkAccount->Status() != LoginStatus::LOGIN && !knownPlayer) return;
-  const uint64_t now = TimeUtils::GetServerMilliseconds();
+  const uint64_t now = TimeUtils::ServerMilliseconds();
   const bool known = APIManager::Instance().IsServerTimeKnown();
   for (const auto& config : _refilled) Refill(*config, now, known);
 }

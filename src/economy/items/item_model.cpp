@@ -27,7 +27,7 @@ constexpr int kSerialIdsAbove = 1'000'000;
 constexpr float kTickSeconds = 1;
 
 StorageActivity& Stored() { return StorageManager::GetStorage<StorageM3Game>()->ActivityData(); }
-uint64_t ServerNow() { return TimeUtils::GetServerMilliseconds(); }
+uint64_t ServerNow() { return TimeUtils::ServerMilliseconds(); }
 bool ServerHasToldItsTime() { return APIManager::Instance().GetLastSyncLocalTime() != 0; }
 
 // The clock of the items' times. Until the server has told its time, the server's clock is the device's, which may have

@@ -37,15 +37,11 @@ std::string DaysAndHours(const Duration& time) {
 
 }  // namespace
 
-uint64_t GetTimeStamp(DateTime dateTime) { return ConvertDateTimeToTimeStamp(dateTime); }
-
 uint64_t GetDayBySeconds(uint64_t seconds) { return seconds / kSecondsPerDay; }
 
 int GetTotalDays(uint64_t milliseconds) { return static_cast<int>(milliseconds / OneDayMillSecond); }
 
-bool IsDayAfter(uint64_t time) {
-  return TimeUtils::GetServerMilliseconds() / OneDayMillSecond > time / OneDayMillSecond;
-}
+bool IsDayAfter(uint64_t time) { return TimeUtils::ServerMilliseconds() / OneDayMillSecond > time / OneDayMillSecond; }
 
 int64_t GetMorningTimestamp(int64_t time) { return DateTime::FromUnixMilliseconds(time).Date().ToUnixMilliseconds(); }
 
@@ -53,7 +49,7 @@ int64_t GetDaysMorningTimestamp(int64_t time, int day) {
   return GetMorningTimestamp(time) + int64_t{day} * OneDayMillSecond;
 }
 
-DateTime GetServerTime() { return ConvertFromUnixTimestamp(TimeUtils::GetServerMilliseconds()); }
+DateTime GetServerTime() { return ConvertFromUnixTimestamp(TimeUtils::ServerMilliseconds()); }
 
 uint64_t GetLastSyncServerTime() {
   constexpr uint64_t kHeartBeatGap = 30'000;

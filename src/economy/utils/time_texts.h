@@ -13,9 +13,7 @@ inline constexpr int OneHourMillSecond = 3'600'000;
 
 using CommonUtils::ConvertDateTimeToTimeStamp;
 using CommonUtils::ConvertFromUnixTimestamp;
-using CommonUtils::GetTimeStamp;
 
-uint64_t GetTimeStamp(DateTime dateTime);
 uint64_t GetDayBySeconds(uint64_t seconds);
 int GetTotalDays(uint64_t milliseconds);
 // Whether the server's date is a later one.

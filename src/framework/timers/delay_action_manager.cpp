@@ -3,6 +3,7 @@
 #include "framework/core/debug_util.h"
 #include "framework/timers/timer_manager.h"
 #include "framework/utils/common_time.h"
+#include "framework/utils/time_utils.h"
 
 namespace velmora {
 
@@ -23,7 +24,7 @@ void DelayActionManager::DebounceInMainThread(const std::string& key, int timeMs
   if (timeMs < 1) return action();
 
   const std::lock_guard lock(_mutex);
-  _pending[key] = {CommonUtils::GetElapsedMilliseconds() + timeMs, std::move(action)};
+  _pending[key] = {TimeUtils::SteadyMilliseconds() + timeMs, std::move(action)};
 }
 
 void DelayActionManager::Step(float deltaTime) {
@@ -33,7 +34,7 @@ void DelayActionManager::Step(float deltaTime) {
   _dueKeys.clear();
   {
     const std::lock_guard lock(_mutex);
-    const int64_t now = CommonUtils::GetElapsedMilliseconds();
+    const int64_t now = TimeUtils::SteadyMilliseconds();
     for (const auto& [key, pending] : _pending) {
       if (now >= pending.dueTime) _dueKeys.push_back(key);
     }
@@ -45,7 +46,7 @@ void DelayActionManager::Step(float deltaTime) {
 Action<> DelayActionManager::TakeIfDue(const std::string& key) {
   const std::lock_guard lock(_mutex);
   Pending& pending = _pending.at(key);
-  if (CommonUtils::GetElapsedMilliseconds() < pending.dueTime) return nullptr;
+  if (TimeUtils::SteadyMilliseconds() < pending.dueTime) return nullptr;
   Action<> action = std::move(pending.action);
   _pending.erase(key);
   return action;
@@ -62,7 +63,7 @@ void SingleActionManager::ExecuteOnceInFreezeTime(const std::string& key, int fr
   action();
   if (freezeTime <= 0) return;
   const std::lock_guard lock(_mutex);
-  _frozenUntil[key] = CommonUtils::GetElapsedMilliseconds() + freezeTime;
+  _frozenUntil[key] = TimeUtils::SteadyMilliseconds() + freezeTime;
 }
 
 bool SingleActionManager::IsFrozen(const std::string& key) {
@@ -74,7 +75,7 @@ void SingleActionManager::Step(float deltaTime) {
   if (!_pace.Due(deltaTime)) return;
   const std::lock_guard lock(_mutex);
   std::erase_if(_frozenUntil,
-                [now = CommonUtils::GetElapsedMilliseconds()](const auto& entry) { return entry.second <= now; });
+                [now = TimeUtils::SteadyMilliseconds()](const auto& entry) { return entry.second <= now; });
 }
 
 }  // namespace velmora

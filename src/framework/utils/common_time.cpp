@@ -8,17 +8,9 @@
 
 namespace velmora::CommonUtils {
 
-int64_t GetTimeStamp() { return Utils::GetTimeStamp(); }
-
-int64_t GetTimeStampSecond() { return Utils::GetTimeStampSeconds(); }
-
-int64_t GetUTCTime() { return Clock::UnixMilliseconds(); }
-
-int64_t GetCurTime() { return ConvertDateTimeToTimeStamp(DateTime::Now()); }
-
-int64_t GetElapsedMilliseconds() { return std::llround(Clock::RealSeconds() * kMillisecondsPerSecond); }
-
-int64_t ConvertDateTimeToTimeStamp(DateTime date) { return Utils::GetTimeStamp(date, true); }
+int64_t ConvertDateTimeToTimeStamp(DateTime date) {
+  return (date - DateTime::UnixEpoch()).Ticks() / TimeSpan::kTicksPerMillisecond;
+}
 
 DateTime ConvertFromUnixTimestamp(uint64_t timestamp) { return FormatLongToTimeDate(static_cast<int64_t>(timestamp)); }
 

@@ -6,19 +6,9 @@
 
 #include "engine/timing/date_time.h"
 
-// Stamps and day tests; ui/localization/duration_texts.h writes count-downs. time_utils.h tells the three clocks apart.
+// Conversions of stamps and day tests; ui/localization/duration_texts.h writes count-downs. The time itself is read
+// through TimeUtils (time_utils.h).
 namespace velmora::CommonUtils {
-
-// Device stamps, in milliseconds and in seconds.
-int64_t GetTimeStamp();
-int64_t GetTimeStampSecond();
-// Unix milliseconds by the device's clock.
-int64_t GetUTCTime();
-// The local wall clock, in milliseconds counted from the epoch.
-int64_t GetCurTime();
-// Milliseconds of the game's own running, for waits of a few seconds: a device clock set back or forward does not move
-// it, nor does it count on from one start to the next.
-int64_t GetElapsedMilliseconds();
 
 // Milliseconds from the epoch to the reading, whatever its zone.
 int64_t ConvertDateTimeToTimeStamp(DateTime date);

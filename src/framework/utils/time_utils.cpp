@@ -1,9 +1,12 @@
 #include "framework/utils/time_utils.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "engine/timing/clock.h"
 #include "framework/core/debug_util.h"
+#include "framework/utils/common_time.h"
 #include "framework/utils/utils.h"
 
 namespace velmora {
@@ -49,9 +52,13 @@ std::optional<DateTime> ParseWithZone(std::string_view time, std::string_view fo
 
 DateTime EpochLocalStart() { return DateTime::UnixEpoch().ToLocalTime(); }
 
-uint64_t GetTimeStampMilliseconds() { return Utils::GetTimeStamp(); }
+int64_t DeviceMilliseconds() { return (DateTime::Now() - EpochLocalStart()).Ticks() / TimeSpan::kTicksPerMillisecond; }
 
-uint64_t GetTimeStamp() { return GetTimeStampMilliseconds() / kMillisecondsPerSecond; }
+int64_t DeviceSeconds() { return DeviceMilliseconds() / kMillisecondsPerSecond; }
+
+int64_t LocalClockMilliseconds() { return CommonUtils::ConvertDateTimeToTimeStamp(DateTime::Now()); }
+
+int64_t SteadyMilliseconds() { return std::llround(Clock::RealSeconds() * kMillisecondsPerSecond); }
 
 int64_t ConvertUtcToLocalTimeStamp(int64_t utcTimeStamp) { return utcTimeStamp + UtcToLocalDiff(); }
 

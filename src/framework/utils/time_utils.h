@@ -6,11 +6,13 @@
 
 #include "engine/timing/date_time.h"
 
-// Three clocks are in use, and they are not interchangeable:
-//   server time    Unix time as the server has it (network/server_time.h);
+// The one way to read the time. Its names say the clock and the unit; the clocks are not interchangeable:
 //   device stamps  the local now less the epoch in local time, which is Unix time only while the zone's offset is the
 //                  one it had in 1970;
-//   server-local   server time moved by the zone's offset of 1970.
+//   server time    Unix time as the server has it (network/server_time.h);
+//   server-local   server time moved by the zone's offset of 1970;
+//   steady         the game's own running, which the device's clock does not move.
+// Unix time by the device's clock is Clock::UnixSeconds and Clock::UnixMilliseconds.
 namespace velmora {
 
 inline constexpr int kMillisecondsPerSecond = 1000;
@@ -23,9 +25,12 @@ namespace TimeUtils {
 // What local clocks showed at the epoch.
 DateTime EpochLocalStart();
 
-// Device stamps, in milliseconds and in seconds.
-uint64_t GetTimeStampMilliseconds();
-uint64_t GetTimeStamp();
+int64_t DeviceMilliseconds();
+int64_t DeviceSeconds();
+// The local wall clock, in milliseconds counted from the universal epoch.
+int64_t LocalClockMilliseconds();
+// For waits of a few seconds: it does not count on from one start to the next.
+int64_t SteadyMilliseconds();
 
 // Milliseconds, moved by the offset of 1970.
 int64_t ConvertUtcToLocalTimeStamp(int64_t utcTimeStamp);

@@ -17,16 +17,7 @@
 // The service layer's toolbox.
 namespace velmora::Utils {
 
-// The device's clock
-
-// A device stamp: milliseconds from the epoch in local time to the local now. It equals Unix time only while the
-// zone's offset is that of 1970.
-int64_t GetTimeStamp();
-int64_t GetTimeStamp(DateTime date, bool isUtc = false);
-int64_t GetTimeStampSeconds();
-// Unix time, rounded to the nearest.
-int64_t TotalSeconds();
-int64_t TotalMilliseconds();
+// Dates. The time itself is read through TimeUtils (time_utils.h).
 
 // These dates are universal.
 DateTime Now();

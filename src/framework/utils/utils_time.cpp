@@ -1,6 +1,5 @@
 #include <cstdlib>
 
-#include "engine/core/numbers.h"
 #include "engine/core/strings.h"
 #include "engine/timing/clock.h"
 #include "framework/utils/time_utils.h"
@@ -26,19 +25,6 @@ bool FillUnit(std::string& text, char letter, int64_t value) {
 }
 
 }  // namespace
-
-int64_t GetTimeStamp() { return GetTimeStamp(DateTime::Now()); }
-
-int64_t GetTimeStamp(DateTime date, bool isUtc) {
-  const DateTime epoch = isUtc ? DateTime::UnixEpoch() : TimeUtils::EpochLocalStart();
-  return (date - epoch).Ticks() / TimeSpan::kTicksPerMillisecond;
-}
-
-int64_t GetTimeStampSeconds() { return GetTimeStamp() / kMillisecondsPerSecond; }
-
-int64_t TotalSeconds() { return Numbers::ToInt64(Numbers::Round(SinceEpoch().TotalSeconds())); }
-
-int64_t TotalMilliseconds() { return Numbers::ToInt64(Numbers::Round(SinceEpoch().TotalMilliseconds())); }
 
 DateTime Now() { return DateTime::UtcNow(); }
 

@@ -5,6 +5,7 @@
 #include "configs/global_config_manager.h"
 #include "economy/wallet/user_data.h"
 #include "engine/data/preferences.h"
+#include "engine/timing/clock.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/base_event.h"
 #include "framework/utils/common_time.h"
@@ -56,7 +57,7 @@ void UIHomeMainController::UpdateLevelText() {
 void UIHomeMainController::ShowDailyDecorationHint() {
   StorageHome& home = *StorageManager::GetStorage<StorageHome>();
   const bool isNewDay = !CommonUtils::IsSameDayWithToday(home.UndateDecrationKey());
-  if (isNewDay) home.SetUndateDecrationKey(CommonUtils::GetUTCTime());
+  if (isNewDay) home.SetUndateDecrationKey(Clock::UnixMilliseconds());
   UpdateDecorationRedPoint(isNewDay);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/canvas/image.h"
 #include "framework/utils/common_time.h"
 #include "framework/utils/common_tweens.h"
+#include "framework/utils/time_utils.h"
 #include "home/lobby/lobby_helpers.h"
 #include "home/lobby/ports.h"
 #include "services/cooling_time_manager.h"
@@ -144,7 +145,7 @@ int UIPopupRVRewardController::RvRewardId() {
 
 void UIPopupRVRewardController::SetRvRewardId(int id) {
   StorageManager::GetStorage<StorageHome>()->SetRvRewardId(id);
-  CoolingTimeManager::Instance().UpdateCoolTime(CDType::OtherDay, kCoolTimeKey, CommonUtils::GetTimeStamp());
+  CoolingTimeManager::Instance().UpdateCoolTime(CDType::OtherDay, kCoolTimeKey, TimeUtils::DeviceMilliseconds());
 }
 
 RowPtr<TableRvReward> UIPopupRVRewardController::GetRvRewardConfig(int id) {

@@ -349,7 +349,7 @@ bool ActivityBullsEyeManager::PopUpUI() {
   if (!IsActive() || Contests::IsToday(record.PopupTimeStampMs())) return false;
   // The day counts only once a window has opened, so that a popup asked elsewhere than the lobby comes later.
   if (!TryOpenMainUI(true)) return false;
-  record.SetPopupTimeStampMs(TimeUtils::GetTimeStampMilliseconds());
+  record.SetPopupTimeStampMs(TimeUtils::DeviceMilliseconds());
   ExecuteActivityChange();
   return true;
 }

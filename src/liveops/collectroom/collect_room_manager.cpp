@@ -438,7 +438,7 @@ bool ActivityCollectRoomManager::CanShowUI() {
   // its place among the five to a window that never came.
   if (!OpenMainUI(true)) return false;
   record.SetIsFirstPopuped(true);
-  record.SetPopupTimeStampMs(TimeUtils::GetTimeStampMilliseconds());
+  record.SetPopupTimeStampMs(TimeUtils::DeviceMilliseconds());
   if (!first) ExecuteActivityChange();
   return true;
 }
@@ -456,7 +456,7 @@ bool ActivityCollectRoomManager::CanShowFinishOrReward() {
   StorageCollectRoomActivity& record = CollectRoomData();
   if (CommonUtils::IsSameDayWithToday(record.PopupTimeStampMs())) return false;
   if (!OpenMainUI(true)) return false;
-  record.SetPopupTimeStampMs(TimeUtils::GetTimeStampMilliseconds());
+  record.SetPopupTimeStampMs(TimeUtils::DeviceMilliseconds());
   return true;
 }
 

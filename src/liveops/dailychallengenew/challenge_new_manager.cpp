@@ -161,7 +161,7 @@ bool ActivityDailyChallengeNewManager::CanShowUI() {
   if (CommonUtils::IsSameDayWithToday(record.PopupTimeStampMs())) return false;
   // A window that did not open is no popup shown: the day stays free.
   if (!TryOpenMainUI(true)) return false;
-  record.SetPopupTimeStampMs(TimeUtils::GetTimeStampMilliseconds());
+  record.SetPopupTimeStampMs(TimeUtils::DeviceMilliseconds());
   BIPopPanel();
   return true;
 }

@@ -266,7 +266,7 @@ bool DuelActivity<Record>::CanShowUI() {
   std::string kind = "End";
   if (!record.IsCanReceiveAward()) {
     if (Contests::IsToday(record.PopupTimeStampMs())) return false;
-    record.SetPopupTimeStampMs(static_cast<uint64_t>(TimeUtils::GetTimeStampMilliseconds()));
+    record.SetPopupTimeStampMs(static_cast<uint64_t>(TimeUtils::DeviceMilliseconds()));
     kind = "Start";
   }
   GameBIManager::Instance().SendGameEvent(_traits.iconPopEvent, kind, _traits.level());

@@ -47,7 +47,7 @@ namespace {
 using namespace Rank;
 
 // Local seconds of the server's clock.
-int64_t Now() { return static_cast<int64_t>(TimeUtils::GetTimeStampServer()); }
+int64_t Now() { return static_cast<int64_t>(TimeUtils::ServerLocalSeconds()); }
 int PassedLevels() { return LevelGroupSystem::Instance().GetPassedLevelCount(); }
 
 const std::map<std::string, int, std::less<>> kSubTypes = {

@@ -1,5 +1,6 @@
 #include "economy/wallet/res_data.h"
 #include "framework/utils/common_time.h"
+#include "framework/utils/time_utils.h"
 #include "liveops/core/config_hub/module_rows.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ad_config/ad_config_manager.h"
@@ -42,7 +43,7 @@ std::vector<ResData> AdConfigHandle::GetRewardByIndex(const RowPtr<Ad::Bonus>& b
   if (index < 0 || index >= std::ssize(bonus->Rewardid)) index = 0;
 
   UpdateRewardIndex(key, index);
-  days.UpdateCoolTime(CDType::OtherDay, key, CommonUtils::GetTimeStamp());
+  days.UpdateCoolTime(CDType::OtherDay, key, TimeUtils::DeviceMilliseconds());
   return EntryOf(*bonus, index);
 }
 

@@ -1,5 +1,7 @@
 #include "sdk/ads/ad_logic_manager.h"
 
+#include "engine/core/numbers.h"
+#include "engine/timing/clock.h"
 #include "framework/core/debug_util.h"
 #include "framework/timers/delay_action_manager.h"
 #include "framework/utils/utils.h"
@@ -224,7 +226,9 @@ void AdLogicManager::AddRewardWatchCount() {
                  {50, 0x1000, "RV_DIDREWARD_STAGE_4"}};
 
   StorageCommon& common = *StorageManager::GetStorage<StorageCommon>();
-  if (Utils::TotalSeconds() > common.AdCountResetTime()) {
+  // The reset stamp is a whole second, met by the nearest whole second of Unix time.
+  const TimeSpan sinceEpoch = Clock::UtcNow() - DateTime::UnixEpoch();
+  if (Numbers::ToInt64(Numbers::Round(sinceEpoch.TotalSeconds())) > common.AdCountResetTime()) {
     common.SetAdCountResetTime(Utils::GetTomorrowTimestamp());
     common.SetAdCountStageState(0);
     common.SetAdRewardWatchedCount(0);

@@ -9,6 +9,7 @@
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/utils/common_time.h"
+#include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_group_system.h"
 #include "network/analytics/bi_manager.h"
 #include "network/analytics/game_bi_manager.h"
@@ -31,7 +32,7 @@ namespace {
 StorageAdData& AdData() { return UserGroupManager::AdData(); }
 
 void CountPlay(StorageAdPlayRecord& record) {
-  record.SetLastPlayTime(CommonUtils::GetCurTime());
+  record.SetLastPlayTime(TimeUtils::LocalClockMilliseconds());
   record.SetPlayCount(record.PlayCount() + 1);
 }
 
@@ -107,7 +108,7 @@ void AdSubSystem::PlayInterstital(std::string_view pl, Action<bool> cb, int sour
 
 void AdSubSystem::OnInterstitalRet(bool success, const Action<bool>& cb, int sourceType) {
   if (success) {
-    _lastINAdTime = CommonUtils::GetCurTime();
+    _lastINAdTime = TimeUtils::LocalClockMilliseconds();
     AdData().SetPlayedInterstitalToday(AdData().PlayedInterstitalToday() + 1);
     if (sourceType == kMainGame) PlayedInterstitalDurLogin = true;
     if (sourceType == kTripleMatch) PlayedInterstitalDurLoginForTM = true;
@@ -137,10 +138,10 @@ void AdSubSystem::HideBanner() { AdLogicManager::Instance().HideBanner(); }
 
 bool AdSubSystem::IsBuyNoAds() const { return StorageManager::GetStorage<StorageHome>()->ShopData().GotNoAds(); }
 
-bool AdSubSystem::IsInNoAdsTime() const { return AdData().NoADEndTime() >= CommonUtils::GetTimeStamp(); }
+bool AdSubSystem::IsInNoAdsTime() const { return AdData().NoADEndTime() >= TimeUtils::DeviceMilliseconds(); }
 
 int AdSubSystem::GetNoAdsLeftTime() const {
-  return IsInNoAdsTime() ? static_cast<int>((AdData().NoADEndTime() - CommonUtils::GetTimeStamp()) / 1000) : 0;
+  return IsInNoAdsTime() ? static_cast<int>((AdData().NoADEndTime() - TimeUtils::DeviceMilliseconds()) / 1000) : 0;
 }
 
 std::string AdSubSystem::GetNoAdsLeftTimeString() const {
@@ -151,7 +152,7 @@ std::string AdSubSystem::GetNoAdsLeftTimeString() const {
 }
 
 void AdSubSystem::DebugSetNoAddTime(int sec) {
-  if (DebugUtil::kDebugBuild) AdData().SetNoADEndTime(CommonUtils::GetTimeStamp() + int64_t{sec} * 1000);
+  if (DebugUtil::kDebugBuild) AdData().SetNoADEndTime(TimeUtils::DeviceMilliseconds() + int64_t{sec} * 1000);
 }
 
 bool AdSubSystem::CheckSkipPauseInt() { return std::exchange(_skipPauseInt, false); }

@@ -3,6 +3,7 @@
 #include "engine/core/strings.h"
 #include "framework/core/debug_util.h"
 #include "framework/utils/common_time.h"
+#include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_gate.h"
 #include "game/tile/progress/level_group_system.h"
 #include "network/analytics/bi_manager.h"
@@ -27,7 +28,7 @@ DateTime LocalDate(int64_t stamp) { return CommonUtils::ConvertFromUnixTimestamp
 bool IsOnEarlierDay(int64_t stamp) { return LocalDate(stamp).Date() < DateTime::Today(); }
 
 bool IsWithin(int seconds, int64_t stamp) {
-  return std::abs(CommonUtils::GetCurTime() - stamp) < int64_t{seconds} * 1000;
+  return std::abs(TimeUtils::LocalClockMilliseconds() - stamp) < int64_t{seconds} * 1000;
 }
 
 // A count starts again at the first check after local midnight.
@@ -55,7 +56,7 @@ bool IsPaying() { return ShopModel::Instance().IsPaying(); }
 }  // namespace
 
 void AdSubSystem::RefreshLoginTime() {
-  if (IsOnEarlierDay(AdData().LoginTime())) AdData().SetLoginTime(CommonUtils::GetCurTime());
+  if (IsOnEarlierDay(AdData().LoginTime())) AdData().SetLoginTime(TimeUtils::LocalClockMilliseconds());
 }
 
 void AdSubSystem::RegAdManager() {
@@ -150,7 +151,7 @@ bool AdSubSystem::IsReachInterstitialDailyLimit() const {
   const auto common = AdConfigHandle::Instance().GetCommon();
   if (!common) return true;
   if (DateTime::Now() >= LocalDate(AdData().InterstitalDayTimestamp()).Date().AddDays(1).AddHours(kResetHour)) {
-    AdData().SetInterstitalDayTimestamp(CommonUtils::GetCurTime());
+    AdData().SetInterstitalDayTimestamp(TimeUtils::LocalClockMilliseconds());
     AdData().SetPlayedInterstitalToday(0);
   }
   return AdData().PlayedInterstitalToday() >= common->IntTotalPerDay;

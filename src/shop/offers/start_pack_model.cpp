@@ -48,7 +48,7 @@ int64_t StartPackModel::GetStartPackCoolTime() {
   const RowPtr<TablePack> pack = StartPackCfg();
   if (!pack) return 0;
   StorageStartPackData& data = StartPackData();
-  const int64_t now = TimeUtils::GetServerUTCTime();
+  const int64_t now = TimeUtils::ServerSeconds();
   const bool resting = data.IsCdTime();
   if (!resting && data.StartTime() == 0) data.SetStartTime(now);
 
@@ -63,7 +63,7 @@ int64_t StartPackModel::GetStartPackCoolTime() {
 void StartPackModel::RecordOpenState() {
   StorageStartPackData& data = StartPackData();
   if (data.LastPopUpTime() < 1) {
-    data.SetStartTime(TimeUtils::GetServerUTCTime());
+    data.SetStartTime(TimeUtils::ServerSeconds());
     Game::EventManager::Instance().UIEvtDispatcher().DispatchEvent(Game::M3GameEvent::M3_RV_SHOP_DATA_CHANGE);
   }
   data.SetLastPopUpTime(Clock::UnixMilliseconds());

@@ -49,7 +49,7 @@ std::string DisplayTimeStr(int second) {
 }
 
 std::string CountDown(int64_t endSeconds, bool& isCountEnd, std::string_view finishStr) {
-  const int left = static_cast<int>(endSeconds - static_cast<int64_t>(TimeUtils::GetServerUTCTime()));
+  const int left = static_cast<int>(endSeconds - static_cast<int64_t>(TimeUtils::ServerSeconds()));
   isCountEnd = left < 1;
   return isCountEnd ? std::string(finishStr) : DisplayTimeStr(left);
 }

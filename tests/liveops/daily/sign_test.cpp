@@ -53,7 +53,7 @@ TEST_F(SignInTest, ANewPlayerClaimsDayOneAndTheNextDayComesAfterMidnight) {
 
 TEST_F(SignInTest, ThePopupsDayIsKeptInServerLocalSecondsUnderTheKeyThatEarlierSavesHold) {
   ASSERT_TRUE(Model().IsCanPopupUI());
-  EXPECT_EQ(Record().PopupServerLocalSeconds(), TimeUtils::GetTimeStampServer());
+  EXPECT_EQ(Record().PopupServerLocalSeconds(), TimeUtils::ServerLocalSeconds());
   StorageDailySign earlier;
   earlier.Fill(Json::Parse(R"({"popupTimeStampMs": 1784239200})"), {});
   EXPECT_EQ(earlier.PopupServerLocalSeconds(), 1784239200u);

@@ -128,8 +128,7 @@ TEST_F(ChallengeNewTest, TheDailyPopupTakesItsDayOnlyWhenItOpensButTheCalendarRe
   // No scene shows it here: nothing opens, and the day's popup stays to be shown.
   EXPECT_FALSE(calendar.CanShowUI());
   EXPECT_EQ(ActivityDailyChallengeNewManager::DailyChallengeNewStorange().PopupTimeStampMs(), 0u);
-  ActivityDailyChallengeNewManager::DailyChallengeNewStorange().SetPopupTimeStampMs(
-      TimeUtils::GetTimeStampMilliseconds());
+  ActivityDailyChallengeNewManager::DailyChallengeNewStorange().SetPopupTimeStampMs(TimeUtils::DeviceMilliseconds());
   EXPECT_FALSE(calendar.CanShowUI()) << "shown today";
   LevelDataModel::Instance().levelEnum = LevelEnum::ChallengeNew;
   calendar.CurSelectDate = 20270302;

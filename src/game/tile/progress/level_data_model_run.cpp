@@ -6,6 +6,7 @@
 #include "economy/wallet/user_data.h"
 #include "framework/events/game_events.h"
 #include "framework/utils/common_time.h"
+#include "framework/utils/time_utils.h"
 #include "game/tile/board/level_info.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/collection_model.h"
@@ -33,7 +34,7 @@ const M3GameManager* Board() { return M3GameManager::HasInstance() ? &M3GameMana
 std::shared_ptr<LevelResultVO> NewResult(std::string outcome) {
   auto result = std::make_shared<LevelResultVO>();
   result->m_LevelResultStr = std::move(outcome);
-  result->m_LevelEndTime = CommonUtils::GetTimeStamp();
+  result->m_LevelEndTime = TimeUtils::DeviceMilliseconds();
   return result;
 }
 
@@ -73,7 +74,7 @@ void LevelDataModel::BeginRun() {
   run->FirstEnterFlag = profile.LevelResult().ContainsKey(levelId) ? 2 : 1;
   run->EnterCount = profile.LevelEnterCount().ValueOr(levelId) + 1;
   profile.LevelEnterCount().Set(levelId, run->EnterCount);
-  run->LevelStartTime = CommonUtils::GetTimeStamp();
+  run->LevelStartTime = TimeUtils::DeviceMilliseconds();
   run->RetryCount = Groups().GetLevelFailCount(CurrLevelID);
   run->DiffLevel1 = std::exchange(_firstLayoutDiffLevel, 0);
   LevelRuntime = std::move(run);
@@ -235,7 +236,7 @@ void LevelDataModel::SendLevelInfoBI() const {
 }
 
 void LevelDataModel::UseItemSuccess(int propId, int) {
-  _lastUseItemTime = CommonUtils::GetElapsedMilliseconds();
+  _lastUseItemTime = TimeUtils::SteadyMilliseconds();
   if (!LevelRuntime) return;
   LevelRuntimeVO& run = *LevelRuntime;
   for (const auto& [prop, inRun, inSecond] : kPropCounters) {
@@ -254,7 +255,7 @@ void LevelDataModel::UseItemSuccess(int propId, int) {
 
 // By the game's running time: a device clock set back does not hold the props.
 bool LevelDataModel::IsInItemCD() const {
-  return _lastUseItemTime != 0 && CommonUtils::GetElapsedMilliseconds() - _lastUseItemTime <= M3Const::ItemCDTime;
+  return _lastUseItemTime != 0 && TimeUtils::SteadyMilliseconds() - _lastUseItemTime <= M3Const::ItemCDTime;
 }
 
 void LevelDataModel::RecordResurrect(bool byVideo) {

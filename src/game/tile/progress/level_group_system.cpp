@@ -8,6 +8,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/item_events.h"
 #include "framework/utils/common_time.h"
+#include "framework/utils/time_utils.h"
 #include "game/tile/progress/global_ab_test.h"
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_data_model.h"
@@ -83,7 +84,7 @@ void AdvanceJump() {
 
 double HoursSinceLastTap() {
   constexpr double kMillisecondsPerHour = 3600 * 1000;
-  return static_cast<double>(CommonUtils::GetCurTime() - Profile().TapPlayTime()) / kMillisecondsPerHour;
+  return static_cast<double>(TimeUtils::LocalClockMilliseconds() - Profile().TapPlayTime()) / kMillisecondsPerHour;
 }
 
 }  // namespace
@@ -212,7 +213,7 @@ void LevelGroupSystem::TapPlay() {
   if (Profile().TapPlayTime() > 0 && HoursSinceLastTap() >= kLongAbsenceHours) {
     InsertLevelGroup(LevelGroupEnum::PlayIntervalMoreThan72Hours);
   }
-  Profile().SetTapPlayTime(CommonUtils::GetCurTime());
+  Profile().SetTapPlayTime(TimeUtils::LocalClockMilliseconds());
 }
 
 void LevelGroupSystem::BeginPlayLevel(int levelId) {

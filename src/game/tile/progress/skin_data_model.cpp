@@ -49,7 +49,7 @@ SpritePtr SkinDataModel::GetTileSprite(int tileId) const {
 
 const std::vector<std::shared_ptr<SkinBaseVO>>& SkinDataModel::GetSkinForYou() {
   StorageSkinForYou& saved = Profile().SkinForYou();
-  const int64_t now = CommonUtils::GetTimeStampSecond();
+  const int64_t now = TimeUtils::DeviceSeconds();
   if (now - saved.GenerateTime() <= kSecondsPerDay) return _skinForYou;
 
   saved.SetGenerateTime(now);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "framework/utils/time_utils.h"
 #include "framework/utils/utils.h"
 #include "liveops/core/config_hub/config_hub_manager.h"
 #include "liveops/core/config_hub/config_module.h"
@@ -22,7 +23,7 @@ std::shared_ptr<StorageConfigHub> StoredPin(const std::string& key) {
 MetaData MetaDataOf(const StorageConfigHub& pin) { return {pin.VersionIOS(), pin.VersionAndroid(), pin.UserGroup()}; }
 
 int64_t MillisecondsLeft(const StorageConfigHub& pin) {
-  return pin.CreateTime() + pin.Duration() - Utils::GetTimeStamp();
+  return pin.CreateTime() + pin.Duration() - TimeUtils::DeviceMilliseconds();
 }
 
 }  // namespace
@@ -97,7 +98,7 @@ void ConfigManagerBase::Pin(const velmora::MetaData& metaData, int64_t duration)
   pin->SetVersionIOS(metaData.VersionIOS);
   pin->SetVersionAndroid(metaData.VersionAndroid);
   pin->SetUserGroup(metaData.GroupId);
-  pin->SetCreateTime(Utils::GetTimeStamp());
+  pin->SetCreateTime(TimeUtils::DeviceMilliseconds());
   pin->SetDuration(duration);
   StorageManager::GetStorage<StorageCommon>()->ConfigHub().Set(Guid(), pin);
   ConfigHubUtil::L("save cacheL2:" + PinText(*pin));

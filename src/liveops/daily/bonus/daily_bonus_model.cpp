@@ -4,6 +4,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "framework/utils/common_time.h"
+#include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_group_system.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
@@ -19,7 +20,7 @@ StorageHome& Home() { return *StorageManager::GetStorage<StorageHome>(); }
 
 }  // namespace
 
-int DailyBonusModel::Today() { return static_cast<int>(CommonUtils::GetTimeStamp() / kMillisecondsPerDay); }
+int DailyBonusModel::Today() { return static_cast<int>(TimeUtils::DeviceMilliseconds() / kMillisecondsPerDay); }
 
 bool DailyBonusModel::IsOpen() const {
   return LevelGroupSystem::Instance().GetCurLevelCountIdx() >=

@@ -10,6 +10,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "framework/utils/common_time.h"
+#include "framework/utils/time_utils.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ad_config/user_group_manager.h"
 #include "sdk/ads/ad_placement_monitors.h"
@@ -75,7 +76,7 @@ void VideoRewardPopup::OnWatch() {
 
 void VideoRewardPopup::OnClose() {
   CoolingTimeManager::Instance().UpdateCoolTime(CDType::OtherDay, std::string(_traits.placement),
-                                                CommonUtils::GetTimeStamp());
+                                                TimeUtils::DeviceMilliseconds());
   CloseWithAnimator();
 }
 

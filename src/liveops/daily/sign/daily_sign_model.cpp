@@ -29,7 +29,7 @@ bool IsNodeOwned(int nodeId) { return RoomManager::Instance().IsRoomNodeUnlock(n
 
 StorageDailySign& DailySignModel::Record() { return Home().DailySignData(); }
 
-uint64_t DailySignModel::LocalSeconds() { return TimeUtils::GetTimeStampServer(); }
+uint64_t DailySignModel::LocalSeconds() { return TimeUtils::ServerLocalSeconds(); }
 
 void DailySignModel::InitImmediately() {
   EventManager::Instance().Subscribe<ProfileReplacedEvent>(this);

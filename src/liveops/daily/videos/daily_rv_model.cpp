@@ -6,6 +6,7 @@
 #include "framework/core/debug_util.h"
 #include "framework/events/game_events.h"
 #include "framework/utils/common_time.h"
+#include "framework/utils/time_utils.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ad_config/ad_const_define.h"
 #include "sdk/ad_config/user_group_manager.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr char kPopUpCoolKey[] = "UpRVShop";
 constexpr char kCommonAtlas[] = "CoomonAtlas";
 constexpr int kRewardNext = 1;
-constexpr int64_t kMillisecondsPerSecond = 1000;
 constexpr int64_t kMillisecondsPerDay = 86'400'000;
 
 AdConfigHandle& AdConfig() { return AdConfigHandle::Instance(); }
@@ -30,7 +30,7 @@ DateTime WallClock(int64_t milliseconds) { return DateTime::FromUnixMilliseconds
 
 StorageAdData& DailyRVModel::Record() { return StorageManager::GetStorage<StorageHome>()->AdData(); }
 
-int64_t DailyRVModel::Now() { return CommonUtils::GetCurTime(); }
+int64_t DailyRVModel::Now() { return TimeUtils::LocalClockMilliseconds(); }
 
 const std::vector<DailyRVModel::Item>& DailyRVModel::GetCurRVShopList() {
   if (!_rVshopResources.empty()) return _rVshopResources;
@@ -111,7 +111,7 @@ int64_t DailyRVModel::CooledAt(int elementIdx) {
   // The device's clock set back leaves the last video in the future: its wait starts again from now, so that it lasts
   // no longer than its own time.
   if (Record().LastRVShopStartTime() > Now()) RecordVideoStart();
-  return Record().LastRVShopStartTime() + seconds * kMillisecondsPerSecond;
+  return Record().LastRVShopStartTime() + int64_t{seconds} * kMillisecondsPerSecond;
 }
 
 bool DailyRVModel::HasFinishedCDInCurRVShopList(int elementIdx) { return CooledAt(elementIdx) <= Now(); }
@@ -152,7 +152,7 @@ bool DailyRVModel::Time2PopUpRVShop() {
   if (CoolingTimeManager::Instance().IsCooling(CDType::LossTime, kPopUpCoolKey)) return false;
   const auto common = AdConfig().GetCommon();
   if (!common) return false;
-  CoolingTimeManager::Instance().UpdateCoolTime(CDType::LossTime, kPopUpCoolKey, CommonUtils::GetTimeStamp(),
+  CoolingTimeManager::Instance().UpdateCoolTime(CDType::LossTime, kPopUpCoolKey, TimeUtils::DeviceMilliseconds(),
                                                 int64_t{common->RvshopCD} * kMillisecondsPerSecond);
   return true;
 }

@@ -6,6 +6,7 @@
 #include "engine/canvas/button.h"
 #include "engine/canvas/text.h"
 #include "framework/utils/common_time.h"
+#include "framework/utils/time_utils.h"
 #include "game/tile/screens/offers/gift_windows.h"
 #include "ui/audio/audio_manager.h"
 
@@ -19,7 +20,7 @@ auto Split(int64_t milliseconds) { return std::chrono::hh_mm_ss(std::chrono::mil
 void UICDTimerBase::StartTimer() {
   if (!OwnNode().ActiveInHierarchy()) return;
   StopTimer();
-  _lastRefreshTimeMillSec = CommonUtils::GetElapsedMilliseconds();
+  _lastRefreshTimeMillSec = TimeUtils::SteadyMilliseconds();
   _ticking = StartRoutine(Tick());
 }
 
@@ -27,7 +28,7 @@ Routine UICDTimerBase::Tick() {
   do {
     co_await Seconds(1);
     OnTimerUpdate();
-    const int64_t now = CommonUtils::GetElapsedMilliseconds();
+    const int64_t now = TimeUtils::SteadyMilliseconds();
     m_TotalTimeMillSec -= now - std::exchange(_lastRefreshTimeMillSec, now);
     if (m_TotalTimeMillSec <= 0) OnTimerFinished();
   } while (m_TotalTimeMillSec >= 0);

@@ -10,6 +10,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "framework/utils/common_time.h"
+#include "framework/utils/time_utils.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/global_ab_test.h"
 #include "game/tile/progress/level_group_system.h"
@@ -62,7 +63,7 @@ void TellCoinBar(std::string_view event) { EventDispatcher::Instance().DispatchE
 // Empty once the reduced price has run out.
 std::string GetReviveHalfCoinsCdTimeString() {
   using namespace std::chrono;
-  const milliseconds left = milliseconds(AdRecord().LastRVReviveTime() - CommonUtils::GetCurTime()) +
+  const milliseconds left = milliseconds(AdRecord().LastRVReviveTime() - TimeUtils::LocalClockMilliseconds()) +
                             seconds(M3ConfigManager::Instance().GetNumValue("ContinueOffTime"));
   if (left.count() <= 0) return {};
   const hh_mm_ss time(left);
@@ -121,7 +122,7 @@ void UIReviveController::OnOpenWindow(const Args& args) {
 
   _purchaseGroup->SetActive(false);
   if (!IsGuideDue()) {
-    if (AdRecord().LastRVReviveTime() == 0) AdRecord().SetLastRVReviveTime(CommonUtils::GetCurTime());
+    if (AdRecord().LastRVReviveTime() == 0) AdRecord().SetLastRVReviveTime(TimeUtils::LocalClockMilliseconds());
     BuyBundleRefresh();
   }
   RefreshCoinText();

@@ -2,6 +2,7 @@
 
 #include "engine/canvas/button.h"
 #include "framework/utils/common_utils.h"
+#include "framework/utils/time_utils.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_group_system.h"
@@ -182,10 +183,10 @@ void UIGameVictoryController::OnBtnNext() {
 void UIGameVictoryController::DoNextLevelAndroid() {
   const auto stopWaiting = Guard(this, [this] {
     _canBackHome = true;
-    _gotoNextLevelTime = CommonUtils::GetElapsedMilliseconds() - kAdDelayTime;
+    _gotoNextLevelTime = TimeUtils::SteadyMilliseconds() - kAdDelayTime;
   });
 
-  _gotoNextLevelTime = CommonUtils::GetElapsedMilliseconds();
+  _gotoNextLevelTime = TimeUtils::SteadyMilliseconds();
   AdSubSystem& ads = AdSubSystem::Instance();
   if (!ads.CanPlayInterstitial(ADConstDefine::IN_NextLevel)) return stopWaiting();
   ads.PlayInterstital(ADConstDefine::IN_NextLevel, stopWaiting);
@@ -198,7 +199,7 @@ void UIGameVictoryController::DoNextLevelNormal() {
 }
 
 void UIGameVictoryController::Update() {
-  if (!_gotoNextLevelTime || CommonUtils::GetElapsedMilliseconds() - *_gotoNextLevelTime <= kAdDelayTime) return;
+  if (!_gotoNextLevelTime || TimeUtils::SteadyMilliseconds() - *_gotoNextLevelTime <= kAdDelayTime) return;
   _gotoNextLevelTime.reset();
   GotoNextLevel();
 }

@@ -64,7 +64,7 @@ const Rows<GlobalDailySign>& DailySignConfigManager::GlobalDailySignList() {
 
 StorageSMDailySign& DailySignModel::Record() { return StorageManager::GetStorage<StorageSMHome>()->DailySignData(); }
 
-uint64_t DailySignModel::Now() { return TimeUtils::GetServerLocalTime(); }
+uint64_t DailySignModel::Now() { return TimeUtils::ServerLocalSeconds(); }
 
 bool DailySignModel::IsNewDay(uint64_t before, uint64_t now) {
   return before < now && before / DaySeconds != now / DaySeconds;

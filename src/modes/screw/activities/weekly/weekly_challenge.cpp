@@ -92,7 +92,7 @@ StorageSMWeeklyChallenge& WeeklyChallengeModel::Record() {
   return StorageManager::GetStorage<StorageSMHome>()->WeeklyChallengeData();
 }
 
-uint64_t WeeklyChallengeModel::Now() { return TimeUtils::GetServerUTCTime(); }
+uint64_t WeeklyChallengeModel::Now() { return TimeUtils::ServerSeconds(); }
 
 void WeeklyChallengeModel::Init() {
   if (std::exchange(isInit, true)) return;

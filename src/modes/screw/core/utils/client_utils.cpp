@@ -172,8 +172,6 @@ std::string FormatTime(int sec) {
   return Localized("UI_TimeFormatWithDay", days, hours);
 }
 
-int64_t GetCurTimeStamp() { return Clock::UnixSeconds(); }
-
 bool IsUnlocked(int unlcokLevel) { return StorageManager::GetStorage<StorageScrewMatch>()->CurLevel() >= unlcokLevel; }
 
 float Round(float value, int digits) {

@@ -76,7 +76,6 @@ void SetTMPUGUIUnderLay(Text& text, float dilate, Color color);
 
 // "12:05", "3:02:05" or "2d 4h" in the player's language.
 std::string FormatTime(int sec);
-int64_t GetCurTimeStamp();
 // -1 for a name that no member has; case counts.
 template <class E>
 int GetEnumValue(std::string_view enumStr) {

@@ -1,6 +1,7 @@
 #include "modes/screw/screens/home/module_manager.h"
 
 #include "engine/core/log.h"
+#include "engine/timing/clock.h"
 #include "framework/events/event_dispatcher.h"
 #include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/utils/client_utils.h"
@@ -37,7 +38,7 @@ void ModuleManager::UpdateData() {
   screwWeeklyChallenge->UpdateData();
 
   StorageSMPushPackData& packs = StorageManager::GetStorage<StorageSMHome>()->PushPackData();
-  const int64_t now = ClientUtils::GetCurTimeStamp();
+  const int64_t now = Clock::UnixSeconds();
   if (packs.ReCalcGroupTime_Newcomer() != 0 && now >= packs.ReCalcGroupTime_Newcomer()) {
     packs.SetCurGroup_Newcomer(AdConfigHandle::Instance().GetSMPackPushCurrentGroup());
     packs.SetReCalcGroupTime_Newcomer(0);

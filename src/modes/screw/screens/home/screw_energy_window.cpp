@@ -1,6 +1,7 @@
 #include "modes/screw/screens/home/screw_energy_window.h"
 
 #include "framework/utils/common_time.h"
+#include "framework/utils/time_utils.h"
 #include "modes/screw/core/configs/screw_global_config.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/screens/shop/screw_shop_window.h"
@@ -37,7 +38,8 @@ const EnergyWindowTraits UIBuyEnergyController::kTraits{
     .videoOnlyAtFullPrice = false,
     .videoPaysPromisedLives = ResourceId::SMEnergy,
     .showsPack = false,
-    .afterRefill = [] { StorageManager::GetStorage<StorageSMHome>()->SetBuyEnergyTime(CommonUtils::GetTimeStamp()); },
+    .afterRefill =
+        [] { StorageManager::GetStorage<StorageSMHome>()->SetBuyEnergyTime(TimeUtils::DeviceMilliseconds()); },
     .onClosed = nullptr,
     .videoAtAnyLevel = true,
 };

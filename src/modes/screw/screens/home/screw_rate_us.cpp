@@ -3,6 +3,7 @@
 #include "account/prompts/rating_windows.h"
 #include "app/scenes/scene_fsm.h"
 #include "framework/utils/common_time.h"
+#include "framework/utils/time_utils.h"
 #include "modes/screw/core/configs/screw_global_config.h"
 #include "services/cooling_time_manager.h"
 #include "storage/records/storage_screw_match.h"
@@ -29,7 +30,7 @@ bool CanShowUI() {
 }
 
 bool PopUpRateUs() {
-  const int64_t now = CommonUtils::GetTimeStamp();
+  const int64_t now = TimeUtils::DeviceMilliseconds();
   CoolingTimeManager::Instance().UpdateCoolTime(CDType::OtherDay, kCoolTimeKey, now);
   Home().RateUsData().SetLastPopUpTime(now);
   return true;

@@ -8,6 +8,7 @@
 #include "engine/canvas/image.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/timing/clock.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
@@ -83,7 +84,7 @@ void UIIceBreakingPackController::PrivateAwake() {
 void UIIceBreakingPackController::OnOpenWindow(const Args& args) {
   GameBIManager::Instance().SendGameEvent(GameEventType::SmgameEventBeginnerbundleOpen, std::to_string(PassedLevels()));
   StorageSMPushPackData& packs = Packs();
-  const int64_t now = ClientUtils::GetCurTimeStamp();
+  const int64_t now = Clock::UnixSeconds();
   packs.SetLastShowTime_Newcomer(now);
   if (packs.GroupEndTime_Newcomer() == 0) {
     const auto group = AdConfigHandle::Instance().GetSMPackPush(packs.CurGroup_Newcomer());

@@ -9,6 +9,7 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/timing/clock.h"
 #include "liveops/core/activities/activity_helper.h"
 #include "modes/screw/core/configs/screw_global_config.h"
 #include "modes/screw/core/framework/game_global.h"
@@ -105,7 +106,7 @@ int DrawFrom(const std::vector<int>* list) {
 // The newcomer chain moves on after a purchase; the chain's last pack starts the group's rest.
 void MoveNewcomerChain() {
   StorageSMPushPackData& packs = Packs();
-  const int64_t now = ClientUtils::GetCurTimeStamp();
+  const int64_t now = Clock::UnixSeconds();
   packs.SetLastShowTime_Newcomer(now);
   const auto row = AdConfigHandle::Instance().GetSMPackPush(packs.CurGroup_Newcomer());
   if (!row || row->PackChain.empty()) return;
@@ -122,7 +123,7 @@ void TurnReviveList() {
   const auto row = AdConfigHandle::Instance().GetSMPackPush();
   if (!row) return;
   StorageSMPushPackData& packs = Packs();
-  packs.PackPushBuyTime().Set(row->Id, ClientUtils::GetCurTimeStamp());
+  packs.PackPushBuyTime().Set(row->Id, Clock::UnixSeconds());
   const int index = packs.CurPackPushGroupShowIndex().ValueOr(row->Id);
   packs.CurPackPushGroupShowIndex().Set(row->Id, index + 1 >= kReviveLists ? 0 : index + 1);
   packs.CurPackPushGroupShow().Set(row->Id, 0);
@@ -253,7 +254,7 @@ ShopModel::Row ShopModel::GetBattlePassShopInfo() const {
 
 std::optional<std::pair<Rows<velmora::TableShop>, Rows<TablePack>>> ShopModel::GetInfo(StoreProductType type) {
   int packId = -1;
-  const int64_t now = ClientUtils::GetCurTimeStamp();
+  const int64_t now = Clock::UnixSeconds();
   StorageSMPushPackData& packs = Packs();
   if (type == StoreProductType::NewbieBundle) {
     if (Common().RevenueUSDCents() == 0 || PassedLevels() < Setting(kNewcomerFromLevel)) return std::nullopt;

@@ -8,6 +8,7 @@
 #include "economy/items/item_model.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
+#include "framework/utils/time_utils.h"
 #include "framework/utils/utils.h"
 #include "modes/triplematch/meta/itemstore/ui_store.h"
 #include "network/analytics/bi_manager.h"
@@ -45,7 +46,7 @@ std::unique_ptr<ItemTypeBase> Make() {
 
 StoreSaleGemType SaleConfig::GetStoreSaleType(bool ignoreEndTime) const {
   if (ConfiguredType == StoreSaleGemType::Normal) return StoreSaleGemType::Normal;
-  const auto now = static_cast<uint64_t>(Utils::GetTimeStamp());
+  const auto now = static_cast<uint64_t>(TimeUtils::DeviceMilliseconds());
   const bool inWindow = StartTime < now && (ignoreEndTime || now < EndTime);
   return !ManualEnd && inWindow ? ConfiguredType : StoreSaleGemType::Normal;
 }
@@ -280,7 +281,7 @@ std::shared_ptr<StorageStoreItem> Model::GetStorageItem(int shopId) {
   StorageActivity* activity = Activity();
   if (!activity) return std::make_shared<StorageStoreItem>();
   auto record = activity->StoreItems().GetOrAdd(shopId);
-  const int64_t now = Utils::GetTimeStamp();
+  const int64_t now = TimeUtils::DeviceMilliseconds();
   if (!Utils::IsSameDay(record->BuyTime() / 1000, now / 1000)) record->SetBuyCount(0);
   return record;
 }
@@ -289,7 +290,7 @@ int Model::GetTodayBuyCount(int shopId) { return GetStorageItem(shopId)->BuyCoun
 
 void Model::AddItemCount(int shopId) {
   const auto record = GetStorageItem(shopId);
-  const int64_t now = Utils::GetTimeStamp();
+  const int64_t now = TimeUtils::DeviceMilliseconds();
   record->SetBuyCount(record->BuyCount() + 1);
   record->SetBuyTime(now);
 }

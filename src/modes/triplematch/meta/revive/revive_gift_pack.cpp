@@ -30,7 +30,7 @@ constexpr int kNoDiscount = 100;
 constexpr int kTimeOutReason = 1;
 constexpr int kThisPack = 1, kPassPack = 2;
 
-uint64_t ServerNow() { return TimeUtils::GetServerMilliseconds(); }
+uint64_t ServerNow() { return TimeUtils::ServerMilliseconds(); }
 
 // A timed item's own span, as the pack's cells show it.
 std::string DurationOf(const ItemConfig& config) {

@@ -25,7 +25,7 @@ namespace velmora {
 namespace {
 
 RcWeeklyChallengeConfigManager& Config() { return RcWeeklyChallengeConfigManager::Instance(); }
-int64_t ServerNow() { return static_cast<int64_t>(TimeUtils::GetServerMilliseconds()); }
+int64_t ServerNow() { return static_cast<int64_t>(TimeUtils::ServerMilliseconds()); }
 
 int MatchItemOf(int collectItemId) {
   const auto config = ItemModel::Instance().GetConfigById(collectItemId);

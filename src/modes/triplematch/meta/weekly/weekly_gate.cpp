@@ -136,7 +136,7 @@ void RcWeeklyChallengeGate::Update() {
 
 void RcWeeklyChallengeGate::OnClick() {
   RcWeeklyChallengeConfigManager& config = RcWeeklyChallengeConfigManager::Instance();
-  const int64_t now = static_cast<int64_t>(TimeUtils::GetServerMilliseconds());
+  const int64_t now = static_cast<int64_t>(TimeUtils::ServerMilliseconds());
   switch (stateType) {
     case StateType::Finish: {
       auto pars = std::make_shared<RcWeeklyChallengePars>();
