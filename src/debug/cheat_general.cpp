@@ -295,7 +295,7 @@ void CheatOptions::AddAccount() {
     return common ? common->Email().value_or("") : std::string();
   }).Sort(3);
 
-  Text(categoryOther, "playerid", "playerid", [] { return Utils::PlayerIdToString(Common().PlayerId()); });
+  Text(categoryOther, "playerid", "playerid", [] { return CommonUtils::PlayerIdToString(Common().PlayerId()); });
   Text(categoryOther, "ANDROID_DEVICEINFO", "DeviceInfo", [] {
     return fmt::format("ANDROID_ID:{},DEVICEID:{}", TarnwellNativeBridge::getAndroidID(),
                        TarnwellNativeBridge::getDeivceId());

@@ -119,7 +119,7 @@ void ShowFPS::Awake() {
   }
   constexpr float kBuildAgeSeconds = 5;
   mAndroidIDText->SetText(fmt::format("ANDROID_ID:{}\nPlayerId:{} === Uid:{}", TarnwellNativeBridge::getAndroidID(),
-                                      PlayerId(), Utils::PlayerIdToString(PlayerId())));
+                                      PlayerId(), CommonUtils::PlayerIdToString(PlayerId())));
   mDeviceIDText->SetText("DEVICEID:" + TarnwellNativeBridge::getDeivceId());
   const auto stamp = BuildTimestamp::Read();
   packOldTime->SetText(stamp ? "构建于:" + *stamp : "构建时间错误");

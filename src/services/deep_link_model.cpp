@@ -22,12 +22,12 @@ constexpr char kClaimedKey[] = "ClaimedCoupons";
 constexpr char kClaimKind[] = "coupon";
 
 std::string StoredCouponId() {
-  return Utils::ParseQueryString(Preferences::GetString(DeepLinkModel::kQueryKey)).Get(kCouponIdName);
+  return CommonUtils::ParseQueryString(Preferences::GetString(DeepLinkModel::kQueryKey)).Get(kCouponIdName);
 }
 
 void StoreClaimed(const std::vector<CouponData>& coupons) {
   if (coupons.empty()) return Preferences::DeleteKey(kClaimedKey);
-  Utils::SaveToLocal(kClaimedKey, ToJsonText(coupons));
+  CommonUtils::SaveToLocal(kClaimedKey, ToJsonText(coupons));
 }
 
 CouponData ReadCoupon(std::string id, const proto::Coupon& coupon) {
@@ -93,7 +93,7 @@ bool DeepLinkModel::GiveCoupon(Action<> onClosed) {
 }
 
 std::vector<CouponData> DeepLinkModel::CouponList() const {
-  const std::optional<Json> stored = Json::TryParse(Utils::ReadFromLocal(kClaimedKey));
+  const std::optional<Json> stored = Json::TryParse(CommonUtils::ReadFromLocal(kClaimedKey));
   return stored ? FromJson<std::vector<CouponData>>(*stored) : std::vector<CouponData>();
 }
 
@@ -101,7 +101,7 @@ void DeepLinkModel::OnClaimed(const KeptClaim& claim, const proto::SClaimCoupon&
   _claiming.erase(claim.target);
   CouponData coupon = ReadCoupon(claim.target, reply.coupon());
   if (!coupon.Items.empty()) {
-    StoreClaimed(Utils::ArrayAdd(CouponList(), std::move(coupon)));
+    StoreClaimed(CommonUtils::ArrayAdd(CouponList(), std::move(coupon)));
     Forget(claim.target);
   }
   KeptClaims::Settle(claim);

@@ -202,9 +202,9 @@ int ShopCore::DaysSinceRevenue() const {
   StorageShop& shop = Record();
   const int64_t now = Clock::UnixSeconds();
   const int64_t lastRevenue = Common().LastRevenueTime();
-  if (!Utils::IsSameDay(lastRevenue / kMillisecondsPerSecond, now)) shop.SetLastLastRevenueTimeDaily(lastRevenue);
+  if (!TimeUtils::IsSameDay(lastRevenue / kMillisecondsPerSecond, now)) shop.SetLastLastRevenueTimeDaily(lastRevenue);
   const int64_t since = shop.LastLastRevenueTimeDaily();
-  return since > 0 ? Utils::GetDayInterval(since / kMillisecondsPerSecond, now) : 0;
+  return since > 0 ? TimeUtils::GetDayInterval(since / kMillisecondsPerSecond, now) : 0;
 }
 
 ShopCore::Row ShopCore::GetSpecialBundleItem() const {

@@ -62,8 +62,8 @@ const ClaimRoute kCoupon{"Coupon",
                          "coupon",
                          200,
                          [](Action<>) {
-                           DeepLinkModel::Instance().OnWorking(
-                               DeepLinkEvent().Data(Utils::ParseQueryString("route=coupon&couponId=WELCOMEHOME")));
+                           DeepLinkModel::Instance().OnWorking(DeepLinkEvent().Data(
+                               CommonUtils::ParseQueryString("route=coupon&couponId=WELCOMEHOME")));
                          },
                          [] { DeepLinkModel::Instance().TryClaimCoupon(); }};
 

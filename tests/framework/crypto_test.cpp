@@ -61,18 +61,18 @@ TEST(Hashes, MatchThePublishedVectors) {
   EXPECT_EQ(Sha1::HashEx("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
   EXPECT_EQ(Sha1::Hash("abc"), "qZk+NkcGgWq6PiVxeFDCbJzQ2J0=");
   EXPECT_EQ(Md5::HashEx(""), "d41d8cd98f00b204e9800998ecf8427e");
-  EXPECT_EQ(Utils::GetMD5Hash("abc"), "900150983CD24FB0D6963F7D28E17F72");
+  EXPECT_EQ(CommonUtils::GetMD5Hash("abc"), "900150983CD24FB0D6963F7D28E17F72");
 }
 
 TEST(LocalValues, ADamagedOneReadsAsTheDefault) {
-  Utils::SaveToLocal("key", "secret");
-  EXPECT_EQ(Utils::ReadFromLocal("key", "default"), "secret");
+  CommonUtils::SaveToLocal("key", "secret");
+  EXPECT_EQ(CommonUtils::ReadFromLocal("key", "default"), "secret");
 
   const std::string stored = Preferences::GetString("key");
   for (const std::string& damaged :
        {std::string("not base64!"), std::string("="), std::string(), stored.substr(0, 12)}) {
     Preferences::SetString("key", damaged);
-    EXPECT_EQ(Utils::ReadFromLocal("key", "default"), "default") << damaged;
+    EXPECT_EQ(CommonUtils::ReadFromLocal("key", "default"), "default") << damaged;
   }
 }
 

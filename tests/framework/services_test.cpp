@@ -150,7 +150,7 @@ class ServerServices : public ServerTest {
     return server.Url() + "/res/" + path;
   }
   static void OpenLink(DeepLinkModel& model, std::string_view query) {
-    model.OnWorking(DeepLinkEvent().Data(Utils::ParseQueryString(query)));
+    model.OnWorking(DeepLinkEvent().Data(CommonUtils::ParseQueryString(query)));
     Step(5);
   }
 };
@@ -255,8 +255,8 @@ TEST_F(ServerServices, TheFirstMatchingAnnouncementGetsItsPictureAndThenCoolsDow
 }
 
 TEST_F(ServerServices, AFailedTextRequestGivesNoText) {
-  EXPECT_EQ(Utils::WWWLoadText(Publish("note.txt", "words")), "words");
-  EXPECT_EQ(Utils::WWWLoadText(server.Url() + "/res/missing.txt"), std::nullopt);
+  EXPECT_EQ(CommonUtils::WWWLoadText(Publish("note.txt", "words")), "words");
+  EXPECT_EQ(CommonUtils::WWWLoadText(server.Url() + "/res/missing.txt"), std::nullopt);
 }
 
 TEST_F(ServerServices, AProfilePictureComesFromMemoryOrFromTheLastRunsFile) {

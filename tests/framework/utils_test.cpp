@@ -35,9 +35,9 @@ TEST(TimeTexts, EachFormatHasItsOwnUnits) {
       {TimeUtils::GetTimeString(3599, true), "59m"},
       {TimeUtils::GetTimeString(90000, false), "01:01"},
       {TimeUtils::GetTimeMinutesString(3725), "62:05"},
-      {Utils::GetTimeString("%dd %hh:%mm:%ss", 90061), "01 01:01:01"},
-      {Utils::GetTimeString("%h:%mm", 90061), "25:01"},
-      {Utils::GetTimeString("%ms", 2), "2000"},
+      {TimeUtils::GetTimeString("%dd %hh:%mm:%ss", 90061), "01 01:01:01"},
+      {TimeUtils::GetTimeString("%h:%mm", 90061), "25:01"},
+      {TimeUtils::GetTimeString("%ms", 2), "2000"},
       {TimeSpanExtensions::GetTimeStringBy_DHMS(90061), "1D:01:01:01"},
       {TimeSpanExtensions::GetDateTimeString(0), "1970/1/1 00:00:00"},
   };
@@ -103,7 +103,7 @@ TEST(Days, EndAtEachMultipleOfADaysSeconds) {
   EXPECT_FALSE(CommonUtils::IsNewDay(86400, 86399));
   EXPECT_FALSE(CommonUtils::IsNewDay(0, 86399));
   EXPECT_EQ(CommonUtils::GetRemainingTimeToZeroClock(86400), 86400);
-  EXPECT_EQ(Utils::GetDayInterval(3 * 86400, 86399), 3);
+  EXPECT_EQ(TimeUtils::GetDayInterval(3 * 86400, 86399), 3);
 }
 
 TEST_F(Utilities, DatesParseExactlyOrFallBackToTheEpoch) {
@@ -142,16 +142,16 @@ TEST(Texts, ValuesParseOrGiveANeutralOne) {
   EXPECT_EQ(rewards.Keys(), (std::vector{101, 3}));
   EXPECT_EQ(rewards.Values(), (std::vector{5, 4}));
   const std::vector<NameValueCollection::Entry> query = {{"a", "1,4"}, {"b", ""}, {"c", ""}};
-  EXPECT_EQ(Utils::ParseQueryString("x?a=1&b&c=2=3&a=4").Entries(), query);
+  EXPECT_EQ(CommonUtils::ParseQueryString("x?a=1&b&c=2=3&a=4").Entries(), query);
 }
 
 TEST(Texts, AreShapedForPlayers) {
-  EXPECT_EQ(Utils::PlayerIdToString(1), "b2c3d5");
-  EXPECT_EQ(Utils::StringToPlayerId("b2c3d5"), 1u);
-  EXPECT_EQ(Utils::FormatSize(50), "0.1K");
-  EXPECT_EQ(Utils::FormatSize(1536), "1.5K");
-  EXPECT_EQ(Utils::FormatSize(1048576), "1.0M");
-  EXPECT_EQ(Utils::Validate("Zoë\t😀\u200d猫"), "Zoë猫");
+  EXPECT_EQ(CommonUtils::PlayerIdToString(1), "b2c3d5");
+  EXPECT_EQ(CommonUtils::StringToPlayerId("b2c3d5"), 1u);
+  EXPECT_EQ(CommonUtils::FormatSize(50), "0.1K");
+  EXPECT_EQ(CommonUtils::FormatSize(1536), "1.5K");
+  EXPECT_EQ(CommonUtils::FormatSize(1048576), "1.0M");
+  EXPECT_EQ(CommonUtils::Validate("Zoë\t😀\u200d猫"), "Zoë猫");
 
   MaskWord::SetWords({"ab", "abcd", "Éa"});
   EXPECT_FALSE(MaskWord::Check("xxABx"));
@@ -167,7 +167,7 @@ TEST(Picks, ReachEveryWeightedIndexAndNoOther) {
   };
   const std::vector weights = {1, 0, 3};
   Random::Seed(1);
-  EXPECT_EQ(seen([&] { return Utils::RandomByWeight(weights); }), (std::set{0, 2}));
+  EXPECT_EQ(seen([&] { return CommonUtils::RandomByWeight(weights); }), (std::set{0, 2}));
   EXPECT_EQ(seen([&] { return CommonUtils::RandomIndexByWeight(weights); }), (std::set{0, 2}));
   EXPECT_EQ(seen([&] { return CommonUtils::RandomIndexByProbability(weights); }), (std::set{0, 2}));
   EXPECT_EQ(seen([&] { return ExtendMethods::GetRandomWithPower(weights); }), (std::set{0, 2}));
@@ -176,10 +176,10 @@ TEST(Picks, ReachEveryWeightedIndexAndNoOther) {
             (std::set{0, 2}));
   EXPECT_EQ(seen([] { return CommonUtils::GetRandomWeightResult({30, 30}); }), (std::set{0, 1, 2}));
   EXPECT_EQ(seen([&] { return IListExtensions::RandomPickOne(weights, 1); }), (std::set{0, 3}));
-  EXPECT_EQ(seen([] { return Utils::GetRandomList(1, 4).back(); }), std::set{4});
-  EXPECT_EQ(seen([] { return Utils::GetRandomList(1, 4).front(); }), (std::set{1, 2, 3}));
+  EXPECT_EQ(seen([] { return CommonUtils::GetRandomList(1, 4).back(); }), std::set{4});
+  EXPECT_EQ(seen([] { return CommonUtils::GetRandomList(1, 4).front(); }), (std::set{1, 2, 3}));
 
-  EXPECT_EQ(Utils::RandomByWeight(OrderedMap<int, int>{{7, 0}, {9, 0}}), 9);
+  EXPECT_EQ(CommonUtils::RandomByWeight(OrderedMap<int, int>{{7, 0}, {9, 0}}), 9);
   EXPECT_EQ(CommonUtils::RandomIndexByWeight({}), -1);
   const std::vector<int> distinct = CommonUtils::GenerateRandom(3, 5, 8);
   EXPECT_EQ(std::set(distinct.begin(), distinct.end()), (std::set{5, 6, 7}));

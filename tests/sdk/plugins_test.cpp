@@ -67,13 +67,13 @@ TEST_F(Plugins, StoredWeightsRuleUnlessTheyAreDamaged) {
   Start();
   PluginsInfoManager::Instance().m_ConfigInfo =
       PluginConfigInfo::Parse(R"({"m_Map": {"Admob": {"adsWeight": 4, "interstitialWeight": 5}}})");
-  Utils::SaveToLocal(AdConfig::AD_GLOBAL_KEY, R"({"A": 0, "B": 3})");
+  CommonUtils::SaveToLocal(AdConfig::AD_GLOBAL_KEY, R"({"A": 0, "B": 3})");
   Preferences::SetString(AdConfig::AD_INTERSIT_GLOBAL, "not even enciphered");
-  Utils::SaveToLocal(AdConfig::AD_OFFERWALL_GLOBAL, "[1");
+  CommonUtils::SaveToLocal(AdConfig::AD_OFFERWALL_GLOBAL, "[1");
   AdConfig::Instance().ReloadConfigs();
   EXPECT_EQ(AdConfig::Instance().GetAdWeight(), (AdConfig::Weights{{"B", 3}}));
-  EXPECT_EQ(Utils::ReadFromLocal(AdConfig::AD_INTERSIT_GLOBAL), R"({"Admob":5})");
-  EXPECT_EQ(Utils::ReadFromLocal(AdConfig::AD_OFFERWALL_GLOBAL), "{}");
+  EXPECT_EQ(CommonUtils::ReadFromLocal(AdConfig::AD_INTERSIT_GLOBAL), R"({"Admob":5})");
+  EXPECT_EQ(CommonUtils::ReadFromLocal(AdConfig::AD_OFFERWALL_GLOBAL), "{}");
 }
 
 TEST_F(Plugins, SignInAsksOnceAndAgainOnlyForMorePermissions) {

@@ -284,7 +284,7 @@ void ReadRichText(std::string_view bytes) {
 
 void ReadDeepLink(std::string_view bytes) {
   const std::string query = Nexlet::DeepLinkPlugin::QueryOf(bytes);
-  EventManager::Instance().Trigger<DeepLinkEvent>().Data(Utils::ParseQueryString(query)).Trigger();
+  EventManager::Instance().Trigger<DeepLinkEvent>().Data(CommonUtils::ParseQueryString(query)).Trigger();
 }
 
 // Config tables, from a bundle or the server. The first byte chooses the row type.

@@ -4,6 +4,7 @@
 #include "engine/data/json.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
+#include "framework/utils/time_utils.h"
 #include "framework/utils/utils.h"
 #include "network/analytics/game_bi_manager.h"
 #include "proto/profile.pb.h"
@@ -20,7 +21,7 @@ void ShowCopy(UIWindow& window, const std::string& path, const ChooseProgressDat
   window.SetText(path + "/Diamonds/Textcontent/Text", std::to_string(copy.CoinNum));
   window.SetText(path + "/Level",
                  fmt::format("{} {}  {}", Localized("UI_common_text_LevelLabel"), copy.Level + 1, Localized(placeKey)));
-  window.SetText(path + "/Time", Utils::GetTimeStampDateString(copy.Time, "yyyy-MM-dd HH:mm:ss"));
+  window.SetText(path + "/Time", TimeUtils::GetTimeStampDateString(copy.Time, "yyyy-MM-dd HH:mm:ss"));
 }
 
 void ShowCopies(UIWindow& window, const proto::Profile& serverProfile) {

@@ -104,7 +104,8 @@ void UIPopupSetController::PrivateAwake() {
 
 void UIPopupSetController::RefreshUI() {
   const StorageCommon& common = *StorageManager::GetStorage<StorageCommon>();
-  SetText(Bg("BottomGroup/UserIDText"), Localized("UI_setting_user_id", Utils::PlayerIdToString(common.PlayerId())));
+  SetText(Bg("BottomGroup/UserIDText"),
+          Localized("UI_setting_user_id", CommonUtils::PlayerIdToString(common.PlayerId())));
   SetText(Bg("BottomGroup/VersionsText"),
           Localized("UI_setting_version", VersionManager::Instance().GetResDesplayVersion()));
   const SettingManager& settings = SettingManager::Instance();

@@ -13,6 +13,7 @@
 #include "engine/scene/rect_transform.h"
 #include "framework/core/debug_util.h"
 #include "framework/utils/string_utils.h"
+#include "framework/utils/time_utils.h"
 #include "framework/utils/utils.h"
 #include "game/tile/progress/level_group_system.h"
 #include "network/analytics/game_bi_manager.h"
@@ -80,7 +81,7 @@ void ContactUsCell::Start() {
   Child<Text>("Image/Image/Time")
       ->OwnNode()
       .GetOrAdd<LocalizeTextMeshProUGUI>()
-      ->SetText(Utils::GetTimeStampDateString(static_cast<int64_t>(_createdAt), "yyyy-MM-dd HH:mm:ss"));
+      ->SetText(TimeUtils::GetTimeStampDateString(static_cast<int64_t>(_createdAt), "yyyy-MM-dd HH:mm:ss"));
   RectTransform& rect = *GetRect();
   rect.SetSizeDelta({rect.SizeDelta().x, text->PreferredHeight() + kCellPadding});
   if (_window) _window->ScrollToEnd();

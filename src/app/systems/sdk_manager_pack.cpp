@@ -22,7 +22,7 @@ void SDKManagerPack::Init() {
   _node->Add<SDKManager>();
   ResourcesManager::Instance();
   TableManager::Instance().InitLocation(TableFolders::kRoom);
-  Utils::GetADIDByPlatformAsync(Bind(this, &SDKManagerPack::GetID));
+  CommonUtils::GetADIDByPlatformAsync(Bind(this, &SDKManagerPack::GetID));
   DownloadManager::Instance().SetMaxDownloadsCount(1);
 }
 

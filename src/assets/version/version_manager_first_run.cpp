@@ -195,7 +195,7 @@ Routine VersionManager::CheckInInitialPacketExport(bool force) {
   _exportDiskFull = false;
   const auto onError = [&](const std::exception& error) {
     failed = true;
-    if (!Utils::IsDiskFull(error) || std::exchange(_exportDiskFull, true)) return;
+    if (!CommonUtils::IsDiskFull(error) || std::exchange(_exportDiskFull, true)) return;
     const ConfirmWindowData window{.DescString = "Oops, your phone storage is full, please clean up and try again."};
     EventManager::Instance().Trigger<ConfirmWindowEvent>().Data(window).Trigger();
   };

@@ -136,7 +136,7 @@ void UIBuyEnergyController::RefreshTimer() {
   SetText("Root/UIBg/BG/WindowsGroup/CloseText",
           full ? Localized("UI_store_energy_full_text") : std::to_string(lives.EnergyNumber()));
   SetText("Root/UIBg/BG/WindowsGroup/TimeGroup/TextTime",
-          Utils::GetTimeString("%mm:%ss", lives.LeftAutoAddEnergyTime() / kMillisecondsPerSecond));
+          TimeUtils::GetTimeString("%mm:%ss", lives.LeftAutoAddEnergyTime() / kMillisecondsPerSecond));
 }
 
 void UIBuyEnergyController::OnBuyClick() {

@@ -95,13 +95,14 @@ std::string GetLimitTimeNumText(int64_t seconds) {
 }
 
 std::string GetUnlimiteLeftTimeString(int64_t milliseconds) {
-  if (milliseconds < OneHourMillSecond) return Utils::GetTimeString("%mm:%ss", milliseconds / kMillisecondsPerSecond);
+  if (milliseconds < OneHourMillSecond)
+    return TimeUtils::GetTimeString("%mm:%ss", milliseconds / kMillisecondsPerSecond);
   const bool inDays = milliseconds >= OneDayMillSecond;
   const float units =
       static_cast<float>(milliseconds) / static_cast<float>(inDays ? OneDayMillSecond : OneHourMillSecond);
   return WithUnit(Numbers::RoundToInt(units), inDays ? 'd' : 'h');
 }
 
-std::string GetFormatTimeString(int64_t seconds) { return Utils::GetTimeString("%hh:%mm:%ss", seconds); }
+std::string GetFormatTimeString(int64_t seconds) { return TimeUtils::GetTimeString("%hh:%mm:%ss", seconds); }
 
 }  // namespace velmora::CommonUtils3

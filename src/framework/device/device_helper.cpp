@@ -110,7 +110,7 @@ void CancelNotification(int id) { CallActivityFunction("CancelNotification", {st
 
 namespace SystemInfomation {
 
-void OnRuntimeLoad() { Utils::GetADIDByPlatformAsync(RequestADIDCallback); }
+void OnRuntimeLoad() { CommonUtils::GetADIDByPlatformAsync(RequestADIDCallback); }
 
 void RequestADIDCallback(const std::string& adid, bool success, const std::string& /*error*/) {
   if (success) advertisingId = adid;

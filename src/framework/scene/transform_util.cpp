@@ -32,7 +32,7 @@ Routine Easing(Ref<Node> node, Ref<Node> startPos, Ref<Node> endPos, float durat
 
 }  // namespace TransformUtil
 
-void Utils::AmendBuildingRotation(Node* node) {
+void CommonUtils::AmendBuildingRotation(Node* node) {
   constexpr float kQuarter = 90;
 
   const Vec3 angles = node->LocalEulerAngles();

@@ -30,9 +30,9 @@ Routine Easing(Ref<Node> node, Ref<Node> startPos, Ref<Node> endPos, float durat
 
 }  // namespace TransformUtil
 
-namespace Utils {
+namespace CommonUtils {
 // Snaps the turn about the vertical axis to the nearest quarter.
 void AmendBuildingRotation(Node* node);
-}  // namespace Utils
+}  // namespace CommonUtils
 
 }  // namespace velmora

@@ -89,11 +89,11 @@ std::string GetTimeMinutesString(int second) {
 }  // namespace TimeUtils
 
 std::string TimeSpanExtensions::GetTimeStringByHourMinSec(int64_t seconds) {
-  return Utils::GetTimeString("%hh:%mm:%ss", std::max<int64_t>(seconds, 0));
+  return TimeUtils::GetTimeString("%hh:%mm:%ss", std::max<int64_t>(seconds, 0));
 }
 
 std::string TimeSpanExtensions::GetTimeStringBy_DHMS(int64_t seconds) {
-  return Utils::GetTimeString("%dD:%hh:%mm:%ss", std::max<int64_t>(seconds, 0));
+  return TimeUtils::GetTimeString("%dD:%hh:%mm:%ss", std::max<int64_t>(seconds, 0));
 }
 
 std::string TimeSpanExtensions::GetDateTimeString(int64_t seconds) {

@@ -44,6 +44,29 @@ DateTime GetDateTime(int64_t timeStamp);
 std::string GetDateTimeString(DateTime utc);
 std::string GetDateByTimeStamp(int64_t timeStamp);
 
+// These dates are universal.
+DateTime Now();
+DateTime ParseTime(int64_t seconds);
+DateTime ParseTimeMilliSecond(int64_t milliseconds);
+DateTime ParseTimeFromNow(double seconds);
+// Seconds until, and seconds since.
+double Countdown(DateTime date);
+double Countdown(int64_t seconds);
+double PastTime(DateTime date);
+
+// Days are seconds divided by 86400.
+int GetDayBySeconds(int64_t seconds);
+int GetDayInterval(int64_t seconds1, int64_t seconds2);
+bool IsSameDay(int64_t seconds1, int64_t seconds2);
+// The next universal midnight, in seconds.
+int64_t GetTomorrowTimestamp();
+
+std::string GetDateString();
+std::string GetTimeStampDateString(int64_t milliseconds, std::string_view format);
+// Fills %d, %h, %m and %s, which doubled have two digits. The largest unit present is not reduced: "%h:%mm" may give
+// "25:01".
+std::string GetTimeString(std::string_view format, int64_t seconds);
+
 // `needCheckOrFill` pads the text with zeros to the format's length. A failure gives EpochLocalStart.
 DateTime ParseDataTime(std::string_view time, std::string_view timeFormat, bool needCheckOrFill = false);
 // The same, but the format may end in a zone ("Z", "K" or "zzz"): a "Z" gives universal time and an offset local time.

@@ -15,7 +15,7 @@
 #include "framework/utils/random_picks.h"
 #include "platform/device.h"
 
-namespace velmora::Utils {
+namespace velmora::CommonUtils {
 
 int RandomByWeight(const OrderedMap<int, int>& weights) {
   std::vector<int> ids;
@@ -89,4 +89,4 @@ void GetADIDByPlatformAsync(
   });
 }
 
-}  // namespace velmora::Utils
+}  // namespace velmora::CommonUtils

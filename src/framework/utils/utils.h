@@ -14,33 +14,10 @@
 #include "engine/timing/date_time.h"
 #include "framework/collections/name_value_collection.h"
 
-// The service layer's toolbox.
-namespace velmora::Utils {
-
-// Dates. The time itself is read through TimeUtils (time_utils.h).
-
-// These dates are universal.
-DateTime Now();
-DateTime ParseTime(int64_t seconds);
-DateTime ParseTimeMilliSecond(int64_t milliseconds);
-DateTime ParseTimeFromNow(double seconds);
-// Seconds until, and seconds since.
-double Countdown(DateTime date);
-double Countdown(int64_t seconds);
-double PastTime(DateTime date);
-
-// Days are seconds divided by 86400.
-int GetDayBySeconds(int64_t seconds);
-int GetDayInterval(int64_t seconds1, int64_t seconds2);
-bool IsSameDay(int64_t seconds1, int64_t seconds2);
-// The next universal midnight, in seconds.
-int64_t GetTomorrowTimestamp();
-
-std::string GetDateString();
-std::string GetTimeStampDateString(int64_t milliseconds, std::string_view format);
-// Fills %d, %h, %m and %s, which doubled have two digits. The largest unit present is not reduced: "%h:%mm" may give
-// "25:01".
-std::string GetTimeString(std::string_view format, int64_t seconds);
+// The base layer's toolbox, which its other headers of CommonUtils extend by topic: screens, tweens, strings and the
+// like. The time and dates are TimeUtils' (time_utils.h), and the game layer's helpers over items, sprites and rewards,
+// which this layer cannot see, are CommonUtils3's.
+namespace velmora::CommonUtils {
 
 // Texts
 
@@ -110,4 +87,4 @@ std::string ArrayToString(const std::vector<T>& array) {
   return text;
 }
 
-}  // namespace velmora::Utils
+}  // namespace velmora::CommonUtils

@@ -10,7 +10,7 @@
 #include "framework/crypto/hashes.h"
 #include "framework/utils/utils.h"
 
-namespace velmora::Utils {
+namespace velmora::CommonUtils {
 namespace {
 
 // Keeps the first players from seeing how few they are.
@@ -87,4 +87,4 @@ std::string GetMD5Hash(std::string_view text) {
   return Strings::ToUpper(Md5::HashEx(ascii));
 }
 
-}  // namespace velmora::Utils
+}  // namespace velmora::CommonUtils

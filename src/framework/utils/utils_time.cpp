@@ -5,7 +5,7 @@
 #include "framework/utils/time_utils.h"
 #include "framework/utils/utils.h"
 
-namespace velmora::Utils {
+namespace velmora::TimeUtils {
 namespace {
 
 TimeSpan SinceEpoch() { return Now() - DateTime::UnixEpoch(); }
@@ -71,4 +71,4 @@ std::string GetTimeString(std::string_view format, int64_t seconds) {
   return Strings::Replace(text, kMillisecondsMark, std::to_string(milliseconds));
 }
 
-}  // namespace velmora::Utils
+}  // namespace velmora::TimeUtils

@@ -9,6 +9,7 @@
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
 #include "framework/events/event_dispatcher.h"
+#include "framework/utils/time_utils.h"
 #include "framework/utils/utils.h"
 #include "home/lobby/lobby_helpers.h"
 #include "home/rooms/room_manager.h"
@@ -31,7 +32,7 @@ int Held(ResourceId resId) {
                                          : UserData::Instance().GetRes(resId);
 }
 
-std::string Countdown(int64_t milliseconds) { return Utils::GetTimeString("%mm:%ss", milliseconds / 1000); }
+std::string Countdown(int64_t milliseconds) { return TimeUtils::GetTimeString("%mm:%ss", milliseconds / 1000); }
 
 }  // namespace
 

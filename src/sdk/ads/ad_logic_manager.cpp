@@ -4,6 +4,7 @@
 #include "engine/timing/clock.h"
 #include "framework/core/debug_util.h"
 #include "framework/timers/delay_action_manager.h"
+#include "framework/utils/time_utils.h"
 #include "framework/utils/utils.h"
 #include "network/analytics/bi_manager.h"
 #include "network/analytics/game_bi_manager.h"
@@ -229,7 +230,7 @@ void AdLogicManager::AddRewardWatchCount() {
   // The reset stamp is a whole second, met by the nearest whole second of Unix time.
   const TimeSpan sinceEpoch = Clock::UtcNow() - DateTime::UnixEpoch();
   if (Numbers::ToInt64(Numbers::Round(sinceEpoch.TotalSeconds())) > common.AdCountResetTime()) {
-    common.SetAdCountResetTime(Utils::GetTomorrowTimestamp());
+    common.SetAdCountResetTime(TimeUtils::GetTomorrowTimestamp());
     common.SetAdCountStageState(0);
     common.SetAdRewardWatchedCount(0);
   }

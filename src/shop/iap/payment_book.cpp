@@ -13,7 +13,7 @@ namespace {
 
 template <class T>
 T Read(std::string_view key) {
-  const std::string text = Utils::ReadFromLocal(key);
+  const std::string text = CommonUtils::ReadFromLocal(key);
   try {
     if (!text.empty()) return FromJsonText<T>(text);
   } catch (const JsonError& error) {
@@ -36,8 +36,8 @@ void PaymentBook::Load() {
 }
 
 void PaymentBook::Store() const {
-  Utils::SaveToLocal(kOpenKey, ToJsonText(_open));
-  Utils::SaveToLocal(kSupersededKey, ToJsonText(_superseded));
+  CommonUtils::SaveToLocal(kOpenKey, ToJsonText(_open));
+  CommonUtils::SaveToLocal(kSupersededKey, ToJsonText(_superseded));
 }
 
 bool PaymentBook::Save() {

@@ -39,11 +39,11 @@ Routine WaitPlay(Ref<Animator> animator, Action<> action);
 
 }  // namespace ExtendMethods
 
-namespace Utils {
+namespace CommonUtils {
 
 inline void JumpToAnimation(Animator* animator, std::string_view stateName, float normalizedTime) {
   Ref(animator)->Play(stateName, normalizedTime);
 }
 
-}  // namespace Utils
+}  // namespace CommonUtils
 }  // namespace velmora

@@ -13,6 +13,7 @@
 #include "framework/core/coroutine_manager.h"
 #include "framework/core/debug_util.h"
 #include "framework/settings/file_path_tools.h"
+#include "framework/utils/time_utils.h"
 #include "framework/utils/utils.h"
 #include "modes/asmr/configs/asmr_config_manager.h"
 #include "modes/asmr/configs/table_rules.h"
@@ -237,7 +238,7 @@ bool Model::IsHasReminder(int levelId) const {
   const LevelInfoPtr record = FindLevelStorage(levelId);
   if (!record || record->Entered()) return false;
   const auto now = static_cast<int64_t>(APIManager::Instance().GetServerTime());
-  if (Utils::IsSameDay(static_cast<int64_t>(record->ExposureTime() / 1000), now / 1000)) return false;
+  if (TimeUtils::IsSameDay(static_cast<int64_t>(record->ExposureTime() / 1000), now / 1000)) return false;
   return PlayedLevelCount() >= row->UnlockLevelID && IsPreEntered(levelId);
 }
 

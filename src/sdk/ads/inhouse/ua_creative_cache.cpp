@@ -109,7 +109,7 @@ std::string_view ExtensionOf(std::string_view url) {
 }
 
 std::string NameFor(std::string_view url) {
-  std::string name = Utils::GetMD5Hash(url);
+  std::string name = CommonUtils::GetMD5Hash(url);
   for (const unsigned char letter : ExtensionOf(url).substr(0, kLongestExtension))
     name += std::isalnum(letter) || letter == '.' ? std::string(1, letter) : fmt::format("_{:02X}", letter);
   return name;

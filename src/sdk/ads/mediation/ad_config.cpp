@@ -18,7 +18,7 @@ Weights AboveZero(Weights weights) {
 
 // None when nothing is stored, or what is stored is damaged.
 std::optional<Weights> ReadStored(const char* key) try {
-  const std::string text = Utils::ReadFromLocal(key);
+  const std::string text = CommonUtils::ReadFromLocal(key);
   if (text.empty()) return std::nullopt;
   const Json stored = Json::Parse(text);
   Weights weights;
@@ -32,7 +32,7 @@ std::optional<Weights> ReadStored(const char* key) try {
 void Store(const char* key, const Weights& weights) {
   Json stored = Json::EmptyObject();
   for (const auto& [name, weight] : weights) stored.Set(name, weight);
-  Utils::SaveToLocal(key, stored.Dump());
+  CommonUtils::SaveToLocal(key, stored.Dump());
 }
 
 std::shared_ptr<const AdsPluginInfoBase> UsedNetwork(const std::string& name) {

@@ -86,7 +86,7 @@ void CrashlyticsInit::OnDynamicLink(const std::string& link) {
   DebugUtil::Log("Received dynamic link {0}", link);
   DebugUtil::Log("Received dynamic link Host {0}", Url::Parse(link).value_or(Url()).host);
   DebugUtil::Log("Received dynamic link Query {0}", query);
-  EventManager::Instance().Trigger<DeepLinkEvent>().Data(Utils::ParseQueryString(query)).Trigger();
+  EventManager::Instance().Trigger<DeepLinkEvent>().Data(CommonUtils::ParseQueryString(query)).Trigger();
 }
 
 }  // namespace velmora::Nexlet

@@ -12,7 +12,7 @@
 namespace velmora::Nexlet {
 namespace {
 
-bool HoldsCoupon(std::string_view query) { return !Utils::ParseQueryString(query).Get("couponId").empty(); }
+bool HoldsCoupon(std::string_view query) { return !CommonUtils::ParseQueryString(query).Get("couponId").empty(); }
 
 }  // namespace
 
@@ -35,7 +35,7 @@ void DeepLinkPlugin::OnLinkActivated(const std::string& link) {
   DebugUtil::Log("DeepLink New Uri: " + uri);
   if (query.empty()) return;
 
-  EventManager::Instance().Trigger<DeepLinkEvent>().Data(Utils::ParseQueryString(query)).Trigger();
+  EventManager::Instance().Trigger<DeepLinkEvent>().Data(CommonUtils::ParseQueryString(query)).Trigger();
   // A coupon that has not been granted yet outlasts any link without one.
   if (HoldsCoupon(query) || !HoldsCoupon(Preferences::GetString(DeepLinkModel::kQueryKey)))
     Preferences::SetString(DeepLinkModel::kQueryKey, query);

@@ -39,7 +39,7 @@ void UIPopupPauseController::OnOpenWindow(const Args& args) {
   PauseWindowBase::OnOpenWindow(args);
   Level().isHaveTime = false;
 
-  const std::string playerId = Utils::PlayerIdToString(StorageManager::GetStorage<StorageCommon>()->PlayerId());
+  const std::string playerId = CommonUtils::PlayerIdToString(StorageManager::GetStorage<StorageCommon>()->PlayerId());
   SetText("Root/BGGroup/TitleGroup/TitleText", LevelDataHelper::GetLevelIdString());
   SetText("Root/BGGroup/BottomGroup/UserIDText", Localized("UI_setting_user_id", playerId));
   SetText("Root/BGGroup/BottomGroup/VersionsText",

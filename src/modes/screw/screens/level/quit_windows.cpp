@@ -41,8 +41,8 @@ void UIQuitGameController::OnOpenWindow(const Args&) {
   LevelWindows::SetGameState(EGameState::Pause);
   ShowSwitches();
   SetText("Root/Title", Localized("UI_Level", LevelWindows::LevelId()));
-  SetText("Root/UserId", Localized("UI_setting_user_id",
-                                   Utils::PlayerIdToString(StorageManager::GetStorage<StorageCommon>()->PlayerId())));
+  SetText("Root/UserId", Localized("UI_setting_user_id", CommonUtils::PlayerIdToString(
+                                                             StorageManager::GetStorage<StorageCommon>()->PlayerId())));
   SetText("Root/Version", Localized("UI_setting_version", VersionManager::Instance().GetResDesplayVersion()));
 }
 

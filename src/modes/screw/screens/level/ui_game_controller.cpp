@@ -12,6 +12,7 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
 #include "framework/events/game_event_names.h"
+#include "framework/utils/time_utils.h"
 #include "framework/utils/utils.h"
 #include "game/tile/screens/ports.h"
 #include "modes/screw/core/configs/screw_rows.h"
@@ -414,7 +415,7 @@ void UIItem_Resource::SetView(const ResourceItemData& entry) {
 }
 
 void UIItem_Resource::ShowCountdown() {
-  OwnNode().Child<Text>("UITxt_Count")->SetText(Utils::GetTimeString("%mm:%ss", countdown));
+  OwnNode().Child<Text>("UITxt_Count")->SetText(TimeUtils::GetTimeString("%mm:%ss", countdown));
 }
 
 void UIItem_Resource::RefreshView() {

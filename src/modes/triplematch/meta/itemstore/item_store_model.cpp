@@ -282,7 +282,7 @@ std::shared_ptr<StorageStoreItem> Model::GetStorageItem(int shopId) {
   if (!activity) return std::make_shared<StorageStoreItem>();
   auto record = activity->StoreItems().GetOrAdd(shopId);
   const int64_t now = TimeUtils::DeviceMilliseconds();
-  if (!Utils::IsSameDay(record->BuyTime() / 1000, now / 1000)) record->SetBuyCount(0);
+  if (!TimeUtils::IsSameDay(record->BuyTime() / 1000, now / 1000)) record->SetBuyCount(0);
   return record;
 }
 

@@ -20,6 +20,7 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
 #include "framework/utils/common_screen.h"
+#include "framework/utils/time_utils.h"
 #include "framework/utils/utils.h"
 #include "modes/triplematch/core/boosts/match_boost_system.h"
 #include "modes/triplematch/core/collector/rc_co_system.h"
@@ -139,7 +140,7 @@ void DressBeforeStart(Node& hud) {
 }
 
 std::string TimeString(float seconds) {
-  return Utils::GetTimeString("%mm:%ss", static_cast<int64_t>(std::max(0.f, seconds)));
+  return TimeUtils::GetTimeString("%mm:%ss", static_cast<int64_t>(std::max(0.f, seconds)));
 }
 
 }  // namespace

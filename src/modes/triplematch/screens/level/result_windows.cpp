@@ -141,7 +141,7 @@ void IFRcWinController::OnOpenWindow(const UIWindowDataPtr&) {
   SetClickListener("Root/PlayButton", Bind(this, &IFRcWinController::CloseOnClick));
   SetClickListener("Root/BGGroup/CloseButton", Bind(this, &IFRcWinController::CloseOnClick));
   SetText("Root/InsideGroup/Time/TimeText",
-          Utils::GetTimeString("%mm:%ss", static_cast<int64_t>(std::max(0.f, data.LastTimes))));
+          TimeUtils::GetTimeString("%mm:%ss", static_cast<int64_t>(std::max(0.f, data.LastTimes))));
   for (const char* path : {"Root/StarsGroup/Stars2/Icon", "Root/Icon2Effect"}) Child(path)->SetActive(stars > 1);
   for (const char* path : {"Root/StarsGroup/Stars3/Icon", "Root/Icon3Effect"}) Child(path)->SetActive(stars > 2);
   ShowStarTimes(OwnNode(), levelTimes);
@@ -455,7 +455,7 @@ void IFRcLevelPauseController::ShowSwitches() {
 
 void IFRcLevelPauseController::OnOpenWindow(const UIWindowDataPtr&) {
   CommonUtils3::TMatchRefreshImageByDifficulty(&OwnNode(), CurrentDifficulty());
-  const std::string playerId = Utils::PlayerIdToString(StorageManager::GetStorage<StorageCommon>()->PlayerId());
+  const std::string playerId = CommonUtils::PlayerIdToString(StorageManager::GetStorage<StorageCommon>()->PlayerId());
   SetText("Root/ID", Localized("UI_setting_user_id", playerId));
   SetText("Root/Version", VersionManager::Instance().GetResDesplayVersion());
   ShowSwitches();
