@@ -140,7 +140,7 @@ void ResourcesManager::FetchAgain(const std::string& name) {
   VersionManager& versions = VersionManager::Instance();
   const VersionInfoPtr& remote = versions.GetRemoteVersion();
   const AssetBundleInfo* published = remote ? remote->FindBundle(name) : nullptr;
-  if (!published || versions.OfflineMode() || !Device::Current().IsOnline()) {
+  if (!published || versions.OfflineMode() || !thisDevice->IsOnline()) {
     Log::Warning("the bundle {} is lost, and cannot be downloaded again while offline", name);
     assetsNotice->TellDownloadFailed();
     return;

@@ -64,8 +64,8 @@ int main(int argc, char** argv) try {
   }
   LoadingController::DecodeTitleAhead();
   // The device's ids are kept in the data folder, which a copy kept out of it leaves alone.
-  if (!held) launch.onceHeld = [offline] { Device::Install(MakeDesktopDevice(offline)); };
-  Device::Install(MakeDesktopDevice(offline, held));
+  if (!held) launch.onceHeld = [offline] { thisDevice.Set(MakeDesktopDevice(offline)); };
+  thisDevice.Set(MakeDesktopDevice(offline, held));
   Random::Seed(std::time(nullptr));
 
   WindowOptions frame;

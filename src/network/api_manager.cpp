@@ -15,7 +15,7 @@ namespace velmora {
 template class Manager<APIManager>;
 
 APIManager::APIManager()
-    : _networkStatus(Device::Current().InternetReachability()), _endpoint(std::make_unique<Endpoint>()) {}
+    : _networkStatus(thisDevice->InternetReachability()), _endpoint(std::make_unique<Endpoint>()) {}
 
 APIManager::~APIManager() = default;
 
@@ -61,7 +61,7 @@ void APIManager::RunTimers() {
   _networkTimer += Time::DeltaTime();
   if (_networkTimer >= kNetworkPollSeconds) {
     _networkTimer = 0;
-    _networkStatus = Device::Current().InternetReachability();
+    _networkStatus = thisDevice->InternetReachability();
   }
 
   _heartBeatTimer += Time::DeltaTime();

@@ -3,32 +3,12 @@
 #include "platform/device.h"
 
 namespace velmora {
-namespace {
 
-class DesktopAppHost final : public AppHost {
- public:
-  void CallActivity(const std::string& /*method*/, const std::vector<std::string>& /*arguments*/) override {}
-  void Share(const ShareRequest& request) override {
-    Device::Current().SetClipboard(request.text + "\n" + request.file.string());
-  }
-};
-
-std::shared_ptr<AppHost>& Installed() {
-  static std::shared_ptr<AppHost> host = std::make_shared<DesktopAppHost>();
-  return host;
+void DesktopAppHost::Share(const ShareRequest& request) {
+  thisDevice->SetClipboard(request.text + "\n" + request.file.string());
 }
 
-}  // namespace
-
-AppHost& AppHost::Current() { return *Installed(); }
-
-void AppHost::Install(std::shared_ptr<AppHost> host) { Installed() = std::move(host); }
-
-ScriptedAppHost& ScriptedAppHost::Use() {
-  const auto host = std::make_shared<ScriptedAppHost>();
-  Install(host);
-  return *host;
-}
+ScriptedAppHost& ScriptedAppHost::Use() { return appHost.Emplace<ScriptedAppHost>(); }
 
 void ScriptedAppHost::CallActivity(const std::string& method, const std::vector<std::string>& arguments) {
   std::vector<std::string>& call = calls.emplace_back(arguments);

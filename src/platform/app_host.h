@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/wiring.h"
+
 namespace velmora {
 
 struct ShareRequest {
@@ -19,15 +21,21 @@ class AppHost {
  public:
   virtual ~AppHost() = default;
 
-  // The desktop's, until another is installed.
-  static AppHost& Current();
-  static void Install(std::shared_ptr<AppHost> host);
-
   // The desktop has no such methods, and ignores the call.
   virtual void CallActivity(const std::string& method, const std::vector<std::string>& arguments) = 0;
   // The desktop puts the text and the file's path on the clipboard.
   virtual void Share(const ShareRequest& request) = 0;
 };
+
+// Does what the desktop can: it has no methods to call by name, and shares through the clipboard.
+class DesktopAppHost final : public AppHost {
+ public:
+  void CallActivity(const std::string& /*method*/, const std::vector<std::string>& /*arguments*/) override {}
+  void Share(const ShareRequest& request) override;
+};
+
+// The desktop's, until another is set.
+inline Port<AppHost, DesktopAppHost> appHost{"AppHost"};
 
 // Notes what it is asked to do.
 class ScriptedAppHost final : public AppHost {

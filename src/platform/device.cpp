@@ -1,18 +1,6 @@
 #include "platform/device.h"
 
 namespace velmora {
-namespace {
-
-std::shared_ptr<Device>& Installed() {
-  static std::shared_ptr<Device> device = std::make_shared<ScriptedDevice>();
-  return device;
-}
-
-}  // namespace
-
-Device& Device::Current() { return *Installed(); }
-
-void Device::Install(std::shared_ptr<Device> device) { Installed() = std::move(device); }
 
 ScriptedDevice::ScriptedDevice()
     : info{.id = "5c41b7ed00000000000000000000d001",
@@ -27,10 +15,6 @@ ScriptedDevice::ScriptedDevice()
            .country = "US",
            .timeZone = "UTC"} {}
 
-ScriptedDevice& ScriptedDevice::Use() {
-  auto device = std::make_shared<ScriptedDevice>();
-  Install(device);
-  return *device;
-}
+ScriptedDevice& ScriptedDevice::Use() { return thisDevice.Emplace<ScriptedDevice>(); }
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/wiring.h"
 #include "platform/tracking/keep_latest.h"
 
 namespace velmora {
@@ -47,10 +48,6 @@ struct DeviceInfo {
 class Device {
  public:
   virtual ~Device() = default;
-
-  // A ScriptedDevice, until another is installed.
-  static Device& Current();
-  static void Install(std::shared_ptr<Device> device);
 
   virtual const DeviceInfo& Info() const = 0;
   virtual SafeAreaInsets SafeArea() const = 0;
@@ -106,5 +103,8 @@ class ScriptedDevice final : public Device {
   std::vector<std::vector<VibrationStep>> patterns;
   std::vector<std::string> openedUrls;
 };
+
+// A ScriptedDevice, until another is set.
+inline Port<Device, ScriptedDevice> thisDevice{"Device"};
 
 }  // namespace velmora

@@ -38,7 +38,7 @@ void ShareImg(Bitmap picture, const std::string& shareTitle, const std::string& 
     Files::Write(file, picture.EncodeJpeg(kJpegQuality));
     DebugUtil::Log("file saved : {0}", file.string());
     appFlow->RegisterSharePause();
-    AppHost::Current().Share({file, shareTitle, shareSubject, shareContent});
+    appHost->Share({file, shareTitle, shareSubject, shareContent});
   } catch (const std::exception& error) {
     DebugUtil::LogError(error);
   }

@@ -66,7 +66,7 @@ void ShopCore::Purchase(int purchaseId, std::optional<IAPBIPara> iAPBIPara, Node
   Report(Event::CommonMonetizationEventIapPurchaseClick, productId);
   // Nothing is charged, nor delivered, that the game could not keep.
   if (Preferences::SavesAreFailing()) return UIPopupCannotSaveController::Tell();
-  if (!Device::Current().IsOnline()) return CommonUtils::TellNoConnection();
+  if (!thisDevice->IsOnline()) return CommonUtils::TellNoConnection();
 
   IAPManager* store = IAPManager::Current();
   const bool isOwed = store && store->IsProductAlreadyOwned(productId);
@@ -120,7 +120,7 @@ void ShopCore::Settle(bool success, const std::string& productId, ProductPtr pro
     // As offline play says it, and at once: the button has done nothing that the player could see. With a connection,
     // the server's answer was cut, late or never came: checking the network would not help.
     if (reason == PurchaseFailureReason::PurchasingUnavailable) {
-      Device::Current().IsOnline() ? Tell("&key.UI_answer_not_received") : CommonUtils::TellNoConnection();
+      thisDevice->IsOnline() ? Tell("&key.UI_answer_not_received") : CommonUtils::TellNoConnection();
     }
     // The connection works, so checking it would not help.
     if (reason == PurchaseFailureReason::Unknown) Tell("&key.UI_answer_not_understood");

@@ -47,7 +47,7 @@ void RefreshNativeVersion(StorageCommon& common) {
 namespace DeviceHelper {
 
 std::string GetDeviceId() {
-  const std::string& platformId = Device::Current().Info().id;
+  const std::string& platformId = thisDevice->Info().id;
   auto* common = StorageManager::FindStorage<StorageCommon>();
   if (!common) return platformId;
   if (common->DeviceId().empty()) common->SetDeviceId(platformId);

@@ -443,9 +443,9 @@ TEST(WindowsAfterADrive, TheNextInterfaceIsNotTheTabletsOfADriveThatHasEnded) {
 TEST(WindowsAfterADrive, WhatRunsAfterAnOfflineDriveIsOnline) {
   {
     const Driver offline({.offline = true});
-    ASSERT_FALSE(Device::Current().IsOnline());
+    ASSERT_FALSE(thisDevice->IsOnline());
   }
-  EXPECT_TRUE(Device::Current().IsOnline());
+  EXPECT_TRUE(thisDevice->IsOnline());
 }
 
 TEST_F(WindowsTest, FitsAnElementInsideTheRootAndPlacesALabelAwayFromItsCorner) {

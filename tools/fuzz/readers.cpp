@@ -653,7 +653,7 @@ void ReadTokens(std::string_view bytes) {
   if (bytes.empty()) return;
   std::string file(bytes.substr(1));
   if (bytes[0] % 2 == 0) {
-    const std::string key = Sha1::HashEx(RijndaelManager::Instance().RijndaelKey() + Device::Current().Info().id);
+    const std::string key = Sha1::HashEx(RijndaelManager::Instance().RijndaelKey() + thisDevice->Info().id);
     const std::string iv(Aes::kBlockSize, 'v');
     file = iv + Aes::EncryptCbc(key.substr(0, 32), iv, file);
   }

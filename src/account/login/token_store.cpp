@@ -19,7 +19,7 @@ constexpr std::pair<const char*, std::optional<std::string> TokenStore::*> kEntr
 
 std::string Key() {
   constexpr size_t kKeySize = 32;
-  return Sha1::HashEx(RijndaelManager::Instance().RijndaelKey() + Device::Current().Info().id).substr(0, kKeySize);
+  return Sha1::HashEx(RijndaelManager::Instance().RijndaelKey() + thisDevice->Info().id).substr(0, kKeySize);
 }
 
 }  // namespace

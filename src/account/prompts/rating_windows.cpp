@@ -133,7 +133,7 @@ void UIPopupLikeUsController::Answer(std::string_view how) {
 
 void UIPopupLikeUsController::OnLikeNowClick() {
   Home().SetLikeUsFinish(true);
-  Device::Current().OpenUrl(GlobalConfigManager::Instance().GetGlobal_Config_Number_Value("like_us_facebook_url"));
+  thisDevice->OpenUrl(GlobalConfigManager::Instance().GetGlobal_Config_Number_Value("like_us_facebook_url"));
   CloseWithAnimator();
   GameBIManager::Instance().SendGameEvent(GameEventType::GameEventLikeUs, "likeusnow");
   if (ResList rewards = ParseLikeUsReward(LikeUsReward()); !rewards.empty())

@@ -28,7 +28,7 @@ namespace {
 // The store's own app if there is one, else its web page.
 void OpenStorePage(const std::string& appUrl, const std::string& webUrl, std::string_view noApp,
                    std::string_view noWeb) {
-  Device& device = Device::Current();
+  Device& device = *thisDevice;
   if (device.OpenUrl(appUrl)) return;
   DebugUtil::LogWarning(noApp, "no store app");
   if (!device.OpenUrl(webUrl)) DebugUtil::LogError(noWeb, "no browser");

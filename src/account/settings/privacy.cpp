@@ -17,7 +17,7 @@ namespace {
 
 // A device with no browser would otherwise do nothing that the player could see.
 void OpenPage(const std::string& url) {
-  if (url.empty() || Device::Current().OpenUrl(url)) return;
+  if (url.empty() || thisDevice->OpenUrl(url)) return;
   CommonUtils::OpenCommonConfirmWindow(
       {.DescString = Localized("UI_link_not_opened", url), .OKButtonText = Localized("&key.UI_button_ok")});
 }

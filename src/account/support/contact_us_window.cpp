@@ -91,7 +91,7 @@ void ContactUsOtherCellController::Start() {
   ContactUsCell::Start();
   Child<TextLinks>("Image/Image/Text")->onLinkClick.Add([](const std::string& address) {
     DebugUtil::Log("ContactUs open link {0}", address);
-    if (IsWebAddress(address)) Device::Current().OpenUrl(address);
+    if (IsWebAddress(address)) thisDevice->OpenUrl(address);
   });
 }
 
@@ -153,7 +153,7 @@ void UIPopupContactUsController::AddCell(const proto::UserComplainMessage& messa
 
 // Only where a keyboard hides the field; elsewhere the strip would only repeat what the field shows.
 bool UIPopupContactUsController::ShowsTyping() const {
-  return Device::Current().HasScreenKeyboard() && _inputField->IsFocused() && !_inputField->GetText().empty();
+  return thisDevice->HasScreenKeyboard() && _inputField->IsFocused() && !_inputField->GetText().empty();
 }
 
 void UIPopupContactUsController::ShowTyping() {

@@ -102,7 +102,7 @@ void LoadingController::Awake() {
   _failedNode = Child("Failed");
   _failedNode->SetActive(false);
   Child<Button>("Failed/Panel/Retry")->onClick.Add(Bind(this, &LoadingController::OnChooseRetry));
-  if (!Device::Current().IsOnline()) VersionManager::Instance().StartOfflineMode();
+  if (!thisDevice->IsOnline()) VersionManager::Instance().StartOfflineMode();
   LocaleConfigManager::Instance().LoadBakLocale();
   LocalizationManager::Instance().MatchLanguage();
   UIManager::Instance().CloseWindow(UINameConst::UIMainGroup);

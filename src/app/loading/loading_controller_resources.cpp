@@ -38,7 +38,7 @@ Routine LoadingController::CheckNextSceneResourceVersion(float begin, float end)
 }
 
 Routine LoadingController::TryLoadVersionFile() {
-  const bool offline = !Device::Current().IsOnline() || VersionManager::Instance().OfflineMode();
+  const bool offline = !thisDevice->IsOnline() || VersionManager::Instance().OfflineMode();
   const auto loaded = std::make_shared<std::optional<bool>>();
   VersionManager::Instance().LoadVersionFile([loaded](bool success) { *loaded = success; });
   while (!*loaded) co_await EndOfFrame();

@@ -9,7 +9,7 @@ namespace velmora {
 
 void NetworkSubSystem::Init() {
   APIManager::Instance();
-  _useNetwork = Device::Current().IsOnline();
+  _useNetwork = thisDevice->IsOnline();
   DebugUtil::Log("use network : {0}", _useNetwork);
   // Not on the shared host, whose routines are all stopped on the way into the home.
   if (!_useNetwork) _polling = StartGlobalRoutine(AwaitNetwork());

@@ -85,7 +85,7 @@ OrderedMap<std::string, std::string> RoomResSystem::LocalSpriteAtlasFIles() cons
 }
 
 void RoomResSystem::TipDownLoadError() const {
-  const bool offline = !Device::Current().IsOnline() || VersionManager::Instance().OfflineMode();
+  const bool offline = !thisDevice->IsOnline() || VersionManager::Instance().OfflineMode();
   CommonUtils::OpenCommonConfirmWindow(
       {.DescString = Localized(offline ? "UI_no_internet_tips" : "UI_download_resources_error")});
 }

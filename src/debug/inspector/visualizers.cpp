@@ -454,7 +454,7 @@ bool TimeSpanVisualizer::InspectSelf(Inspector&, std::string_view name, void* va
 
 // The name of the device's zone; its offset where the device names none.
 static std::optional<std::string> LabelPostfix(On<Branch::UnixTime>, Inspector&, void*, const TypeInfo*) {
-  if (const std::string& zone = Device::Current().Info().timeZone; !zone.empty()) return fmt::format(" [{}]", zone);
+  if (const std::string& zone = thisDevice->Info().timeZone; !zone.empty()) return fmt::format(" [{}]", zone);
   const TimeSpan offset = Clock::UtcOffset();
   const int minutes = static_cast<int>(offset.TotalMinutes());
   return fmt::format(" [UTC{}{:02}:{:02}]", minutes < 0 ? '-' : '+', std::abs(minutes) / 60, std::abs(minutes) % 60);

@@ -98,7 +98,7 @@ int GetVersionCode() { return Numbers::ParseInt(AssetConfigController::Instance(
 
 void CatchErrorLog(const std::string& log) {
   DebugUtil::LogError(log);
-  AnalyticsService::Current().RecordNonFatal("Exception", log);
+  analyticsService->RecordNonFatal("Exception", log);
 }
 
 }  // namespace velmora::CommonUtils3

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -36,12 +37,17 @@ class Socket {
 //   struct AnalyticsPort { virtual ~AnalyticsPort() = default; virtual void LevelWon(int level) {} };
 //   inline Port<AnalyticsPort> analytics{"Analytics"};     // the caller: analytics->LevelWon(3);
 //   analytics.Emplace<RealAnalytics>();                    // the provider's Register function
-template <class T>
+//
+// A port to what a phone or an outside service supplies answers with a working stand-in instead, such as the desktop's
+// form, until another is plugged in; it is never listed as unwired:
+//
+//   inline Port<Clipboard, DesktopClipboard> clipboard{"Clipboard"};
+template <class T, class Fallback = T>
 class Port final : public Socket {
  public:
   explicit Port(std::string_view name) : Socket(name) {}
 
-  T& operator*() { return _provider ? *_provider : _inert; }
+  T& operator*() { return _provider ? *_provider : _fallback; }
   T* operator->() { return &**this; }
   bool IsWired() const { return _provider != nullptr; }
 
@@ -58,10 +64,10 @@ class Port final : public Socket {
 
  private:
   void ListUnwired(std::vector<std::string>& names) const override {
-    if (!IsWired()) names.push_back(Name());
+    if (!IsWired() && std::is_same_v<T, Fallback>) names.push_back(Name());
   }
 
-  T _inert;
+  Fallback _fallback;
   std::shared_ptr<T> _provider;
 };
 

@@ -16,7 +16,7 @@
 namespace velmora {
 namespace {
 
-const DeviceInfo& Info() { return Device::Current().Info(); }
+const DeviceInfo& Info() { return thisDevice->Info(); }
 
 // The numbers of "16.1.1", with 0 for one that is missing.
 int VersionNumber(std::string_view version, size_t index) {
@@ -93,7 +93,7 @@ bool IsWideScreenDevice() { return CommonUtils::IsWideScreenDevice(); }
 
 void CallActivityFunction(const std::string& methodName, const std::vector<std::string>& args) {
   try {
-    AppHost::Current().CallActivity(methodName, args);
+    appHost->CallActivity(methodName, args);
   } catch (const std::exception& error) {
     DebugUtil::LogWarning(error);
   }

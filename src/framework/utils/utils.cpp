@@ -84,7 +84,7 @@ void GetADIDByPlatformAsync(
     std::function<void(const std::string& adid, bool success, const std::string& error)> callback) {
   if (!callback) return;
   Engine::Instance().Post([callback = std::move(callback)] {
-    const std::string& adid = Device::Current().Info().advertisingId;
+    const std::string& adid = thisDevice->Info().advertisingId;
     callback(adid, !adid.empty(), adid.empty() ? "The device has no advertising id" : "");
   });
 }

@@ -32,7 +32,7 @@ RoomManager& Rooms() { return RoomManager::Instance(); }
 
 RowPtr<TableRoom> RowOf(int roomId) { return TableConfigManage::Instance().GetTableRoom(roomId); }
 
-bool IsOffline() { return !Device::Current().IsOnline() || VersionManager::Instance().OfflineMode(); }
+bool IsOffline() { return !thisDevice->IsOnline() || VersionManager::Instance().OfflineMode(); }
 
 void ShowRate(const Node& slider, float rate) {
   slider.Require<Slider>()->SetValue(rate);

@@ -64,7 +64,7 @@ void UIPopupDownLoadController::OnDownloadError() {
   MapDownloadMgr::Instance().RemoveTask(std::to_string(_roomId));
   DownloadManager::Instance().AbortAllDownloadTask();
   ShowDownloading(false);
-  const bool offline = !Device::Current().IsOnline() || VersionManager::Instance().OfflineMode();
+  const bool offline = !thisDevice->IsOnline() || VersionManager::Instance().OfflineMode();
   CommonUtils::OpenCommonConfirmWindow(
       {.DescString = Localized(offline ? "&key.UI_no_internet_tips" : "UI_download_resources_error"),
        .HasCloseButton = false});

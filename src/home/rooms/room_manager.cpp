@@ -185,7 +185,7 @@ void RoomManager::UnLockRoom(int roomId) {
     EnterRoom(roomId, true, Guard(this, [this, roomId](bool entered) {
                 if (entered) OnUnlockedRoomEntered(roomId);
               }));
-  } else if (!Device::Current().IsOnline() || VersionManager::Instance().OfflineMode()) {
+  } else if (!thisDevice->IsOnline() || VersionManager::Instance().OfflineMode()) {
     UIManager::Instance().OpenWindow(UINameConst::UIPopupDownLoadFail);
   } else {
     lobby->SwitchUI(LobbyView::Room);

@@ -155,8 +155,7 @@ void BIManager::SendException(const std::exception& error, int depth, const std:
   event.set_protocol(protocol);
   DebugUtil::LogError("Error Type: {0} , Msg : {1}\n Stack : {2}", event.error_name(), event.errmsg(), event.stack());
   SendErrorEvent(event);
-  if (FirebaseState::Instance().Initialized())
-    AnalyticsService::Current().RecordNonFatal(event.error_name(), event.errmsg());
+  if (FirebaseState::Instance().Initialized()) analyticsService->RecordNonFatal(event.error_name(), event.errmsg());
 
   if (depth >= kDeepestNested) return;
   try {

@@ -22,7 +22,7 @@ struct ConnectionAnalytics final : NetworkAnalyticsPort {
 struct ConnectionRemoteConfig final : NetworkRemoteConfigPort {
   bool IsInitialized() const override { return FirebaseState::Instance().Initialized(); }
   void FetchDataAsync() override { ChangeableConfig::Instance().FetchDataAsync(); }
-  bool GetBool(const std::string& key) const override { return RemoteConfigService::Current().GetBool(key); }
+  bool GetBool(const std::string& key) const override { return remoteConfigService->GetBool(key); }
 };
 
 }  // namespace

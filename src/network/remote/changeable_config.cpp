@@ -24,7 +24,7 @@ constexpr char kOtherCountries[] = "OTHERS";
 bool IsServiceReady() { return FirebaseState::Instance().Initialized(); }
 
 std::string RemoteString(const std::string& key) {
-  return IsServiceReady() ? RemoteConfigService::Current().GetString(key) : std::string();
+  return IsServiceReady() ? remoteConfigService->GetString(key) : std::string();
 }
 
 const char* TextOf(RemoteFetchInfo::Ending ending) {
@@ -75,7 +75,7 @@ std::shared_ptr<const ChangeableConfig::FetchTask> ChangeableConfig::FetchDataAs
   DebugUtil::Log("Firebase RemoteConfig Fetching data...");
   const TimeSpan cacheExpiry = TimeSpan::FromHours(DebugUtil::kDebugBuild || fetchImmediately ? 0 : kCacheHours);
   auto task = std::make_shared<FetchTask>();
-  RemoteConfigService::Current().Fetch(cacheExpiry, [this, task](RemoteFetchInfo info) {
+  remoteConfigService->Fetch(cacheExpiry, [this, task](RemoteFetchInfo info) {
     Engine::Instance().Post([this, info, task] { FetchComplete(info, task); });
   });
   return task;
@@ -95,13 +95,13 @@ void ChangeableConfig::FetchComplete(const RemoteFetchInfo& info, const std::sha
     OnFetchSuccess();
     DebugUtil::Log("Remote data loaded and ready (last fetch time {0}).", fetchTime);
   };
-  RemoteConfigService::Current().Activate([onActivated] { Engine::Instance().Post(onActivated); });
+  remoteConfigService->Activate([onActivated] { Engine::Instance().Post(onActivated); });
 }
 
 void ChangeableConfig::OnFetchSuccess() {
   _groupId = GetGroups();
-  if (IsServiceReady() && RemoteConfigService::Current().GetBool(REMOTE_CONFIG_PREDICT_KEY_FOR_MARKETING)) {
-    AnalyticsService::Current().LogEvent({"prediction_payer"});
+  if (IsServiceReady() && remoteConfigService->GetBool(REMOTE_CONFIG_PREDICT_KEY_FOR_MARKETING)) {
+    analyticsService->LogEvent({"prediction_payer"});
   }
   if (!_groupId.empty()) RequestTestGroups();
   if (const std::string text = RemoteString(REMOTE_CONFIG_TAICHI_CONFIGS); !text.empty()) MergeTaichiConfigs(text);

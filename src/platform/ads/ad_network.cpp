@@ -83,13 +83,13 @@ void DesktopAdNetwork::Load(AdFormat format, const std::string& id) {
   if (unit.state != Unit::State::Empty) return;
   unit.format = format;
   unit.state = Unit::State::Loading;
-  const bool promising = fills && Device::Current().IsOnline();
+  const bool promising = fills && thisDevice->IsOnline();
   AnswerLater(Bind(this, &DesktopAdNetwork::FinishLoad, id), promising ? kLoadSeconds : kFailedLoadSeconds);
 }
 
 void DesktopAdNetwork::FinishLoad(const std::string& id) {
   Unit& unit = _units[id];
-  if (!fills || !Device::Current().IsOnline()) {
+  if (!fills || !thisDevice->IsOnline()) {
     unit.state = Unit::State::Empty;
     EventsOf(unit.format).loadFailed(id, fills ? "no network" : "no fill");
     if (IsView(unit.format)) Load(unit.format, id);

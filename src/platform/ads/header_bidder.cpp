@@ -7,7 +7,7 @@
 namespace velmora {
 
 void DesktopHeaderBidder::RequestBid(Request request, Action<bool, const std::string&> onAnswer) {
-  const bool bid = bids && Device::Current().IsOnline();
+  const bool bid = bids && thisDevice->IsOnline();
   AnswerLater([=] { onAnswer(bid, bid ? "bid for " + request.slotId : "no bid"); });
   KeepLatest(requests, std::move(request));
 }

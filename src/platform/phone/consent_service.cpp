@@ -16,14 +16,14 @@ constexpr int kNoNetworkCode = 2;
 bool LawWantsConsent() {
   constexpr std::string_view kCountries =
       "AT BE BG CH CY CZ DE DK EE ES FI FR GB GR HR HU IE IS IT LI LT LU LV MT NL NO PL PT RO SE SI SK";
-  return std::ranges::count(Strings::Split(kCountries, ' '), Device::Current().Info().country) > 0;
+  return std::ranges::count(Strings::Split(kCountries, ' '), thisDevice->Info().country) > 0;
 }
 
 }  // namespace
 
 void DesktopConsentService::UpdateInformation(bool, Handler onUpdated) {
   AnswerLater(Guard(this, [this, onUpdated] {
-    if (!Device::Current().IsOnline()) return onUpdated(ConsentError{kNoNetworkCode, "no network"});
+    if (!thisDevice->IsOnline()) return onUpdated(ConsentError{kNoNetworkCode, "no network"});
     _status = !LawWantsConsent()                ? ConsentStatus::NotRequired
               : Preferences::HasKey(kAnswerKey) ? ConsentStatus::Obtained
                                                 : ConsentStatus::Required;

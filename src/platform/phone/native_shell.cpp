@@ -30,7 +30,7 @@ Json PopupPrivacy(Arguments arguments) {
         dialog.Child<Text>("Root/Link/Text")->SetText(text(kLinkTitle));
         dialog.Child<Text>("Root/Answers/ButtonAccept/Text")->SetText(text(kAgree));
         dialog.Child<Text>("Root/Answers/ButtonRefuse/Text")->SetText(text(kCancel));
-        dialog.Child<Button>("Root/Link")->onClick += [url = text(kLinkUrl)] { Device::Current().OpenUrl(url); };
+        dialog.Child<Button>("Root/Link")->onClick += [url = text(kLinkUrl)] { thisDevice->OpenUrl(url); };
       });
   return {};
 }
@@ -48,12 +48,12 @@ Json OpenStorePage(Arguments) {
 }
 
 Json OpenPage(Arguments arguments) {
-  Device::Current().OpenUrl(arguments.at(0).AsString());
+  thisDevice->OpenUrl(arguments.at(0).AsString());
   return {};
 }
 
 Json Copy(Arguments arguments) {
-  Device::Current().SetClipboard(arguments.at(0).AsString());
+  thisDevice->SetClipboard(arguments.at(0).AsString());
   return {};
 }
 
@@ -62,7 +62,7 @@ Json ShareLink(Arguments arguments) {
   return true;
 }
 
-Json DeviceId(Arguments) { return Device::Current().Info().id; }
+Json DeviceId(Arguments) { return thisDevice->Info().id; }
 
 const std::map<std::string, Json (*)(Arguments)> kMethods = {
     {"SDK_INT", [](Arguments) -> Json { return kApiLevel; }},
@@ -76,7 +76,7 @@ const std::map<std::string, Json (*)(Arguments)> kMethods = {
     {"openFacebookPage", OpenPage},
     {"FBMessagerShare", ShareLink},
     {"copy", Copy},
-    {"paste", [](Arguments) -> Json { return Device::Current().Clipboard(); }},
+    {"paste", [](Arguments) -> Json { return thisDevice->Clipboard(); }},
 };
 
 }  // namespace

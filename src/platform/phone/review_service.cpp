@@ -6,7 +6,7 @@
 namespace velmora {
 
 void DesktopReviewService::RequestFlow(Action<ReviewError, ReviewFlow> onAnswer) {
-  const auto error = Device::Current().IsOnline() ? ReviewError::NoError : ReviewError::ErrorRequestingFlow;
+  const auto error = thisDevice->IsOnline() ? ReviewError::NoError : ReviewError::ErrorRequestingFlow;
   AnswerLater([onAnswer, error, flow = ReviewFlow{++_lastTicket}] { onAnswer(error, flow); });
 }
 

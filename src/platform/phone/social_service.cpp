@@ -64,7 +64,7 @@ void DesktopSocialService::LogInLimited(Names, std::string nonce, ResultHandler 
 }
 
 void DesktopSocialService::ChoosePerson(Action<const Person&> onChosen, ResultHandler onResult) {
-  if (answer == Answer::Fail || !Device::Current().IsOnline())
+  if (answer == Answer::Fail || !thisDevice->IsOnline())
     return AnswerLater([onResult] { onResult({.error = kNoNetwork}); });
 
   const Action<const std::string&> conclude = Guard(this, [this, onChosen, onResult](const std::string& button) {
@@ -98,7 +98,7 @@ void DesktopSocialService::LogOut() {
 }
 
 void DesktopSocialService::RefreshAccessToken(Action<> onAnswered) {
-  if (accessToken && Device::Current().IsOnline()) accessToken->expiration = Clock::UnixSeconds() + kTokenSeconds;
+  if (accessToken && thisDevice->IsOnline()) accessToken->expiration = Clock::UnixSeconds() + kTokenSeconds;
   AnswerLater(std::move(onAnswered));
 }
 
@@ -106,7 +106,7 @@ void DesktopSocialService::GraphGet(const std::string&, ResultHandler onResult) 
   SocialResult result;
   if (nextGraphResult) {
     result = *std::exchange(nextGraphResult, std::nullopt);
-  } else if (!Device::Current().IsOnline()) {
+  } else if (!thisDevice->IsOnline()) {
     result.error = kNoNetwork;
   } else if (const Person* person = accessToken ? FindPerson(accessToken->userId) : nullptr) {
     result.members = Json::Object{{"id", person->id}, {"name", person->name}, {"email", person->email}};
@@ -117,14 +117,14 @@ void DesktopSocialService::GraphGet(const std::string&, ResultHandler onResult) 
 void DesktopSocialService::GraphPost(const std::string& path, std::map<std::string, std::string>,
                                      ResultHandler onResult) {
   KeepLatest(posts, path);
-  AnswerLater([onResult] { onResult({.error = Device::Current().IsOnline() ? "" : kNoNetwork}); });
+  AnswerLater([onResult] { onResult({.error = thisDevice->IsOnline() ? "" : kNoNetwork}); });
 }
 
 void DesktopSocialService::AppRequest(const std::string& message, ResultHandler onResult) {
   GraphPost("me/apprequests", {{"message", message}}, std::move(onResult));
 }
 
-void DesktopSocialService::ShareLink(const SocialLink& link) { Device::Current().SetClipboard(link.url); }
+void DesktopSocialService::ShareLink(const SocialLink& link) { thisDevice->SetClipboard(link.url); }
 
 void DesktopSocialService::LogAppEvent(SocialAppEvent event) { KeepLatest(events, std::move(event)); }
 

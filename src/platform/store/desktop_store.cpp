@@ -50,7 +50,7 @@ void DesktopStore::Open(const std::vector<Wanted>& products) {
   const auto listener = _listener.lock();
   if (!listener) return;
   if (startFailure) return listener->OnInitializeFailed(*startFailure, "");
-  if (!Device::Current().IsOnline()) {
+  if (!thisDevice->IsOnline()) {
     return listener->OnInitializeFailed(StoreStartFailure::PurchasingUnavailable, "no network");
   }
 
@@ -82,7 +82,7 @@ void DesktopStore::InitiatePurchase(const std::string& id) {
 void DesktopStore::ShowSheet(const std::string& id) {
   const auto onAnswer = [this, id](const std::string& button) {
     if (button != "ButtonPay") return Refuse(id, PurchaseFailureReason::UserCancelled);
-    Device::Current().IsOnline() ? Pay(id) : Refuse(id, PurchaseFailureReason::PurchasingUnavailable);
+    thisDevice->IsOnline() ? Pay(id) : Refuse(id, PurchaseFailureReason::PurchasingUnavailable);
   };
   // Described afresh, for the language of the moment.
   const auto fill = [product = Describe({id, Find(id)->type})](Node& sheet) {

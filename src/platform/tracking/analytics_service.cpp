@@ -5,30 +5,13 @@
 #include "platform/tracking/keep_latest.h"
 
 namespace velmora {
-namespace {
-
-std::shared_ptr<AnalyticsService>& Installed() {
-  static auto* const service = new std::shared_ptr<AnalyticsService>(std::make_shared<DesktopAnalyticsService>());
-  return *service;
-}
-
-}  // namespace
-
-AnalyticsService& AnalyticsService::Current() { return *Installed(); }
-
-void AnalyticsService::Install(std::shared_ptr<AnalyticsService> service) { Installed() = std::move(service); }
-
-DesktopAnalyticsService& DesktopAnalyticsService::Use() {
-  const auto service = std::make_shared<DesktopAnalyticsService>();
-  Install(service);
-  return *service;
-}
+DesktopAnalyticsService& DesktopAnalyticsService::Use() { return analyticsService.Emplace<DesktopAnalyticsService>(); }
 
 void DesktopAnalyticsService::CheckAndFixDependencies(Action<DependencyStatus> onChecked) {
   Engine::Instance().Post([onChecked, answer = status] {
     onChecked(answer);
     if (answer == DependencyStatus::Available)
-      Current().tokenReceived("desktop-" + Device::Current().Info().advertisingId);
+      analyticsService->tokenReceived("desktop-" + thisDevice->Info().advertisingId);
   });
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/callback.h"
+#include "engine/core/wiring.h"
 #include "engine/data/enum_names.h"
 
 namespace velmora {
@@ -33,10 +34,6 @@ struct PushMessage {
 class AnalyticsService {
  public:
   virtual ~AnalyticsService() = default;
-
-  // The desktop's, until another is installed.
-  static AnalyticsService& Current();
-  static void Install(std::shared_ptr<AnalyticsService> service);
 
   // Starts the service. A push token follows once it is available.
   virtual void CheckAndFixDependencies(Action<DependencyStatus> onChecked) = 0;
@@ -69,5 +66,8 @@ class DesktopAnalyticsService final : public AnalyticsService {
   std::string userId;
   std::string crashUserId;
 };
+
+// The desktop's, until another is set. Never destroyed: a service may still call back while the program ends.
+inline auto& analyticsService = *new Port<AnalyticsService, DesktopAnalyticsService>("Analytics");
 
 }  // namespace velmora

@@ -5,29 +5,14 @@
 #include "platform/tracking/keep_latest.h"
 
 namespace velmora {
-namespace {
-
-std::shared_ptr<AttributionService>& Installed() {
-  static auto* const service = new std::shared_ptr<AttributionService>(std::make_shared<DesktopAttributionService>());
-  return *service;
-}
-
-}  // namespace
-
-AttributionService& AttributionService::Current() { return *Installed(); }
-
-void AttributionService::Install(std::shared_ptr<AttributionService> service) { Installed() = std::move(service); }
-
 DesktopAttributionService& DesktopAttributionService::Use() {
-  const auto service = std::make_shared<DesktopAttributionService>();
-  Install(service);
-  return *service;
+  return attributionService.Emplace<DesktopAttributionService>();
 }
 
 void DesktopAttributionService::Start(AttributionConfig config) {
   started = std::move(config);
   Engine::Instance().Post([self = this] {
-    if (self == &Current()) self->ReportAttribution();
+    if (self == &*attributionService) self->ReportAttribution();
   });
 }
 
@@ -52,6 +37,6 @@ void DesktopAttributionService::AddSessionCallbackParameter(const std::string& k
   callbackParameters[key] = value;
 }
 
-std::string DesktopAttributionService::AdvertisingId() const { return Device::Current().Info().advertisingId; }
+std::string DesktopAttributionService::AdvertisingId() const { return thisDevice->Info().advertisingId; }
 
 }  // namespace velmora

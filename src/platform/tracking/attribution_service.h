@@ -7,6 +7,7 @@
 
 #include "engine/core/callback.h"
 #include "engine/core/ordered_map.h"
+#include "engine/core/wiring.h"
 
 namespace velmora {
 
@@ -61,10 +62,6 @@ class AttributionService {
  public:
   virtual ~AttributionService() = default;
 
-  // The desktop's, until another is installed.
-  static AttributionService& Current();
-  static void Install(std::shared_ptr<AttributionService> service);
-
   virtual void Start(AttributionConfig config) = 0;
   virtual void TrackEvent(AttributionEvent event) = 0;
   virtual void TrackAdRevenue(AttributionAdRevenue revenue) = 0;
@@ -106,5 +103,8 @@ class DesktopAttributionService final : public AttributionService {
 
   std::string _adid;
 };
+
+// The desktop's, until another is set. Never destroyed: a service may still call back while the program ends.
+inline auto& attributionService = *new Port<AttributionService, DesktopAttributionService>("Attribution");
 
 }  // namespace velmora

@@ -6,23 +6,8 @@
 #include "platform/device.h"
 
 namespace velmora {
-namespace {
-
-std::shared_ptr<RemoteConfigService>& Installed() {
-  static auto* const service = new std::shared_ptr<RemoteConfigService>(std::make_shared<DesktopRemoteConfigService>());
-  return *service;
-}
-
-}  // namespace
-
-RemoteConfigService& RemoteConfigService::Current() { return *Installed(); }
-
-void RemoteConfigService::Install(std::shared_ptr<RemoteConfigService> service) { Installed() = std::move(service); }
-
 DesktopRemoteConfigService& DesktopRemoteConfigService::Use() {
-  const auto service = std::make_shared<DesktopRemoteConfigService>();
-  Install(service);
-  return *service;
+  return remoteConfigService.Emplace<DesktopRemoteConfigService>();
 }
 
 bool RemoteConfigService::GetBool(const std::string& key) const {
@@ -32,9 +17,8 @@ bool RemoteConfigService::GetBool(const std::string& key) const {
 
 void DesktopRemoteConfigService::Fetch(TimeSpan, std::function<void(RemoteFetchInfo)> onEnded) {
   using Info = RemoteFetchInfo;
-  Info info = Device::Current().IsOnline()
-                  ? outcome
-                  : Info{Info::Ending::Faulted, Info::Status::Failure, Info::FailureReason::Error};
+  Info info =
+      thisDevice->IsOnline() ? outcome : Info{Info::Ending::Faulted, Info::Status::Failure, Info::FailureReason::Error};
   if (info.status == Info::Status::Success) {
     _fetched = published;
     info.fetchTime = Clock::UtcNow();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/wiring.h"
 #include "engine/data/enum_names.h"
 #include "engine/timing/date_time.h"
 
@@ -28,10 +29,6 @@ struct RemoteFetchInfo {
 class RemoteConfigService {
  public:
   virtual ~RemoteConfigService() = default;
-
-  // The desktop's, until another is installed.
-  static RemoteConfigService& Current();
-  static void Install(std::shared_ptr<RemoteConfigService> service);
 
   // Values fetched within `cacheExpiry` may be used again. They can be read only once they have been activated.
   virtual void Fetch(TimeSpan cacheExpiry, std::function<void(RemoteFetchInfo)> onEnded) = 0;
@@ -61,5 +58,8 @@ class DesktopRemoteConfigService final : public RemoteConfigService {
   Values _fetched;
   std::shared_ptr<Values> _active = std::make_shared<Values>();
 };
+
+// The desktop's, until another is set. Never destroyed: a service may still call back while the program ends.
+inline auto& remoteConfigService = *new Port<RemoteConfigService, DesktopRemoteConfigService>("RemoteConfig");
 
 }  // namespace velmora

@@ -47,7 +47,7 @@ void AdStateRefreshController::RefreshAdState() {
   const bool wasAvailable = std::exchange(_validShould, available);
   // Offline no ad is on its way: the button stays, and a tap on it says that videos need a connection, as the shop's
   // buttons do, where a loading ad would spin for as long as the player waited.
-  const bool showsButton = available || !Device::Current().IsOnline();
+  const bool showsButton = available || !thisDevice->IsOnline();
   if (_buttonAdLoadingObj) _buttonAdLoadingObj->SetActive(!showsButton);
   if (_buttonAdObj) _buttonAdObj->SetActive(showsButton);
   if (!available || wasAvailable) return;

@@ -68,7 +68,7 @@ void AdSubSystem::PlayRV(std::string_view pl, Action<bool> cb, bool outerReward)
   // A second tap must not take the running ad's answer away from its caller.
   if (GetIsPlayingRVOrInterstitial()) return cb(false);
   // Offline no video can come: say so at once, as a purchase does, rather than wait for one.
-  if (!Device::Current().IsOnline()) {
+  if (!thisDevice->IsOnline()) {
     CommonUtils::TellNoConnection();
     return cb(false);
   }

@@ -25,7 +25,7 @@ void QualityManager::MatchQuality() {
   constexpr int kLowFrameRate = 30;
   constexpr int kFullFrameRate = 60;
 
-  if (IsWeakPhone(Device::Current().Info())) {
+  if (IsWeakPhone(thisDevice->Info())) {
     _isSDTexture = true;
     DebugUtil::LogWarning("A low-powered device: lowering the frame rate and the detail");
   }

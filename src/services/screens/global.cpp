@@ -59,7 +59,7 @@ void OpenAppStore() {
     DebugUtil::Log("google play store url is empty.not config key:{0},value={1}", GlobalStringConfigKey::gpstore_url,
                    url);
   }
-  Device::Current().OpenUrl(url);
+  thisDevice->OpenUrl(url);
 }
 
 void OpenReview() { storeReview->OpenReview(); }

@@ -32,13 +32,13 @@ void SetAtlasImage(Image* image, std::string_view atlasName, std::string_view na
 }
 
 bool ShowNetErrorCommonTips(bool force) {
-  if (Device::Current().IsOnline() && !force) return false;
+  if (thisDevice->IsOnline() && !force) return false;
   CommonHintController::Open("UI_no_internet_tips");
   return true;
 }
 
 void ShowRequestFailedTips() {
-  CommonHintController::Open(Device::Current().IsOnline() ? "UI_answer_not_received" : "UI_no_internet_tips");
+  CommonHintController::Open(thisDevice->IsOnline() ? "UI_answer_not_received" : "UI_no_internet_tips");
 }
 
 }  // namespace UIUtils

@@ -97,7 +97,7 @@ void IAPManager::RetryInit(float deltaTime) {
   _retryClock += deltaTime;
   if (_retryClock < kRetrySeconds) return;
   _retryClock = 0;
-  if (_isInitializing || !Device::Current().IsOnline()) return;
+  if (_isInitializing || !thisDevice->IsOnline()) return;
   Log::Info("IAPManager: trying to start the store again");
   Init();
 }
@@ -107,7 +107,7 @@ void IAPManager::ScanPayments() {
   ++_paymentScans;
   const std::vector<PaymentPtr> delivered = _payments.Delivered();
   // Goods that a failed save left in memory only must reach the disk before the payment is closed.
-  if (!delivered.empty() && Device::Current().IsOnline() && Preferences::Save()) {
+  if (!delivered.empty() && thisDevice->IsOnline() && Preferences::Save()) {
     for (const PaymentPtr& payment : delivered) FulfillPayment(*payment, {});
   }
   if (const PaymentPtr payment = CheckPendingPurchase()) {

@@ -33,7 +33,7 @@ std::vector<VibrationStep> PatternOf(HapticTypes type) {
 
 }  // namespace
 
-void Init() { available = supported = Device::Current().CanVibrate(); }
+void Init() { available = supported = thisDevice->CanVibrate(); }
 
 void Release() { available = false; }
 
@@ -42,11 +42,11 @@ bool Avaiable() { return available; }
 bool IsHapticsSupported() { return supported; }
 
 void Vibrate(int milliseconds) {
-  if (available) Device::Current().Vibrate(milliseconds);
+  if (available) thisDevice->Vibrate(milliseconds);
 }
 
 void Haptics(HapticTypes type) {
-  if (available && type != HapticTypes::None) Device::Current().VibratePattern(PatternOf(type));
+  if (available && type != HapticTypes::None) thisDevice->VibratePattern(PatternOf(type));
 }
 
 }  // namespace HapticsManager

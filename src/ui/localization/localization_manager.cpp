@@ -49,7 +49,7 @@ void LocalizationManager::MatchLanguage() {
 }
 
 std::string LocalizationManager::GetSystemLanguage() const {
-  const DeviceInfo& device = Device::Current().Info();
+  const DeviceInfo& device = thisDevice->Info();
   return GetLocal(GetSystemLanguage(device.language, device.country));
 }
 

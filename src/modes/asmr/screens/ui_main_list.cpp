@@ -31,7 +31,7 @@ constexpr auto kCell = "Asmr/Prefabs/UIMainSelect";
 constexpr auto kAtlas = "AsmrCommon";
 constexpr float kScrollSeconds = 0.5f;
 
-bool Online() { return Device::Current().IsOnline(); }
+bool Online() { return thisDevice->IsOnline(); }
 
 void ShowIcon(const Ref<Node>& node, std::string_view sprite) {
   if (!node) return;

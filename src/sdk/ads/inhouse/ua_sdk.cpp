@@ -51,12 +51,12 @@ void UaSdk::StartAgain() {
 }
 
 void UaSdk::FetchAdjustParameters() {
-  _adid = AttributionService::Current().Adid();
-  _advertisingId = AttributionService::Current().AdvertisingId();
+  _adid = attributionService->Adid();
+  _advertisingId = attributionService->AdvertisingId();
 }
 
 std::string UaSdk::GetCountryCode() {
-  const std::string& country = Device::Current().Info().country;
+  const std::string& country = thisDevice->Info().country;
   return country.empty() ? "US" : country;
 }
 
@@ -104,7 +104,7 @@ bool UaSdk::FillExtraRequestParams(proto::CGetAdvertisement& request) {
     DebugUtil::Log("[UaSdk] Adjust adid is null, retry later.");
     return false;
   }
-  const DeviceInfo& device = Device::Current().Info();
+  const DeviceInfo& device = thisDevice->Info();
   request.set_device_id(device.id);
   request.set_device_model(Http::Escape(device.model));
   request.set_device_type("Handheld");

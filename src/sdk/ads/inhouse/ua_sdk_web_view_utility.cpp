@@ -44,7 +44,7 @@ Action<> StoreJumpFor(const std::string& link) {
   }
   const auto unlessOpenedBy = [link](bool (*jump)(const std::string&)) {
     return [link, jump] {
-      if (!jump || !jump(link)) Device::Current().OpenUrl(link);
+      if (!jump || !jump(link)) thisDevice->OpenUrl(link);
     };
   };
   if (link.starts_with(kMarketDetails)) return unlessOpenedBy(JumpToMarket);

@@ -167,7 +167,7 @@ AdsManager::FullScreenAds* AdsManager::AdsOf(AD_Type type) {
 }
 
 bool AdsManager::IsReady(const FullScreenAds& ads) const {
-  return Device::Current().IsOnline() && std::ranges::any_of(ads.ready, [this](const AdsUnitPtr& unit) {
+  return thisDevice->IsOnline() && std::ranges::any_of(ads.ready, [this](const AdsUnitPtr& unit) {
            const bool eligible = unit->m_PluginName != Constants::UA || _settings.UaSplitterEnabled();
            return eligible && unit->m_EcpmFloor >= _settings.noOpEcpmFloor;
          });
@@ -279,7 +279,7 @@ void AdsManager::Hide(AdView& view) {
 
 bool AdsManager::IsOfferwallReady(const std::string& name) const {
   const IAdsProvider* provider = FindProvider(name);
-  return Device::Current().IsOnline() && provider && provider->IsAdsReady(nullptr);
+  return thisDevice->IsOnline() && provider && provider->IsAdsReady(nullptr);
 }
 
 bool AdsManager::ShowOfferwall(const std::string& name, int waitRequestMillisecond, Action<bool> showPreCallback,

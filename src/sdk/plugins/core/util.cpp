@@ -61,7 +61,7 @@ std::string RemoveEmojiFromString(std::string_view text) {
 
 std::string NewGuid() {
   static RandomGenerator chance(Clock::UnixMilliseconds() ^
-                                static_cast<int64_t>(std::hash<std::string>()(Device::Current().Info().id)));
+                                static_cast<int64_t>(std::hash<std::string>()(thisDevice->Info().id)));
   std::string guid = "xxxxxxxx-xxxx-4xxx-axxx-xxxxxxxxxxxx";
   for (char& digit : guid) {
     if (digit == 'x') digit = "0123456789abcdef"[chance.Range(0, 16)];

@@ -33,7 +33,7 @@ void AdjustPlugin::Initialize() {
   _configInfo = PluginsInfoManager::Instance().GetPluginConfig<AdjustConfigInfo>(Constants::Adjust);
   if (!_configInfo) throw std::runtime_error("there is no configuration for the attribution service");
   m_PluginDefine = {_configInfo->GetAppToken(), Constants::Adjust, "1.0"};
-  AttributionService::Current().Start({
+  attributionService->Start({
       .appToken = _configInfo->GetAppToken(),
       .eventBuffering = true,
       .opensDeferredDeepLinks = true,
@@ -72,20 +72,20 @@ void AdjustPlugin::TrackEvent(const std::string& eventName, int64_t, const std::
   const StorageCommon* common = StorageManager::FindStorage<StorageCommon>();
   if (common && common->PlayerId() != 0) event.callbackParameters["playerId"] = std::to_string(common->PlayerId());
   if (eventName == "purchase") AddPurchaseRevenue(details, event);
-  AttributionService::Current().TrackEvent(std::move(event));
+  attributionService->TrackEvent(std::move(event));
 }
 
-void AdjustPlugin::TrackEventWithToken(const std::string& token) { AttributionService::Current().TrackEvent({token}); }
+void AdjustPlugin::TrackEventWithToken(const std::string& token) { attributionService->TrackEvent({token}); }
 
 void AdjustPlugin::TrackAdRevenue(double revenue, const std::string& network, const std::string& adUnit,
                                   const std::string& placement) {
   if (revenue < 0) return;
-  AttributionService::Current().TrackAdRevenue({.source = "applovin_max_sdk",
-                                                .revenue = revenue,
-                                                .currency = "USD",
-                                                .network = network,
-                                                .unit = adUnit,
-                                                .placement = placement});
+  attributionService->TrackAdRevenue({.source = "applovin_max_sdk",
+                                      .revenue = revenue,
+                                      .currency = "USD",
+                                      .network = network,
+                                      .unit = adUnit,
+                                      .placement = placement});
 }
 
 std::string AdjustPlugin::GetTrackerToken(const std::string& name) const {
@@ -98,20 +98,20 @@ std::string AdjustPlugin::GetTrackerUrl(const std::string& name) const {
   return _configInfo ? _configInfo->trackerUrlBase + GetTrackerToken(name) : "";
 }
 
-std::string AdjustPlugin::GetTrackeeID() const { return AttributionService::Current().Adid(); }
+std::string AdjustPlugin::GetTrackeeID() const { return attributionService->Adid(); }
 
-std::string AdjustPlugin::GetIdfa() const { return AttributionService::Current().AdvertisingId(); }
+std::string AdjustPlugin::GetIdfa() const { return attributionService->AdvertisingId(); }
 
 void AdjustPlugin::SetPartnerParameter(const std::string& key, const std::string& value) {
-  AttributionService::Current().AddSessionPartnerParameter(key, value);
+  attributionService->AddSessionPartnerParameter(key, value);
 }
 
 void AdjustPlugin::SetSessionParameter(const std::string& key, const std::string& value) {
-  AttributionService::Current().AddSessionCallbackParameter(key, value);
+  attributionService->AddSessionCallbackParameter(key, value);
 }
 
 void AdjustPlugin::SetPushToken(const std::string& token) {
-  if (!token.empty()) AttributionService::Current().SetPushToken(token);
+  if (!token.empty()) attributionService->SetPushToken(token);
 }
 
 }  // namespace velmora::Nexlet

@@ -16,7 +16,7 @@
 namespace velmora::Nexlet {
 
 void CrashlyticsInit::Start() {
-  AnalyticsService::Current().CheckAndFixDependencies(Bind(this, &CrashlyticsInit::OnDependenciesChecked));
+  analyticsService->CheckAndFixDependencies(Bind(this, &CrashlyticsInit::OnDependenciesChecked));
 }
 
 void CrashlyticsInit::OnDependenciesChecked(DependencyStatus status) {
@@ -26,7 +26,7 @@ void CrashlyticsInit::OnDependenciesChecked(DependencyStatus status) {
     DebugUtil::LogError("Could not resolve all Firebase dependencies: {0}", EnumName(status));
     return;
   }
-  AnalyticsService& service = AnalyticsService::Current();
+  AnalyticsService& service = *analyticsService;
   DebugUtil::Log("Firebase Plugin.Initialized1");
   DebugUtil::Log("Firebase Init Messaging");
   service.tokenReceived += Bind(this, &CrashlyticsInit::OnTokenReceived);
@@ -44,8 +44,8 @@ void CrashlyticsInit::Update() {
   if (!common) return;
   if (!_userIdSet && FirebaseState::Instance().Initialized() && common->PlayerId() != 0) {
     _userIdSet = true;
-    AnalyticsService::Current().SetUserId(std::to_string(common->PlayerId()));
-    AnalyticsService::Current().SetCrashUserId(std::to_string(common->PlayerId()));
+    analyticsService->SetUserId(std::to_string(common->PlayerId()));
+    analyticsService->SetCrashUserId(std::to_string(common->PlayerId()));
   }
   if (_tokenUpdated && APIManager::Instance().HasLogin() && APIManager::Instance().HasNetwork())
     BindToken(common->FirebaseInstanceId());

@@ -27,7 +27,7 @@ void FirebasePlugin::TrackEvent(const std::string& eventId, int64_t, const std::
 }
 
 void FirebasePlugin::TrackEvent(const std::string& eventName, Parameters parameters) {
-  if (IsReady()) AnalyticsService::Current().LogEvent({eventName, std::move(parameters)});
+  if (IsReady()) analyticsService->LogEvent({eventName, std::move(parameters)});
 }
 
 void FirebasePlugin::TrackAdRevenue(double revenue, const std::string& network, const std::string& adUnit,

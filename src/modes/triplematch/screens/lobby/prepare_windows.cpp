@@ -149,7 +149,7 @@ void IFRcLevelPrepareWeeklyChallenge::Awake() {
 
 void IFRcLevelPrepareWeeklyChallenge::Refresh() {
   isUnlock = tripleMatchLevelOffers->WeeklyUnlocked();
-  if (!isUnlock || !Device::Current().IsOnline()) return OwnNode().SetActive(false);
+  if (!isUnlock || !thisDevice->IsOnline()) return OwnNode().SetActive(false);
   if (const auto sprite = CommonUtils3::GetItemSprite(tripleMatchLevelOffers->WeeklyCollectItemId()))
     OwnNode().Child<Image>("UICommonItem/Icon")->SetSprite(sprite);
   hasBuff = ItemModel::Instance().IsUnlimitedItem(IFRcLevelPrepareView::kBuffItemId);
