@@ -19,7 +19,7 @@ constexpr char kTextPath[] = "Root/BaseBoard/Scroll View/Viewport/Content/TestTe
 }  // namespace
 
 void DebugTmpPanel::PrivateAwake() {
-  tmp_TestText = Child<Text>(kTextPath);
+  _testText = Child<Text>(kTextPath);
   _root = OwnNode().Child("Root")->GetOrAdd<CanvasGroup>();
   OnClick("Root/BaseBoard/CloseBtn", Guard(this, [this] { CloseBtnClicked(); }));
   Initialize();
@@ -43,12 +43,12 @@ void DebugTmpPanelController::Open(const Args& args) { UIManager::Instance().Ope
 Ref<DebugTmpPanelController> DebugTmpPanelController::Open(Action<>, const Args&) { return {}; }
 
 void DebugTmpPanelController::Initialize() {
-  sizefitter = tmp_TestText->OwnNode().ParentPointer()->Get<ContentSizeFitter>();
+  sizefitter = _testText->OwnNode().ParentPointer()->Get<ContentSizeFitter>();
 }
 
 void DebugTmpPanelController::OnOpenWindow(const Args& args) {
   // The window's layout plays the kit's opening motion.
-  tmp_TestText->SetText(args.TryGet<std::string>(0).value_or(""));
+  _testText->SetText(args.TryGet<std::string>(0).value_or(""));
 }
 
 Routine DebugTmpPanelController::RefreshText() {

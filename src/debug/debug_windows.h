@@ -27,7 +27,7 @@ class DebugTmpPanel : public UIWindow {
   virtual void CloseBtnClicked() = 0;
   void CloseButtonClick();
 
-  Ref<Text> tmp_TestText;
+  Ref<Text> _testText;
   Ref<CanvasGroup> _root;
 };
 

@@ -72,10 +72,10 @@ void ErrorDisplay::Start() {
   detailPanel->Child<Button>("Frame/ButtonCopy")->onClick += Bind(this, &ErrorDisplay::CopyTextToClipboard);
 
   OwnNode().SetActive(DebugUtil::kDebugBuild && !DebugModel::Instance().CloseDebug);
-  m_canvasGroup = _badge->GetOrAdd<CanvasGroup>();
-  m_canvasGroup->SetAlpha(0);
-  m_canvasGroup->SetInteractable(false);
-  m_canvasGroup->SetBlocksTouches(false);
+  _canvasGroup = _badge->GetOrAdd<CanvasGroup>();
+  _canvasGroup->SetAlpha(0);
+  _canvasGroup->SetInteractable(false);
+  _canvasGroup->SetBlocksTouches(false);
 }
 
 void ErrorDisplay::Update() {
@@ -87,9 +87,9 @@ void ErrorDisplay::Update() {
   lastErrorCount = count;
   if (errorPanel->ActiveSelf()) RebuildList();
   const bool shown = count >= 1;
-  m_canvasGroup->SetAlpha(shown ? 1 : 0);
-  m_canvasGroup->SetInteractable(shown);
-  m_canvasGroup->SetBlocksTouches(shown);
+  _canvasGroup->SetAlpha(shown ? 1 : 0);
+  _canvasGroup->SetInteractable(shown);
+  _canvasGroup->SetBlocksTouches(shown);
 }
 
 void ErrorDisplay::ToggleErrorPanel() {

@@ -71,7 +71,7 @@ class ErrorDisplay : public Component {
   Ref<Node> errorContentTransform;
   Ref<Node> errorItemPrefab;
   Ref<Node> _badge;
-  Ref<CanvasGroup> m_canvasGroup;
+  Ref<CanvasGroup> _canvasGroup;
   int lastErrorCount = 0;
   RoutineHandle _hideTip;
 };

@@ -142,13 +142,13 @@ std::string StoreModel::GetPriceString(int id) const {
 }
 
 void StoreModel::AddRewardCallback(eProductType type, RewardCallback callback, bool onSuccess) {
-  (onSuccess ? m_onGetIPAReward : m_onIPARewardFailed)[static_cast<int>(type)].push_back(std::move(callback));
+  (onSuccess ? _onGetIPAReward : _onIPARewardFailed)[static_cast<int>(type)].push_back(std::move(callback));
 }
 
 void StoreModel::InvokeIPARewardCallback(bool success, int productType, const RowPtr<GameConfig::Shop>& shopConfig,
                                          const std::string& transactionID) {
   if (success) Preferences::SetInt(kRfmWeightKey, Preferences::GetInt(kRfmWeightKey, 0) + 1);
-  auto& registry = success ? m_onGetIPAReward : m_onIPARewardFailed;
+  auto& registry = success ? _onGetIPAReward : _onIPARewardFailed;
   const auto found = registry.find(productType);
   if (found == registry.end()) return;
   const auto callbacks = found->second;

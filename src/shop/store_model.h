@@ -75,8 +75,8 @@ class StoreModel : public Manager<StoreModel> {
 
  private:
   std::map<std::string, std::shared_ptr<StoreModelProxyBase>, std::less<>> proxies;
-  std::map<int, std::vector<RewardCallback>> m_onGetIPAReward;
-  std::map<int, std::vector<RewardCallback>> m_onIPARewardFailed;
+  std::map<int, std::vector<RewardCallback>> _onGetIPAReward;
+  std::map<int, std::vector<RewardCallback>> _onIPARewardFailed;
 };
 
 }  // namespace velmora

@@ -53,7 +53,7 @@ class Board : public EngineTest {
   }
 
   static M3GameManager& Manager() { return M3GameManager::Instance(); }
-  Vec3 PlaceOf(int index) { return tiles[index]->m_ItemView->OwnNode().Position(); }
+  Vec3 PlaceOf(int index) { return tiles[index]->itemView->OwnNode().Position(); }
 
   static std::string Tray() {
     std::string faces;
@@ -164,7 +164,7 @@ TEST_F(Board, BackReturnsATileToItsPlaceOnAScaledBoard) {
   const Vec3 place = PlaceOf(2);
   Take({2});
   EXPECT_TRUE(tiles[0]->CanSelect());
-  EXPECT_NEAR(tiles[2]->m_ItemView->OwnNode().WorldScale().x, 1, 0.05);
+  EXPECT_NEAR(tiles[2]->itemView->OwnNode().WorldScale().x, 1, 0.05);
 
   Send(M3_BACK_STEP);
   EXPECT_LT(Distance(PlaceOf(2), place), 0.001f);
@@ -176,7 +176,7 @@ TEST_F(Board, SuperBackPilesTilesUpAlsoWhileTheyStillSlide) {
   Open(InRows("aabcdaefg"));
   Take({0, 1, 2, 3, 4});
   TakeTile(game, tiles[5]);
-  ASSERT_TRUE(tiles[2]->m_ItemView->IsFlying());
+  ASSERT_TRUE(tiles[2]->itemView->IsFlying());
   Send(M3_SUPER_BACK_STEP);
   EXPECT_EQ(Tray(), "");
 
@@ -196,7 +196,7 @@ TEST_F(Board, ShuffleBringsEveryTileHomeAndIsDroppedWithItsLevel) {
   Send(M3_SUPER_BACK_STEP, {.Integer = 1, .Boolean = true});
   EXPECT_EQ(level->shuffles, 1);
   EXPECT_LT(Distance(PlaceOf(0), covered), 0.001f);
-  EXPECT_TRUE(tiles[0]->m_ItemView->MaskOn());
+  EXPECT_TRUE(tiles[0]->itemView->MaskOn());
   Take({2});
   EXPECT_EQ(Tray(), "bb");
 
@@ -281,7 +281,7 @@ TEST_F(Board, AVanishedGiftBoxComesBackWhenItsChildrenDo) {
   Take({4});
   game.Wait(1.5);
   Send(M3_BACK_STEP);
-  EXPECT_TRUE(tiles[2]->m_ItemView->OwnNode().ActiveSelf());
+  EXPECT_TRUE(tiles[2]->itemView->OwnNode().ActiveSelf());
   EXPECT_FALSE(tiles[0]->CanSelect());
   Take({4, 3, 0});
   EXPECT_EQ(Tray(), "bac");
@@ -305,19 +305,19 @@ TEST_F(Board, GoldWearsOffInFourTakesAndDoesNotOutliveItsLevel) {
 
   Send(M3_REPLAY_CURR_LEVEL);
   level->goldFaces.clear();
-  Manager().Model().AllItems()[5]->m_ItemView->TwinsCollecting = true;
+  Manager().Model().AllItems()[5]->itemView->TwinsCollecting = true;
   SendBoardEvent(M3_REPLAY_CURR_LEVEL);
   Settle();
   for (const M3ItemPtr& tile : tiles) {
-    EXPECT_FALSE(tile->m_ItemView->Gold().OwnNode().ActiveSelf());
-    EXPECT_FALSE(tile->m_ItemView->TwinsCollecting);
+    EXPECT_FALSE(tile->itemView->Gold().OwnNode().ActiveSelf());
+    EXPECT_FALSE(tile->itemView->TwinsCollecting);
   }
 }
 
 TEST_F(Board, TheReelUnlocksItsTileAndEndsOnItsFace) {
   Open(InRows("abc"));
-  M3ItemView& view = *tiles[1]->m_ItemView;
-  tiles[1]->m_IsLocked = true;
+  M3ItemView& view = *tiles[1]->itemView;
+  tiles[1]->isLocked = true;
   view.ShowIcon(false);
   view.StartSlotAction();
   game.Wait(1);
@@ -351,7 +351,7 @@ TEST_F(Board, TheLuckyStackBringsUpTheFaceHeldTwiceAsOftenAsAllowed) {
   for (int i = 0; i < 6; ++i) {
     stack[i]->SetType(faces[i]);
     stack[i]->SetAsBottom(false);
-    stack[i]->m_ItemInfo.AreaType = AreaEnum::Stack;
+    stack[i]->itemInfo.AreaType = AreaEnum::Stack;
   }
   StorageManager::GetStorage<StorageM3Game>()->LevelPassPlayCounts().Add(2);
   const SlotCommon struggling{.IsOpen = true, .RulesType = {2}, .RulesValue = "1,2"};

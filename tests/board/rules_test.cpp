@@ -54,13 +54,13 @@ TEST(BoardModel, UncoversATileWithTheLastOneOnItAndCoversItAgain) {
   for (const int i : {1, 2}) {
     EXPECT_FALSE(tiles[0]->IsLight());
     tiles[i]->m_State = M3ItemState::InBanner;
-    model.UncoverBelow(tiles[i]->m_ItemInfo.m_SpaceY, tiles[i]->m_ItemInfo.m_SpaceX, 1);
+    model.UncoverBelow(tiles[i]->itemInfo.spaceY, tiles[i]->itemInfo.spaceX, 1);
   }
-  EXPECT_THAT(model.m_TopItemList, ElementsAre(tiles[1], tiles[2], tiles[0]));
+  EXPECT_THAT(model.topItemList, ElementsAre(tiles[1], tiles[2], tiles[0]));
 
-  model.CoverBelow(tiles[2]->m_ItemInfo.m_SpaceY, tiles[2]->m_ItemInfo.m_SpaceX, 1);
+  model.CoverBelow(tiles[2]->itemInfo.spaceY, tiles[2]->itemInfo.spaceX, 1);
   EXPECT_FALSE(tiles[0]->IsLight());
-  EXPECT_THAT(model.m_TopItemList, ElementsAre(tiles[1], tiles[2]));
+  EXPECT_THAT(model.topItemList, ElementsAre(tiles[1], tiles[2]));
 }
 
 TEST(BoardModel, GluesATwinOnlyToTheTileExactlyOneWidthToItsRight) {
@@ -94,7 +94,7 @@ class Pools : public ContentTest {};
 
 TEST_F(Pools, GrowByTwoAndTakeEachNodeBackOnce) {
   GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
-  GameObjectPool& pool = pools.GetGameObjectPool(M3Const::M3_LAYER_PREFAB_PATH, 0);
+  GameObjectPool& pool = pools.GetGameObjectPool(M3Const::kM3LayerPrefabPath, 0);
   const Ref<Node> node = pool.SpawnObject();
   EXPECT_EQ(pool.FreeCount(), 1);
   pools.RecycleGameObject(node);

@@ -61,9 +61,9 @@ class Dealing : public testing::Test {
   DealResult DealOut(GenStrategyEnum strategy, const M3LevelLayout& layout, int seed = 1) {
     Random::Seed(seed);
     model = BoardModel(layout);
-    GenBonusLayer(bonus, model.m_LayerList);
+    GenBonusLayer(bonus, model.layerList);
     return GeneratorFor(strategy).GenMatch3Map(
-        {model.m_LayerList, model.m_LeftItemList, model.m_TopItemList, kinds, difficulty, mapTileRatio, coasting});
+        {model.layerList, model.leftItemList, model.topItemList, kinds, difficulty, mapTileRatio, coasting});
   }
 
   // The most tiles that stay in the tray when they are taken in that order, each of which has to be uncovered.
@@ -100,7 +100,7 @@ TEST_F(Dealing, EveryStrategyDealsWholeTriplesListsEachTileOnceAndLeavesBoxesBla
     for (int seed = 0; seed < kSeeds; ++seed) {
       SCOPED_TRACE(fmt::format("{}, seed {}", EnumName(strategy), seed));
       DealOut(strategy, layout, seed);
-      ASSERT_THAT(model.m_LeftItemList, UnorderedElementsAreArray(model.AllItems()));
+      ASSERT_THAT(model.leftItemList, UnorderedElementsAreArray(model.AllItems()));
       std::map<int, int> counts = CountFaces(model.AllItems());
       EXPECT_EQ(std::exchange(counts[-1], 0), 1);
       for (const auto [face, count] : counts) EXPECT_EQ(count % 3, 0) << face;
@@ -129,7 +129,7 @@ TEST_F(Dealing, OddInputsStillEnd) {
   kinds.clear();
   for (const GenStrategyEnum strategy : EnumValues<GenStrategyEnum>()) {
     DealOut(strategy, Rows({3}));
-    EXPECT_THAT(Faces(model.m_LeftItemList), ElementsAre(-1, -1, -1)) << EnumName(strategy);
+    EXPECT_THAT(Faces(model.leftItemList), ElementsAre(-1, -1, -1)) << EnumName(strategy);
   }
 }
 
@@ -191,8 +191,7 @@ TEST_F(Dealing, ATripleAndAPairLieOpenWhereTheStrategySaysSo) {
   kinds.resize(6);
   for (const GenStrategyEnum strategy : {Default, LayerRandomLockN, LayerRandom2LockN}) {
     DealOut(strategy, Rows({6, 5, 6, 5, 6, 3, 5}));
-    EXPECT_THAT(CountFaces(model.m_TopItemList),
-                testing::UnorderedElementsAre(Pair(testing::_, 3), Pair(testing::_, 2)))
+    EXPECT_THAT(CountFaces(model.topItemList), testing::UnorderedElementsAre(Pair(testing::_, 3), Pair(testing::_, 2)))
         << EnumName(strategy);
   }
 }
@@ -201,7 +200,7 @@ TEST_F(Dealing, LayersHoldFewKinds) {
   difficulty.InitLayerOfElements("4");
   for (const GenStrategyEnum strategy : {LayerRandom, LayerRandom2}) {
     DealOut(strategy, tall);
-    EXPECT_EQ(CountFaces(model.m_TopItemList).size(), 4u) << EnumName(strategy);
+    EXPECT_EQ(CountFaces(model.topItemList).size(), 4u) << EnumName(strategy);
   }
 
   std::vector<GenMapLayer::Pile> piles{{1, 1, 1, 1, 1, 1}, {2, 2, 2}, {3, 3, 3}};
@@ -228,8 +227,8 @@ TEST_F(Dealing, ADungeonGetsItsCountsGroupsAndTargetsOrElseARandomDeal) {
 
   for (int seed = 0; seed < kSeeds; ++seed) {
     const DungeonTargets dungeon = deal({9, 9, 6}, seed).value();
-    EXPECT_EQ(CountFaces(model.m_LayerList[0]->m_ItemList).size(), 1u);
-    EXPECT_EQ(CountFaces(model.m_LayerList[1]->m_ItemList).size(), 1u);
+    EXPECT_EQ(CountFaces(model.layerList[0]->itemList).size(), 1u);
+    EXPECT_EQ(CountFaces(model.layerList[1]->itemList).size(), 1u);
     EXPECT_EQ(CountFaces(model.AllItems()), (std::map(dungeon.totals.begin(), dungeon.totals.end())));
     EXPECT_TRUE(std::ranges::is_sorted(dungeon.targets.Values(), std::greater()));
     for (const auto [face, count] : dungeon.targets) EXPECT_TRUE(count % 3 == 0 && count <= dungeon.totals.at(face));
@@ -271,9 +270,9 @@ TEST_F(Marks, GoldSkipsSpecialTilesAndTheLoneTriplesThatHaveOne) {
 TEST_F(Marks, CollectItemsGoOnCoveredTilesFirstAndNeverOnABox) {
   const auto isMarked = [](const M3Item& tile) { return tile.IsCollectCard; };
   Lay(WithBox(Rows({3, 2}), 0), {});
-  EXPECT_EQ(GenCollectTile::GenMatch3Collect(tiles, model.m_TopItemList, 3, nullptr), 3);
+  EXPECT_EQ(GenCollectTile::GenMatch3Collect(tiles, model.topItemList, 3, nullptr), 3);
   EXPECT_THAT(Where(isMarked), ElementsAre(0, 1, 2));
-  EXPECT_EQ(GenCollectTile::GenMatch3Collect(tiles, model.m_TopItemList, 9, nullptr), 5);
+  EXPECT_EQ(GenCollectTile::GenMatch3Collect(tiles, model.topItemList, 9, nullptr), 5);
   EXPECT_THAT(Where(isMarked), ElementsAre(0, 1, 2, 4, 5));
 }
 
@@ -285,13 +284,13 @@ TEST_F(Marks, AShuffleMovesOnlyPlainFacesAndBringsUpTheOneAskedFor) {
     Random::Seed(seed);
     Lay(layout, faces);
     tiles[3]->AddGlodCard(4);
-    ShuffleMapDefault::Shuffle(6, tiles, model.m_TopItemList, {tiles[4]});
+    ShuffleMapDefault::Shuffle(6, tiles, model.topItemList, {tiles[4]});
 
     const std::vector<int> shuffled = Faces(tiles);
     EXPECT_THAT(std::span(shuffled).first(5), ElementsAre(1, 2, 3, 4, 5));
     EXPECT_THAT(shuffled, UnorderedElementsAreArray(faces));
     EXPECT_NE(shuffled, faces);
-    EXPECT_THAT(Faces(model.m_TopItemList), testing::Contains(6));
+    EXPECT_THAT(Faces(model.topItemList), testing::Contains(6));
   }
 }
 

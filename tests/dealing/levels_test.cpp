@@ -98,7 +98,7 @@ M3ItemList Piles(const std::vector<std::string>& piles) {
   }
   const BoardModel model(LayoutOf(layers));
   for (size_t layer = 0; layer < layers.size(); ++layer) {
-    for (size_t i = 0; i < faces[layer].size(); ++i) model.m_LayerList[layer]->m_ItemList[i]->SetType(faces[layer][i]);
+    for (size_t i = 0; i < faces[layer].size(); ++i) model.layerList[layer]->itemList[i]->SetType(faces[layer][i]);
   }
   return model.AllItems();
 }

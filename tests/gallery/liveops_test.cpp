@@ -470,7 +470,7 @@ TEST_P(OnEveryScreen, ADungeonsBoardStandsBelowItsTargetPanel) {
       constexpr float kClearAbove = 10.f / 124;
       float top = -kInfinity;
       for (const M3ItemPtr& tile : board.LeftItemList()) {
-        const Bounds body = tile->m_ItemView->OwnNode().Find<SpriteRenderer>("Body")->WorldBounds();
+        const Bounds body = tile->itemView->OwnNode().Find<SpriteRenderer>("Body")->WorldBounds();
         const Vec3 card = body.Max() - Vec3(0, 2 * body.Extents().y * kClearAbove, 0);
         top = std::max(top, board.sceneCameras->WorldToScreenPoint(card).y);
       }

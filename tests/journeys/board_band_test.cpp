@@ -30,7 +30,7 @@ class BoardBand : public LevelJourney, public testing::WithParamInterface<Shown>
   static Rect Card(const M3Item& tile) {
     // The picture's top 10 and bottom 14 of its 124 rows are clear or shadow.
     constexpr float kClearAbove = 10.f / 124, kShadowBelow = 14.f / 124;
-    const Bounds body = tile.m_ItemView->OwnNode().Find<SpriteRenderer>("Body")->WorldBounds();
+    const Bounds body = tile.itemView->OwnNode().Find<SpriteRenderer>("Body")->WorldBounds();
     const Camera& camera = *M3GameManager::Instance().sceneCameras;
     const Vec3 low = camera.WorldToScreenPoint(body.Min()), high = camera.WorldToScreenPoint(body.Max());
     const float height = high.y - low.y;
@@ -39,8 +39,8 @@ class BoardBand : public LevelJourney, public testing::WithParamInterface<Shown>
 
   static bool OnBoard(const M3ItemPtr& tile) {
     const M3GameManager& board = Board();
-    return !board.CollectionBanner()->Contains(tile) && !board.BackCollection()->Contains(tile) && tile->m_ItemView &&
-           tile->m_ItemView->OwnNode().ActiveInHierarchy();
+    return !board.CollectionBanner()->Contains(tile) && !board.BackCollection()->Contains(tile) && tile->itemView &&
+           tile->itemView->OwnNode().ActiveInHierarchy();
   }
 
   static M3GameManager& Board() { return M3GameManager::Instance(); }

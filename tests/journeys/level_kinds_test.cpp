@@ -58,7 +58,7 @@ TEST_F(LevelKinds, GoldenTilesFlyToTheirCounterAndAreKeptByAWin) {
   // A golden tile when one is free, else one that the tray holds most of, so that the level is not lost meanwhile.
   const auto worth = [](const M3ItemPtr& tile) {
     const auto held = std::ranges::count(Board().CollectionBanner()->Items(), tile->Type(), &M3Item::Type);
-    return std::pair(tile->m_ItemInfo.CardType == CardEnum::Gold, held);
+    return std::pair(tile->itemInfo.CardType == CardEnum::Gold, held);
   };
   while (Level().LevelRuntime->CollectGoldenCount == 0) {
     TakeTile(game, std::ranges::max(Board().SelectableItemList(), {}, worth));

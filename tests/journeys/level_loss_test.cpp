@@ -200,7 +200,7 @@ TEST_F(LevelLoss, AReplayCostsALifeAndLeavingGoesHome) {
   Tap(kGiveUp);
   Tap("UIGameFailed/ExitButton");
   WaitForHome();
-  EXPECT_EQ(Level().LevelResult->m_LevelResultStr, "fail");
+  EXPECT_EQ(Level().LevelResult->levelResultStr, "fail");
   EXPECT_EQ(LevelScreens::PassedLevelCount(), kPlainLevel - 1);
 }
 
@@ -223,7 +223,7 @@ TEST_F(LevelLoss, AReplayWithoutLivesOffersThemAndElseGoesHome) {
   Tap("UIGameFailed/ReplayButton");
   Tap("UIBuyEnergy/CloseButton");
   WaitForHome();
-  EXPECT_EQ(Level().LevelResult->m_LevelResultStr, "fail");
+  EXPECT_EQ(Level().LevelResult->levelResultStr, "fail");
 }
 
 TEST_F(LevelLoss, TheBackKeyPausesButNotOverAnotherWindow) {
@@ -278,7 +278,7 @@ TEST_F(LevelLoss, PauseStopsTheClockAndOffersAWayOut) {
   Tap("ButtonHome");
   Tap("UIGameFailed/ExitButton");
   WaitForHome();
-  EXPECT_EQ(Level().LevelResult->m_LevelResultStr, "quit");
+  EXPECT_EQ(Level().LevelResult->levelResultStr, "quit");
 }
 
 }  // namespace

@@ -147,12 +147,12 @@ class CountdownClock : public EngineTest {};
 TEST_F(CountdownClock, TakesOffOnlyTheTimePassedWhereverTheDeviceClockIsSet) {
   for (const int moved : {-kSecondsPerHour, kSecondsPerDay}) {
     const auto timer = Node::Create()->Add<UICDTimerBase>();
-    timer->m_TotalTimeMillSec = 5000;
+    timer->totalTimeMillSec = 5000;
     timer->StartTimer();
     StepSeconds(0.5);
     Clock::Manual()->SetUtcNow(Clock::UtcNow() + TimeSpan::FromSeconds(moved));
     StepSeconds(2.1);
-    EXPECT_NEAR(static_cast<double>(timer->m_TotalTimeMillSec), 3000, 100) << moved;
+    EXPECT_NEAR(static_cast<double>(timer->totalTimeMillSec), 3000, 100) << moved;
   }
 }
 
@@ -305,7 +305,7 @@ TEST(LevelPropsResized, MidLevelThePropsStandAsInALevelBegunAtTheNewShape) {
 
 TEST(Countdown, FormatsWhatIsLeft) {
   const auto timer = Node::Create()->Add<UICDTimerBase>();
-  timer->m_TotalTimeMillSec = 90'123'000;
+  timer->totalTimeMillSec = 90'123'000;
   EXPECT_EQ(timer->LeftTimeToString(), "2:03");
   EXPECT_EQ(timer->LeftTimeToStringHHMMMM(), "25:02:03");
   EXPECT_EQ(timer->LeftTimeToStringMM(), "3s");

@@ -573,7 +573,7 @@ void Newcomer::DoubleTheWinByAVideo() {
     EXPECT_FALSE(Game().StepUntil([&] { return Game().Sees(kDouble) || Game().Sees("SimulatedAd"); }, 3));
     return;
   }
-  const int winKeys = LevelDataModel::Instance().LevelResult->m_DecoCoin;
+  const int winKeys = LevelDataModel::Instance().LevelResult->decoCoin;
   Game().Tap(kDouble, Driver::kPatience);
   Game().WaitFor("SimulatedAd");
   Shot("rewarded-ad");

@@ -39,7 +39,7 @@ class Plugins : public ServicesTest {
 TEST_F(Plugins, AllStartWithoutLoggingTheAppToken) {
   std::string log;
   const Log::Listener listener([&](LogLevel, std::string_view line) { log += line; });
-  auto& config = dynamic_cast<AdjustConfigInfo&>(*PluginsInfoManager::Instance().m_ConfigInfo.m_Map.at(Adjust));
+  auto& config = dynamic_cast<AdjustConfigInfo&>(*PluginsInfoManager::Instance().configInfo.map.at(Adjust));
   // The configuration is read once a process.
   const Kept keptToken(config.appToken);
   config.appToken = "very-secret";
@@ -63,9 +63,9 @@ TEST_F(Plugins, ADamagedConfigurationLeavesTheRestOfTheStartUp) {
 }
 
 TEST_F(Plugins, StoredWeightsRuleUnlessTheyAreDamaged) {
-  const Kept keptConfig(PluginsInfoManager::Instance().m_ConfigInfo);
+  const Kept keptConfig(PluginsInfoManager::Instance().configInfo);
   Start();
-  PluginsInfoManager::Instance().m_ConfigInfo =
+  PluginsInfoManager::Instance().configInfo =
       PluginConfigInfo::Parse(R"({"m_Map": {"Admob": {"adsWeight": 4, "interstitialWeight": 5}}})");
   CommonUtils::SaveToLocal(AdConfig::AD_GLOBAL_KEY, R"({"A": 0, "B": 3})");
   Preferences::SetString(AdConfig::AD_INTERSIT_GLOBAL, "not even enciphered");

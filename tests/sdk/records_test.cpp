@@ -42,9 +42,9 @@ TEST(PluginConfig, KnowsPluginsByTheirExactKeysAndSurvivesBeingWritten) {
   const auto read = PluginConfigInfo::Parse(R"({"m_Map": {"Facebook": {}, "FireBase": {}, "Adjust":
       {"events": [{"key": "a", "value": "first"}, {"key": "a", "value": "second"}]}}})");
   const auto config = PluginConfigInfo::Parse(read.ToJsonText());
-  EXPECT_EQ(config.m_Map.Keys(), (std::vector<std::string>{"Adjust", "FireBase"}));
-  EXPECT_EQ(dynamic_cast<AdjustConfigInfo&>(*config.m_Map.at("Adjust")).GetValue("a"), "first");
-  EXPECT_TRUE(PluginConfigInfo::Parse("{}").m_Map.empty());
+  EXPECT_EQ(config.map.Keys(), (std::vector<std::string>{"Adjust", "FireBase"}));
+  EXPECT_EQ(dynamic_cast<AdjustConfigInfo&>(*config.map.at("Adjust")).GetValue("a"), "first");
+  EXPECT_TRUE(PluginConfigInfo::Parse("{}").map.empty());
 }
 
 TEST(NativeMessages, CarryProductsAndUsers) {

@@ -33,11 +33,11 @@ bool IsBoardAtRest() {
   if (!M3GameManager::HasInstance() || !IsTrayAtRest() || !Board().AcceptsTaps() || boardHost->IsGamePause())
     return false;
   return std::ranges::none_of(Board().LeftItemList(),
-                              [](const M3ItemPtr& tile) { return tile->m_IsLocked || tile->m_ItemView->IsFlying(); });
+                              [](const M3ItemPtr& tile) { return tile->isLocked || tile->itemView->IsFlying(); });
 }
 
 bool CanTake(const M3ItemPtr& tile) {
-  const Ref<M3ItemView>& view = tile->m_ItemView;
+  const Ref<M3ItemView>& view = tile->itemView;
   return tile->CanSelect() && view && view->OwnNode().ActiveSelf() && view->CanDrop() && !view->CurtainClose();
 }
 
@@ -50,7 +50,7 @@ void SolveLayout(Driver& game) {
   if (!taps) throw DriveError(fmt::format("the solver finds no way through level {}", boardHost->LevelNumber()));
   for (const M3ItemPtr& tile : *taps) {
     // A level with targets ends, and takes its tiles away, as soon as they are met.
-    if (!tile->m_ItemView || Level().IsGameOver) return;
+    if (!tile->itemView || Level().IsGameOver) return;
     TakeTile(game, tile);
   }
 }
@@ -71,7 +71,7 @@ M3ItemPtr WorstMove() {
 }
 
 Vec2 PixelOf(const M3Item& tile) {
-  const Vec3 point = Board().sceneCameras->WorldToScreenPoint(tile.m_ItemView->OwnNode().Position());
+  const Vec3 point = Board().sceneCameras->WorldToScreenPoint(tile.itemView->OwnNode().Position());
   return {point.x, Screen::Size().y - point.y};
 }
 

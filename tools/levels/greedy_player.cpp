@@ -7,7 +7,7 @@
 
 namespace velmora::levels {
 
-using M3Const::M3_MATCH_COUNT;
+using M3Const::kM3MatchCount;
 
 bool GreedyPlayerWins(const M3ItemList& allItems, RandomGenerator& chance) {
   const Puzzle puzzle(allItems, M3Const::M3_BANNER_CACHE_ITEM_COUNT);
@@ -19,8 +19,8 @@ bool GreedyPlayerWins(const M3ItemList& allItems, RandomGenerator& chance) {
 
     const auto appeal = [&](int tile) {
       const int held = position.tray[puzzle.KindOf(tile)];
-      const int reach = std::min(held + inSight[puzzle.KindOf(tile)], M3_MATCH_COUNT);
-      return std::tuple(reach, held, puzzle.Item(tile)->m_ItemInfo.LayerId);
+      const int reach = std::min(held + inSight[puzzle.KindOf(tile)], kM3MatchCount);
+      return std::tuple(reach, held, puzzle.Item(tile)->itemInfo.LayerId);
     };
     chance.Shuffle(moves);
     puzzle.Take(position, std::ranges::max(moves, {}, appeal));

@@ -9,7 +9,7 @@
 namespace velmora::levels {
 namespace {
 
-using M3Const::M3_MATCH_COUNT;
+using M3Const::kM3MatchCount;
 
 constexpr int kGiftCode = 600;
 
@@ -103,7 +103,7 @@ class Maker {
     for (;;) {
       int count = tilesToCome;
       for (const Layer& layer : _layers) count += static_cast<int>(layer.size());
-      const int excess = count % M3_MATCH_COUNT;
+      const int excess = count % kM3MatchCount;
       if (excess == 0) return;
 
       Layer& top = _layers.back();

@@ -95,9 +95,9 @@ void FillTestColumns(TableDynamicDifficulty& row) {
 std::vector<int> DungeonKindCopies(int tiles, int kinds) {
   std::vector<int> copies;
   if (kinds <= 0) return copies;
-  const int triples = tiles / M3Const::M3_MATCH_COUNT;
+  const int triples = tiles / M3Const::kM3MatchCount;
   for (int kind = 0; kind < kinds; ++kind) {
-    copies.push_back((triples / kinds + (kind < triples % kinds ? 1 : 0)) * M3Const::M3_MATCH_COUNT);
+    copies.push_back((triples / kinds + (kind < triples % kinds ? 1 : 0)) * M3Const::kM3MatchCount);
   }
   return copies;
 }

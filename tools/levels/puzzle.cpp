@@ -6,7 +6,7 @@
 namespace velmora::levels {
 namespace {
 
-using M3Const::CheckLength;
+using M3Const::kCheckLength;
 
 bool IsHeld(const M3Item& tile) {
   return tile.m_State == M3ItemState::InCollection || tile.m_State == M3ItemState::InCollectionOverlap;
@@ -21,12 +21,12 @@ struct Footprint {
   explicit Footprint(const M3Item& tile) {
     const M3ItemPtr box = tile.ParentGiftItem();
     cell = (box ? *box : tile).PosInSpace();
-    lowestRow = cell.y - (box ? CheckLength : 0);
+    lowestRow = cell.y - (box ? kCheckLength : 0);
   }
 
   bool Covers(const Footprint& other) const {
-    return cell.z > other.cell.z && std::abs(cell.x - other.cell.x) < CheckLength &&
-           lowestRow - other.cell.y < CheckLength && other.lowestRow - cell.y < CheckLength;
+    return cell.z > other.cell.z && std::abs(cell.x - other.cell.x) < kCheckLength &&
+           lowestRow - other.cell.y < kCheckLength && other.lowestRow - cell.y < kCheckLength;
   }
 
   Vec3Int cell;
@@ -37,7 +37,7 @@ struct Footprint {
 bool Precedes(const M3Item& first, const M3Item& second) {
   if (IsHeld(first) || IsHeld(second)) {
     return first.m_State == M3ItemState::InCollection && second.m_State == M3ItemState::InCollectionOverlap &&
-           first.m_ItemInfo.m_InCollectionIndex == second.m_ItemInfo.m_InCollectionIndex;
+           first.itemInfo.inCollectionIndex == second.itemInfo.inCollectionIndex;
   }
   return first.IsGiftChild && first.GiftChildIndex > second.GiftChildIndex &&
          first.ParentGiftItem() == second.ParentGiftItem();
@@ -132,9 +132,9 @@ void Puzzle::Lift(Position& position, int tile) const {
 
 void Puzzle::Seat(Position& position, int kind) const {
   ++position.trayCount;
-  if (++position.tray[kind] < M3Const::M3_MATCH_COUNT) return;
+  if (++position.tray[kind] < M3Const::kM3MatchCount) return;
   position.tray[kind] = 0;
-  position.trayCount -= M3Const::M3_MATCH_COUNT;
+  position.trayCount -= M3Const::kM3MatchCount;
 }
 
 }  // namespace velmora::levels

@@ -14,9 +14,9 @@ BoardModel TrialBoard::Deal(int seed) const {
   const GenDifficultyData data = GenDifficultyData::Create(difficulty);
   std::vector<int> faces(data.NumberOfCards);
   std::iota(faces.begin(), faces.end(), 1);
-  GenBonusLayer(bonus, model.m_LayerList);
+  GenBonusLayer(bonus, model.layerList);
   GeneratorFor(data.GenStrategy)
-      .GenMatch3Map({model.m_LayerList, model.m_LeftItemList, model.m_TopItemList, faces, data, mapTileRatio, true});
+      .GenMatch3Map({model.layerList, model.leftItemList, model.topItemList, faces, data, mapTileRatio, true});
   return model;
 }
 

@@ -12,9 +12,9 @@
 namespace velmora::levels {
 namespace {
 
-using M3Const::M3_MATCH_COUNT;
+using M3Const::kM3MatchCount;
 
-Spot SpotOf(const M3Item& tile) { return {tile.m_ItemInfo.m_PosX, tile.m_ItemInfo.m_PosY}; }
+Spot SpotOf(const M3Item& tile) { return {tile.itemInfo.posX, tile.itemInfo.posY}; }
 int CountFaces(const M3ItemList& tiles) { return std::ssize(tiles) - std::ranges::count_if(tiles, &M3Item::IsGiftBox); }
 
 class Validator {
@@ -22,8 +22,8 @@ class Validator {
   Validator(const M3LevelLayout& layout, const TableDynamicDifficulty& difficulty)
       : _model(layout), _tiles(_model.AllItems()), _strategy(static_cast<GenStrategyEnum>(difficulty.genStrategy)) {
     const int faces = CountFaces(_tiles);
-    if (faces == 0 || faces % M3_MATCH_COUNT != 0) Report("{} tiles are no whole number of triples", faces);
-    if (difficulty.numberOfCards < M3Const::M3_ITEM_TYPE_MIN) Report("a board needs at least two kinds");
+    if (faces == 0 || faces % kM3MatchCount != 0) Report("{} tiles are no whole number of triples", faces);
+    if (difficulty.numberOfCards < M3Const::kM3ItemTypeMin) Report("a board needs at least two kinds");
     std::erase_if(_tiles, [](const M3ItemPtr& tile) { return tile->IsGiftChild; });
     for (const M3ItemPtr& tile : _tiles) CheckTile(*tile);
   }
@@ -32,13 +32,12 @@ class Validator {
     if (bonus.Types.empty()) return;
     if (_strategy >= GenStrategyEnum::Simple) Report("coins and keys need a strategy from 0 to 5");
     for (const int count : bonus.TypeNums) {
-      if (count % M3_MATCH_COUNT != 0) Report("{} bonus tiles are no whole number of triples", count);
+      if (count % kM3MatchCount != 0) Report("{} bonus tiles are no whole number of triples", count);
     }
-    const M3LayerList& layers = _model.m_LayerList;
+    const M3LayerList& layers = _model.layerList;
     int room = 0;
     for (const int fromTop : bonus.BonusGenLayers) {
-      if (fromTop >= 1 && fromTop <= std::ssize(layers))
-        room += CountFaces(layers[layers.size() - fromTop]->m_ItemList);
+      if (fromTop >= 1 && fromTop <= std::ssize(layers)) room += CountFaces(layers[layers.size() - fromTop]->itemList);
     }
     if (std::reduce(bonus.TypeNums.begin(), bonus.TypeNums.end()) > room) Report("the bonus layers hold only {}", room);
   }
@@ -58,7 +57,7 @@ class Validator {
   // Whether another tile of the layer, or if asked of a higher one, overlaps the spot.
   bool IsTaken(Spot spot, const M3Item& tile, bool orHigher) const {
     return std::ranges::any_of(_tiles, [&](const M3ItemPtr& other) {
-      const int above = other->m_ItemInfo.LayerId - tile.m_ItemInfo.LayerId;
+      const int above = other->itemInfo.LayerId - tile.itemInfo.LayerId;
       return other.get() != &tile && (above == 0 || (orHigher && above > 0)) && SpotOf(*other).Overlaps(spot);
     });
   }

@@ -65,7 +65,7 @@ void UICurrentCoinsController::UserDataUpdate() {
 
 void UICurrentCoinsController::FadeTo(float alpha) {
   _fade.Kill();
-  _fade = Tweens::Fade(Get<CanvasGroup>(), alpha, M3Const::UIReviveShowOrHide);
+  _fade = Tweens::Fade(Get<CanvasGroup>(), alpha, M3Const::kUIReviveShowOrHide);
   if (alpha == 0) _fade.OnComplete([] { ShakeManager::Instance().FailViewClick(); });
 }
 

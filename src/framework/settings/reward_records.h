@@ -7,8 +7,8 @@ namespace velmora {
 
 // An amount of one resource.
 struct Proceeds {
-  int m_ResourceId = 0;
-  int m_Amount = 0;
+  int resourceId = 0;
+  int _amount = 0;
 
   // One for each id; an id beyond the end of the amounts gets 1.
   static std::vector<Proceeds> FromList(const std::vector<int>& idList, const std::vector<int>& amountList) {
@@ -20,20 +20,20 @@ struct Proceeds {
   bool operator==(const Proceeds&) const = default;
 };
 
-// The guaranteed share of a pack. The amount drawn is below `m_AmountMax`.
+// The guaranteed share of a pack. The amount drawn is below `amountMax`.
 struct RewardGiftRegular {
-  int m_ResourceId = 0;
-  int m_AmountMin = 0;
-  int m_AmountMax = 0;
+  int resourceId = 0;
+  int amountMin = 0;
+  int amountMax = 0;
 };
 
 // A guaranteed resource and some random extras.
 struct RewardGiftPack {
-  std::optional<RewardGiftRegular> m_ItemRegular;
-  std::vector<Proceeds> m_ItemRandom;
+  std::optional<RewardGiftRegular> itemRegular;
+  std::vector<Proceeds> itemRandom;
   // How many extras are drawn: one of these counts, chosen by the percentage at the same index of the weights.
-  std::vector<int> m_RandomItemAmountList;
-  std::vector<int> m_RandomItemWeightList;
+  std::vector<int> randomItemAmountList;
+  std::vector<int> randomItemWeightList;
 };
 
 }  // namespace velmora

@@ -282,10 +282,10 @@ void UICollectionRoomHelpController::OnCloseWindow(bool) {
 // The loss.
 
 void UICollectionFailedController::InitView() {
-  m_CloseButton = OnClick("Root/WindowsGroup/CloseButton", [this] { OnBtnClose(); });
-  m_ReplayButton = OnClick("Root/WindowsGroup/ButtonsGroup/ReplayButton", [this] { OnBtnReplay(); });
-  m_ReplayButton->SetInteractable(true);
-  m_LobbyButton = OnClick("Root/WindowsGroup/ButtonsGroup/ExitButton", [this] { OnExitClick(); });
+  _closeButton = OnClick("Root/WindowsGroup/CloseButton", [this] { OnBtnClose(); });
+  _replayButton = OnClick("Root/WindowsGroup/ButtonsGroup/ReplayButton", [this] { OnBtnReplay(); });
+  _replayButton->SetInteractable(true);
+  _lobbyButton = OnClick("Root/WindowsGroup/ButtonsGroup/ExitButton", [this] { OnExitClick(); });
   Show(Find("Root/WindowsGroup/RewardText"), true);
   SetSprite(Find("Root/WindowsGroup/RewardIcon"),
             UserData::GetResourceIcon(RoomManager::Instance().GetCurRoomKey(), ResourceSubType::Big));
@@ -303,7 +303,7 @@ void UICollectionFailedController::OnBtnClose() {
 }
 
 void UICollectionFailedController::OnBtnReplay() {
-  m_ReplayButton->SetInteractable(false);
+  _replayButton->SetInteractable(false);
   OnExitClick();
 }
 

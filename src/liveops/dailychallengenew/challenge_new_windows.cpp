@@ -99,7 +99,7 @@ void DailyChallengeNewMainController::Show(bool isPop, const Args& args) {
 }
 
 void DailyChallengeNewMainController::PrivateAwake() {
-  m_Slider = Child<Slider>("Root/Top/e_Slider");
+  _slider = Child<Slider>("Root/Top/e_Slider");
   OnClick("Root/Top/e_Btn_previous", [this] { MoveMonth(-1); });
   OnClick("Root/Top/e_Btn_Next", [this] { MoveMonth(1); });
   for (int k = 0; k < kBoxes; ++k) {
@@ -226,11 +226,11 @@ void DailyChallengeNewMainController::UpdateSlider(int dayKey) {
     Reveal(Point(k)->Find("e_Box/e_BoxOpen"), true);
     Reveal(Point(k)->Find("e_Reached"), true);
   };
-  const float max = m_Slider->MaxValue();
+  const float max = _slider->MaxValue();
   const float segment = max / static_cast<float>(nodes.size());
-  if (won == 0) return m_Slider->SetValue(0);
+  if (won == 0) return _slider->SetValue(0);
   if (won > nodes[kBoxes - 1]) {
-    m_Slider->SetValue(max);
+    _slider->SetValue(max);
     for (int k = 0; k < kBoxes; ++k) open(k);
     return ReachPoint(dayKey, kBoxes - 1);
   }
@@ -242,11 +242,11 @@ void DailyChallengeNewMainController::UpdateSlider(int dayKey) {
   const float span = static_cast<float>(std::max(nodes[k] - below, 1));
   const float value = static_cast<float>(k) * segment + segment * static_cast<float>(won - below) / span;
   if (!isLevelComplete) {
-    m_Slider->SetValue(value);
+    _slider->SetValue(value);
     return ReachPoint(dayKey, k);
   }
-  m_Slider->SetValue(value - segment / span);
-  Tweens::Property(m_Slider, &Slider::Value, &Slider::SetValue, value, kBarSeconds)
+  _slider->SetValue(value - segment / span);
+  Tweens::Property(_slider, &Slider::Value, &Slider::SetValue, value, kBarSeconds)
       .OnComplete(Guard(this, [this, dayKey, k] { ReachPoint(dayKey, k); }));
 }
 

@@ -61,7 +61,7 @@ class DailyChallengeNewMainController : public UIWindowController {
   ResList rewardList;
   std::vector<Ref<DailyChallengeNewMainItem>> items;
   std::vector<int> boxRewardList;
-  Ref<Slider> m_Slider;
+  Ref<Slider> _slider;
 };
 
 // One month box: its rewards, paid by its button.

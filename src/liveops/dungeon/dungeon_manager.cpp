@@ -448,7 +448,7 @@ DungeonTargetResult ActivityDungeonManager::UpdateTargetTileTypeNumDic(
   if (!remaining || *remaining < 1) return DungeonTargetResult::None;
   for (const auto& tile : tiles) _countedTileIds.push_back(tile->ID);
   if (*remaining >= 4) {
-    *remaining -= M3Const::M3_MATCH_COUNT;
+    *remaining -= M3Const::kM3MatchCount;
     return DungeonTargetResult::Advanced;
   }
   *remaining = 0;
@@ -459,7 +459,7 @@ void ActivityDungeonManager::SyncTargetTileTypeNumUIDic(int tileType, DungeonTar
   int* shown = _targetUI.Find(tileType);
   if (!shown) return;
   if (result == DungeonTargetResult::Completed) *shown = 0;
-  if (result == DungeonTargetResult::Advanced) *shown -= M3Const::M3_MATCH_COUNT;
+  if (result == DungeonTargetResult::Advanced) *shown -= M3Const::kM3MatchCount;
 }
 
 void ActivityDungeonManager::SyncTargetTileTypeNumLockDic(int tileType) {
@@ -467,11 +467,11 @@ void ActivityDungeonManager::SyncTargetTileTypeNumLockDic(int tileType) {
 }
 
 bool ActivityDungeonManager::CheckThisM3ItemIsUnlock(int type, const M3ItemList& tiles) {
-  if (_targetLogic.ValueOr(type) != M3Const::M3_MATCH_COUNT) return false;
+  if (_targetLogic.ValueOr(type) != M3Const::kM3MatchCount) return false;
   const auto fresh = std::ranges::count_if(tiles, [this](const M3ItemPtr& tile) {
     return std::ranges::find(_countedTileIds, tile->ID) == _countedTileIds.end();
   });
-  return fresh >= M3Const::M3_MATCH_COUNT;
+  return fresh >= M3Const::kM3MatchCount;
 }
 
 int ActivityDungeonManager::GetCurLockCount() {

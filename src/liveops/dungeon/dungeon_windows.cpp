@@ -212,15 +212,15 @@ void TileDungeonTipWindow::OnClick_CloseBtn() {
 // A point of the map.
 
 void DungeonMapPoint::PrivateAwake() {
-  m_Not = Find("e_Not");
-  m_Ing = Find("e_Ing");
-  m_Pass = Find("e_Pass");
-  m_Box = Find("e_Box");
-  m_Customs = Find("e_Customs");
-  m_LevelNum = Find("e_LevelNum");
-  m_Di = GetItem<Image>("e_Box/e_di");
-  m_Gai = GetItem<Image>("e_Box/e_gai");
-  m_Kai = GetItem<Image>("e_Box/e_kai");
+  _not = Find("e_Not");
+  _ing = Find("e_Ing");
+  _pass = Find("e_Pass");
+  _box = Find("e_Box");
+  _customs = Find("e_Customs");
+  _levelNum = Find("e_LevelNum");
+  _di = GetItem<Image>("e_Box/e_di");
+  _gai = GetItem<Image>("e_Box/e_gai");
+  _kai = GetItem<Image>("e_Box/e_kai");
   if (const auto button = GetItem<Button>("e_selfBtn"))
     button->onClick.Add(Bind(this, &DungeonMapPoint::OnClick_SelfBtn));
 }
@@ -241,22 +241,22 @@ void DungeonMapPoint::Refresh() {
   const auto show = [](const Ref<Node>& node, bool shown) {
     if (node) node->SetActive(shown);
   };
-  show(m_Not, level && state == ActivityDungeonManager::kLocked);
-  show(m_Ing, level && state == ActivityDungeonManager::kReached);
-  show(m_Pass, level && state == ActivityDungeonManager::kFinished);
-  show(m_LevelNum, level && state != ActivityDungeonManager::kFinished);
-  if (level) SetTextOf(m_LevelNum, std::to_string(levelPointData.levelNum));
-  show(m_Customs, level && state == ActivityDungeonManager::kFinished);
-  show(m_Box, box);
+  show(_not, level && state == ActivityDungeonManager::kLocked);
+  show(_ing, level && state == ActivityDungeonManager::kReached);
+  show(_pass, level && state == ActivityDungeonManager::kFinished);
+  show(_levelNum, level && state != ActivityDungeonManager::kFinished);
+  if (level) SetTextOf(_levelNum, std::to_string(levelPointData.levelNum));
+  show(_customs, level && state == ActivityDungeonManager::kFinished);
+  show(_box, box);
   if (const Ref<Node> marker = Find("TEX")) {
     marker->SetActive(levelPointData.num == manager.GetLastNum() && state == ActivityDungeonManager::kReached);
   }
   if (!box) return;
-  SetSprite(m_Di, BoxSprite(_dungeon, "di", levelPointData.boxResId));
-  SetSprite(m_Gai, BoxSprite(_dungeon, "close", levelPointData.boxResId));
-  SetSprite(m_Kai, BoxSprite(_dungeon, "open", levelPointData.boxResId));
-  if (m_Gai) m_Gai->SetActive(state != ActivityDungeonManager::kFinished);
-  if (m_Kai) m_Kai->SetActive(state == ActivityDungeonManager::kFinished);
+  SetSprite(_di, BoxSprite(_dungeon, "di", levelPointData.boxResId));
+  SetSprite(_gai, BoxSprite(_dungeon, "close", levelPointData.boxResId));
+  SetSprite(_kai, BoxSprite(_dungeon, "open", levelPointData.boxResId));
+  if (_gai) _gai->SetActive(state != ActivityDungeonManager::kFinished);
+  if (_kai) _kai->SetActive(state == ActivityDungeonManager::kFinished);
 }
 
 void DungeonMapPoint::OnClick_SelfBtn() {
@@ -265,9 +265,8 @@ void DungeonMapPoint::OnClick_SelfBtn() {
       OnClickLevelPointItemLevel(levelPointData);
     return;
   }
-  if (!OnClickLevelPointItemBox || !m_Box) return;
-  OnClickLevelPointItemBox(0, m_Box->Position(), levelPointData.boxResDatas,
-                           state == ActivityDungeonManager::kFinished);
+  if (!OnClickLevelPointItemBox || !_box) return;
+  OnClickLevelPointItemBox(0, _box->Position(), levelPointData.boxResDatas, state == ActivityDungeonManager::kFinished);
 }
 
 // A row of the map.
@@ -284,11 +283,11 @@ void DungeonMapRow::Bind(Dungeon dungeon, std::string_view pointName) {
     const Ref<Node> anchor = Find(fmt::format("Point{}/{}", n, pointName));
     smallLevelPointItems.push_back(anchor ? anchor->GetOrAdd<DungeonMapPoint>() : nullptr);
   }
-  m_Box_4_ = Find("e_Box");
-  m_Guan = Find("e_Box/e_guan");
-  m_Kai = Find("e_Box/e_kai");
-  if (m_Box_4_) {
-    if (const auto button = m_Box_4_->Get<Button>())
+  _box_4_ = Find("e_Box");
+  _guan = Find("e_Box/e_guan");
+  _kai = Find("e_Box/e_kai");
+  if (_box_4_) {
+    if (const auto button = _box_4_->Get<Button>())
       button->onClick.Add(::velmora::Bind(this, &DungeonMapRow::OnClick_Box_4_));
   }
 }
@@ -319,11 +318,11 @@ void DungeonMapRow::SetData(int rowIndex, const LevelPointItemData& data, Dungeo
 
 void DungeonMapRow::Refresh() {
   const bool hasLast = levelPointItemData.lastLevelPointData.has_value();
-  if (m_Box_4_) m_Box_4_->SetActive(hasLast);
+  if (_box_4_) _box_4_->SetActive(hasLast);
   if (!hasLast) return;
-  m_box_4_state = ActivityDungeonManager::Of(_dungeon).GetLastState(levelPointItemData.lastLevelPointData->num);
-  if (m_Guan) m_Guan->SetActive(m_box_4_state != ActivityDungeonManager::kFinished);
-  if (m_Kai) m_Kai->SetActive(m_box_4_state == ActivityDungeonManager::kFinished);
+  box_4_state = ActivityDungeonManager::Of(_dungeon).GetLastState(levelPointItemData.lastLevelPointData->num);
+  if (_guan) _guan->SetActive(box_4_state != ActivityDungeonManager::kFinished);
+  if (_kai) _kai->SetActive(box_4_state == ActivityDungeonManager::kFinished);
 }
 
 bool DungeonMapRow::Holds(int num) const {
@@ -362,22 +361,21 @@ Tween DungeonMapRow::PlaySliderAni(int num, float stepTime, Action<> onComplete)
 void DungeonMapRow::OnClick_Box_4_() {
   const auto& last = levelPointItemData.lastLevelPointData;
   if (!last || !OnClickLevelPointItemBox) return;
-  OnClickLevelPointItemBox(1, m_Box_4_->Position(), last->boxResDatas,
-                           m_box_4_state == ActivityDungeonManager::kFinished);
+  OnClickLevelPointItemBox(1, _box_4_->Position(), last->boxResDatas, box_4_state == ActivityDungeonManager::kFinished);
 }
 
 // The bubble.
 
 void DungeonMapBubble::PrivateAwake() {
-  m_Par1 = Find("Root/e_ButtonForm/GameObject/e_par1");
-  m_Par2 = Find("Root/e_ButtonForm/GameObject/e_par2");
-  m_FormItem = Find("Root/e_FormItem");
-  if (m_FormItem) m_FormItem->SetActive(false);
+  _par1 = Find("Root/e_ButtonForm/GameObject/e_par1");
+  _par2 = Find("Root/e_ButtonForm/GameObject/e_par2");
+  _formItem = Find("Root/e_FormItem");
+  if (_formItem) _formItem->SetActive(false);
 }
 
 Ref<Node> DungeonMapBubble::Cell(Node& line, std::vector<Ref<Node>>& cells, size_t at) {
-  while (cells.size() <= at && m_FormItem) {
-    const Ref<Node> made = m_FormItem->Clone(&line);
+  while (cells.size() <= at && _formItem) {
+    const Ref<Node> made = _formItem->Clone(&line);
     made->SetLocalPosition(Vec3(0));
     made->SetLocalScale(1);
     cells.push_back(made);
@@ -391,10 +389,10 @@ void DungeonMapBubble::SetData(const ResList& rewards) {
       if (cell) cell->SetActive(false);
     }
   }
-  if (!m_Par1 || !m_Par2) return;
+  if (!_par1 || !_par2) return;
   for (size_t i = 0; i < rewards.size(); ++i) {
     const bool first = i <= 2;
-    const Ref<Node> cell = first ? Cell(*m_Par1, _boxRewardItemsPar1, i) : Cell(*m_Par2, _boxRewardItemsPar2, i - 3);
+    const Ref<Node> cell = first ? Cell(*_par1, _boxRewardItemsPar1, i) : Cell(*_par2, _boxRewardItemsPar2, i - 3);
     if (!cell) continue;
     FillRewardCell(*cell, rewards[i]);
     cell->SetActive(true);
@@ -428,9 +426,9 @@ float DungeonMapWindow::GetTargetNumContentY(int num) const {
 
 void DungeonMapWindow::PrivateAwake() {
   _timeText = GetItem<LocalizeTextMeshProUGUI>("Root/TimeGroup/e_TimeText");
-  m_Mask = Find("Root/e_mask");
-  m_BoxRewardShowPar = Find("Root/e_boxRewardShowPar");
-  m_Content = Find("Root/Rank/e_Scroll View/Viewport/e_Content");
+  _mask = Find("Root/e_mask");
+  _boxRewardShowPar = Find("Root/e_boxRewardShowPar");
+  _content = Find("Root/Rank/e_Scroll View/Viewport/e_Content");
   OnClick("Root/Help/e_HelpButton", Bind(this, &DungeonMapWindow::OnClick_HelpButton), false);
   OnClick("Root/Close/e_CloseButton", Bind(this, &DungeonMapWindow::OnClick_CloseButton), false);
   if (const Ref<Node> bubble = Find(Manager().Named("Root/e_boxRewardShowPar/p_FlowerDungeonMapForm"))) {
@@ -442,7 +440,7 @@ void DungeonMapWindow::PrivateAwake() {
 void DungeonMapWindow::OnOpenWindow(const Args& args) {
   if (!args.Empty()) onCloseMapUI = args[0].TryGet<Action<>>().value_or(Action<>());
   if (smallLevelPointBoxShowQiPao) smallLevelPointBoxShowQiPao->SetActive(false);
-  if (m_Mask) m_Mask->SetActive(true);
+  if (_mask) _mask->SetActive(true);
   SetUpList();
   RefreshTime();
 
@@ -494,7 +492,7 @@ void DungeonMapWindow::SetUpList() {
 TableView_TM::Cell DungeonMapWindow::MakeRow(int index) {
   if (TableView_TM::Cell reused = tableViewTM->DequeueReusabelCell(index)) return reused;
   if (!levelPointItemObj) return nullptr;
-  const Ref<Node> made = levelPointItemObj->Instantiate(m_Content.Get());
+  const Ref<Node> made = levelPointItemObj->Instantiate(_content.Get());
   const Ref<DungeonMapRow> row = made->GetOrAdd<DungeonMapRow>();
   row->Bind(Kind(), Manager().Named("e_FlowerDungeonMapLocusItem"));
   return row;
@@ -531,10 +529,10 @@ Ref<DungeonMapRow> DungeonMapWindow::RowShowing(int num) const {
   return nullptr;
 }
 
-bool DungeonMapWindow::IsAnimating() const { return m_Mask && m_Mask->ActiveSelf(); }
+bool DungeonMapWindow::IsAnimating() const { return _mask && _mask->ActiveSelf(); }
 
 void DungeonMapWindow::HideMask() {
-  if (m_Mask) m_Mask->SetActive(false);
+  if (_mask) _mask->SetActive(false);
 }
 
 void DungeonMapWindow::PlayViewAni() {
@@ -558,7 +556,7 @@ void DungeonMapWindow::PlaySmallLevelPointItemAni() {
           manager.RefreshLastLayerNum();
           if (row) row->Refresh();
           const LevelPointData& last = levelPointDatas.at(all - 1);
-          if (last.type == LevelPointData::kLastBox && row && row->m_box_4_state == ActivityDungeonManager::kReached) {
+          if (last.type == LevelPointData::kLastBox && row && row->box_4_state == ActivityDungeonManager::kReached) {
             manager.AddReceivedNums(all);
             manager.ReceiveReward(last.boxResDatas);
             manager.BITileDungeonRewards(last.id);
@@ -623,10 +621,10 @@ void DungeonMapWindow::ShowDungeonCollect(int showType, const ResList& rewards, 
 }
 
 void DungeonMapWindow::OnClickLevelPointItemBox(int kind, Vec3 position, ResList rewards, bool) {
-  if (!smallLevelPointBoxShowQiPao || !m_BoxRewardShowPar) return;
+  if (!smallLevelPointBoxShowQiPao || !_boxRewardShowPar) return;
   smallLevelPointBoxShowQiPao->SetActive(true);
   smallLevelPointBoxShowQiPao->SetData(rewards);
-  const Vec2 local = CommonUtils::WorldToCanvasPos(m_BoxRewardShowPar->GetRect().Get(), position);
+  const Vec2 local = CommonUtils::WorldToCanvasPos(_boxRewardShowPar->GetRect().Get(), position);
   smallLevelPointBoxShowQiPao->OwnNode().SetLocalPosition(Vec3(local.x, local.y + (kind == 0 ? 156.f : 85.f), 0));
 }
 
@@ -667,8 +665,8 @@ void DungeonMapWindow::OnCloseWindow(bool) {
 // The collect windows.
 
 void DungeonCollectWindow::PrivateAwake() {
-  m_RewardGroup1 = Find("GameObject/RewardGroup1/e_RewardGroup1");
-  m_RewardGroup2 = Find("GameObject/RewardGroup2/e_RewardGroup2");
+  _rewardGroup1 = Find("GameObject/RewardGroup1/e_RewardGroup1");
+  _rewardGroup2 = Find("GameObject/RewardGroup2/e_RewardGroup2");
   OnClick("Root/e_CollectBtn/e_Btn", Bind(this, &DungeonCollectWindow::OnClick_Btn), false);
   tempItem = ResourcesManager::Instance().LoadResource<Layout>(Manager().Layout("e_FlowerDungeonCollectItem"));
 }
@@ -681,7 +679,7 @@ void DungeonCollectWindow::OnOpenWindow(const Args& args) {
     if (args.Size() > 2) boxResId = args[2].TryGet<int>().value_or(0);
   }
   for (size_t i = 0; i < rewardList.size() && tempItem; ++i) {
-    const Ref<Node> line = i < 3 ? m_RewardGroup1 : m_RewardGroup2;
+    const Ref<Node> line = i < 3 ? _rewardGroup1 : _rewardGroup2;
     if (!line) continue;
     const Ref<Node> cell = tempItem->Instantiate(line.Get());
     cell->SetLocalPosition(Vec3(0));
@@ -712,12 +710,12 @@ void DungeonCollectWindow::Close() {
 
 void DungeonCongratulationsWindow::PrivateAwake() {
   _timeText = GetItem<LocalizeTextMeshProUGUI>("Root/e_TextTime");
-  m_Flowerdungeon = Find("Root/e_flowerdungeon");
-  m_Icon = Find("Root/e_flowerdungeon/e_Icon");
-  m_NumberText = GetItem<LocalizeTextMeshProUGUI>("Root/e_flowerdungeon/e_NumberText");
-  m_HomeBtn = Find("Root/e_HomeBtn");
-  m_FitmentButton = Find("Root/e_fitmentButton");
-  m_ContinueBtn = Find("Root/e_ContinueBtn");
+  _flowerdungeon = Find("Root/e_flowerdungeon");
+  _icon = Find("Root/e_flowerdungeon/e_Icon");
+  _numberText = GetItem<LocalizeTextMeshProUGUI>("Root/e_flowerdungeon/e_NumberText");
+  _homeBtn = Find("Root/e_HomeBtn");
+  _fitmentButton = Find("Root/e_fitmentButton");
+  _continueBtn = Find("Root/e_ContinueBtn");
   OnClick("Root/e_HomeBtn/e_HomeBtn", Bind(this, &DungeonCongratulationsWindow::OnClick_HomeBtn_1_), false);
   OnClick("Root/e_ContinueBtn/e_ContinueBtn", Bind(this, &DungeonCongratulationsWindow::OnClick_HomeBtn_1_), false);
   OnClick("Root/e_fitmentButton/e_fitmentButton", Bind(this, &DungeonCongratulationsWindow::OnClick_FitmentButton_1_),
@@ -727,12 +725,12 @@ void DungeonCongratulationsWindow::PrivateAwake() {
 void DungeonCongratulationsWindow::OnOpenWindow(const Args&) {
   ActivityDungeonManager& manager = Manager();
   const bool replay = manager.isCompleteThisNum;
-  if (m_Flowerdungeon) m_Flowerdungeon->SetActive(!replay);
+  if (_flowerdungeon) _flowerdungeon->SetActive(!replay);
   const bool video = AdSubSystem::Instance().CanPlayRV_FlowerDungeon(kPlacement);
-  if (m_HomeBtn) m_HomeBtn->SetActive(!video || replay);
-  if (m_FitmentButton) m_FitmentButton->SetActive(video && !replay);
-  if (m_ContinueBtn) m_ContinueBtn->SetActive(video && !replay);
-  if (m_NumberText) m_NumberText->SetText(std::to_string(manager.settlementRewards));
+  if (_homeBtn) _homeBtn->SetActive(!video || replay);
+  if (_fitmentButton) _fitmentButton->SetActive(video && !replay);
+  if (_continueBtn) _continueBtn->SetActive(video && !replay);
+  if (_numberText) _numberText->SetText(std::to_string(manager.settlementRewards));
   RefreshTime();
   AudioManager::Instance().PlaySound(kVictorySound, false);
 }
@@ -769,12 +767,12 @@ void DungeonCongratulationsWindow::OnVideo(bool success) {
         ResourceId::Coin, coins,
         ItemChangeReasonArgs(ItemChangeReason::Ads, std::to_string(LevelGroupSystem::Instance().GetPassedLevelCount()),
                              std::to_string(manager.curLevelID), std::string(kPlacement)));
-    if (m_FitmentButton) m_FitmentButton->SetActive(false);
-    if (m_Icon) {
+    if (_fitmentButton) _fitmentButton->SetActive(false);
+    if (_icon) {
       _tweens.push_back(
-          Tweens::Scale(m_Icon, Vec3(1.2f, 1.2f, 1.2f), rvAniTime).SetEase(Ease::Linear).SetLoops(4, LoopType::Yoyo));
+          Tweens::Scale(_icon, Vec3(1.2f, 1.2f, 1.2f), rvAniTime).SetEase(Ease::Linear).SetLoops(4, LoopType::Yoyo));
     }
-    const Ref<LocalizeTextMeshProUGUI> number = m_NumberText;
+    const Ref<LocalizeTextMeshProUGUI> number = _numberText;
     _tweens.push_back(Tweens::DelayedCall(rvAniTime, [number, coins] {
       if (number) number->SetText(std::to_string(coins + coins / 2));
     }));
@@ -806,10 +804,10 @@ void DungeonPopInfoWindow::OnClick_CloseBtn() {
 // The guide.
 
 void DungeonPopGuideWindow::PrivateAwake() {
-  m_root = Find("Root");
-  m_Up = Find("Root/e_Up");
-  m_Down = Find("Root/e_Down");
-  m_Mask_bg = GetItem<Image>("Root/e_mask_bg");
+  _root = Find("Root");
+  _up = Find("Root/e_Up");
+  _down = Find("Root/e_Down");
+  _mask_bg = GetItem<Image>("Root/e_mask_bg");
   OnClick("Root/e_CloseBtn", Bind(this, &DungeonPopGuideWindow::OnClick_CloseBtn), false);
 }
 
@@ -823,7 +821,7 @@ void DungeonPopGuideWindow::OnOpenWindow(const Args& args) {
 }
 
 void DungeonPopGuideWindow::Update() {
-  if (!m_root || (Screen::Size() == _laidFor && m_root->GetRect()->Size() == _laidIn)) return;
+  if (!_root || (Screen::Size() == _laidFor && _root->GetRect()->Size() == _laidIn)) return;
   if (_panel) {
     guide1Pos = _panel->Position();
     guide1sizeDelta = _panel->GetRect()->Size();
@@ -833,9 +831,9 @@ void DungeonPopGuideWindow::Update() {
 }
 
 void DungeonPopGuideWindow::LayOutStage() {
-  if (!m_root) return;
+  if (!_root) return;
   _laidFor = Screen::Size();
-  _laidIn = m_root->GetRect()->Size();
+  _laidIn = _root->GetRect()->Size();
   const auto canvas = UIRoot::Instance().mRootCanvas;
   // The cut-out is measured in the screen's pixels, the areas it frames in the interface's units.
   const float pixelsPerUnit = static_cast<float>(Screen::Width()) / canvas->GetRect()->Size().x;
@@ -844,39 +842,39 @@ void DungeonPopGuideWindow::LayOutStage() {
   Vec2 cutOut(0);
   if (stage == 1) {
     if (const auto camera = CameraManager::UICamera()) screenPoint = camera->WorldToScreenPoint(guide1Pos);
-    const Vec2 local = CommonUtils::WorldToCanvasPos(m_root->GetRect().Get(), guide1Pos);
-    if (m_Up) m_Up->SetLocalPosition(Vec3(local.x, local.y - 166, 0));
+    const Vec2 local = CommonUtils::WorldToCanvasPos(_root->GetRect().Get(), guide1Pos);
+    if (_up) _up->SetLocalPosition(Vec3(local.x, local.y - 166, 0));
     cutOut = guide1sizeDelta * pixelsPerUnit;
   } else {
     const bool hasBoard = M3GameManager::HasInstance() && M3GameManager::Instance().sceneCameras;
     const float cameraSize = hasBoard ? M3GameManager::Instance().sceneCameras->OrthographicSize() : 7.2f;
     if (hasBoard) screenPoint = M3GameManager::Instance().sceneCameras->WorldToScreenPoint(guide2Pos);
-    const Vec2 local = CommonUtils::ScreenToCanvasPos(m_root->GetRect().Get(), screenPoint);
-    if (m_Down) m_Down->SetLocalPosition(Vec3(local.x, local.y + (tablet ? 1180.8f / cameraSize : 164.f), 0));
+    const Vec2 local = CommonUtils::ScreenToCanvasPos(_root->GetRect().Get(), screenPoint);
+    if (_down) _down->SetLocalPosition(Vec3(local.x, local.y + (tablet ? 1180.8f / cameraSize : 164.f), 0));
     // The locked seats' frame is 290 × 114 units of the interface at its reference height of 1334 units, over which the
     // board's camera shows 14.4 world units: drawn at the board's own scale, which the interface does not follow on a
     // short screen.
     constexpr float kWorldPerUnit = 14.4f / 1334;
     cutOut = Vec2(290, 114) * kWorldPerUnit * (static_cast<float>(Screen::Height()) / (2 * cameraSize));
   }
-  if (m_Up) m_Up->SetActive(stage == 1);
-  if (m_Down) m_Down->SetActive(stage == 2);
+  if (_up) _up->SetActive(stage == 1);
+  if (_down) _down->SetActive(stage == 2);
   // The pointer stands at its target; its words stay in the middle of the screen.
-  for (const Ref<Node>& pointer : {m_Up, m_Down}) {
+  for (const Ref<Node>& pointer : {_up, _down}) {
     const Ref<Node> words = pointer ? pointer->Find("Tip") : nullptr;
     if (!words) continue;
     const Vec3 at = words->LocalPosition();
     words->SetLocalPosition(Vec3(-pointer->LocalPosition().x, at.y, at.z));
   }
-  if (!m_Mask_bg) return;
-  MaterialPtr material = m_Mask_bg->GetMaterial() ? m_Mask_bg->GetMaterial()->Clone() : Material::Create("SoftWindow");
+  if (!_mask_bg) return;
+  MaterialPtr material = _mask_bg->GetMaterial() ? _mask_bg->GetMaterial()->Clone() : Material::Create("SoftWindow");
   material->SetFloat("_RectCenterX", screenPoint.x / static_cast<float>(Screen::Width()));
   material->SetFloat("_RectCenterY", screenPoint.y / static_cast<float>(Screen::Height()));
   material->SetFloat("_RectWidth", cutOut.x);
   material->SetFloat("_RectHeight", cutOut.y);
   material->SetFloat("_EdgeAlpha", 0.6f);
   material->SetFloat("_BlurTransition", 10);
-  m_Mask_bg->SetMaterial(material);
+  _mask_bg->SetMaterial(material);
 }
 
 void DungeonPopGuideWindow::OnClick_CloseBtn() {

@@ -106,8 +106,8 @@ class DungeonMapPoint : public GameUIComponent {
   Dungeon _dungeon = Dungeon::Flower;
   BoxClick OnClickLevelPointItemBox;
   LevelClick OnClickLevelPointItemLevel;
-  Ref<Node> m_Not, m_Ing, m_Pass, m_Box, m_Customs, m_LevelNum;
-  Ref<Image> m_Di, m_Gai, m_Kai;
+  Ref<Node> _not, _ing, _pass, _box, _customs, _levelNum;
+  Ref<Image> _di, _gai, _kai;
 };
 
 // One row of the map: up to four points on their path, and the last box of the map on the top row.
@@ -124,7 +124,7 @@ class DungeonMapRow : public TableViewCell_TM {
 
   int index = 0;
   LevelPointItemData levelPointItemData;
-  int m_box_4_state = 0;
+  int box_4_state = 0;
 
  private:
   void OnClick_Box_4_();
@@ -132,7 +132,7 @@ class DungeonMapRow : public TableViewCell_TM {
   Dungeon _dungeon = Dungeon::Flower;
   std::vector<Ref<Image>> fileds;
   std::vector<Ref<DungeonMapPoint>> smallLevelPointItems;
-  Ref<Node> m_Box_4_, m_Guan, m_Kai;
+  Ref<Node> _box_4_, _guan, _kai;
   DungeonMapPoint::BoxClick OnClickLevelPointItemBox;
 };
 
@@ -145,7 +145,7 @@ class DungeonMapBubble : public GameUIComponent {
   void PrivateAwake() override;
   Ref<Node> Cell(Node& line, std::vector<Ref<Node>>& cells, size_t index);
 
-  Ref<Node> m_Par1, m_Par2, m_FormItem;
+  Ref<Node> _par1, _par2, _formItem;
   std::vector<Ref<Node>> _boxRewardItemsPar1, _boxRewardItemsPar2;
 };
 
@@ -199,7 +199,7 @@ class DungeonMapWindow : public DungeonWindow {
   float levelPointItemH = 0;
   Ref<DungeonMapBubble> smallLevelPointBoxShowQiPao;
   std::vector<Ref<DungeonMapRow>> curActiveLevelPointItems;
-  Ref<Node> m_Mask, m_BoxRewardShowPar, m_Content;
+  Ref<Node> _mask, _boxRewardShowPar, _content;
   Tween _pendingStart, _scroll, _fill;
 };
 
@@ -221,7 +221,7 @@ class DungeonCollectWindow : public DungeonWindow {
   bool _big;
   Action<> _onCloseCallBack;
   std::shared_ptr<Layout> tempItem;
-  Ref<Node> m_RewardGroup1, m_RewardGroup2;
+  Ref<Node> _rewardGroup1, _rewardGroup2;
 };
 
 template <Dungeon kDungeon>
@@ -253,8 +253,8 @@ class DungeonCongratulationsWindow : public DungeonWindow {
   void OnVideo(bool success);
 
   std::vector<Tween> _tweens;
-  Ref<Node> m_Flowerdungeon, m_Icon, m_HomeBtn, m_FitmentButton, m_ContinueBtn;
-  Ref<LocalizeTextMeshProUGUI> m_NumberText;
+  Ref<Node> _flowerdungeon, _icon, _homeBtn, _fitmentButton, _continueBtn;
+  Ref<LocalizeTextMeshProUGUI> _numberText;
 };
 
 // What the dungeon is about, from the map's help button.
@@ -292,8 +292,8 @@ class DungeonPopGuideWindow : public DungeonWindow {
   Vec2 _laidFor{0};
   Vec2 _laidIn{0};
 
-  Ref<Node> m_root, m_Up, m_Down;
-  Ref<Image> m_Mask_bg;
+  Ref<Node> _root, _up, _down;
+  Ref<Image> _mask_bg;
 };
 
 using UITileFlowerDungeonController = DungeonWindowOf<TileDungeonJoinWindow, Dungeon::Flower>;

@@ -340,9 +340,9 @@ Ref<Component> UIPopupMushroomController::CreateHomeUI(Node* parent) {
 void UIPopupMushroomController::Awake() {
   Aux_ItemBase::Awake();
   animator = Get<Animator>();
-  m_TimeGroup = Child("e_TimeGroup");
-  m_CollectBtn = Child("e_CollectBtn");
-  m_CollectBtn->Require<Button>()->onClick += Bind(this, &UIPopupMushroomController::OnButtonClick);
+  _timeGroup = Child("e_TimeGroup");
+  _collectBtn = Child("e_CollectBtn");
+  _collectBtn->Require<Button>()->onClick += Bind(this, &UIPopupMushroomController::OnButtonClick);
   RefreshIcon();
   RefreshFill();
   ActivityMushroomManager::OnReceiveAward = Guard(this, [this] {
@@ -368,7 +368,7 @@ void UIPopupMushroomController::RefreshIcon() {
     animator->Play(fmt::format("UIPopupMushroom_e_icon_{}idle", current + 1));
   }
   for (int k = 0; k < kBaskets; ++k) Child(fmt::format("e_icon_{}", k + 1))->SetActive(k == current);
-  m_CollectBtn->SetActive(Baskets().ShowClaim());
+  _collectBtn->SetActive(Baskets().ShowClaim());
 }
 
 void UIPopupMushroomController::RefreshFill() {
@@ -415,10 +415,10 @@ void UIPopupMushroomController::RefreshTimer() {
   SetActive(isActive);
   if (Baskets().IsActivityOpened()) {
     Child<LocalizeTextMeshProUGUI>("e_TimeGroup/e_TextTime")->SetText(Baskets().GetActivityLeftTimeString());
-    m_TimeGroup->SetActive(true);
+    _timeGroup->SetActive(true);
   } else {
-    m_CollectBtn->SetActive(false);
-    m_TimeGroup->SetActive(false);
+    _collectBtn->SetActive(false);
+    _timeGroup->SetActive(false);
   }
 }
 

@@ -114,7 +114,7 @@ class UIPopupMushroomController : public Aux_ItemBase {
 
   ActivityMushroomManager& Baskets() const { return ActivityMushroomManager::Instance(); }
 
-  Ref<Node> m_TimeGroup, m_CollectBtn;
+  Ref<Node> _timeGroup, _collectBtn;
   Ref<Animator> animator;
   float _lastTime = 0;
   bool isActive = false;

@@ -185,8 +185,8 @@ bool ActivityRankManager::CheckTileCollect(const std::vector<std::shared_ptr<M3I
   if (auto runtime = LevelDataModel::Instance().LevelRuntime) runtime->RankScore += points;
   Game::EventData event{.Integer = points};
   const auto& shown = items.size() > 1 ? items[1] : items.front();
-  if (shown->m_ItemView) {
-    const Vec3 at = shown->m_ItemView->OwnNode().Position();
+  if (shown->itemView) {
+    const Vec3 at = shown->itemView->OwnNode().Position();
     event.Floats = {at.x, at.y};
   }
   Game::EventManager::Instance().M3GameDispatcher().DispatchEvent(Game::M3GameEvent::M3_ITEM_ACTIVITY_TILE_COLLECT,

@@ -192,10 +192,10 @@ void UIRankingHelpController::PrivateAwake() {
 }
 
 void UIRankingFailedController::InitView() {
-  m_CloseButton = OnClick("Root/WindowsGroup/BG/CloseButton", [this] { OnBtnClose(); });
-  m_ReplayButton = OnClick("Root/WindowsGroup/BG/ButtonsGroup/ReplayButton", [this] { OnBtnReplay(); });
-  m_ReplayButton->SetInteractable(true);
-  m_LobbyButton = OnClick("Root/WindowsGroup/BG/ButtonsGroup/ExitButton", [this] { OnExitClick(); });
+  _closeButton = OnClick("Root/WindowsGroup/BG/CloseButton", [this] { OnBtnClose(); });
+  _replayButton = OnClick("Root/WindowsGroup/BG/ButtonsGroup/ReplayButton", [this] { OnBtnReplay(); });
+  _replayButton->SetInteractable(true);
+  _lobbyButton = OnClick("Root/WindowsGroup/BG/ButtonsGroup/ExitButton", [this] { OnExitClick(); });
   FindObj("Root/WindowsGroup/BG/Text")->SetActive(true);
 }
 
@@ -205,7 +205,7 @@ void UIRankingFailedController::RefreshView() {
 }
 
 void UIRankingFailedController::OnBtnReplay() {
-  m_ReplayButton->SetInteractable(false);
+  _replayButton->SetInteractable(false);
   OnExitClick();
 }
 

@@ -53,10 +53,10 @@ void AttachSandPart(SandTreasureActivity& activity, SandPoolKind kind, Node& par
 }
 
 void P_SandyTreasureGridItemBase::PrivateAwake() {
-  m_Icon = Child<Image>("e_Icon");
-  m_EffectPar = Child("e_EffectPar");
-  m_EffectParAni = m_EffectPar->Get<Animator>();
-  m_AniImage = Child("e_EffectPar/e_AniImage");
+  _icon = Child<Image>("e_Icon");
+  _effectPar = Child("e_EffectPar");
+  _effectParAni = _effectPar->Get<Animator>();
+  _aniImage = Child("e_EffectPar/e_AniImage");
   Child<Button>("e_Btn")->onClick += Bind(this, &P_SandyTreasureGridItemBase::OnClick_Btn);
 }
 
@@ -68,8 +68,8 @@ void P_SandyTreasureGridItemBase::UpdateData(int cell, bool dug, int order, Sand
   onClickGridItem = std::move(onTap);
   onClickGridItemAni = std::move(onDone);
   OwnNode().SetName("Cell" + std::to_string(index));
-  m_Icon->SetActive(!isFinish);
-  m_EffectPar->SetActive(false);
+  _icon->SetActive(!isFinish);
+  _effectPar->SetActive(false);
 }
 
 void P_SandyTreasureGridItemBase::Release() {
@@ -95,23 +95,23 @@ void P_SandyTreasureGridItemBase::OnClick_Btn() {
 
 Routine P_SandyTreasureGridItemBase::HideSand() {
   co_await Seconds(Traits().sandHideSeconds);
-  m_Icon->SetActive(false);
+  _icon->SetActive(false);
 }
 
 Routine P_SandyTreasureGridItemBase::PlayEffect(SandItem* item, bool found) {
-  if (const Ref<Canvas> canvas = m_AniImage->Get<Canvas>()) canvas->SetSortingOrder(mainOrder + 1);
-  m_EffectPar->SetActive(false);
-  m_EffectPar->SetActive(true);
-  co_await CommonUtils::PlayAnimation(m_EffectParAni, "p_SandyTreasureGridItem", {}, nullptr, false);
-  m_EffectPar->SetActive(false);
+  if (const Ref<Canvas> canvas = _aniImage->Get<Canvas>()) canvas->SetSortingOrder(mainOrder + 1);
+  _effectPar->SetActive(false);
+  _effectPar->SetActive(true);
+  co_await CommonUtils::PlayAnimation(_effectParAni, "p_SandyTreasureGridItem", {}, nullptr, false);
+  _effectPar->SetActive(false);
   if (onClickGridItemAni) onClickGridItemAni(found, item);
 }
 
-Ref<Node> P_SandyTreasureSourceItemBase::Icon() const { return m_Icon->GetNode(); }
-Ref<Node> P_SandyTreasureTargetItemBase::Icon() const { return m_Icon->GetNode(); }
-Ref<Node> P_SandyTreasureAniItemBase::Icon() const { return m_Icon->GetNode(); }
+Ref<Node> P_SandyTreasureSourceItemBase::Icon() const { return _icon->GetNode(); }
+Ref<Node> P_SandyTreasureTargetItemBase::Icon() const { return _icon->GetNode(); }
+Ref<Node> P_SandyTreasureAniItemBase::Icon() const { return _icon->GetNode(); }
 
-void P_SandyTreasureSourceItemBase::PrivateAwake() { m_Icon = Child<Image>("e_Icon"); }
+void P_SandyTreasureSourceItemBase::PrivateAwake() { _icon = Child<Image>("e_Icon"); }
 
 void P_SandyTreasureSourceItemBase::UpdateData(SandItem* item) {
   itemData = item;
@@ -120,8 +120,8 @@ void P_SandyTreasureSourceItemBase::UpdateData(SandItem* item) {
 
 void P_SandyTreasureSourceItemBase::UpdateIconShow() {
   if (!itemData) return;
-  ShowSprite(*m_Icon, itemData->resId);
-  Node& icon = *m_Icon->GetNode();
+  ShowSprite(*_icon, itemData->resId);
+  Node& icon = *_icon->GetNode();
   icon.SetLocalPosition(Vec3(itemData->sourceShowPos, 0));
   icon.SetLocalScale(itemData->sourceShowScale);
   icon.SetLocalEulerAngles({0, 0, itemData->sourceShowAngle});
@@ -129,15 +129,15 @@ void P_SandyTreasureSourceItemBase::UpdateIconShow() {
 }
 
 void P_SandyTreasureTargetItemBase::PrivateAwake() {
-  m_BG = Child<Image>("e_BG");
-  m_Icon = Child<Image>("e_Icon");
+  _bg = Child<Image>("e_BG");
+  _icon = Child<Image>("e_Icon");
 }
 
 void P_SandyTreasureTargetItemBase::UpdateData(const std::string& boxResId, SandItem* item) {
   itemData = item;
   if (!itemData) return;
-  ShowSprite(*m_BG, Traits().shadowOfItem ? itemData->resId + "_shadow" : boxResId + "_" + itemData->resId);
-  Node& silhouette = *m_BG->GetNode();
+  ShowSprite(*_bg, Traits().shadowOfItem ? itemData->resId + "_shadow" : boxResId + "_" + itemData->resId);
+  Node& silhouette = *_bg->GetNode();
   silhouette.SetLocalPosition(Vec3(itemData->targetShowPos, 0));
   silhouette.SetLocalEulerAngles({0, 0, itemData->targetShowAngle});
   silhouette.SetLocalScale(1);
@@ -146,19 +146,19 @@ void P_SandyTreasureTargetItemBase::UpdateData(const std::string& boxResId, Sand
 
 void P_SandyTreasureTargetItemBase::UpdateIconShow() {
   if (!itemData) return;
-  ShowSprite(*m_Icon, itemData->resId);
-  Node& icon = *m_Icon->GetNode();
+  ShowSprite(*_icon, itemData->resId);
+  Node& icon = *_icon->GetNode();
   icon.SetLocalPosition(Vec3(itemData->targetShowPos, 0));
   icon.SetLocalScale(itemData->targetShowScale);
   icon.SetLocalEulerAngles({0, 0, itemData->targetShowAngle});
   icon.SetActive(itemData->isComplete);
 }
 
-void P_SandyTreasureAniItemBase::PrivateAwake() { m_Icon = Child<Image>("e_Icon"); }
+void P_SandyTreasureAniItemBase::PrivateAwake() { _icon = Child<Image>("e_Icon"); }
 
 void P_SandyTreasureAniItemBase::UpdateIconShow(const SandItem& item) {
-  ShowSprite(*m_Icon, item.resId);
-  Node& icon = *m_Icon->GetNode();
+  ShowSprite(*_icon, item.resId);
+  Node& icon = *_icon->GetNode();
   icon.SetLocalPosition(Vec3(item.sourceShowPos, 0));
   icon.SetLocalScale(item.sourceShowScale);
   icon.SetLocalEulerAngles({0, 0, item.sourceShowAngle});
@@ -166,38 +166,38 @@ void P_SandyTreasureAniItemBase::UpdateIconShow(const SandItem& item) {
 }
 
 void P_SandyTreasureChestAniItemBase::PrivateAwake() {
-  m_Root = Child("e_Root");
-  m_CanvasGroup = m_Root->GetOrAdd<CanvasGroup>();
-  m_Icon = Child<Image>("e_Root/e_Icon");
-  m_Count = Child<LocalizeTextMeshProUGUI>("e_Root/e_Count");
+  _root = Child("e_Root");
+  _canvasGroup = _root->GetOrAdd<CanvasGroup>();
+  _icon = Child<Image>("e_Root/e_Icon");
+  _count = Child<LocalizeTextMeshProUGUI>("e_Root/e_Count");
 }
 
 void P_SandyTreasureChestAniItemBase::SetData(const ResData& reward) {
-  m_Icon->SetSprite(reward.GetIconSprite());
-  m_Count->SetText(reward.GetTimesStr());
+  _icon->SetSprite(reward.GetIconSprite());
+  _count->SetText(reward.GetTimesStr());
 }
 
 void P_SandyTreasureBase::PrivateAwake() {
-  m_SandyBG = Child<Image>("e_SandyBG");
-  m_SourceItemPar = Child("e_SourceItemPar");
-  m_GridItemPar = Child("e_GridItemPar");
-  m_GridLayoutGroup = m_GridItemPar->Require<GridLayout>();
+  _sandyBG = Child<Image>("e_SandyBG");
+  _sourceItemPar = Child("e_SourceItemPar");
+  _gridItemPar = Child("e_GridItemPar");
+  _gridLayoutGroup = _gridItemPar->Require<GridLayout>();
 }
 
 void P_SandyTreasureBase::UpdateData(int layer, std::shared_ptr<SandItems> items, int mainOrder, SandDigTap onTap,
                                      SandDigDone onDone) {
   progress = layer;
   itemDatas = std::move(items);
-  ShowSprite(*m_SandyBG, "sandubg_" + std::to_string(progress), false);
+  ShowSprite(*_sandyBG, "sandubg_" + std::to_string(progress), false);
 
   const int count = static_cast<int>(itemDatas->size());
-  while (m_SourceItemPar->ChildCount() < count) {
+  while (_sourceItemPar->ChildCount() < count) {
     const Ref<Node> picture = Activity().GetPoolObjByType(SandPoolKind::Source);
     if (!picture) break;
-    Place(*picture, *m_SourceItemPar);
+    Place(*picture, *_sourceItemPar);
   }
-  for (int k = 0; k < m_SourceItemPar->ChildCount(); ++k) {
-    const Ref<Node> picture = m_SourceItemPar->ChildAt(k);
+  for (int k = 0; k < _sourceItemPar->ChildCount(); ++k) {
+    const Ref<Node> picture = _sourceItemPar->ChildAt(k);
     if (k >= count) {
       picture->SetActive(false);
       continue;
@@ -209,17 +209,17 @@ void P_SandyTreasureBase::UpdateData(int layer, std::shared_ptr<SandItems> items
   const int side = SandTreasureRules::gridTypes[std::clamp(progress, 0, SandTreasureRules::allProgress)];
   const int cells = side * side;
   const float size = SandTreasureRules::kBoardSize / static_cast<float>(side);
-  m_GridLayoutGroup->columns = side;
-  m_GridLayoutGroup->cell = Vec2(size);
-  while (m_GridItemPar->ChildCount() < cells) {
+  _gridLayoutGroup->columns = side;
+  _gridLayoutGroup->cell = Vec2(size);
+  while (_gridItemPar->ChildCount() < cells) {
     const Ref<Node> cell = Activity().GetPoolObjByType(SandPoolKind::Grid);
     if (!cell) break;
-    Place(*cell, *m_GridItemPar);
+    Place(*cell, *_gridItemPar);
   }
   const auto& dug = Activity().StorageSandyTreasure().FinishSandIndex();
   _gridItemBases.clear();
-  for (int i = 0; i < m_GridItemPar->ChildCount(); ++i) {
-    const Ref<Node> node = m_GridItemPar->ChildAt(i);
+  for (int i = 0; i < _gridItemPar->ChildCount(); ++i) {
+    const Ref<Node> node = _gridItemPar->ChildAt(i);
     if (i >= cells) {
       node->SetActive(false);
       continue;
@@ -242,30 +242,30 @@ Ref<P_SandyTreasureGridItemBase> P_SandyTreasureBase::Cell(int index) const {
 }
 
 void P_SandyTreasureBoxBase::PrivateAwake() {
-  m_Heyikai = Child<Image>("e_Root/e_Heyikai");
-  m_Heyidi = Child<Image>("e_Root/e_Heyidi");
-  m_Heyigai = Child<Image>("e_Root/e_Heyigai");
-  m_TargetItemPar = Child("e_Root/e_TargetItemPar");
+  _heyikai = Child<Image>("e_Root/e_Heyikai");
+  _heyidi = Child<Image>("e_Root/e_Heyidi");
+  _heyigai = Child<Image>("e_Root/e_Heyigai");
+  _targetItemPar = Child("e_Root/e_TargetItemPar");
   animator = Get<Animator>();
 }
 
 void P_SandyTreasureBoxBase::UpdateData(int progress, const SandItems& items) {
   const std::string box = Activity().Rules().GetBoxResIdByProgress(progress);
-  ShowSprite(*m_Heyikai, box + "_kai", false);
-  ShowSprite(*m_Heyidi, box + "_di", false);
-  ShowSprite(*m_Heyigai, box + "_gai", false);
-  m_Heyikai->SetActive(true);
-  m_Heyidi->SetActive(true);
-  m_Heyigai->SetActive(false);
+  ShowSprite(*_heyikai, box + "_kai", false);
+  ShowSprite(*_heyidi, box + "_di", false);
+  ShowSprite(*_heyigai, box + "_gai", false);
+  _heyikai->SetActive(true);
+  _heyidi->SetActive(true);
+  _heyigai->SetActive(false);
 
   const int count = static_cast<int>(items.size());
-  while (m_TargetItemPar->ChildCount() < count) {
+  while (_targetItemPar->ChildCount() < count) {
     const Ref<Node> silhouette = Activity().GetPoolObjByType(SandPoolKind::Target);
     if (!silhouette) break;
-    Place(*silhouette, *m_TargetItemPar);
+    Place(*silhouette, *_targetItemPar);
   }
-  for (int k = 0; k < m_TargetItemPar->ChildCount(); ++k) {
-    const Ref<Node> silhouette = m_TargetItemPar->ChildAt(k);
+  for (int k = 0; k < _targetItemPar->ChildCount(); ++k) {
+    const Ref<Node> silhouette = _targetItemPar->ChildAt(k);
     if (k >= count) {
       silhouette->SetActive(false);
       continue;
@@ -277,9 +277,9 @@ void P_SandyTreasureBoxBase::UpdateData(int progress, const SandItems& items) {
 }
 
 void P_SandyTreasureChestItemBase::PrivateAwake() {
-  m_Normal = Child<Image>("e_Normal");
-  m_Special = Child<Image>("e_Special");
-  m_Complete = Child("e_Complete");
+  _normal = Child<Image>("e_Normal");
+  _special = Child<Image>("e_Special");
+  _complete = Child("e_Complete");
   effectObj = OwnNode().FindDescendant("TEX2");
   if (!effectObj) Log::Warning("FindObject -> Not find 'TEX2' in {}", OwnNode().Name());
   Child<Button>("e_Btn")->onClick += Bind(this, &P_SandyTreasureChestItemBase::OnClick_Btn);
@@ -289,12 +289,12 @@ void P_SandyTreasureChestItemBase::UpdateData(int chest, int chestState) {
   index = chest;
   state = chestState;
   const std::string art = std::to_string(Activity().Rules().GetChestResIdByProgress(index));
-  ShowSprite(*m_Normal, "box_0" + art, false);
-  ShowSprite(*m_Special, "box_solid_0" + art, false);
-  m_Normal->SetActive(state != 1);
-  m_Special->SetActive(state == 1);
+  ShowSprite(*_normal, "box_0" + art, false);
+  ShowSprite(*_special, "box_solid_0" + art, false);
+  _normal->SetActive(state != 1);
+  _special->SetActive(state == 1);
   if (effectObj) effectObj->SetActive(state == 1);
-  m_Complete->SetActive(state == 2);
+  _complete->SetActive(state == 2);
 }
 
 void P_SandyTreasureChestItemBase::OnClick_Btn() {
@@ -361,12 +361,12 @@ void P_SandyTreasureChestItemBase::ClearTweens() {
 }
 
 void ChestShowQiPao::PrivateAwake() {
-  m_Par1 = Child("e_ButtonForm/e_Par1");
-  m_Par2 = Child("e_ButtonForm/e_Par2");
-  m_FormItem = Child("e_ButtonForm/e_FormItem");
-  m_FormItem->SetActive(false);
+  _par1 = Child("e_ButtonForm/e_Par1");
+  _par2 = Child("e_ButtonForm/e_Par2");
+  _formItem = Child("e_ButtonForm/e_FormItem");
+  _formItem->SetActive(false);
   _twoRowsHeight = Child("e_ButtonForm")->GetRect()->Size().y;
-  _firstRowY = m_Par1->GetRect()->AnchoredPosition().y;
+  _firstRowY = _par1->GetRect()->AnchoredPosition().y;
 }
 
 void ChestShowQiPao::SetData(const ResList& rewards) {
@@ -378,7 +378,7 @@ void ChestShowQiPao::SetData(const ResList& rewards) {
     auto& row = first ? _boxRewardItemsPar1 : _boxRewardItemsPar2;
     const size_t at = first ? k : k - kFirstRowRewards;
     if (at >= row.size()) {
-      const Ref<Node> cell = m_FormItem->Clone(first ? m_Par1.Get() : m_Par2.Get());
+      const Ref<Node> cell = _formItem->Clone(first ? _par1.Get() : _par2.Get());
       cell->ResetLocalPose();
       row.push_back(cell);
     }
@@ -389,10 +389,10 @@ void ChestShowQiPao::SetData(const ResList& rewards) {
   }
   // A single row stands in a frame of one row's height, where the two rows' middle was; the tail stays on the chest.
   const bool twoRows = rewards.size() > kFirstRowRewards;
-  const float rowStep = _firstRowY - m_Par2->GetRect()->AnchoredPosition().y;
-  m_Par2->SetActive(twoRows);
+  const float rowStep = _firstRowY - _par2->GetRect()->AnchoredPosition().y;
+  _par2->SetActive(twoRows);
   Child("e_ButtonForm")->GetRect()->SetHeight(twoRows ? _twoRowsHeight : _twoRowsHeight - rowStep);
-  m_Par1->GetRect()->SetAnchoredY(twoRows ? _firstRowY : _firstRowY - rowStep / 2);
+  _par1->GetRect()->SetAnchoredY(twoRows ? _firstRowY : _firstRowY - rowStep / 2);
 }
 
 void ChestShowQiPao::LeanOver(int chest) { Lean(chest == 0 ? 0 : chest == SandTreasureRules::allProgress ? 1 : 0.5f); }

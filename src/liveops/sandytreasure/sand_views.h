@@ -59,10 +59,10 @@ class P_SandyTreasureGridItemBase : public SandPart {
   Routine HideSand();
   Routine PlayEffect(SandItem* item, bool found);
 
-  Ref<Image> m_Icon;
-  Ref<Node> m_EffectPar;
-  Ref<Animator> m_EffectParAni;
-  Ref<Node> m_AniImage;
+  Ref<Image> _icon;
+  Ref<Node> _effectPar;
+  Ref<Animator> _effectParAni;
+  Ref<Node> _aniImage;
   int index = 0;
   bool isFinish = false;
   int mainOrder = 0;
@@ -82,7 +82,7 @@ class P_SandyTreasureSourceItemBase : public SandPart {
   void PrivateAwake() override;
   void UpdateIconShow();
 
-  Ref<Image> m_Icon;
+  Ref<Image> _icon;
   SandItem* itemData = nullptr;
 };
 
@@ -97,7 +97,7 @@ class P_SandyTreasureTargetItemBase : public SandPart {
   void PrivateAwake() override;
   void UpdateIconShow();
 
-  Ref<Image> m_BG, m_Icon;
+  Ref<Image> _bg, _icon;
   SandItem* itemData = nullptr;
 };
 
@@ -110,23 +110,23 @@ class P_SandyTreasureAniItemBase : public SandPart {
  private:
   void PrivateAwake() override;
 
-  Ref<Image> m_Icon;
+  Ref<Image> _icon;
 };
 
 // A reward rising out of an opened chest.
 class P_SandyTreasureChestAniItemBase : public SandPart {
  public:
   void SetData(const ResData& reward);
-  Ref<Node> Root() const { return m_Root; }
-  Ref<CanvasGroup> Fade() const { return m_CanvasGroup; }
+  Ref<Node> Root() const { return _root; }
+  Ref<CanvasGroup> Fade() const { return _canvasGroup; }
 
  private:
   void PrivateAwake() override;
 
-  Ref<Node> m_Root;
-  Ref<CanvasGroup> m_CanvasGroup;
-  Ref<Image> m_Icon;
-  Ref<LocalizeTextMeshProUGUI> m_Count;
+  Ref<Node> _root;
+  Ref<CanvasGroup> _canvasGroup;
+  Ref<Image> _icon;
+  Ref<LocalizeTextMeshProUGUI> _count;
 };
 
 // A layer's square of sand over its items. It keeps its cells and pictures from layer to layer and only borrows
@@ -137,16 +137,16 @@ class P_SandyTreasureBase : public SandPart {
                   SandDigDone onClickGridItemAni);
   void Release();
 
-  Ref<Node> SourceParent() const { return m_SourceItemPar; }
+  Ref<Node> SourceParent() const { return _sourceItemPar; }
   // The cell of that index, or nothing.
   Ref<P_SandyTreasureGridItemBase> Cell(int index) const;
 
  private:
   void PrivateAwake() override;
 
-  Ref<Image> m_SandyBG;
-  Ref<Node> m_SourceItemPar, m_GridItemPar;
-  Ref<GridLayout> m_GridLayoutGroup;
+  Ref<Image> _sandyBG;
+  Ref<Node> _sourceItemPar, _gridItemPar;
+  Ref<GridLayout> _gridLayoutGroup;
   int progress = 0;
   std::shared_ptr<SandItems> itemDatas;
   std::vector<Ref<P_SandyTreasureGridItemBase>> _gridItemBases;
@@ -156,14 +156,14 @@ class P_SandyTreasureBase : public SandPart {
 class P_SandyTreasureBoxBase : public SandPart {
  public:
   void UpdateData(int progress, const SandItems& items);
-  Ref<Node> TargetParent() const { return m_TargetItemPar; }
+  Ref<Node> TargetParent() const { return _targetItemPar; }
   Ref<Animator> BoxAnimator() const { return animator; }
 
  private:
   void PrivateAwake() override;
 
-  Ref<Image> m_Heyikai, m_Heyidi, m_Heyigai;
-  Ref<Node> m_TargetItemPar;
+  Ref<Image> _heyikai, _heyidi, _heyigai;
+  Ref<Node> _targetItemPar;
   Ref<Animator> animator;
 };
 
@@ -180,8 +180,8 @@ class P_SandyTreasureChestItemBase : public SandPart {
   void OnDestroy() override { ClearTweens(); }
   void PlayRewardAni(const ResList& rewards);
 
-  Ref<Image> m_Normal, m_Special;
-  Ref<Node> m_Complete, effectObj;
+  Ref<Image> _normal, _special;
+  Ref<Node> _complete, effectObj;
   int index = 0;
   int state = 0;
   std::vector<Tween> tweens;
@@ -205,7 +205,7 @@ class ChestShowQiPao : public SandPart {
  private:
   void PrivateAwake() override;
 
-  Ref<Node> m_Par1, m_Par2, m_FormItem;
+  Ref<Node> _par1, _par2, _formItem;
   std::vector<Ref<Node>> _boxRewardItemsPar1, _boxRewardItemsPar2;
   // The frame's height and its first row's place as laid out, for two rows.
   float _twoRowsHeight = 0, _firstRowY = 0;

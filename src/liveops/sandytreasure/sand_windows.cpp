@@ -109,7 +109,7 @@ Game::EventDispatcher& LevelEvents() { return Game::EventManager::Instance().M3G
 
 void SandTreasurePop::PrivateAwake() {
   animator = Get<Animator>();
-  m_TimeText = Find("Root/e_TimeBG/e_TimeText") ? Child<LocalizeTextMeshProUGUI>("Root/e_TimeBG/e_TimeText") : nullptr;
+  _timeText = Find("Root/e_TimeBG/e_TimeText") ? Child<LocalizeTextMeshProUGUI>("Root/e_TimeBG/e_TimeText") : nullptr;
   isPlayingAnim = false;
   OnClick("Root/e_CloseBtn", Bind(this, &SandTreasurePop::OnClick_CloseBtn));
   OnClick("Root/e_PlayBtn", Bind(this, &SandTreasurePop::OnClick_PlayBtn));
@@ -139,7 +139,7 @@ void SandTreasurePop::Update() {
 
 // The time left; once the run has ended, the invitation offers no play, as the treasure has nothing left to join.
 void SandTreasurePop::ShowState() {
-  if (m_TimeText) ShowTimeLeft(Treasure(), *m_TimeText, stopUpdate);
+  if (_timeText) ShowTimeLeft(Treasure(), *_timeText, stopUpdate);
   if (showType != kPreviewForm && Ended()) Child("Root/e_PlayBtn")->SetActive(false);
 }
 
@@ -197,8 +197,8 @@ void SandTreasureButton::Awake() {
   Aux_ItemBase::Awake();
   iconAni = Get<Animator>();
   leftAuxItemBaseSortType = _traits.leftSortType;
-  e_TextTime = Child<LocalizeTextMeshProUGUI>("TimeGroup/e_TextTime");
-  e_Text = Child<LocalizeTextMeshProUGUI>("IconBG/e_Text");
+  _textTime = Child<LocalizeTextMeshProUGUI>("TimeGroup/e_TextTime");
+  _text = Child<LocalizeTextMeshProUGUI>("IconBG/e_Text");
   SetActive(false);
   LevelEvents().AddEvent(Game::M3GameEvent::M3_GAME_BACKHOMED, Bind(this, &SandTreasureButton::OnBackHome));
 }
@@ -223,7 +223,7 @@ void SandTreasureButton::UpdateTimer() {
   SandTreasureRules& rules = Treasure().Rules();
   SetActive(rules.IsShowEntrance());
   if (!OwnNode().ActiveSelf()) return;
-  e_TextTime->SetText(Treasure().GetActivityLeftTimeString());
+  _textTime->SetText(Treasure().GetActivityLeftTimeString());
   if (!_traits.entryShowsWaitingChest) return;
   const bool chestWaits = rules.IsHaveReward();
   Child("TimeGroup")->SetActive(!chestWaits);
@@ -233,7 +233,7 @@ void SandTreasureButton::UpdateTimer() {
 void SandTreasureButton::OnBackHome() {
   SandTreasureActivity& treasure = Treasure();
   if (!std::exchange(treasure.isPlayHomeBtnAni, false) || !iconAni) return;
-  e_Text->SetText(std::to_string(treasure.homeShowShovelNum));
+  _text->SetText(std::to_string(treasure.homeShowShovelNum));
   StartRoutine(CommonUtils::PlayAnimation(iconAni, "SandyTreasurereasure", "SandyTreasurereasure_idle"));
 }
 
@@ -262,26 +262,26 @@ void SandTreasureMain::PrivateAwake() {
   OnClick("Root/e_CloseButton", Bind(this, &SandTreasureMain::OnClick_CloseButton));
   OnClick("Root/e_CountBG/e_CountBtn", Bind(this, &SandTreasureMain::OnClick_CountBtn));
   OnClick("Root/e_GuidePar/e_GuideBtn", Bind(this, &SandTreasureMain::OnClick_GuideBtn));
-  m_BoxPar = Child("Root/e_Play/e_BoxPar");
-  m_SandyPar = Child("Root/e_Play/e_SandyPar");
-  m_ChestPar = Child("Root/e_ChestPar");
-  m_RewardSlider = Child<Slider>("Root/e_ChestPar/e_RewardSlider");
-  m_TimeText = Child<LocalizeTextMeshProUGUI>("Root/e_TimeBG/e_TimeText");
-  m_CountBG = Child("Root/e_CountBG");
-  m_CountText = Child<LocalizeTextMeshProUGUI>("Root/e_CountBG/e_CountText");
-  m_CountQiPao = Child("Root/e_CountQiPao");
-  m_BoxRewardShowPar = Child("Root/e_BoxRewardShowPar");
-  m_ItemAniPar = Child("Root/e_ItemAniPar");
-  m_Complete = Child("Root/e_Play/e_Complete");
-  m_CompleteEffect = Child("Root/e_Play/e_Complete/e_CompleteEffect");
-  m_TipsPar = Child("Root/e_TipsPar");
-  m_TipInfo = Child<LocalizeTextMeshProUGUI>("Root/e_TipsPar/e_TipInfo");
-  m_GuidePar = Child("Root/e_GuidePar");
-  m_GuideTempPar = Child("Root/e_GuidePar/e_GuideTempPar");
-  m_GuildHead = Child("Root/e_GuidePar/e_GuildHead");
-  for (int k = 0; k < 3; ++k) m_Guide[k] = Child("Root/e_GuidePar/e_Guide" + std::to_string(k + 1));
-  m_Mask = Child("Root/e_Mask");
-  m_Play = Child("Root/e_Play");
+  _boxPar = Child("Root/e_Play/e_BoxPar");
+  _sandyPar = Child("Root/e_Play/e_SandyPar");
+  _chestPar = Child("Root/e_ChestPar");
+  _rewardSlider = Child<Slider>("Root/e_ChestPar/e_RewardSlider");
+  _timeText = Child<LocalizeTextMeshProUGUI>("Root/e_TimeBG/e_TimeText");
+  _countBG = Child("Root/e_CountBG");
+  _countText = Child<LocalizeTextMeshProUGUI>("Root/e_CountBG/e_CountText");
+  _countQiPao = Child("Root/e_CountQiPao");
+  _boxRewardShowPar = Child("Root/e_BoxRewardShowPar");
+  _itemAniPar = Child("Root/e_ItemAniPar");
+  _complete = Child("Root/e_Play/e_Complete");
+  _completeEffect = Child("Root/e_Play/e_Complete/e_CompleteEffect");
+  _tipsPar = Child("Root/e_TipsPar");
+  _tipInfo = Child<LocalizeTextMeshProUGUI>("Root/e_TipsPar/e_TipInfo");
+  _guidePar = Child("Root/e_GuidePar");
+  _guideTempPar = Child("Root/e_GuidePar/e_GuideTempPar");
+  _guildHead = Child("Root/e_GuidePar/e_GuildHead");
+  for (int k = 0; k < 3; ++k) _guide[k] = Child("Root/e_GuidePar/e_Guide" + std::to_string(k + 1));
+  _mask = Child("Root/e_Mask");
+  _play = Child("Root/e_Play");
 
   SandTreasureActivity& treasure = Treasure();
   const auto attach = [&treasure](const Ref<Node>& node, auto* type) {
@@ -299,9 +299,9 @@ void SandTreasureMain::PrivateAwake() {
                             static_cast<P_SandyTreasureChestItemBase*>(nullptr)));
   }
   chestShowQiPao = attach(Child("Root/e_BoxRewardShowPar/p_SandyTreasureForm"), static_cast<ChestShowQiPao*>(nullptr));
-  boxCanvasGroup = m_BoxPar->GetOrAdd<CanvasGroup>();
-  sandyCanvasGroup = m_SandyPar->GetOrAdd<CanvasGroup>();
-  tipsCanvasGroup = m_TipsPar->GetOrAdd<CanvasGroup>();
+  boxCanvasGroup = _boxPar->GetOrAdd<CanvasGroup>();
+  sandyCanvasGroup = _sandyPar->GetOrAdd<CanvasGroup>();
+  tipsCanvasGroup = _tipsPar->GetOrAdd<CanvasGroup>();
 
   _listening.Add(_traits.chestClickEvent, Bind(this, &SandTreasureMain::OnSandyTreasureChestItemClick));
   _listening.Add(_traits.chestRewardEvent, Bind(this, &SandTreasureMain::OnSandyTreasureChestGetReward));
@@ -321,27 +321,27 @@ void SandTreasureMain::FitPlay() {
   const float height = screen && screen->RectOrNull() ? screen->GetRect()->Height() : 0;
   if (height <= 0 || height == _fittedHeight) return;
   _fittedHeight = height;
-  m_Play->SetLocalScale(std::clamp((height - kAbove - kBelow) / kPlayHeight, 0.5f, 1.f));
+  _play->SetLocalScale(std::clamp((height - kAbove - kBelow) / kPlayHeight, 0.5f, 1.f));
 }
 
 void SandTreasureMain::InitViewInfo() {
   getResData.clear();
   chestShowQiPao->SetActive(false);
-  m_CountQiPao->SetActive(false);
-  m_Mask->SetActive(false);
-  m_CompleteEffect->SetActive(false);
+  _countQiPao->SetActive(false);
+  _mask->SetActive(false);
+  _completeEffect->SetActive(false);
 
   const bool allDone = Treasure().Rules().IsAllPass();
   boxCanvasGroup->SetAlpha(allDone ? 0 : 1);
-  m_BoxPar->SetActive(!allDone);
+  _boxPar->SetActive(!allDone);
   sandyCanvasGroup->SetAlpha(allDone ? 0 : 1);
-  m_SandyPar->SetActive(!allDone);
+  _sandyPar->SetActive(!allDone);
   tipsCanvasGroup->SetAlpha(0);
-  m_TipsPar->SetActive(false);
-  m_Complete->SetLocalScale(allDone ? 1.f : 0.f);
-  m_Complete->SetActive(allDone);
-  m_CountBG->SetActive(!allDone);
-  m_GuidePar->SetActive(false);
+  _tipsPar->SetActive(false);
+  _complete->SetLocalScale(allDone ? 1.f : 0.f);
+  _complete->SetActive(allDone);
+  _countBG->SetActive(!allDone);
+  _guidePar->SetActive(false);
 
   UpdateViewTimer();
   UpdateChestShow();
@@ -378,20 +378,20 @@ void SandTreasureMain::UpdateChestShow() {
 }
 
 void SandTreasureMain::UpdateSliderShow() {
-  m_RewardSlider->SetValue(static_cast<float>(Record().CurProgerss()) /
-                           static_cast<float>(SandTreasureRules::allProgress));
+  _rewardSlider->SetValue(static_cast<float>(Record().CurProgerss()) /
+                          static_cast<float>(SandTreasureRules::allProgress));
 }
 
-void SandTreasureMain::UpdateShovelShow() { m_CountText->SetText(std::to_string(Record().ShovelNum())); }
+void SandTreasureMain::UpdateShovelShow() { _countText->SetText(std::to_string(Record().ShovelNum())); }
 
-void SandTreasureMain::UpdateViewTimer() { ShowTimeLeft(Treasure(), *m_TimeText, stopUpdate); }
+void SandTreasureMain::UpdateViewTimer() { ShowTimeLeft(Treasure(), *_timeText, stopUpdate); }
 
 void SandTreasureMain::Update() {
   FitPlay();
   // A bubble opened by this frame's tap stays for it.
   if (Input::MouseWentDown() && _pressFrame != Time::FrameCount()) {
     chestShowQiPao->SetActive(false);
-    m_CountQiPao->SetActive(false);
+    _countQiPao->SetActive(false);
   }
   updaRate -= Time::DeltaTime();
   if (updaRate > 0) return;
@@ -401,7 +401,7 @@ void SandTreasureMain::Update() {
 }
 
 void SandTreasureMain::OnSandyTreasureGridItemClick(bool isUnLockItem) {
-  if (isUnLockItem) m_Mask->SetActive(true);
+  if (isUnLockItem) _mask->SetActive(true);
   UpdateShovelShow();
 }
 
@@ -412,13 +412,13 @@ void SandTreasureMain::OnSandyTreasureGridItemAni(bool isUnLockItem, SandItem* i
 void SandTreasureMain::OnSandyTreasureUnlockItem(SandItem& item) {
   const Ref<Node> sourceNode = GetSandy(true)->SourceParent()->ChildAt(item.index);
   const Ref<Node> targetNode = GetBox(true)->TargetParent()->ChildAt(item.index);
-  if (!sourceNode || !targetNode) return m_Mask->SetActive(false);
+  if (!sourceNode || !targetNode) return _mask->SetActive(false);
   const Ref<P_SandyTreasureSourceItemBase> source = sourceNode->Require<P_SandyTreasureSourceItemBase>();
   const Ref<P_SandyTreasureTargetItemBase> target = targetNode->Require<P_SandyTreasureTargetItemBase>();
 
   const Ref<Node> flying = Treasure().GetPoolObjByType(SandPoolKind::Flying);
-  if (!flying) return m_Mask->SetActive(false);
-  flying->SetParent(m_ItemAniPar.Get(), false);
+  if (!flying) return _mask->SetActive(false);
+  flying->SetParent(_itemAniPar.Get(), false);
   flying->ResetLocalPose();
   flying->SetActive(true);
   const Ref<P_SandyTreasureAniItemBase> view = flying->Require<P_SandyTreasureAniItemBase>();
@@ -438,7 +438,7 @@ void SandTreasureMain::OnSandyTreasureUnlockItem(SandItem& item) {
                          if (CheckProgress()) {
                            _animationRoutines.push_back(StartRoutine(DisposePassCurProgress()));
                          } else {
-                           m_Mask->SetActive(false);
+                           _mask->SetActive(false);
                          }
                        })));
 }
@@ -460,7 +460,7 @@ Routine SandTreasureMain::DisposePassCurProgress() {
   if (!allDone) {
     const float target =
         static_cast<float>(Record().CurProgerss()) / static_cast<float>(SandTreasureRules::allProgress);
-    const Ref<Slider> slider = m_RewardSlider;
+    const Ref<Slider> slider = _rewardSlider;
     tweens.push_back(Tweens::Float([slider] { return slider->Value(); }, [slider](float v) { slider->SetValue(v); },
                                    target, unlockProgressAniTime)
                          .SetEase(Ease::Linear)
@@ -472,11 +472,11 @@ Routine SandTreasureMain::DisposePassCurProgress() {
     tweens.push_back(Tweens::LocalMoveX(GetSandy(false), -kSlideOut, unlockProgressAniTime).SetEase(Ease::Linear));
     tweens.push_back(Tweens::LocalMoveX(GetSandy(true), 0, unlockProgressAniTime)
                          .SetEase(Ease::Linear)
-                         .OnComplete(Guard(this, [this] { m_Mask->SetActive(false); })));
+                         .OnComplete(Guard(this, [this] { _mask->SetActive(false); })));
     co_return;
   }
   const Ref<CanvasGroup> box = boxCanvasGroup, sandy = sandyCanvasGroup;
-  const Ref<Node> boxPar = m_BoxPar, sandyPar = m_SandyPar;
+  const Ref<Node> boxPar = _boxPar, sandyPar = _sandyPar;
   tweens.push_back(Tweens::Float([box] { return box->Alpha(); }, [box](float a) { box->SetAlpha(a); }, 0, finishAniTime)
                        .SetEase(Ease::Linear)
                        .SetTarget(box.Get())
@@ -490,13 +490,13 @@ Routine SandTreasureMain::DisposePassCurProgress() {
           .OnComplete([sandyPar] {
             if (sandyPar) sandyPar->SetActive(false);
           }));
-  m_Complete->SetActive(true);
-  m_CountBG->SetActive(false);
-  m_Complete->SetLocalScale(0.f);
-  tweens.push_back(Tweens::Scale(m_Complete, 1.f, finishAniTime).SetEase(Ease::Linear).OnComplete(Guard(this, [this] {
-    m_CompleteEffect->SetActive(false);
-    m_CompleteEffect->SetActive(true);
-    m_Mask->SetActive(false);
+  _complete->SetActive(true);
+  _countBG->SetActive(false);
+  _complete->SetLocalScale(0.f);
+  tweens.push_back(Tweens::Scale(_complete, 1.f, finishAniTime).SetEase(Ease::Linear).OnComplete(Guard(this, [this] {
+    _completeEffect->SetActive(false);
+    _completeEffect->SetActive(true);
+    _mask->SetActive(false);
   })));
 }
 
@@ -507,7 +507,7 @@ void SandTreasureMain::OnSandyTreasureChestItemClick(const BaseEvent& event) {
   const bool overEndChests = _traits.bubbleLean == SandTraits::BubbleLean::overEndChests;
   if (overEndChests && event.datas.Size() > 2) chestShowQiPao->LeanOver(event.datas[2].Get<int>());
   const Vec3 world = event.datas[1].Get<Vec3>();
-  const Vec3 local = m_BoxRewardShowPar->InverseTransformPoint(world);
+  const Vec3 local = _boxRewardShowPar->InverseTransformPoint(world);
   chestShowQiPao->OwnNode().SetLocalPosition({local.x, local.y + kBubbleRise, 0});
   if (!overEndChests) chestShowQiPao->KeepWithin(OwnNode().GetRect()->WorldRect());
   _pressFrame = Time::FrameCount();
@@ -523,8 +523,8 @@ void SandTreasureMain::OnSandyTreasureShowTips(const BaseEvent& event) {
   tipShowTween.Kill();
   tipStayTween.Kill();
   tipHideTween.Kill();
-  m_TipInfo->SetText(event.datas[0].Get<std::string>());
-  m_TipsPar->SetActive(true);
+  _tipInfo->SetText(event.datas[0].Get<std::string>());
+  _tipsPar->SetActive(true);
   const Ref<CanvasGroup> fade = tipsCanvasGroup;
   fade->SetAlpha(0);
   const auto fadeTo = [fade](float alpha) {
@@ -535,7 +535,7 @@ void SandTreasureMain::OnSandyTreasureShowTips(const BaseEvent& event) {
   tipShowTween = fadeTo(1).OnComplete(Guard(this, [this, fadeTo] {
     tipStayTween = Tweens::DelayedCall(tipsStayAniTime, Guard(this, [this, fadeTo] {
                                          tipHideTween =
-                                             fadeTo(0).OnComplete(Guard(this, [this] { m_TipsPar->SetActive(false); }));
+                                             fadeTo(0).OnComplete(Guard(this, [this] { _tipsPar->SetActive(false); }));
                                        }));
   }));
 }
@@ -548,7 +548,7 @@ Routine SandTreasureMain::CheckGuideNextFrame() {
 void SandTreasureMain::CheckGuide() {
   if (Record().GuideIsComplete()) return;
   Record().SetGuideIsComplete(true);
-  m_GuidePar->SetActive(true);
+  _guidePar->SetActive(true);
   curGuideState = 0;
   DisposeGuide();
 }
@@ -556,13 +556,13 @@ void SandTreasureMain::CheckGuide() {
 // Each step copies its target over the dimmer, where the target is, with the pointer and the bubble beside it.
 void SandTreasureMain::DisposeGuide() {
   ++curGuideState;
-  for (int k = 0; k < 3; ++k) m_Guide[k]->SetActive(curGuideState == k + 1);
-  m_GuildHead->SetActive(false);
-  m_GuildHead->SetActive(true);
+  for (int k = 0; k < 3; ++k) _guide[k]->SetActive(curGuideState == k + 1);
+  _guildHead->SetActive(false);
+  _guildHead->SetActive(true);
   if (curGuideTempObj) curGuideTempObj->Destroy();
   curGuideTempObj = nullptr;
   if (curGuideState > 3) {
-    m_GuidePar->SetActive(false);
+    _guidePar->SetActive(false);
     return;
   }
   Ref<Node> target;
@@ -570,32 +570,32 @@ void SandTreasureMain::DisposeGuide() {
     const Ref<P_SandyTreasureGridItemBase> cell = GetSandy(true)->Cell(kGuideCell);
     if (cell) target = cell->GetNode();
   } else if (curGuideState == 2) {
-    target = m_CountBG;
+    target = _countBG;
   } else {
     target = chests.front()->GetNode();
   }
   const SandGuideOffsets& offsets = _traits.guide[curGuideState - 1];
   if (!target) {
-    m_GuildHead->SetActive(false);
+    _guildHead->SetActive(false);
     return;
   }
   const Vec3 world = target->Position();
-  const Vec3 at = m_GuideTempPar->InverseTransformPoint(world);
+  const Vec3 at = _guideTempPar->InverseTransformPoint(world);
   curGuideTempObj = target->Clone(target->Parent().Get());
   curGuideTempObj->SetName("GuideCopy");
   curGuideTempObj->ResetLocalPose();
-  curGuideTempObj->SetParent(m_GuideTempPar.Get(), false);
+  curGuideTempObj->SetParent(_guideTempPar.Get(), false);
   curGuideTempObj->SetLocalPosition(at);
   // The copy only shows the target: the guide's button takes the tap.
   for (const Ref<Button>& button : curGuideTempObj->GetAllInChildren<Button>(true)) button->SetEnabled(false);
-  const Ref<Node>& bubble = m_Guide[curGuideState - 1];
+  const Ref<Node>& bubble = _guide[curGuideState - 1];
   bubble->SetLocalPosition({at.x + offsets.bubbleX, at.y + offsets.bubbleY, 0});
   KeepInside(*bubble, OwnNode().GetRect()->WorldRect());
-  m_GuildHead->SetLocalPosition({at.x + offsets.headX, at.y + offsets.headY, 0});
-  KeepInside(*m_GuildHead, OwnNode().GetRect()->WorldRect(), kFingerTap);
+  _guildHead->SetLocalPosition({at.x + offsets.headX, at.y + offsets.headY, 0});
+  KeepInside(*_guildHead, OwnNode().GetRect()->WorldRect(), kFingerTap);
   const Rect shown = curGuideTempObj->GetRect()->WorldRect();
   TailOver(*bubble, shown);
-  AimAt(*m_GuildHead, shown);
+  AimAt(*_guildHead, shown);
 }
 
 void SandTreasureMain::OnClick_GuideBtn() { DisposeGuide(); }
@@ -603,7 +603,7 @@ void SandTreasureMain::OnClick_GuideBtn() { DisposeGuide(); }
 void SandTreasureMain::OnClick_InfoButton() { Treasure().OpenInfo(); }
 
 void SandTreasureMain::OnClick_CountBtn() {
-  m_CountQiPao->SetActive(true);
+  _countQiPao->SetActive(true);
   _pressFrame = Time::FrameCount();
 }
 

@@ -48,7 +48,7 @@ class SandTreasurePop : public UIWindowController {
   // The home's queue opened it.
   bool isPop = false;
   // Where the popup shows the time left.
-  Ref<LocalizeTextMeshProUGUI> m_TimeText;
+  Ref<LocalizeTextMeshProUGUI> _timeText;
   float updaRate = 1;
   bool stopUpdate = false;
   // The end of the run that the popup was opened in, in server milliseconds.
@@ -93,7 +93,7 @@ class SandTreasureButton : public Aux_ItemBase {
 
   const SandTraits& _traits;
   Ref<Animator> iconAni;
-  Ref<LocalizeTextMeshProUGUI> e_TextTime, e_Text;
+  Ref<LocalizeTextMeshProUGUI> _textTime, _text;
   float _interval = 1;
   float _lastTime = 0;
 };
@@ -162,13 +162,13 @@ class SandTreasureMain : public UIWindowController {
   std::vector<Ref<P_SandyTreasureChestItemBase>> chests;
   Ref<ChestShowQiPao> chestShowQiPao;
   Ref<CanvasGroup> boxCanvasGroup, sandyCanvasGroup, tipsCanvasGroup;
-  Ref<Node> m_BoxPar, m_SandyPar, m_ChestPar, m_CountBG, m_CountQiPao, m_BoxRewardShowPar, m_ItemAniPar;
-  Ref<Node> m_Complete, m_CompleteEffect, m_TipsPar, m_GuidePar, m_GuideTempPar, m_GuildHead, m_Mask;
-  Ref<Node> m_Guide[3];
-  Ref<Node> m_Play;
+  Ref<Node> _boxPar, _sandyPar, _chestPar, _countBG, _countQiPao, _boxRewardShowPar, _itemAniPar;
+  Ref<Node> _complete, _completeEffect, _tipsPar, _guidePar, _guideTempPar, _guildHead, _mask;
+  Ref<Node> _guide[3];
+  Ref<Node> _play;
   float _fittedHeight = 0;
-  Ref<Slider> m_RewardSlider;
-  Ref<LocalizeTextMeshProUGUI> m_TimeText, m_CountText, m_TipInfo;
+  Ref<Slider> _rewardSlider;
+  Ref<LocalizeTextMeshProUGUI> _timeText, _countText, _tipInfo;
   std::vector<RoutineHandle> _animationRoutines;
   std::vector<Tween> tweens;
   Tween tipShowTween, tipStayTween, tipHideTween;

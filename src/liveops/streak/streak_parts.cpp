@@ -27,44 +27,44 @@ void ShowStar(Node& marker, int layer, bool reached) {
 
 }  // namespace
 
-void StreakLadderVictoryPart::PrivateAwake() { m_Count = Find<LocalizeTextMeshProUGUI>("e_Count"); }
+void StreakLadderVictoryPart::PrivateAwake() { _count = Find<LocalizeTextMeshProUGUI>("e_Count"); }
 
 void StreakLadderVictoryPart::SetCount(int layer) {
-  if (m_Count) m_Count->SetText(std::to_string(layer));
+  if (_count) _count->SetText(std::to_string(layer));
 }
 
 void StreakLadderFailPart::PrivateAwake() {
   root = GetItem<RectTransform>("root");
-  m_SkyIcon = Child("root/e_SkyIcon");
-  m_FirstSlider = GetItem<Slider>("root/e_FirstSlider");
+  _skyIcon = Child("root/e_SkyIcon");
+  _firstSlider = GetItem<Slider>("root/e_FirstSlider");
   for (int n = 1; n <= 5; ++n) {
     const Ref<Node> item = Child(fmt::format("root/e_Item{}", n));
     pointItems.push_back({.m_Item = item,
                           .m_Sky = item->Child(fmt::format("e_Sky{}", n)),
-                          .m_Lock = item->Child("e_Lock"),
-                          .m_UnLock = item->Child("e_UnLock"),
-                          .m_DecorationText = item->Child<LocalizeTextMeshProUGUI>("e_Lock/e_DecorationText"),
-                          .m_UnDecorationText = item->Child<LocalizeTextMeshProUGUI>("e_UnLock/e_UnDecorationText")});
+                          .lock = item->Child("e_Lock"),
+                          .unLock = item->Child("e_UnLock"),
+                          .decorationText = item->Child<LocalizeTextMeshProUGUI>("e_Lock/e_DecorationText"),
+                          .unDecorationText = item->Child<LocalizeTextMeshProUGUI>("e_UnLock/e_UnDecorationText")});
   }
 }
 
 void StreakLadderFailPart::PointItem::SetData(int layerNum, int curLayerNum) const {
-  m_DecorationText->SetText(std::to_string(layerNum));
-  m_UnDecorationText->SetText(std::to_string(layerNum));
-  m_UnLock->SetActive(curLayerNum >= layerNum);
-  m_Lock->SetActive(curLayerNum < layerNum);
+  decorationText->SetText(std::to_string(layerNum));
+  unDecorationText->SetText(std::to_string(layerNum));
+  unLock->SetActive(curLayerNum >= layerNum);
+  lock->SetActive(curLayerNum < layerNum);
 }
 
 void StreakLadderFailPart::SetData(const std::vector<int>& layers, int curLayerNum) {
-  m_SkyIcon->SetActive(false);
+  _skyIcon->SetActive(false);
   for (size_t i = 0; i < pointItems.size() && i < layers.size(); ++i) {
     pointItems[i].SetData(layers[i], curLayerNum);
     if (layers[i] != curLayerNum) continue;
-    const Ref<RectTransform> icon = m_SkyIcon->GetRect();
+    const Ref<RectTransform> icon = _skyIcon->GetRect();
     const Vec2 sky = CommonUtils::WorldToCanvasPos(root.Get(), pointItems[i].m_Sky->Position());
     icon->SetAnchoredX(sky.x);
-    m_SkyIcon->SetActive(true);
-    m_FirstSlider->SetValue(static_cast<float>(i + 1) * kStepOfTheBar);
+    _skyIcon->SetActive(true);
+    _firstSlider->SetValue(static_cast<float>(i + 1) * kStepOfTheBar);
   }
 }
 

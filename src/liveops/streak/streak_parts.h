@@ -25,15 +25,15 @@ class StreakLadderVictoryPart : public GameUIComponent {
  private:
   void PrivateAwake() override;
 
-  Ref<LocalizeTextMeshProUGUI> m_Count;
+  Ref<LocalizeTextMeshProUGUI> _count;
 };
 
 // Five layers around the player's on the failure window: those passed, those still locked, and the player's marked.
 class StreakLadderFailPart : public GameUIComponent {
  public:
   struct PointItem {
-    Ref<Node> m_Item, m_Sky, m_Lock, m_UnLock;
-    Ref<LocalizeTextMeshProUGUI> m_DecorationText, m_UnDecorationText;
+    Ref<Node> m_Item, m_Sky, lock, unLock;
+    Ref<LocalizeTextMeshProUGUI> decorationText, unDecorationText;
 
     void SetData(int layerNum, int curLayerNum) const;
   };
@@ -45,8 +45,8 @@ class StreakLadderFailPart : public GameUIComponent {
   void PrivateAwake() override;
 
   Ref<RectTransform> root;
-  Ref<Node> m_SkyIcon;
-  Ref<Slider> m_FirstSlider;
+  Ref<Node> _skyIcon;
+  Ref<Slider> _firstSlider;
   std::vector<PointItem> pointItems;
 };
 

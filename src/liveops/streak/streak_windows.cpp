@@ -135,8 +135,8 @@ void StreakLadderInlet::Awake() {
   iconAni = Get<Animator>();
   leftAuxItemBaseSortType = _traits.leftSortType;
   Count = Child("Count");
-  e_CountText = Child<LocalizeTextMeshProUGUI>("Count/e_CountText");
-  e_TextTime = Child<LocalizeTextMeshProUGUI>("TimeGroup/e_TextTime");
+  _countText = Child<LocalizeTextMeshProUGUI>("Count/e_CountText");
+  _textTime = Child<LocalizeTextMeshProUGUI>("TimeGroup/e_TextTime");
   SetActive(false);
   LevelEvents().AddEvent(Game::M3GameEvent::M3_GAME_BACKHOMED, Bind(this, &StreakLadderInlet::OnBackHome));
 }
@@ -188,8 +188,8 @@ void StreakLadderInlet::UpdateTimer() {
   if (!OwnNode().ActiveSelf()) return;
   const bool open = rules.IsOpen();
   Count->SetActive(open);
-  if (open) e_CountText->SetText(std::to_string(rules.GetHomeBtnShowLayerNum()));
-  e_TextTime->SetText(Ladder().GetActivityLeftTimeString());
+  if (open) _countText->SetText(std::to_string(rules.GetHomeBtnShowLayerNum()));
+  _textTime->SetText(Ladder().GetActivityLeftTimeString());
 }
 
 void StreakLadderInlet::OnButtonClick() {

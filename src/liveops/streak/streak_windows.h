@@ -84,8 +84,8 @@ class StreakLadderInlet : public Aux_ItemBase {
   const StreakLadderTraits& _traits;
   Ref<Animator> iconAni;
   Ref<Node> Count;
-  Ref<LocalizeTextMeshProUGUI> e_CountText;
-  Ref<LocalizeTextMeshProUGUI> e_TextTime;
+  Ref<LocalizeTextMeshProUGUI> _countText;
+  Ref<LocalizeTextMeshProUGUI> _textTime;
   RoutineHandle _timer;
 };
 

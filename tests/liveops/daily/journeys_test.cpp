@@ -115,7 +115,7 @@ TEST_F(DailyJourney, GoldenTilesFillTheirGoalAndPayOnTheWayHome) {
   // A golden tile turns plain a few takes after it comes free, so the player takes each as soon as it can: the way
   // through the rest of the board need not pass one in time.
   ASSERT_TRUE(PlayFor(
-      game, [](const M3Item& tile) { return tile.m_ItemInfo.CardType == CardEnum::Gold; },
+      game, [](const M3Item& tile) { return tile.itemInfo.CardType == CardEnum::Gold; },
       [&] { return collected() > 0; }));
   SolveLevel(game);
   const int won = collected();

@@ -37,7 +37,7 @@ BoardSketch Sampler() {
 }
 
 void TakeFromTheTop(Driver& game, int count) {
-  for (int i = 0; i < count; ++i) TakeTile(game, M3GameManager::Instance().LayersData().back()->m_ItemList[i]);
+  for (int i = 0; i < count; ++i) TakeTile(game, M3GameManager::Instance().LayersData().back()->itemList[i]);
 }
 
 }  // namespace

@@ -10,14 +10,14 @@
 namespace velmora {
 namespace {
 
-constexpr int kCell = M3Const::M3_ROW_WIDTH;
-constexpr int kTile = M3Const::CheckLength;
+constexpr int kCell = M3Const::kM3RowWidth;
+constexpr int kTile = M3Const::kCheckLength;
 // Tiles overlap when their cells are at most this far apart.
 constexpr int kReach = kTile - 1;
 // Far beyond any screen; it keeps a damaged file from asking for a grid of gigabytes.
 constexpr int kFarthestPosition = 5000;
 
-int RowOf(const M3Item& tile) { return tile.m_ItemInfo.m_SpaceY; }
+int RowOf(const M3Item& tile) { return tile.itemInfo.spaceY; }
 
 // A child that has come out stands below its box, and covers only the rows down there.
 bool StandsOver(const M3Item& child, int row) { return child.HasBornOut && row < RowOf(*child.ParentGiftItem()); }
@@ -27,8 +27,8 @@ bool StandsOver(const M3Item& child, int row) { return child.HasBornOut && row <
 BoardModel::BoardModel(const M3LevelLayout& layout) {
   for (const M3LevelLayer& data : layout.l) {
     const auto layer = std::make_shared<M3Layer>();
-    layer->InitData(data, static_cast<int>(m_LayerList.size()) + 1);
-    m_LayerList.push_back(layer);
+    layer->InitData(data, static_cast<int>(layerList.size()) + 1);
+    layerList.push_back(layer);
   }
   PushItemTo3DSpace();
   LinkTwins();
@@ -37,34 +37,34 @@ BoardModel::BoardModel(const M3LevelLayout& layout) {
 
 M3ItemList BoardModel::AllItems() const {
   M3ItemList tiles;
-  for (const auto& layer : m_LayerList) tiles.insert(tiles.end(), layer->m_ItemList.begin(), layer->m_ItemList.end());
+  for (const auto& layer : layerList) tiles.insert(tiles.end(), layer->itemList.begin(), layer->itemList.end());
   return tiles;
 }
 
 void BoardModel::PushItemTo3DSpace() {
   const M3ItemList tiles = AllItems();
-  _extent = {kCell, kCell, static_cast<int>(m_LayerList.size())};
+  _extent = {kCell, kCell, static_cast<int>(layerList.size())};
   for (const M3ItemPtr& tile : tiles) {
-    const M3ItemInfo& info = tile->m_ItemInfo;
-    if (std::max(std::llabs(info.m_PosX), std::llabs(info.m_PosY)) > kFarthestPosition) {
+    const M3ItemInfo& info = tile->itemInfo;
+    if (std::max(std::llabs(info.posX), std::llabs(info.posY)) > kFarthestPosition) {
       throw LayoutError(fmt::format("tile {} lies far off the board", tile->ID));
     }
-    _extent.x = std::max(_extent.x, std::abs(info.m_PosX) + kCell);
-    _extent.y = std::max(_extent.y, std::abs(info.m_PosY) + kCell);
+    _extent.x = std::max(_extent.x, std::abs(info.posX) + kCell);
+    _extent.y = std::max(_extent.y, std::abs(info.posY) + kCell);
   }
   _rows = 2 * _extent.y / kCell + kTile;
   _columns = 2 * _extent.x / kCell + kTile;
   _cells.assign(IndexOf(0, 0, _extent.z), nullptr);
 
   for (const M3ItemPtr& tile : tiles) {
-    M3ItemInfo& info = tile->m_ItemInfo;
-    info.m_SpaceX = (info.m_PosX + _extent.x) / kCell;
-    info.m_SpaceY = (info.m_PosY + _extent.y) / kCell - tile->GiftChildIndex;
-    info.m_SpaceZ = info.LayerId - 1;
-    if (info.m_SpaceY < 0) {
+    M3ItemInfo& info = tile->itemInfo;
+    info.spaceX = (info.posX + _extent.x) / kCell;
+    info.spaceY = (info.posY + _extent.y) / kCell - tile->GiftChildIndex;
+    info.spaceZ = info.LayerId - 1;
+    if (info.spaceY < 0) {
       throw LayoutError(fmt::format("gift box {} has no room below it for its tiles", tile->ParentGiftItem()->ID));
     }
-    _cells[IndexOf(info.m_SpaceY, info.m_SpaceX, info.m_SpaceZ)] = tile.get();
+    _cells[IndexOf(info.spaceY, info.spaceX, info.spaceZ)] = tile.get();
   }
 }
 
@@ -155,12 +155,12 @@ void BoardModel::ChangeM3ItemWhiteGray(M3Item& tile, bool white, bool refreshVie
   const M3ItemPtr shared = tile.shared_from_this();
   if (!white) {
     tile.SetAsBottom(refreshView);
-    std::erase(m_TopItemList, shared);
+    std::erase(topItemList, shared);
     return;
   }
   tile.SetAsTop(refreshView);
-  if (std::ranges::find(m_TopItemList, shared) != m_TopItemList.end()) return;
-  m_TopItemList.push_back(shared);
+  if (std::ranges::find(topItemList, shared) != topItemList.end()) return;
+  topItemList.push_back(shared);
   onUncovered(tile);
 }
 
@@ -181,7 +181,7 @@ void BoardModel::CoverBelow(int row, int column, int layer) {
     if (tile == returned || tile->m_State != M3ItemState::Normal) continue;
     const bool overlaps = RowOf(*tile) - row < kTile;
     // Nothing would uncover again a child that a mere neighbour in its own layer had covered.
-    const bool standsBelow = tile->IsGiftChild && tile->m_ItemInfo.m_SpaceZ < layer;
+    const bool standsBelow = tile->IsGiftChild && tile->itemInfo.spaceZ < layer;
     if (overlaps || standsBelow) ChangeM3ItemWhiteGray(*tile, false, true);
   }
 }

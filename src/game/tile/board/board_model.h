@@ -50,12 +50,12 @@ class BoardModel {
   // The heaps in which the tiles drop in when a level starts, each headed by its topmost tile.
   std::vector<M3ItemList> StartGroups() const;
 
-  M3LayerList m_LayerList;
+  M3LayerList layerList;
   // The tiles in play, listed by the generator as it deals. Each stays here until its triple vanishes.
-  M3ItemList m_LeftItemList;
+  M3ItemList leftItemList;
   // The uncovered tiles; likewise.
-  M3ItemList m_TopItemList;
-  // Told of each tile that joins m_TopItemList in play.
+  M3ItemList topItemList;
+  // Told of each tile that joins topItemList in play.
   Action<M3Item&> onUncovered;
 
  private:

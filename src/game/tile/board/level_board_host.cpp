@@ -139,7 +139,7 @@ class LevelBoardHost final : public BoardHost {
 
   std::optional<Vec3> TrayAnchor() override {
     if (!Hud()) return std::nullopt;
-    return Hud()->m_CollectBannerTr->Position();
+    return Hud()->collectBannerTr->Position();
   }
 
   std::optional<Rect> AreaToFit() override {

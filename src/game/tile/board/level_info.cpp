@@ -72,9 +72,9 @@ LevelInfo M3GameHelper::GetLevelInfoBI(const LevelRuntimeVO& runtimeVO, const Le
   AddLevel(info, runtimeVO);
   AddPlay(info, runtimeVO);
   if (M3GameManager::HasInstance()) AddBoard(info, M3GameManager::Instance());
-  info.set_level_result(resultVO.m_LevelResultStr);
+  info.set_level_result(resultVO.levelResultStr);
   info.set_total_coin(resultVO.m_Coin);
-  info.set_golden_tile_get(resultVO.m_GoldTile);
+  info.set_golden_tile_get(resultVO.goldTile);
   info.add_params(KindOfLevel());
   ActivityHelper::HandleLevelInfoBiData(info, runtimeVO);
   return info;

@@ -67,7 +67,7 @@ Vec3 M3GameCollectionBanner::SeatOf(int index) const {
 }
 
 void M3GameCollectionBanner::Add(const M3ItemPtr& tile, bool automatic, bool isTwins) {
-  if (!isTwins && ((_board.AutoPassing() && !automatic) || !tile->m_ItemView->CanDrop())) return;
+  if (!isTwins && ((_board.AutoPassing() && !automatic) || !tile->itemView->CanDrop())) return;
   if (const M3ItemPtr box = tile->ParentGiftItem(); box && box->CurBelowGiftChildItem == tile) {
     box->CurBelowGiftChildItem = nullptr;
   }
@@ -102,15 +102,15 @@ void M3GameCollectionBanner::OnItemDropFinished(const M3ItemPtr& tile) {
   std::erase(_flying, tile);
   M3ItemList alike = OfType(tile->Type());
   std::erase_if(alike, std::not_fn(HasLanded));
-  if (std::ssize(alike) >= M3Const::M3_MATCH_COUNT) {
-    alike.resize(M3Const::M3_MATCH_COUNT);
+  if (std::ssize(alike) >= M3Const::kM3MatchCount) {
+    alike.resize(M3Const::kM3MatchCount);
     BeginTriple(alike);
   }
 
   M3ItemList seated = _tiles;
   std::erase_if(seated, [](const M3ItemPtr& other) { return other->m_State == M3ItemState::Droping; });
-  M3ItemCountExcludeFlying = std::ssize(seated) >= M3Const::M3_MATCH_COUNT &&
-                             std::ranges::count(seated, tile->Type(), &M3Item::Type) < M3Const::M3_MATCH_COUNT;
+  M3ItemCountExcludeFlying = std::ssize(seated) >= M3Const::kM3MatchCount &&
+                             std::ranges::count(seated, tile->Type(), &M3Item::Type) < M3Const::kM3MatchCount;
   CheckIfFullCollectionBanner();
 }
 
@@ -139,8 +139,8 @@ void M3GameCollectionBanner::CollectBonus(M3Item& tile) {
   } else {
     return;
   }
-  tile.m_ItemView->AddCollectView(nullptr);
-  const Vec3 position = tile.m_ItemView->OwnNode().Position();
+  tile.itemView->AddCollectView(nullptr);
+  const Vec3 position = tile.itemView->OwnNode().Position();
   SendBoardEvent(tile.IsCollectCard ? M3_ITEM_ACTIVITY_COLLECT : M3_ITEM_NORMAL_COLLECT,
                  {.Integer = tile.Type(), .Floats = {position.x, position.y}});
 }
@@ -196,8 +196,8 @@ void M3GameCollectionBanner::Back() {
 void M3GameCollectionBanner::SendBack(const M3ItemPtr& tile) {
   if (!Contains(tile)) return;
   BackM3Item(tile);
-  if (tile->m_ItemInfo.m_JoinCollection) {
-    _board.BackCollection()->Add(tile, tile->m_ItemInfo.m_InCollectionIndex);
+  if (tile->itemInfo.joinCollection) {
+    _board.BackCollection()->Add(tile, tile->itemInfo.inCollectionIndex);
   } else {
     _flying.push_back(tile);
     tile->BackToBirthPosition(Bind(this, &M3GameCollectionBanner::BackSuccess));
@@ -206,7 +206,7 @@ void M3GameCollectionBanner::SendBack(const M3ItemPtr& tile) {
 
 M3ItemList M3GameCollectionBanner::SuperBack(int count) {
   M3ItemList taken = InBannerM3Items();
-  const int most = std::min<int>(count, M3Const::M3_SUPER_BACK_SEAT_X.size());
+  const int most = std::min<int>(count, M3Const::kM3SuperBackSeatX.size());
   if (std::ssize(taken) > most) taken.erase(taken.begin(), taken.end() - most);
   int column = 0;
   for (const M3ItemPtr& tile : taken) {
@@ -233,12 +233,12 @@ void M3GameCollectionBanner::Refresh() {
 }
 
 void M3GameCollectionBanner::OnShuffleStart(Node* root) {
-  for (const M3ItemPtr& tile : _tiles) tile->m_ItemView->OwnNode().SetParent(root);
+  for (const M3ItemPtr& tile : _tiles) tile->itemView->OwnNode().SetParent(root);
 }
 
 void M3GameCollectionBanner::OnShuffleFinished() {
   ClearOperationList();
-  for (const M3ItemPtr& tile : _tiles) tile->m_ItemView->ReturnToLayer();
+  for (const M3ItemPtr& tile : _tiles) tile->itemView->ReturnToLayer();
 }
 
 bool M3GameCollectionBanner::Contains(const M3ItemPtr& tile) const {
@@ -282,7 +282,7 @@ int M3GameCollectionBanner::SameTypeGroupCount(int count) const { return static_
 int M3GameCollectionBanner::ExpectType() const {
   if (_tiles.empty()) return -1;
   const std::vector<int> pairs = TypesHeld(2);
-  if (pairs.empty()) return Random::Range(0, M3Const::M3_ITEM_TYPE_MAX);
+  if (pairs.empty()) return Random::Range(0, M3Const::kM3ItemTypeMax);
   return pairs[Random::Range(0, static_cast<int>(pairs.size()))];
 }
 

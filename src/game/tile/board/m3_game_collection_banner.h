@@ -55,7 +55,7 @@ class M3GameCollectionBanner {
   std::set<int> TypesHashSet() const;
   // How many faces it holds at least that many times.
   int SameTypeGroupCount(int count) const;
-  bool HasPendingTriple() const { return SameTypeGroupCount(M3Const::M3_MATCH_COUNT) > 0; }
+  bool HasPendingTriple() const { return SameTypeGroupCount(M3Const::kM3MatchCount) > 0; }
   // The face that a helpful shuffle brings up; -1 for an empty tray.
   int ExpectType() const;
 

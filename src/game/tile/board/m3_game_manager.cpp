@@ -55,8 +55,8 @@ M3GameManager& M3GameManager::Instance() { return *currentBoard; }
 bool M3GameManager::HasInstance() { return static_cast<bool>(currentBoard); }
 
 void M3GameManager::CreateGameScreen(Node* parent) {
-  const LayoutPtr layout = UIRoot::LoadPrefab(M3Const::M3_GameScreen_PREFAB_PATH_1);
-  if (!layout) throw EngineError("no layout {}", M3Const::M3_GameScreen_PREFAB_PATH_1);
+  const LayoutPtr layout = UIRoot::LoadPrefab(M3Const::kM3GameScreenPrefabPath1);
+  if (!layout) throw EngineError("no layout {}", M3Const::kM3GameScreenPrefabPath1);
   gameScreen = layout->Instantiate(parent);
 }
 
@@ -131,7 +131,7 @@ void M3GameManager::OnDestroy() {
 }
 
 Routine M3GameManager::SetUp() {
-  constexpr float kTripleSeconds = M3Const::HideScaleDuration + M3Const::HideScaleToZeroTime + 0.01f;
+  constexpr float kTripleSeconds = M3Const::kHideScaleDuration + M3Const::kHideScaleToZeroTime + 0.01f;
   constexpr float kFirstCheckSeconds = 1;
   constexpr float kCheckSeconds = 0.5f;
 
@@ -249,17 +249,17 @@ void M3GameManager::InitModel(const M3LevelLayout& layout) {
 }
 
 void M3GameManager::InitView(bool isLevelSecond) {
-  for (const auto& layer : _model.m_LayerList) {
-    const Ref<Node> layerNode = SpawnUnder(_layerRootOffset, M3Const::M3_LAYER_PREFAB_PATH);
+  for (const auto& layer : _model.layerList) {
+    const Ref<Node> layerNode = SpawnUnder(_layerRootOffset, M3Const::kM3LayerPrefabPath);
     // Effects of an earlier level may have gone to the pool with it.
     layerNode->DestroyChildren();
     layer->InitView(layerNode);
-    layer->m_LayerView->MoveToOriginPosition();
-    for (const M3ItemPtr& tile : layer->m_ItemList) {
-      tile->InitView(SpawnUnder(layerNode, M3Const::M3_ITEM_PREFAB_PATH), isLevelSecond, tile->IsLight());
+    layer->layerView->MoveToOriginPosition();
+    for (const M3ItemPtr& tile : layer->itemList) {
+      tile->InitView(SpawnUnder(layerNode, M3Const::kM3ItemPrefabPath), isLevelSecond, tile->IsLight());
     }
   }
-  for (const M3ItemPtr& tile : _model.AllItems()) tile->m_ItemView->SetGiftBoxChildTiles();
+  for (const M3ItemPtr& tile : _model.AllItems()) tile->itemView->SetGiftBoxChildTiles();
 }
 
 void M3GameManager::CleanLevel() {
@@ -279,9 +279,9 @@ void M3GameManager::RecycleViews() {
     Tweens::Kill(view->GetNode());
     GameObjectPoolManager::Instance().RecycleGameObject(view->GetNode());
   };
-  for (const auto& layer : _model.m_LayerList) {
-    for (const M3ItemPtr& tile : layer->m_ItemList) recycle(std::exchange(tile->m_ItemView, nullptr));
-    recycle(std::exchange(layer->m_LayerView, nullptr));
+  for (const auto& layer : _model.layerList) {
+    for (const M3ItemPtr& tile : layer->itemList) recycle(std::exchange(tile->itemView, nullptr));
+    recycle(std::exchange(layer->layerView, nullptr));
   }
 }
 
@@ -296,22 +296,22 @@ void M3GameManager::ClearAllGameList() {
   if (_holdingArea) _holdingArea->Clear();
 }
 
-M3ItemList M3GameManager::LeftSelectableItemList() const { return Those(_model.m_LeftItemList, &M3Item::CanAutoMatch); }
+M3ItemList M3GameManager::LeftSelectableItemList() const { return Those(_model.leftItemList, &M3Item::CanAutoMatch); }
 
-M3ItemList M3GameManager::SelectableItemList() const { return Those(_model.m_TopItemList, &M3Item::CanSelect); }
+M3ItemList M3GameManager::SelectableItemList() const { return Those(_model.topItemList, &M3Item::CanSelect); }
 
 int M3GameManager::TilesLeftToMatch() const {
-  return static_cast<int>(std::ranges::count(_model.m_LeftItemList, false, &M3Item::IsGiftBox));
+  return static_cast<int>(std::ranges::count(_model.leftItemList, false, &M3Item::IsGiftBox));
 }
 
 M3ItemPtr M3GameManager::GetRandomTopWhiteCard() const {
-  const M3ItemList& top = _model.m_TopItemList;
+  const M3ItemList& top = _model.topItemList;
   return top.empty() ? nullptr : top[Random::Range(0, static_cast<int>(top.size()))];
 }
 
 M3ItemPtr M3GameManager::GetItemBySpacePos(int column, int row, int layer) const {
-  const auto found = std::ranges::find(_model.m_LeftItemList, Vec3Int(column, row, layer), &M3Item::PosInSpace);
-  return found == _model.m_LeftItemList.end() ? nullptr : *found;
+  const auto found = std::ranges::find(_model.leftItemList, Vec3Int(column, row, layer), &M3Item::PosInSpace);
+  return found == _model.leftItemList.end() ? nullptr : *found;
 }
 
 }  // namespace velmora

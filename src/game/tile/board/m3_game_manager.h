@@ -44,9 +44,9 @@ class M3GameManager : public Component {
   // Tiles
 
   BoardModel& Model() { return _model; }
-  const M3LayerList& LayersData() const { return _model.m_LayerList; }
-  M3ItemList& LeftItemList() { return _model.m_LeftItemList; }
-  M3ItemList& TopItemList() { return _model.m_TopItemList; }
+  const M3LayerList& LayersData() const { return _model.layerList; }
+  M3ItemList& LeftItemList() { return _model.leftItemList; }
+  M3ItemList& TopItemList() { return _model.topItemList; }
   // Those in play that lie on the board.
   M3ItemList LeftSelectableItemList() const;
   // The uncovered ones that can be taken now.

@@ -20,15 +20,14 @@ using namespace Game::M3GameEvent;
 void M3GameManager::GameUpdate() {
   if (!Input::MouseWentUp() || !AcceptsTaps()) return;
   const M3ItemPtr tile = CheckTouchItem();
-  if (tile && !tile->m_ItemView->TwinsCollecting) SelectItem(tile);
+  if (tile && !tile->itemView->TwinsCollecting) SelectItem(tile);
 }
 
 bool M3GameManager::AcceptsTaps() const {
   if (!_tray || AnyDungeonUnlock()) return false;
   if (UIManager::Instance().HavePopUpWindow() || UIRoot::Instance().IsInputDisable()) return false;
   if (boardHost->IsShowingPropGuide()) return false;
-  return std::ranges::none_of(_model.AllItems(),
-                              [](const M3ItemPtr& tile) { return tile->m_ItemView->IsGiftBoxBusy(); });
+  return std::ranges::none_of(_model.AllItems(), [](const M3ItemPtr& tile) { return tile->itemView->IsGiftBoxBusy(); });
 }
 
 bool M3GameManager::WillOverflowCollectionBanner() const {
@@ -44,13 +43,13 @@ M3ItemPtr M3GameManager::CheckTouchItem() const {
 void M3GameManager::SelectItem(const M3ItemPtr& tile) {
   if (!tile->CanSelect()) {
     return Log::Info("m3Item.CanSelect == false  ID->{} state->{} isLock->{}", tile->ID, EnumName(tile->m_State),
-                     tile->m_IsLocked);
+                     tile->isLocked);
   }
   if (WillOverflowCollectionBanner()) {
     return Log::Info("WillOverflowCollectionBanner  ID->{} state {}", tile->ID, EnumName(tile->m_State));
   }
 
-  M3ItemView& view = *tile->m_ItemView;
+  M3ItemView& view = *tile->itemView;
   if (tile->IsGiftBox()) view.SetGiftClickAnim();
   if (view.CurtainClose()) {
     view.SetSpineAnim("touch");
@@ -76,14 +75,14 @@ Routine M3GameManager::WaitForGlueEnd(M3ItemPtr tile, M3ItemPtr partner) {
 
   const auto [leader, follower] =
       tile->CurCardEnum == CardEnum::Twins ? std::pair(tile, partner) : std::pair(partner, tile);
-  leader->m_ItemView->TwinsCollecting = follower->m_ItemView->TwinsCollecting = true;
+  leader->itemView->TwinsCollecting = follower->itemView->TwinsCollecting = true;
   UIRoot::Instance().AddTouchBlock();
-  leader->m_ItemView->SetTwinsBreakAnim();
+  leader->itemView->SetTwinsBreakAnim();
   PlayBoardSound(BoardSound::GlueBreak);
   co_await Seconds(kStretchSeconds);
-  leader->m_ItemView->BornGlueEfx();
+  leader->itemView->BornGlueEfx();
   co_await Seconds(kSnapSeconds);
-  leader->m_ItemView->BornGlueBreakEfx();
+  leader->itemView->BornGlueBreakEfx();
   UIRoot::Instance().RemoveTouchBlock();
 
   _tray->Add(leader, _autoPassing, false);
@@ -91,8 +90,8 @@ Routine M3GameManager::WaitForGlueEnd(M3ItemPtr tile, M3ItemPtr partner) {
   TwinsLeft = tile;
   TwinsRight = partner;
   for (const M3ItemPtr& twin : {leader, follower}) {
-    Tweens::LocalRotate(twin->m_ItemView, kNoRotation, kStraightenSeconds);
-    twin->m_ItemView->ResetToNormalCardEnum();
+    Tweens::LocalRotate(twin->itemView, kNoRotation, kStraightenSeconds);
+    twin->itemView->ResetToNormalCardEnum();
   }
 }
 

@@ -41,10 +41,10 @@ Tween DropIn(const M3ItemPtr& tile, float delay) {
   constexpr float kBounceHeight = 0.2f;
   constexpr float kBounceSeconds = 0.2f;
 
-  const Ref<Node> node = tile->m_ItemView->GetNode();
-  const Vec3 place = tile->m_ItemInfo.OriginPos;
-  tile->m_IsLocked = true;
-  node->SetLocalPosition(place + ToVec3(M3Const::LayerBirthPos));
+  const Ref<Node> node = tile->itemView->GetNode();
+  const Vec3 place = tile->itemInfo.OriginPos;
+  tile->isLocked = true;
+  node->SetLocalPosition(place + ToVec3(M3Const::kLayerBirthPos));
   return Tweens::Sequence()
       .AppendInterval(delay)
       .Append(Tweens::LocalMoveY(node, place.y, kFallSeconds))
@@ -76,7 +76,7 @@ Routine M3GameManager::DropTilesIn(bool retry) {
   // A box cannot give while it or its children are still in the air.
   co_await While([this] {
     return std::ranges::any_of(_model.AllItems(), [](const M3ItemPtr& tile) {
-      return tile->m_IsLocked && (tile->IsGiftBox() || tile->IsGiftChild);
+      return tile->isLocked && (tile->IsGiftBox() || tile->IsGiftChild);
     });
   });
   RefreshAllGiftBox();
@@ -91,7 +91,7 @@ Routine M3GameManager::SlideBoardIn(bool retry) {
 
   AudioManager::Instance().PlaySound("sfx_gamestart");
   _layerRoot->SetLocalPosition(WithX(_layerRoot->LocalPosition(), kOffScreen));
-  co_await Tweens::LocalMoveX(_layerRoot, 0, M3Const::LayerAppearDuration).SetDelay(M3Const::LayerAppearDelay);
+  co_await Tweens::LocalMoveX(_layerRoot, 0, M3Const::kLayerAppearDuration).SetDelay(M3Const::kLayerAppearDelay);
   RefreshAllGiftBox();
   boardHost->OnLevelReady(*this, retry);
   UIRoot::Instance().RemoveTouchBlock();
@@ -121,9 +121,9 @@ void M3GameManager::FindItemsTryToRegisterTarget() {
   if (topmost == tiles.rend()) return;
 
   // A node of its own, because the guide gives its target a rectangle, and the tile may not have settled yet.
-  const Ref<Node> layer = (*topmost)->m_ItemView->OwnNode().Parent();
+  const Ref<Node> layer = (*topmost)->itemView->OwnNode().Parent();
   const Ref<Node> spot = Node::Create(lesson->spotName, layer);
-  spot->SetLocalPosition((*topmost)->m_ItemInfo.OriginPos + ToVec3(lesson->spotOffset));
+  spot->SetLocalPosition((*topmost)->itemInfo.OriginPos + ToVec3(lesson->spotOffset));
   boardHost->RegisterLessonTarget(lesson->lesson, spot);
 }
 
@@ -135,7 +135,7 @@ void M3GameManager::OnClickGuide() {
   if (boardHost->IsShowingGuide() || UIManager::Instance().HavePopUpWindow()) return;
   const M3ItemList tiles = SelectableItemList();
   if (tiles.empty()) return;
-  boardHost->RegisterLessonTarget(TileLesson::Click, tiles.front()->m_ItemView->GetNode());
+  boardHost->RegisterLessonTarget(TileLesson::Click, tiles.front()->itemView->GetNode());
   boardHost->ShowClickLesson();
 }
 

@@ -55,8 +55,8 @@ void M3GameManager::OnM3ItemCrash(const Data& data) {
   // A board that has been left, or not yet set up, hears the triples of the one in play but has no level to judge.
   if (!_tray) return;
   for (const M3ItemPtr& tile : data.As<M3ItemList>().value_or(M3ItemList())) {
-    std::erase(_model.m_LeftItemList, tile);
-    std::erase(_model.m_TopItemList, tile);
+    std::erase(_model.leftItemList, tile);
+    std::erase(_model.topItemList, tile);
   }
   if (TilesLeftToMatch() == 0 && !_tray->IsExistItem()) {
     boardHost->OnBoardWon();
@@ -82,7 +82,7 @@ bool M3GameManager::TargetsMetOnceTrayClears() const {
   for (const auto& [type, alike] : _tray->GroupByType()) {
     M3ItemList waiting = alike;
     std::erase_if(waiting, [](const M3ItemPtr& tile) { return tile->m_State == M3ItemState::TweeningHide; });
-    const size_t tripled = waiting.size() / M3Const::M3_MATCH_COUNT * M3Const::M3_MATCH_COUNT;
+    const size_t tripled = waiting.size() / M3Const::kM3MatchCount * M3Const::kM3MatchCount;
     anyTriple |= tripled > 0;
     for (size_t i = 0; i < tripled; ++i) {
       const M3Item& tile = *waiting[i];
@@ -100,7 +100,7 @@ bool M3GameManager::TargetsMetOnceTrayClears() const {
 
 void M3GameManager::DealAllItemsSpBlockState() {
   bool flipped = false;
-  for (const M3ItemPtr& tile : _model.m_LeftItemList) flipped |= tile->m_ItemView->DealCurtainOpenClose();
+  for (const M3ItemPtr& tile : _model.leftItemList) flipped |= tile->itemView->DealCurtainOpenClose();
   if (flipped) PlayBoardSound(BoardSound::CurtainFlip);
   _stuckCheck.Stop();
   _stuckCheck = StartRoutine(RerFlashIfOnlyCurtainCanClick());
@@ -115,11 +115,11 @@ Routine M3GameManager::RerFlashIfOnlyCurtainCanClick() {
   if (GameOverByNoPos) co_return;
 
   // A box, a tile still inside one and a twin whose partner is covered are uncovered, but no move.
-  M3ItemList moves = _model.m_TopItemList;
+  M3ItemList moves = _model.topItemList;
   std::erase_if(moves, [](const M3ItemPtr& tile) {
-    return !tile->IsLight() || !tile->m_ItemView->CanDrop() || (tile->IsGiftChild && !tile->HasBornOut);
+    return !tile->IsLight() || !tile->itemView->CanDrop() || (tile->IsGiftChild && !tile->HasBornOut);
   });
-  const auto isClosed = [](const M3ItemPtr& tile) { return tile->m_ItemView->CurtainClose(); };
+  const auto isClosed = [](const M3ItemPtr& tile) { return tile->itemView->CurtainClose(); };
   if (moves.empty() || !std::ranges::all_of(moves, isClosed)) co_return;
   FailByCurtainBlock = true;
   boardHost->OnNoMovesLeft();
@@ -127,31 +127,31 @@ Routine M3GameManager::RerFlashIfOnlyCurtainCanClick() {
 
 void M3GameManager::OnEventCurtainDestroyAll() {
   FailByCurtainBlock = false;
-  for (const M3ItemPtr& tile : _model.m_LeftItemList) {
-    if (tile->IsCurtain()) tile->m_ItemView->ResetToNormalCardEnum();
+  for (const M3ItemPtr& tile : _model.leftItemList) {
+    if (tile->IsCurtain()) tile->itemView->ResetToNormalCardEnum();
   }
 }
 
 void M3GameManager::ShowBlocks(bool show) {
-  for (const M3ItemPtr& tile : _model.AllItems()) tile->m_ItemView->HideOrShowBlockOnMe(show);
+  for (const M3ItemPtr& tile : _model.AllItems()) tile->itemView->HideOrShowBlockOnMe(show);
 }
 
 void M3GameManager::RefreshAllGiftBox() {
-  for (const M3ItemPtr& tile : _model.AllItems()) tile->m_ItemView->RefreshGiftBox();
+  for (const M3ItemPtr& tile : _model.AllItems()) tile->itemView->RefreshGiftBox();
 }
 
 bool M3GameManager::IsExistDown(const M3Item& box) const {
   constexpr float kInTheWay = 1.4f;
 
   const Vec3Int cell = box.PosInSpace();
-  const Vec3 spot = box.m_ItemView->OwnNode().Position() - Vec3(0, _rootScale, 0);
+  const Vec3 spot = box.itemView->OwnNode().Position() - Vec3(0, _rootScale, 0);
   const Vec3 tileSize(_rootScale, _rootScale, 1);
   const auto isInTheWay = [&](const M3Item* tile) {
-    if (tile == &box || !tile->CanAutoMatch() || !tile->m_ItemView->OwnNode().ActiveSelf()) return false;
+    if (tile == &box || !tile->CanAutoMatch() || !tile->itemView->OwnNode().ActiveSelf()) return false;
     if (tile->IsGiftChild && !tile->HasBornOut) return false;
-    return Length((tile->m_ItemView->OwnNode().Position() - spot) / tileSize) < kInTheWay;
+    return Length((tile->itemView->OwnNode().Position() - spot) / tileSize) < kInTheWay;
   };
-  return std::ranges::any_of(_model.Around(cell.y - M3Const::CheckLength, cell.x, cell.z, _model.MaxLayoutXYZ().z),
+  return std::ranges::any_of(_model.Around(cell.y - M3Const::kCheckLength, cell.x, cell.z, _model.MaxLayoutXYZ().z),
                              isInTheWay);
 }
 
@@ -160,7 +160,7 @@ void M3GameManager::InitStack() {
   _luckyStack.Clear();
   _luckyStack.InitSlotControl(_luckyRows, boardHost->LevelNumber());
   // The first layout of an ordinary level gets no help.
-  if (boardHost->IsLevelSecond() || !boardHost->IsNormalLevel()) _luckyStack.InitWithList(_model.m_LeftItemList);
+  if (boardHost->IsLevelSecond() || !boardHost->IsNormalLevel()) _luckyStack.InitWithList(_model.leftItemList);
 }
 
 void M3GameManager::OnM3ItemUpdate(const Data& data) {

@@ -86,7 +86,7 @@ void M3GameManager::FitBackground() {
 }
 
 void M3GameManager::RefreshTheme() {
-  for (const auto& layer : _model.m_LayerList) layer->RefreshTheme();
+  for (const auto& layer : _model.layerList) layer->RefreshTheme();
 }
 
 void M3GameManager::DisposeRootScale(const M3LevelLayout& layout) {
@@ -127,7 +127,7 @@ void M3GameManager::FitUnder(float ceiling, const Rect& tiles) {
 // the super back's first tiles, which stand a row over the tray's middle and are as tall as the tray's.
 void M3GameManager::FillBand(const Rect& band, const Rect& tiles) {
   const float seatsTop = band.YMin() + _trayCenter->Position().y - _trayNode->Position().y +
-                         M3Const::M3_SUPER_BACK_SEAT_Y_OFFSET + M3GameBackCollection::kRise.y + kTileHeight / 2;
+                         M3Const::kM3SuperBackSeatYOffset + M3GameBackCollection::kRise.y + kTileHeight / 2;
   const Rect room = Rect::FromMinMax({band.XMin(), seatsTop}, band.Max());
   if (room.Empty()) return;
   _rootScale = std::min(room.width / (tiles.width + 1), room.height / (tiles.height + kTileHeight));
@@ -144,7 +144,7 @@ std::vector<Vec3> M3GameManager::TraySeats() const {
   const float shift = ExtSeat > 0 ? -0.5f : 0;
   std::vector<Vec3> seats;
   for (const float x : M3Const::M3_COLLECTION_BANNER_SEAT_X) {
-    const float z = M3Const::M3_COLLECTION_BANNER_Z_OFFSET - kDepthPerSeat * static_cast<float>(seats.size());
+    const float z = M3Const::kM3CollectionBannerZOffset - kDepthPerSeat * static_cast<float>(seats.size());
     seats.emplace_back(x + shift, _trayCenter->Position().y - kSeatDrop, z);
   }
   return seats;
@@ -152,9 +152,9 @@ std::vector<Vec3> M3GameManager::TraySeats() const {
 
 std::vector<Vec3> M3GameManager::HoldingAreaSeats() const {
   std::vector<Vec3> seats;
-  for (const float x : M3Const::M3_SUPER_BACK_SEAT_X) {
-    const float z = M3Const::M3_BACK_COLLECTION__Z_OFFSET - kDepthPerSeat * static_cast<float>(seats.size());
-    seats.emplace_back(x, _trayCenter->Position().y + M3Const::M3_SUPER_BACK_SEAT_Y_OFFSET, z);
+  for (const float x : M3Const::kM3SuperBackSeatX) {
+    const float z = M3Const::kM3BackCollectionZOffset - kDepthPerSeat * static_cast<float>(seats.size());
+    seats.emplace_back(x, _trayCenter->Position().y + M3Const::kM3SuperBackSeatYOffset, z);
   }
   return seats;
 }

@@ -20,18 +20,18 @@ void M3LayerView::Init(const M3LayerInfo& info) {
   MoveToBirthPosition();
 }
 
-void M3LayerView::MoveToBirthPosition() { OwnNode().SetLocalPosition(ToVec3(M3Const::LayerBirthPos, Depth())); }
+void M3LayerView::MoveToBirthPosition() { OwnNode().SetLocalPosition(ToVec3(M3Const::kLayerBirthPos, Depth())); }
 
 void M3LayerView::MoveToOriginPosition() { OwnNode().SetLocalPosition({0, 0, Depth()}); }
 
 void M3LayerView::OnAppear(Action<> onFinished) {
-  Tweens::LocalMove(this, {0, 0, Depth()}, M3Const::LayerAppearDuration)
-      .SetDelay(M3Const::LayerAppearDelay * static_cast<float>(_info.m_SpaceZ))
+  Tweens::LocalMove(this, {0, 0, Depth()}, M3Const::kLayerAppearDuration)
+      .SetDelay(M3Const::kLayerAppearDelay * static_cast<float>(_info.spaceZ))
       .OnComplete(std::move(onFinished));
 }
 
 void M3Layer::InitData(const M3LevelLayer& data, int z) {
-  m_LayerInfo = {.m_ZOrder = z, .m_SpaceZ = z - 1};
+  _layerInfo = {.zOrder = z, .spaceZ = z - 1};
   for (const std::vector<int>& entry : data.t) {
     if (entry.size() < 2) throw LayoutError(fmt::format("a tile of layer {} has no position", z));
     const int x = entry[0];
@@ -48,25 +48,25 @@ void M3Layer::InitData(const M3LevelLayer& data, int z) {
 }
 
 M3ItemPtr M3Layer::AddTile(const M3ItemInfo& info) {
-  const int id = m_LayerInfo.m_ZOrder * kIdsPerLayer + static_cast<int>(m_ItemList.size()) + 1;
-  return m_ItemList.emplace_back(std::make_shared<M3Item>(id, info));
+  const int id = _layerInfo.zOrder * kIdsPerLayer + static_cast<int>(itemList.size()) + 1;
+  return itemList.emplace_back(std::make_shared<M3Item>(id, info));
 }
 
 void M3Layer::InitView(Node* layerObject) {
-  m_LayerView = layerObject->Require<M3LayerView>();
-  m_LayerView->Init(m_LayerInfo);
+  layerView = layerObject->Require<M3LayerView>();
+  layerView->Init(_layerInfo);
 }
 
-void M3Layer::Appear(Action<> onFinished) { m_LayerView->OnAppear(std::move(onFinished)); }
+void M3Layer::Appear(Action<> onFinished) { layerView->OnAppear(std::move(onFinished)); }
 
 void M3Layer::ReAppear(Action<> onFinished) {
-  m_LayerView->MoveToBirthPosition();
+  layerView->MoveToBirthPosition();
   Appear(std::move(onFinished));
 }
 
 void M3Layer::RefreshTheme() {
-  for (const M3ItemPtr& tile : m_ItemList) {
-    if (tile->m_ItemView) tile->m_ItemView->RefreshIcon();
+  for (const M3ItemPtr& tile : itemList) {
+    if (tile->itemView) tile->itemView->RefreshIcon();
   }
 }
 

@@ -10,9 +10,9 @@ namespace velmora {
 
 struct M3LayerInfo {
   // From 1 for the bottom layer.
-  int m_ZOrder = 1;
+  int zOrder = 1;
   // From 0.
-  int m_SpaceZ = 0;
+  int spaceZ = 0;
 };
 
 // The node that holds a layer's tiles.
@@ -24,7 +24,7 @@ class M3LayerView : public Component {
   void OnAppear(Action<> onFinished);
 
  private:
-  float Depth() const { return static_cast<float>(-_info.m_ZOrder); }
+  float Depth() const { return static_cast<float>(-_info.zOrder); }
 
   M3LayerInfo _info;
 };
@@ -39,10 +39,10 @@ class M3Layer {
   void ReAppear(Action<> onFinished);
   void RefreshTheme();
 
-  M3LayerInfo m_LayerInfo;
-  Ref<M3LayerView> m_LayerView;
+  M3LayerInfo _layerInfo;
+  Ref<M3LayerView> layerView;
   // In the layout's order; a gift box is followed by its children.
-  M3ItemList m_ItemList;
+  M3ItemList itemList;
 
  private:
   M3ItemPtr AddTile(const M3ItemInfo& info);

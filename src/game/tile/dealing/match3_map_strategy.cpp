@@ -29,7 +29,7 @@ LevelGroupSystem& Groups() { return LevelGroupSystem::Instance(); }
 
 int CountTiles(const M3LayerList& layerList) {
   size_t count = 0;
-  for (const auto& layer : layerList) count += layer->m_ItemList.size();
+  for (const auto& layer : layerList) count += layer->itemList.size();
   return static_cast<int>(count);
 }
 
@@ -48,7 +48,7 @@ void TriggerClearToZeroMatchEight() {
 
 std::vector<int> ChooseFaces(GenStrategyEnum strategy, int kinds) {
   if (strategy != GenStrategyEnum::FlowerDungeon) {
-    return Level().GetGenTiles(std::clamp(kinds, M3Const::M3_ITEM_TYPE_MIN, M3Const::M3_ITEM_TYPE_MAX));
+    return Level().GetGenTiles(std::clamp(kinds, M3Const::kM3ItemTypeMin, M3Const::kM3ItemTypeMax));
   }
   const DungeonLevelsPort* dungeon = DungeonLevelsOf(Level().levelEnum);
   return dungeon ? dungeon->GetTileCons() : std::vector<int>();

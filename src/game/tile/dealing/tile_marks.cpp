@@ -36,7 +36,7 @@ void GenBonusLayer(const GenBonusLayerData& bonus, const M3LayerList& layerList)
 
   for (const int fromTop : bonus.BonusGenLayers) {
     if (fromTop < 1 || fromTop > std::ssize(layerList)) continue;
-    for (const M3ItemPtr& tile : WithoutBoxes(layerList[layerList.size() - fromTop]->m_ItemList)) {
+    for (const M3ItemPtr& tile : WithoutBoxes(layerList[layerList.size() - fromTop]->itemList)) {
       if (faces.empty()) return;
       tile->SetType(faces.back());
       faces.pop_back();
@@ -50,7 +50,7 @@ int GenGoldenTileLucky::GenMatch3Golden(const M3ItemList& leftItemList, int gold
 
   M3ItemList candidates;
   for (const auto& [face, tiles] : byFace) {
-    if (tiles.size() == M3Const::M3_MATCH_COUNT && std::ranges::any_of(tiles, IsSpecial)) continue;
+    if (tiles.size() == M3Const::kM3MatchCount && std::ranges::any_of(tiles, IsSpecial)) continue;
     std::ranges::remove_copy_if(tiles, std::back_inserter(candidates), IsSpecial);
   }
   return Gild(candidates, goldenCount);

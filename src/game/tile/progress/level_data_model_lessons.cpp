@@ -44,7 +44,7 @@ void TeachBackProp() {
   for (const M3ItemPtr& taken : {tile, tile->TwinsM3Item()}) {
     if (!taken) continue;
     board.CollectionBanner()->Add(taken, false, taken != tile);
-    taken->m_ItemView->FinishFlight();
+    taken->itemView->FinishFlight();
   }
   TeachProp(GuideTrigger::ClickBack, M3_PROPS_BACK_GUIDE);
 }

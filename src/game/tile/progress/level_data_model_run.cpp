@@ -33,8 +33,8 @@ const M3GameManager* Board() { return M3GameManager::HasInstance() ? &M3GameMana
 
 std::shared_ptr<LevelResultVO> NewResult(std::string outcome) {
   auto result = std::make_shared<LevelResultVO>();
-  result->m_LevelResultStr = std::move(outcome);
-  result->m_LevelEndTime = TimeUtils::DeviceMilliseconds();
+  result->levelResultStr = std::move(outcome);
+  result->levelEndTime = TimeUtils::DeviceMilliseconds();
   return result;
 }
 
@@ -142,16 +142,16 @@ void LevelDataModel::RecordVictory() {
   LevelResultVO& result = *LevelResult;
   result.m_Victory = true;
   result.m_Coin = LevelDataHelper::GetWinCoins();
-  result.m_DecoCoin = LevelDataHelper::GetWinKeys();
+  result.decoCoin = LevelDataHelper::GetWinKeys();
   if (LevelRuntime) {
-    result.m_GoldTile = LevelRuntime->CollectGoldenCount;
+    result.goldTile = LevelRuntime->CollectGoldenCount;
     result.RankScore = LevelRuntime->RankScore;
   }
   const M3GameManager* board = Board();
   if (!board) return;
-  result.m_DecoCoin += board->CurCollectCount;
+  result.decoCoin += board->CurCollectCount;
   // A coin or key level pays what was gathered.
-  if (board->CurKeyCount > 0) result.m_DecoCoin = board->CurKeyCount;
+  if (board->CurKeyCount > 0) result.decoCoin = board->CurKeyCount;
   if (board->CurCoinCount > 0) result.m_Coin = board->CurCoinCount;
 }
 
@@ -164,13 +164,13 @@ void LevelDataModel::GrantVictoryRewards() {
     UserData::Instance().AddRes(resourceId, amount, {ItemChangeReason::LevelWin, passed});
   };
 
-  if (result.m_GoldTile > 0) {
+  if (result.goldTile > 0) {
     StorageGolden& golden = Profile().GoldenCollect();
-    golden.SetGoldNum(golden.GoldNum() + result.m_GoldTile);
-    if (!IsDungeonLevel()) LevelDataHelper::NoteWinnings(ToInt(ResourceId::GoldTile), result.m_GoldTile);
+    golden.SetGoldNum(golden.GoldNum() + result.goldTile);
+    if (!IsDungeonLevel()) LevelDataHelper::NoteWinnings(ToInt(ResourceId::GoldTile), result.goldTile);
   }
   pay(ToInt(ResourceId::Coin), result.m_Coin);
-  pay(LevelDataHelper::GetCurRoomKey(), result.m_DecoCoin);
+  pay(LevelDataHelper::GetCurRoomKey(), result.decoCoin);
   // The life that entering the level cost.
   EnergyModel& lives = EnergyModel::Instance();
   if (!lives.IsEnergyUnlimited()) lives.AddEnergy(1, {ItemChangeReason::PlayLevelStart, passed});
@@ -201,7 +201,7 @@ void LevelDataModel::GameFailed(QuitEnum quit) {
 void LevelDataModel::GameForceQuit(bool countAsFailure) {
   LevelDataHelper::LevelFail(QuitEnum::ForceQuit);
   LevelResult = NewResult("quit");
-  LevelResult->m_ForceQuit = true;
+  LevelResult->forceQuit = true;
   if (countAsFailure) UpdateLevelFailedTimes(false);
   IsLevelSecond = false;
   SendLevelInfoBI();
@@ -255,7 +255,7 @@ void LevelDataModel::UseItemSuccess(int propId, int) {
 
 // By the game's running time: a device clock set back does not hold the props.
 bool LevelDataModel::IsInItemCD() const {
-  return _lastUseItemTime != 0 && TimeUtils::SteadyMilliseconds() - _lastUseItemTime <= M3Const::ItemCDTime;
+  return _lastUseItemTime != 0 && TimeUtils::SteadyMilliseconds() - _lastUseItemTime <= M3Const::kItemCDTime;
 }
 
 void LevelDataModel::RecordResurrect(bool byVideo) {

@@ -61,15 +61,15 @@ struct LevelRuntimeVO {
 // How a run ended.
 struct LevelResultVO {
   bool m_Victory = false;
-  bool m_ForceQuit = false;
+  bool forceQuit = false;
   // "pass", "fail" or "quit".
-  std::string m_LevelResultStr;
+  std::string levelResultStr;
   // A device stamp in milliseconds.
-  int64_t m_LevelEndTime = 0;
+  int64_t levelEndTime = 0;
   int m_Coin = 0;
   // Keys, or the collection room's tokens.
-  int m_DecoCoin = 0;
-  int m_GoldTile = 0;
+  int decoCoin = 0;
+  int goldTile = 0;
   int RankScore = 0;
 };
 

@@ -38,13 +38,13 @@ void SkinDataModel::UnlockSkinTheme(int themeId) {
 }
 
 RowPtr<TableThemeConf> SkinDataModel::GetCurrThemeConfig() {
-  if (CurrSkinThemeID() == 0) SetCurrSkinThemeID(M3Const::DefautThemeId);
+  if (CurrSkinThemeID() == 0) SetCurrSkinThemeID(M3Const::kDefaultThemeId);
   return M3ConfigManager::Instance().GetTableThemeConf(CurrSkinThemeID());
 }
 
 SpritePtr SkinDataModel::GetTileSprite(int tileId) const {
   return ResourcesManager::Instance().GetSpriteVariant(TileSkinAtlas(),
-                                                       std::to_string(tileId + M3Const::M3_ITEM_TYPE_OFFSET));
+                                                       std::to_string(tileId + M3Const::kM3ItemTypeOffset));
 }
 
 const std::vector<std::shared_ptr<SkinBaseVO>>& SkinDataModel::GetSkinForYou() {

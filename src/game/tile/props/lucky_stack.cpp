@@ -6,7 +6,7 @@
 namespace velmora {
 namespace {
 
-bool IsInStack(const M3Item& tile) { return tile.m_ItemInfo.AreaType == AreaEnum::Stack; }
+bool IsInStack(const M3Item& tile) { return tile.itemInfo.AreaType == AreaEnum::Stack; }
 
 }  // namespace
 

@@ -14,8 +14,8 @@ void M3GameBackCollection::Init(std::vector<Vec3> seats) {
 void M3GameBackCollection::ResetSeats(std::vector<Vec3> seats) {
   for (size_t column = 0; column < _columns.size(); ++column) {
     for (const M3ItemPtr& tile : _columns[column]) {
-      tile->m_ItemInfo.SetOriginPos(tile->m_ItemInfo.OriginPos + seats[column] - _seats[column]);
-      tile->AdjustPos(tile->m_ItemInfo.OriginPos);
+      tile->itemInfo.SetOriginPos(tile->itemInfo.OriginPos + seats[column] - _seats[column]);
+      tile->AdjustPos(tile->itemInfo.OriginPos);
     }
   }
   _seats = std::move(seats);
@@ -24,9 +24,9 @@ void M3GameBackCollection::ResetSeats(std::vector<Vec3> seats) {
 void M3GameBackCollection::Add(const M3ItemPtr& tile, int column) {
   _columns[column].push_back(tile);
   const Vec3 place = _seats[column] + kRise * static_cast<float>(_columns[column].size());
-  tile->m_ItemInfo.m_JoinCollection = true;
-  tile->m_ItemInfo.m_InCollectionIndex = column;
-  tile->m_ItemInfo.SetOriginPos(place);
+  tile->itemInfo.joinCollection = true;
+  tile->itemInfo.inCollectionIndex = column;
+  tile->itemInfo.SetOriginPos(place);
   tile->BackToBackCollection(place, Bind(this, &M3GameBackCollection::SetListItemStatus));
 }
 
@@ -45,7 +45,7 @@ void M3GameBackCollection::SetListItemStatus() {
   for (const M3ItemList& column : _columns) {
     for (const M3ItemPtr& tile : column) {
       // Taken in the air, it would never tell the tray that it has landed.
-      if (tile->m_ItemView->IsFlying()) continue;
+      if (tile->itemView->IsFlying()) continue;
       tile->m_State = tile == column.back() ? M3ItemState::InCollection : M3ItemState::InCollectionOverlap;
       tile->RefreshView();
     }

@@ -82,21 +82,21 @@ void M3GameHelper::GoHomeCheckInterstital(std::string_view placementId, Action<b
 
 std::vector<Proceeds> M3GameHelper::RandomProceeds(const RewardGiftPack& rewardPack) {
   std::vector<Proceeds> drawn;
-  if (const auto& regular = rewardPack.m_ItemRegular) {
-    drawn.push_back({regular->m_ResourceId, Random::Range(regular->m_AmountMin, regular->m_AmountMax)});
+  if (const auto& regular = rewardPack.itemRegular) {
+    drawn.push_back({regular->resourceId, Random::Range(regular->amountMin, regular->amountMax)});
   }
-  if (rewardPack.m_ItemRandom.empty()) return drawn;
+  if (rewardPack.itemRandom.empty()) return drawn;
 
   int roll = Random::Range(0, 100);
   size_t chosen = 0;
-  for (const int weight : rewardPack.m_RandomItemWeightList) {
+  for (const int weight : rewardPack.randomItemWeightList) {
     roll -= weight;
     if (roll < 1) break;
     ++chosen;
   }
-  const int extras = chosen < rewardPack.m_RandomItemAmountList.size() ? rewardPack.m_RandomItemAmountList[chosen] : 0;
+  const int extras = chosen < rewardPack.randomItemAmountList.size() ? rewardPack.randomItemAmountList[chosen] : 0;
   for (int i = 0; i < extras; ++i) {
-    drawn.push_back(rewardPack.m_ItemRandom[Random::Range(0, static_cast<int>(rewardPack.m_ItemRandom.size()))]);
+    drawn.push_back(rewardPack.itemRandom[Random::Range(0, static_cast<int>(rewardPack.itemRandom.size()))]);
   }
   return drawn;
 }

@@ -18,7 +18,7 @@ const M3GameCollectionBanner* Tray() {
 
 int LandedCount() { return Tray() ? static_cast<int>(Tray()->InBannerM3Items().size()) : 0; }
 
-bool IsOnScreen(const M3ItemPtr& tile) { return tile->m_ItemView && tile->m_ItemView->OwnNode().ActiveSelf(); }
+bool IsOnScreen(const M3ItemPtr& tile) { return tile->itemView && tile->itemView->OwnNode().ActiveSelf(); }
 
 bool IsLastPairWhole() {
   const M3GameManager& board = M3GameManager::Instance();
@@ -79,7 +79,7 @@ void M3GameHelper::UseGameProp(int propId, Action<> successCallback, bool isFree
   if (!reviveGive && !PayFor(ResourceId{propId}, isFree)) return;
   Game::EventManager::Instance().GlobalDispatcher().DispatchEvent(Game::GlobalEvent::GLOBAL_BAG_CHANGED,
                                                                   {.Integers = {propId}});
-  SendBoardEvent(M3Const::PropsEventDict.at(propId));
+  SendBoardEvent(M3Const::kPropsEventDict.at(propId));
   successCallback();
   if (ResourceId{propId} == ResourceId::Shuffle) SendBoardEvent(Game::M3GameEvent::M3_SHUFFLE_DEAL_BLOCK_START);
 }

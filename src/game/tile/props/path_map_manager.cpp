@@ -77,8 +77,8 @@ void PathMapManager::FlyUpdate() {
   for (const M3ItemPtr& tile : TilesOnBoard()) {
     const Vec3 target = _pathMap->GetPathMovePosition(GetRandomIndex(index++));
     // One that a revive has sent to the holding area gets there first.
-    if (tile->m_ItemView->IsFlying()) continue;
-    Node& node = tile->m_ItemView->OwnNode();
+    if (tile->itemView->IsFlying()) continue;
+    Node& node = tile->itemView->OwnNode();
     tile->ForceBright();
     Tweens::Kill(&node);
     node.SetPosition(Chase(node.Position(), target, _pathMap->flySpeed));
@@ -89,8 +89,8 @@ void PathMapManager::FlyUpdate() {
 Routine PathMapManager::FlyBack() {
   Tween last;
   for (const M3ItemPtr& tile : TilesOnBoard()) {
-    const Vec3 home = tile->m_ItemView->BirthPoint(tile->m_ItemInfo.OriginPos);
-    last = Tweens::Move(tile->m_ItemView, home, _pathMap->hideTime).OnComplete([tile] { tile->RefreshView(); });
+    const Vec3 home = tile->itemView->BirthPoint(tile->itemInfo.OriginPos);
+    last = Tweens::Move(tile->itemView, home, _pathMap->hideTime).OnComplete([tile] { tile->RefreshView(); });
   }
   co_await last;
 }

@@ -22,8 +22,8 @@ constexpr float kDepthPerTile = 0.01f;
 
 M3ItemInfo::M3ItemInfo(int x, int y, CardEnum cardEnum, int giftCount, int tileTypeGroupID, AreaEnum areaEnum,
                        AreaEnumNew areaEnumNew, int layerId)
-    : m_PosX(x),
-      m_PosY(y),
+    : posX(x),
+      posY(y),
       LayerId(layerId),
       GiftCount(giftCount),
       CardType(cardEnum),
@@ -31,7 +31,7 @@ M3ItemInfo::M3ItemInfo(int x, int y, CardEnum cardEnum, int giftCount, int tileT
       AreaType(areaEnum),
       AreaTypeNew(areaEnumNew) {
   const Vec2 place = Vec2(x, y) * kTilesPerLayoutUnit;
-  m_OriginZ = Distance(place, M3Const::M3_LAYER_ANCHOR_POINT) * kDepthPerTile;
+  _originZ = Distance(place, M3Const::kM3LayerAnchorPoint) * kDepthPerTile;
   UpdateBornPos(place.x, place.y);
 }
 
@@ -42,7 +42,7 @@ void M3ItemInfo::SwapContent(M3ItemInfo& other) {
 
 M3Item::M3Item(int id, const M3ItemInfo& info)
     : ID(id),
-      m_ItemInfo(info),
+      itemInfo(info),
       CurCardEnum(info.CardType),
       TileTypeGroupID(info.TileTypeGroupID),
       GiftCounts(info.GiftCount),
@@ -50,29 +50,29 @@ M3Item::M3Item(int id, const M3ItemInfo& info)
       CurGiftCounts(info.GiftCount) {}
 
 void M3Item::SetType(int type, bool refreshIcon) {
-  m_ItemInfo.m_Type = type;
-  if (refreshIcon && m_ItemView) m_ItemView->RefreshIcon();
+  itemInfo.m_Type = type;
+  if (refreshIcon && itemView) itemView->RefreshIcon();
 }
 
 void M3Item::SwapContent(M3Item& other) {
   if (&other == this) return;
-  m_ItemInfo.SwapContent(other.m_ItemInfo);
-  if (m_ItemView && other.m_ItemView) m_ItemView->SwapContent(*other.m_ItemView);
+  itemInfo.SwapContent(other.itemInfo);
+  if (itemView && other.itemView) itemView->SwapContent(*other.itemView);
 }
 
 void M3Item::AddGlodCard(int goldType) {
-  m_ItemInfo.CardType = CardEnum::Gold;
+  itemInfo.CardType = CardEnum::Gold;
   CurCardEnum = CardEnum::Gold;
-  if (m_ItemView) m_ItemView->Gold().RefreshGlodView(m_ItemView, goldType, 0);
+  if (itemView) itemView->Gold().RefreshGlodView(itemView, goldType, 0);
 }
 
 void M3Item::AddCollectCard(const SpritePtr& sprite) {
   IsCollectCard = true;
-  if (m_ItemView) m_ItemView->AddCollectView(sprite);
+  if (itemView) itemView->AddCollectView(sprite);
 }
 
 std::string M3Item::Match3Space() const {
-  return fmt::format("[{},{},{}]", m_ItemInfo.m_SpaceY, m_ItemInfo.m_SpaceX, m_ItemInfo.m_SpaceZ);
+  return fmt::format("[{},{},{}]", itemInfo.spaceY, itemInfo.spaceX, itemInfo.spaceZ);
 }
 
 void M3Item::SetGiftBoxChildTiles(const M3ItemPtr& child) {
@@ -92,18 +92,18 @@ void M3Item::GenSimpleSetCurtain() {
 }
 
 void M3Item::InitView(Node* viewObject, bool isLevelSecond, bool isTop) {
-  m_ItemView = viewObject->Require<M3ItemView>();
-  m_ItemView->Init(shared_from_this(), isLevelSecond, isTop);
+  itemView = viewObject->Require<M3ItemView>();
+  itemView->Init(shared_from_this(), isLevelSecond, isTop);
   RefreshView();
 }
 
 void M3Item::RefreshView(bool useAction) {
   using enum M3ItemState;
-  if (!m_ItemView || m_State == Failed) return;
-  m_ItemView->SetColor(m_State == Hided ? M3Const::M3_ITEM_HIDE_COLOR : Color::White());
-  m_ItemView->ShowDarkMask(IsCanUpToTop() && m_ItemInfo.AreaTypeNew == AreaEnumNew::Stack);
-  m_ItemView->SetTappable(IsLight());
-  m_ItemView->ShowMask(m_State == Overlap || m_State == InCollectionOverlap, useAction && m_State == Normal);
+  if (!itemView || m_State == Failed) return;
+  itemView->SetColor(m_State == Hided ? M3Const::kM3ItemHideColor : Color::White());
+  itemView->ShowDarkMask(IsCanUpToTop() && itemInfo.AreaTypeNew == AreaEnumNew::Stack);
+  itemView->SetTappable(IsLight());
+  itemView->ShowMask(m_State == Overlap || m_State == InCollectionOverlap, useAction && m_State == Normal);
 }
 
 void M3Item::SetAsTop(bool refreshView) {
@@ -123,25 +123,25 @@ void M3Item::SetAsBlack(bool refreshView) {
 }
 
 void M3Item::ForceGray() {
-  if (!m_ItemView) return;
-  m_ItemView->ShowMask_Over();
-  m_ItemView->TintDarkMask(Color::Grey());
+  if (!itemView) return;
+  itemView->ShowMask_Over();
+  itemView->TintDarkMask(Color::Grey());
 }
 
 void M3Item::ForceBright() {
-  if (!m_ItemView) return;
-  m_ItemView->ShowMask(false, false);
-  m_ItemView->TintDarkMask(Color::White());
+  if (!itemView) return;
+  itemView->ShowMask(false, false);
+  itemView->TintDarkMask(Color::White());
 }
 
 void M3Item::StartSlotAction() {
-  if (m_ItemView && m_ItemInfo.AreaType == AreaEnum::Stack) m_ItemView->ShowIcon(true);
-  m_IsLocked = false;
+  if (itemView && itemInfo.AreaType == AreaEnum::Stack) itemView->ShowIcon(true);
+  isLocked = false;
 }
 
 void M3Item::TweenHide() {
   m_State = M3ItemState::TweeningHide;
-  m_ItemView->TweenHide();
+  itemView->TweenHide();
 }
 
 void M3Item::GiftBoxZero() { SendDropStarted(); }
@@ -152,16 +152,16 @@ void M3Item::Drop(Vec3 seat, Arrival callback) {
   if (m_State == M3ItemState::InCollection) board.BackCollection()->Remove(self);
   m_State = M3ItemState::Droping;
   RefreshView();
-  m_ItemView->SetTargetScale(board.GetCollectionM3ItemScale());
-  m_ItemView->DropTo(seat, [self, callback] {
+  itemView->SetTargetScale(board.GetCollectionM3ItemScale());
+  itemView->DropTo(seat, [self, callback] {
     self->m_State = M3ItemState::InBanner;
     callback(self);
   });
 
-  if (m_ItemInfo.CardType == CardEnum::Gold) {
+  if (itemInfo.CardType == CardEnum::Gold) {
     boardHost->OnGoldCollected();
-    m_ItemInfo.CardType = CardEnum::Normal;
-    m_ItemView->Gold().GoldDrop();
+    itemInfo.CardType = CardEnum::Normal;
+    itemView->Gold().GoldDrop();
   }
   // A glued pair counts as one take.
   if ((CurCardEnum == CardEnum::Twins) == (TwinsM3Item() != nullptr)) SendBoardEvent(M3_ITEM_UPDATE_GLOD);
@@ -171,9 +171,9 @@ void M3Item::Drop(Vec3 seat, Arrival callback) {
 
 void M3Item::BackToBirthPosition(Arrival callback) {
   m_State = M3ItemState::Droping;
-  m_ItemView->SetTargetScale(1);
-  m_ItemView->BackTo(m_ItemInfo.OrigtinPosXY(), [self = shared_from_this(), callback] {
-    self->m_ItemView->BackToBirthPoint(self->m_ItemInfo.OriginPos);
+  itemView->SetTargetScale(1);
+  itemView->BackTo(itemInfo.OrigtinPosXY(), [self = shared_from_this(), callback] {
+    self->itemView->BackToBirthPoint(self->itemInfo.OriginPos);
     self->SendBackFinished();
     callback(self);
   });
@@ -181,30 +181,30 @@ void M3Item::BackToBirthPosition(Arrival callback) {
 
 void M3Item::BackToBackCollection(Vec3 position, Arrival callback) {
   m_State = M3ItemState::Droping;
-  m_ItemView->BackToCollection(position, [self = shared_from_this(), callback] {
+  itemView->BackToCollection(position, [self = shared_from_this(), callback] {
     const Vec3Int cell = self->PosInSpace();
     SendBoardEvent(M3_ITEM_SUPER_BACK_FINISHED, {.Integer = cell.z, .Integers = {cell.x, cell.y}});
     callback(self);
   });
 }
 
-void M3Item::MoveTo(Vec3 position, Action<> finishCallback) { m_ItemView->MoveTo(position, std::move(finishCallback)); }
+void M3Item::MoveTo(Vec3 position, Action<> finishCallback) { itemView->MoveTo(position, std::move(finishCallback)); }
 
-void M3Item::AdjustPos(Vec3 position) { m_ItemView->AdJustPos(position); }
+void M3Item::AdjustPos(Vec3 position) { itemView->AdJustPos(position); }
 
 std::vector<int> M3Item::ShownCell() const {
   const M3ItemPtr box = ParentGiftItem();
-  if (!box) return {m_ItemInfo.m_SpaceX, m_ItemInfo.m_SpaceY};
-  return {box->m_ItemInfo.m_SpaceX, box->m_ItemInfo.m_SpaceY - M3Const::CheckLength};
+  if (!box) return {itemInfo.spaceX, itemInfo.spaceY};
+  return {box->itemInfo.spaceX, box->itemInfo.spaceY - M3Const::kCheckLength};
 }
 
 void M3Item::SendDropStarted() const {
-  SendBoardEvent(M3_ITEM_DROP_STARTED, {.Integer = m_ItemInfo.m_SpaceZ, .Integers = ShownCell()});
+  SendBoardEvent(M3_ITEM_DROP_STARTED, {.Integer = itemInfo.spaceZ, .Integers = ShownCell()});
 }
 
 void M3Item::SendBackFinished() const {
-  Game::EventData data{.Integer = m_ItemInfo.m_SpaceZ, .Boolean = IsGiftChild, .Integers = ShownCell()};
-  if (IsGiftChild) data.Integers.push_back(m_ItemInfo.m_SpaceY);
+  Game::EventData data{.Integer = itemInfo.spaceZ, .Boolean = IsGiftChild, .Integers = ShownCell()};
+  if (IsGiftChild) data.Integers.push_back(itemInfo.spaceY);
   SendBoardEvent(M3_ITEM_BACK_FINISHED, data);
 }
 

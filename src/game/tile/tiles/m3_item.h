@@ -29,25 +29,25 @@ struct M3ItemInfo {
   M3ItemInfo(int x, int y, CardEnum cardEnum, int giftCount, int tileTypeGroupID, AreaEnum areaEnum,
              AreaEnumNew areaEnumNew, int layerId);
 
-  void UpdateBornPos(float x, float y) { OriginPos = {x, y, m_OriginZ}; }
+  void UpdateBornPos(float x, float y) { OriginPos = {x, y, _originZ}; }
   void SetOriginPos(Vec3 position) { OriginPos = position; }
   // The tile's place at the depth of the tray, where a flight back to it ends.
-  Vec3 OrigtinPosXY() const { return WithZ(OriginPos, M3Const::M3_COLLECTION_BANNER_Z_OFFSET); }
+  Vec3 OrigtinPosXY() const { return WithZ(OriginPos, M3Const::kM3CollectionBannerZOffset); }
   void SwapContent(M3ItemInfo& other);
 
   // In hundredths of a tile.
-  int m_PosX = 0;
-  int m_PosY = 0;
+  int posX = 0;
+  int posY = 0;
   // Column, row and layer in the board's grid.
-  int m_SpaceX = 0;
-  int m_SpaceY = 0;
-  int m_SpaceZ = 0;
+  int spaceX = 0;
+  int spaceY = 0;
+  int spaceZ = 0;
   // The face; below 1 until it is dealt.
   int m_Type = -1;
   // It has been in the holding area, in that column.
-  bool m_JoinCollection = false;
-  int m_InCollectionIndex = -1;
-  float m_OriginZ = 0;
+  bool joinCollection = false;
+  int inCollectionIndex = -1;
+  float _originZ = 0;
   // In its layer's space; in the world once it has been in the holding area.
   Vec3 OriginPos{0};
   // Counted from 1.
@@ -67,7 +67,7 @@ class M3Item : public std::enable_shared_from_this<M3Item> {
 
   M3Item(int id, const M3ItemInfo& info);
 
-  bool CanSelect() const { return IsLight() && !m_IsLocked; }
+  bool CanSelect() const { return IsLight() && !isLocked; }
   // It lies on the board.
   bool CanAutoMatch() const { return IsCanUpToTop() || m_State == M3ItemState::Normal; }
   bool IsLight() const { return m_State == M3ItemState::Normal || m_State == M3ItemState::InCollection; }
@@ -76,7 +76,7 @@ class M3Item : public std::enable_shared_from_this<M3Item> {
   bool IsGiftBox() const { return CurCardEnum == CardEnum::Gift; }
   bool IsCurtain() const { return CurCardEnum == CardEnum::Curtain_Open || CurCardEnum == CardEnum::Curtain_Close; }
 
-  int Type() const { return m_ItemInfo.m_Type; }
+  int Type() const { return itemInfo.m_Type; }
   bool IsEmpty() const { return Type() < 1; }
   bool IsCoin() const { return Type() == M3Const::kCoinFace; }
   bool IsKey() const { return Type() == M3Const::kKeyFace; }
@@ -88,7 +88,7 @@ class M3Item : public std::enable_shared_from_this<M3Item> {
   void AddCollectCard(const SpritePtr& sprite);
 
   // Column, row and layer.
-  Vec3Int PosInSpace() const { return {m_ItemInfo.m_SpaceX, m_ItemInfo.m_SpaceY, m_ItemInfo.m_SpaceZ}; }
+  Vec3Int PosInSpace() const { return {itemInfo.spaceX, itemInfo.spaceY, itemInfo.spaceZ}; }
   // "[row,column,layer]"
   std::string Match3Space() const;
 
@@ -102,7 +102,7 @@ class M3Item : public std::enable_shared_from_this<M3Item> {
 
   // The last child still inside, or null for a box without any. A box is done with its last child.
   M3ItemPtr PopOneChildItem();
-  void SelectedDone() { m_SelectedDone = true; }
+  void SelectedDone() { selectedDone = true; }
   void GenSimpleSetCurtain();
 
   // States and their looks
@@ -132,11 +132,11 @@ class M3Item : public std::enable_shared_from_this<M3Item> {
 
   // Its layer's number times 1000, plus its place in the layer from 1.
   int ID = 0;
-  M3ItemInfo m_ItemInfo;
-  Ref<M3ItemView> m_ItemView;
+  M3ItemInfo itemInfo;
+  Ref<M3ItemView> itemView;
   M3ItemState m_State = M3ItemState::Overlap;
   // It is still dropping in.
-  bool m_IsLocked = false;
+  bool isLocked = false;
   bool IsCollectCard = false;
   CardEnum CurCardEnum = CardEnum::Normal;
   int TileTypeGroupID = 0;
@@ -152,7 +152,7 @@ class M3Item : public std::enable_shared_from_this<M3Item> {
   int GiftChildIndex = 0;
 
   // The state of the generators' simulated play.
-  bool m_SelectedDone = false;
+  bool selectedDone = false;
   bool CurtainAndClose = false;
   int CurGiftCounts = 0;
 

@@ -19,7 +19,7 @@ constexpr std::array kRestingStates{"GoldNormal1", "GoldNormal2", "GoldNormal3",
 
 // A face without gold pictures of its own borrows those of the first.
 SpritePtr GoldSprite(int type, int number) {
-  const auto name = [number](int face) { return fmt::format("{}_00{}", face + M3Const::M3_ITEM_TYPE_OFFSET, number); };
+  const auto name = [number](int face) { return fmt::format("{}_00{}", face + M3Const::kM3ItemTypeOffset, number); };
   const SpritePtr own = TileSprite(name(type), true);
   return own ? own : TileSprite(name(1));
 }
@@ -36,7 +36,7 @@ void M3ItemGlod::OnDisable() {
 
 void M3ItemGlod::RefreshGlodView(M3ItemView* view, int goldType, int step) {
   _view = view;
-  const bool isGold = view->Owner()->m_ItemInfo.CardType == CardEnum::Gold;
+  const bool isGold = view->Owner()->itemInfo.CardType == CardEnum::Gold;
   SetActive(isGold);
   if (!isGold) return;
 
@@ -53,11 +53,10 @@ void M3ItemGlod::RefreshGlodView(M3ItemView* view, int goldType, int step) {
 void M3ItemGlod::UpdateGlodView() {
   if (!_view) return;
   M3Item& tile = *_view->Owner();
-  if (tile.m_ItemInfo.CardType != CardEnum::Gold || !tile.IsLight()) return;
+  if (tile.itemInfo.CardType != CardEnum::Gold || !tile.IsLight()) return;
   ++_step;
   RefreshGlodState(false);
-  if (_step >= M3ConfigManager::Instance().GetNumValue("glod_icon_max_idx"))
-    tile.m_ItemInfo.CardType = CardEnum::Normal;
+  if (_step >= M3ConfigManager::Instance().GetNumValue("glod_icon_max_idx")) tile.itemInfo.CardType = CardEnum::Normal;
 }
 
 void M3ItemGlod::RefreshGlodState(bool isInit) {

@@ -51,7 +51,7 @@ void M3ItemMovable::StepFlight() {
     std::exchange(_onArrival, nullptr)();
     return;
   }
-  const float speed = _owner->m_State == M3ItemState::Droping ? M3Const::MoveSpeed : M3Const::AlignSpeed;
+  const float speed = _owner->m_State == M3ItemState::Droping ? M3Const::kMoveSpeed : M3Const::kAlignSpeed;
   OwnNode().SetPosition(MoveTowards(OwnNode().Position(), _target, speed * Time::DeltaTime()));
 }
 
@@ -59,7 +59,7 @@ void M3ItemMovable::EaseScale() {
   const Vec3 scale = OwnNode().LocalScale();
   if (scale == _targetScale) return;
   const bool settled = SqrLength(scale - _targetScale) < kSettledScaleSquared;
-  OwnNode().SetLocalScale(settled ? _targetScale : Lerp(scale, _targetScale, M3Const::MoveSpeed * Time::DeltaTime()));
+  OwnNode().SetLocalScale(settled ? _targetScale : Lerp(scale, _targetScale, M3Const::kMoveSpeed * Time::DeltaTime()));
 }
 
 }  // namespace velmora

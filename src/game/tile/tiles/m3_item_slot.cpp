@@ -29,7 +29,7 @@ void M3ItemSlot::ChangeToNormal() {
 }
 
 void M3ItemSlot::OnUnlockEvent() {
-  if (_view) _view->Owner()->m_IsLocked = false;
+  if (_view) _view->Owner()->isLocked = false;
 }
 
 }  // namespace velmora

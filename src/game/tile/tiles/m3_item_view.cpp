@@ -35,7 +35,7 @@ SpritePtr TileSprite(std::string_view name, bool mayBeMissing) {
   return ResourcesManager::Instance().GetSpriteVariant(boardHost->TileAtlas(), name, false, mayBeMissing);
 }
 
-SpritePtr FaceSprite(int type) { return TileSprite(std::to_string(type + M3Const::M3_ITEM_TYPE_OFFSET)); }
+SpritePtr FaceSprite(int type) { return TileSprite(std::to_string(type + M3Const::kM3ItemTypeOffset)); }
 
 void M3ItemView::DescribeFields(FieldBuilder<M3ItemView> fields) {
   fields.Add("body", &M3ItemView::_body).Add("icon", &M3ItemView::_icon).Add("putDot", &M3ItemView::_putDot);
@@ -60,11 +60,11 @@ void M3ItemView::Init(const M3ItemPtr& item, bool isLevelSecond, bool isTop) {
   SetTargetScale(1);
   _sortingGroup->SetSortingOrder(0);
   OwnNode().ResetLocalPose();
-  OwnNode().SetLocalPosition(item->m_ItemInfo.OriginPos);
+  OwnNode().SetLocalPosition(item->itemInfo.OriginPos);
   OwnNode().SetName(fmt::format("{}{}{}", item->ID, item->Match3Space(), item->IsGiftChild ? "_childrenTile" : ""));
 
   _body->SetActive(!item->IsGiftBox());
-  ShowIcon(isLevelSecond || item->m_ItemInfo.AreaType != AreaEnum::Stack);
+  ShowIcon(isLevelSecond || item->itemInfo.AreaType != AreaEnum::Stack);
   RefreshIcon();
   _slot->SetActive(false);
   _gold->SetActive(false);
@@ -97,7 +97,7 @@ void M3ItemView::ShowMask(bool mask, bool useAction) {
   _mask->SetActive(mask || useAction);
 
   const M3ItemPtr box = _owner->ParentGiftItem();
-  if (mask && box && box->CurBelowGiftChildItem == _owner) box->m_ItemView->GiftEatBackItem();
+  if (mask && box && box->CurBelowGiftChildItem == _owner) box->itemView->GiftEatBackItem();
   CheckTwinsState();
   if (!useAction) return;
 
@@ -145,8 +145,8 @@ void M3ItemView::StartSlotAction() {
 void M3ItemView::TweenHide() {
   const float size = OwnNode().LocalScale().x;
   Tweens::Sequence()
-      .Append(Tweens::Scale(this, size * M3Const::HideScaleTo, M3Const::HideScaleDuration))
-      .Append(Tweens::Scale(this, size * M3Const::HideScaleTo2, M3Const::HideScaleToZeroTime))
+      .Append(Tweens::Scale(this, size * M3Const::kHideScaleTo, M3Const::kHideScaleDuration))
+      .Append(Tweens::Scale(this, size * M3Const::kHideScaleTo2, M3Const::kHideScaleToZeroTime))
       .SetTarget(GetNode())
       .OnComplete(Guard(this, [this] { SetActive(false); }));
 }
@@ -155,30 +155,30 @@ void M3ItemView::DropTo(Vec3 seat, Action<> finished) {
   _pressed = false;
   _sortingGroup->SetSortingOrder(0);
   Tweens::Kill(GetNode());
-  SetDepth(M3Const::M3_COLLECTION_BANNER_Z_OFFSET);
+  SetDepth(M3Const::kM3CollectionBannerZOffset);
   RemoveSpFromMe();
   MoveTo(seat, std::move(finished));
 }
 
 void M3ItemView::BackToCollection(Vec3 position, Action<> finished) {
-  SetDepth(M3Const::M3_BACK_COLLECTION__Z_OFFSET);
+  SetDepth(M3Const::kM3BackCollectionZOffset);
   MoveTo(position, std::move(finished));
 }
 
 void M3ItemView::BackTo(Vec3 point, Action<> finished) {
-  MoveTo(WithZ(_layer->TransformPoint(point), M3Const::M3_COLLECTION_BANNER_Z_OFFSET), std::move(finished));
+  MoveTo(WithZ(_layer->TransformPoint(point), M3Const::kM3CollectionBannerZOffset), std::move(finished));
 }
 
 void M3ItemView::BackToBirthPoint(Vec3 point) {
   OwnNode().SetPosition(_layer->TransformPoint(point));
   if (const M3ItemPtr box = _owner->ParentGiftItem()) {
-    box->m_ItemView->GiftEatBackItem();
+    box->itemView->GiftEatBackItem();
     box->CurBelowGiftChildItem = _owner;
   }
 }
 
 Vec3 M3ItemView::BirthPoint(Vec3 point) const {
-  return _owner->m_ItemInfo.m_JoinCollection ? _owner->m_ItemInfo.OriginPos : _layer->TransformPoint(point);
+  return _owner->itemInfo.joinCollection ? _owner->itemInfo.OriginPos : _layer->TransformPoint(point);
 }
 
 void M3ItemView::OnPointerEnter(const PointerEvent&) {
@@ -188,7 +188,7 @@ void M3ItemView::OnPointerEnter(const PointerEvent&) {
 void M3ItemView::OnPointerDown(const PointerEvent&) {
   if (TwinsCollecting || !_owner->IsLight() || _owner->TwinsM3Item()) return;
   _pressed = true;
-  SetTargetScale(M3Const::ItemScaleTo * RestingScale());
+  SetTargetScale(M3Const::kItemScaleTo * RestingScale());
   // Grown, it would slip under its neighbours.
   _sortingGroup->SetSortingOrder(1);
 }
@@ -198,6 +198,6 @@ void M3ItemView::ReleasePress() {
   if (std::exchange(_pressed, false)) SetTargetScale(RestingScale());
 }
 
-float M3ItemView::RestingScale() const { return _owner->m_ItemInfo.m_JoinCollection ? 1 / _layer->WorldScale().x : 1; }
+float M3ItemView::RestingScale() const { return _owner->itemInfo.joinCollection ? 1 / _layer->WorldScale().x : 1; }
 
 }  // namespace velmora

@@ -20,11 +20,11 @@ struct BlockLook {
 BlockLook LookOf(CardEnum card) {
   using namespace M3Const;
   switch (card) {
-    case CardEnum::Wrap: return {M3_BLOCK_BAG_PATH, M3ItemPutDotSize_Bag};
+    case CardEnum::Wrap: return {kM3BlockBagPath, kM3ItemPutDotSizeBag};
     case CardEnum::Curtain_Open:
-    case CardEnum::Curtain_Close: return {M3_BLOCK_CURTAIN_PATH, M3ItemPutDotSize_Curtain};
-    case CardEnum::Twins: return {M3_BLOCK_GLUE_PATH, M3ItemPutDotSize_Glue};
-    case CardEnum::Gift: return {M3_BLOCK_BOX_PATH, M3ItemPutDotSize_GifxBox};
+    case CardEnum::Curtain_Close: return {kM3BlockCurtainPath, kM3ItemPutDotSizeCurtain};
+    case CardEnum::Twins: return {kM3BlockGluePath, kM3ItemPutDotSizeGlue};
+    case CardEnum::Gift: return {kM3BlockBoxPath, kM3ItemPutDotSizeGiftBox};
     default: return {};
   }
 }
@@ -115,7 +115,7 @@ void M3ItemView::SetSpineAnim(std::string_view name) {
 
 Ref<M3ItemView> M3ItemView::TwinsM3ItemView() const {
   const M3ItemPtr partner = _owner->TwinsM3Item();
-  return partner ? partner->m_ItemView : nullptr;
+  return partner ? partner->itemView : nullptr;
 }
 
 void M3ItemView::CheckTwinsState() {
@@ -157,9 +157,9 @@ void M3ItemView::SetTwinsBreakAnim() {
   Tweens::Complete(partner->GetNode());
   RemoveSpFromMe();
   _glueBroken = partner->_glueBroken = true;
-  partner->_putDot->SetLocalScale(M3Const::M3ItemPutDotSize_Glue);
+  partner->_putDot->SetLocalScale(M3Const::kM3ItemPutDotSizeGlue);
 
-  const Ref<Node> breaking = MakeBlock(M3Const::M3_BLOCK_GLUEBREAK_PATH);
+  const Ref<Node> breaking = MakeBlock(M3Const::kM3BlockGluebreakPath);
   if (!breaking) return;
   breaking->Add<AutoDestory>();
   breaking->SetParent(_layer);
@@ -174,7 +174,7 @@ void M3ItemView::SetTwinsBreakAnim() {
 }
 
 void M3ItemView::BornGlueEfx() {
-  const Ref<Node> effect = MakeBlock(M3Const::M3_BLOCK_GLUEBREAK_EFFECT_PATH);
+  const Ref<Node> effect = MakeBlock(M3Const::kM3BlockGluebreakEffectPath);
   if (!effect) return;
   effect->Add<AutoDestory>();
   effect->ChildAt(0)->SetActive(true);

@@ -24,7 +24,7 @@ void Pack(M3ItemView& child) {
 }  // namespace
 
 void M3ItemView::SetGiftBoxChildTiles() {
-  for (const M3ItemPtr& child : _owner->GiftChildItems) Pack(*child->m_ItemView);
+  for (const M3ItemPtr& child : _owner->GiftChildItems) Pack(*child->itemView);
 }
 
 void M3ItemView::SetGiftClickAnim() {
@@ -54,12 +54,12 @@ Routine M3ItemView::GiftPopOneItem() {
   RefreshGiftShowCounts();
   _owner->CurBelowGiftChildItem = child;
   child->HasBornOut = true;
-  const Vec3 place = _owner->m_ItemInfo.OriginPos;
-  child->m_ItemInfo.UpdateBornPos(place.x, place.y - 1);
+  const Vec3 place = _owner->itemInfo.OriginPos;
+  child->itemInfo.UpdateBornPos(place.x, place.y - 1);
   M3GameManager::Instance().Model().ChangeM3ItemWhiteGray(*child, true, false);
   child->RefreshView();
 
-  const Ref<M3ItemView> view = child->m_ItemView;
+  const Ref<M3ItemView> view = child->itemView;
   Tweens::Kill(view->GetNode());
   view->SetActive(true);
   view->SetTappable(false);
@@ -116,11 +116,11 @@ Routine M3ItemView::Swallow(M3ItemPtr child) {
   TriggerGiftBox("Eat");
   PlayBoardSound(BoardSound::GiftBox);
 
-  const Ref<M3ItemView> view = child->m_ItemView;
+  const Ref<M3ItemView> view = child->itemView;
   view->SetTappable(false);
   Tweens::Kill(view->GetNode());
   Tweens::Scale(view, kMouthScale, kSlideSeconds);
-  Tweens::LocalMoveY(view, _owner->m_ItemInfo.OriginPos.y, kSlideSeconds);
+  Tweens::LocalMoveY(view, _owner->itemInfo.OriginPos.y, kSlideSeconds);
   // Empty, the box covered nothing.
   if (_owner->giftBoxCurCount == 1) _owner->SendBackFinished();
 

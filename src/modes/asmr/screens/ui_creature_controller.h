@@ -72,7 +72,7 @@ class UIMainController : public Component {
   Ref<Node> _content;
   float viewPortHeight = 0;
   float itemHeight = 0;
-  LayoutPtr m_LevelItem_prefab;
+  LayoutPtr _levelItem_prefab;
   std::vector<Ref<MainCell>> _mainCells;
   int currentCanPlayID = 0;
   int currentMaxUnlockID = 0;

@@ -33,7 +33,7 @@ Ref<UIGameSuccessController> UIGameSuccessController::GetWindow() {
 void UIGameSuccessController::PrivateAwake() {
   _rootNode = GetItem("Root");
   _content = GetItem("Root/Frame/RoleGroup/ViewPort/Content");
-  m_rewardItem_prefab = ResourcesManager::Instance().LoadResource<Layout>(kRewardItem);
+  _rewardItem_prefab = ResourcesManager::Instance().LoadResource<Layout>(kRewardItem);
   OnClick("Root/Frame/UI_button/BtQuit", Bind(this, &UIGameSuccessController::OnQuitClick));
 }
 
@@ -61,8 +61,8 @@ void UIGameSuccessController::BuildContent() {
   if (_row && _record) {
     for (const LevelReward& reward : model.RewardsOfClaim(*_row, _record)) {
       rewardData entry{reward.itemId, reward.itemCount, nullptr};
-      if (m_rewardItem_prefab && _content) {
-        entry.tr = m_rewardItem_prefab->Instantiate(_content);
+      if (_rewardItem_prefab && _content) {
+        entry.tr = _rewardItem_prefab->Instantiate(_content);
         if (const Ref<Image> icon = entry.tr->Find<Image>("HeadBG"))
           icon->SetSprite(ResData(reward.itemId, reward.itemCount).GetIconSprite());
         if (const Ref<Text> count = entry.tr->Find<Text>("Title")) count->SetText(std::to_string(reward.itemCount));

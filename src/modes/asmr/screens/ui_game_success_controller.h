@@ -37,7 +37,7 @@ class UIGameSuccessController : public UIWindowController {
   void Pay();
   void GoHome();
 
-  LayoutPtr m_rewardItem_prefab;
+  LayoutPtr _rewardItem_prefab;
   Ref<Node> _rootNode;
   Ref<Node> _content;
   UILevelData _uiLevelData;

@@ -107,12 +107,12 @@ void UILevelController::PrivateAwake() {
   if (_next_obj) _next_obj->SetActive(false);
   Ref<Node> debug;
   if (TryGetItem("Root/BtDebug", debug)) debug->SetActive(false);
-  m_Vibratte_On_obj = GetItem("Root/VibratteOn");
-  m_Vibratte_Off_obj = GetItem("Root/VibratteOff");
-  for (const Ref<Node>& toggle : {m_Vibratte_On_obj, m_Vibratte_Off_obj}) {
+  _vibratte_On_obj = GetItem("Root/VibratteOn");
+  _vibratte_Off_obj = GetItem("Root/VibratteOff");
+  for (const Ref<Node>& toggle : {_vibratte_On_obj, _vibratte_Off_obj}) {
     if (toggle) toggle->SetActive(false);
   }
-  m_StepItem_prefab = ResourcesManager::Instance().LoadResource<Layout>(kStepCell);
+  _stepItem_prefab = ResourcesManager::Instance().LoadResource<Layout>(kStepCell);
   OnClick("Root/CloseButton", Bind(this, &UILevelController::OnExitClick));
   OnClick("Root/VibratteOn", Bind(this, &UILevelController::OnVibrationClick));
   OnClick("Root/VibratteOff", Bind(this, &UILevelController::OnVibrationClick));
@@ -140,10 +140,10 @@ void UILevelController::BuildCells() {
     if (child->Name() != "Image") child->DestroyNow();
   }
   ASMRLevel* level = _uiLevelData.Level();
-  if (!level || !m_StepItem_prefab) return;
+  if (!level || !_stepItem_prefab) return;
   const Rows<Step>& steps = level->LevelContext().StepList();
   for (size_t i = 0; i < steps.size(); ++i) {
-    const Ref<Node> node = m_StepItem_prefab->Instantiate(_content);
+    const Ref<Node> node = _stepItem_prefab->Instantiate(_content);
     Ref<LevelCell> cell = node->GetOrAdd<LevelCell>();
     cell->InitData(steps[i], static_cast<int>(i) + 1, static_cast<int>(steps.size()));
     _lcells.push_back(cell);
@@ -155,8 +155,8 @@ void UILevelController::RefreshVibration() {
   ASMRLevel* level = _uiLevelData.Level();
   const bool supported = level && level->IsHapticsSupported();
   const bool off = level && level->LevelContext().NotVibratte();
-  if (m_Vibratte_On_obj) m_Vibratte_On_obj->SetActive(supported && !off);
-  if (m_Vibratte_Off_obj) m_Vibratte_Off_obj->SetActive(supported && off);
+  if (_vibratte_On_obj) _vibratte_On_obj->SetActive(supported && !off);
+  if (_vibratte_Off_obj) _vibratte_Off_obj->SetActive(supported && off);
 }
 
 void UILevelController::OnVibrationClick() {

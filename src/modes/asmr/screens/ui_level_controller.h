@@ -92,9 +92,9 @@ class UILevelController : public UIWindowController {
   Ref<Slider> _progressBar;
   Ref<Node> _step_obj;
   Ref<Node> _next_obj;
-  LayoutPtr m_StepItem_prefab;
-  Ref<Node> m_Vibratte_On_obj;
-  Ref<Node> m_Vibratte_Off_obj;
+  LayoutPtr _stepItem_prefab;
+  Ref<Node> _vibratte_On_obj;
+  Ref<Node> _vibratte_Off_obj;
   UILevelData _uiLevelData;
   std::vector<Ref<LevelCell>> _lcells;
   bool _canClicked = true;

@@ -50,7 +50,7 @@ void UIMainController::Awake() {
   if (_content && _content->Parent()) {
     if (const Ref<RectTransform> viewport = _content->Parent()->GetRect()) viewPortHeight = viewport->Size().y;
   }
-  m_LevelItem_prefab = ResourcesManager::Instance().LoadResource<Layout>(kCell);
+  _levelItem_prefab = ResourcesManager::Instance().LoadResource<Layout>(kCell);
   RefreshUI();
 }
 
@@ -59,7 +59,7 @@ void UIMainController::Update() {}
 void UIMainController::RefreshUI() {
   Model& model = Model::Instance();
   const Rows<Level> levels = model.GetLevels();
-  if (levels.empty() || !_content || !m_LevelItem_prefab) return;
+  if (levels.empty() || !_content || !_levelItem_prefab) return;
   model.ClearDownloadState();
   LevelInfoPtr prev;
   int focus = 0;
@@ -68,7 +68,7 @@ void UIMainController::RefreshUI() {
     if (row->Id >= 1 && row->Id <= Model::CREATURE_LEVELS) continue;
     // Positions count the cells made, the creature levels have none.
     const int p = static_cast<int>(_mainCells.size());
-    const Ref<Node> node = m_LevelItem_prefab->Instantiate(_content);
+    const Ref<Node> node = _levelItem_prefab->Instantiate(_content);
     Ref<MainCell> cell = node->GetOrAdd<MainCell>();
     LevelInfoPtr record = model.FindLevelStorage(row->Id);
     const bool first = row->Id == 1;

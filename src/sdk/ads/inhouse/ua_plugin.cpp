@@ -28,7 +28,7 @@ void OnAdEvent(AD_Type type, AD_Event_Type event, const UaAdInfo& info) {
 }  // namespace
 
 void UaPlugin::Initialize() {
-  m_PluginDefine = {"", Constants::UA, "1.0"};
+  pluginDefine = {"", Constants::UA, "1.0"};
   UA::UaSdkCallbacks::OnSdkInitializedEvent += Bind(this, &UaPlugin::OnSdkInitialized);
   UaSdk::Instance().InitializeSdk();
   UA::UaSdkUtility::AddLooseUpdateListener(Bind(this, &UaPlugin::OnTickUpdate), 1);
@@ -136,7 +136,7 @@ void UaPlugin::OnHidden(AD_Type type, const UaAdInfo& info) {
   DebugUtil::Log("UAPlugin : adUnit {0} {1}.", info.AdUnitIdentifier, rewarded ? "dismissed" : "is closed");
   HandleLoad(type);
   const AdsUnitPtr unit = Convert(info, type);
-  unit->m_Need_Reward = rewarded && std::exchange(_receiveReward, false);
+  unit->need_Reward = rewarded && std::exchange(_receiveReward, false);
   Hub().ProcessAdsPlayFinished(unit);
   if (rewarded) Hub().ProcessAdsWatched(unit);
 }

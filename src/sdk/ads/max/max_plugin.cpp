@@ -95,7 +95,7 @@ void MaxPlugin::Initialize() {
   const auto config = PluginsInfoManager::Instance().GetPluginConfig<MAXConfigInfo>(Constants::MAX);
   if (!config) return DebugUtil::LogError("MaxPlugin : MAX config is null. please check SDKEditor");
 
-  m_PluginDefine = {config->SDKKey, Constants::MAX, "1.0"};
+  pluginDefine = {config->SDKKey, Constants::MAX, "1.0"};
   const AdUnitIds ids = SetupAndroidAdUnits(*config);
   _rewarded.unitId = ids.rewarded;
   _interstitial.unitId = ids.interstitial;
@@ -266,7 +266,7 @@ void MaxPlugin::OnHidden(Slot* slot, const NetworkAdInfo& info) {
   DebugUtil::Log("MaxPlugin : adUnit {0} {1}.", slot->unitId, rewarded ? "dismissed" : "is closed");
   PlanLoad(*slot);
   const AdsUnitPtr unit = Convert(info, slot->type);
-  unit->m_Need_Reward = rewarded && std::exchange(_receiveReward, false);
+  unit->need_Reward = rewarded && std::exchange(_receiveReward, false);
   Hub().ProcessAdsPlayFinished(unit);
   if (rewarded) Hub().ProcessAdsWatched(unit);
 }

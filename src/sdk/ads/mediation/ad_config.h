@@ -76,15 +76,15 @@ class AdUnit {
   virtual void Dispose() {}
   virtual std::string GetPlacement() const { return {}; }
 
-  AdUnitProgress m_Progress = AdUnitProgress::Inited;
-  AdsUnitDefine m_AdsUnitDefine;
+  AdUnitProgress _progress = AdUnitProgress::Inited;
+  AdsUnitDefine _adsUnitDefine;
   bool disposed = false;
 };
 
 struct AdPlacement {
-  std::string m_PlacementId;
+  std::string _placementId;
   float m_EcpmFloor = 0;
-  std::shared_ptr<AdUnit> m_AdUnit;
+  std::shared_ptr<AdUnit> _adUnit;
 };
 
 }  // namespace velmora::Nexlet

@@ -222,7 +222,7 @@ void AdsManager::OnAdsPlayFinish(const AdsUnitPtr& unit, const SDKError& error) 
   if (!error.Failed()) ++_playedCounts[{unit->m_PluginName, unit->m_Type}];
   FullScreenAds* ads = AdsOf(unit->m_Type);
   if (!ads) return;
-  if (unit->m_DestorySelf) std::erase(ads->ready, unit);
+  if (unit->destorySelf) std::erase(ads->ready, unit);
   // A rewarded video that was shown ends with its watched report.
   if (error.Failed()) {
     EndPlay(*ads, AdResult::Failed);
@@ -233,8 +233,8 @@ void AdsManager::OnAdsPlayFinish(const AdsUnitPtr& unit, const SDKError& error) 
 
 void AdsManager::OnAdsWatched(const AdsUnitPtr& unit) {
   FullScreenAds* ads = AdsOf(unit->m_Type);
-  if (ads && unit->m_DestorySelf) std::erase(ads->ready, unit);
-  if (ads == &_rewarded) EndPlay(*ads, unit->m_Need_Reward ? AdResult::Completed : AdResult::ClosedEarly);
+  if (ads && unit->destorySelf) std::erase(ads->ready, unit);
+  if (ads == &_rewarded) EndPlay(*ads, unit->need_Reward ? AdResult::Completed : AdResult::ClosedEarly);
 }
 
 // Only now is it known that the ad really showed.
@@ -292,7 +292,7 @@ bool AdsManager::ShowOfferwall(const std::string& name, int waitRequestMilliseco
   unit.m_Type = AD_Type::OfferWall;
   unit.show_pre_callback = std::move(showPreCallback);
   unit.show_post_callback = std::move(showPostCallback);
-  unit.m_wait_request_millisecond = waitRequestMillisecond;
+  unit.wait_request_millisecond = waitRequestMillisecond;
   FindProvider(name)->PlayAds(unit, {});
   return true;
 }

@@ -25,7 +25,7 @@ class GroupServiceProvider {
 
   std::string ToString() const {
     std::string text = "{\n";
-    for (const auto& provider : _allService) text += provider->m_PluginDefine.ToString() + "\n";
+    for (const auto& provider : _allService) text += provider->pluginDefine.ToString() + "\n";
     return text + "}\n";
   }
 

@@ -65,7 +65,7 @@ PluginConfigInfo PluginConfigInfo::Parse(std::string_view json) {
   for (const RecordKind& kind : kRecordKinds) {
     const Json* member = records.Find(kind.key);
     if (!member) continue;
-    const auto& record = info.m_Map[kind.key] = kind.read(*member);
+    const auto& record = info.map[kind.key] = kind.read(*member);
     if (record->pluginName.empty()) record->pluginName = kind.key;
   }
   DebugUtil::Log("Load PluginConfig.txt from Resources Complete!");
@@ -75,14 +75,14 @@ PluginConfigInfo PluginConfigInfo::Parse(std::string_view json) {
 std::string PluginConfigInfo::ToJsonText() const {
   Json records = Json::EmptyObject();
   for (const RecordKind& kind : kRecordKinds) {
-    if (const auto record = m_Map.ValueOr(kind.key)) records.Set(kind.key, kind.write(*record));
+    if (const auto record = map.ValueOr(kind.key)) records.Set(kind.key, kind.write(*record));
   }
   return Json(Json::Object{{kMapMember, records}}).Dump();
 }
 
 PluginsInfoManager::PluginsInfoManager() {
   if (auto loaded = LoadPluginConfig(/*autoDecrypt=*/true)) {
-    m_ConfigInfo = std::move(*loaded);
+    configInfo = std::move(*loaded);
   } else {
     DebugUtil::LogWarning("Load Plugin Config Failed!!");
   }
@@ -108,7 +108,7 @@ void PluginsInfoManager::SaveToResourceJson(const PluginConfigInfo& info) {
 }
 
 std::shared_ptr<const PluginsInfoBase> PluginsInfoManager::Find(const std::string& pluginName) const {
-  const auto record = m_ConfigInfo.m_Map.ValueOr(pluginName);
+  const auto record = configInfo.map.ValueOr(pluginName);
   if (!record) DebugUtil::LogError("Don't contain the plugin config : " + pluginName);
   return record;
 }

@@ -153,7 +153,7 @@ struct PluginConfigInfo {
   static PluginConfigInfo Parse(std::string_view json);
   std::string ToJsonText() const;
 
-  OrderedMap<std::string, std::shared_ptr<PluginsInfoBase>> m_Map;
+  OrderedMap<std::string, std::shared_ptr<PluginsInfoBase>> map;
 };
 
 // Reads the enciphered configuration once. One that is missing or damaged counts as empty.
@@ -167,14 +167,14 @@ class PluginsInfoManager : public Singleton<PluginsInfoManager> {
   // Writes it, enciphered, below the data folder.
   static void SaveToResourceJson(const PluginConfigInfo& info);
 
-  bool UsePlugin(const std::string& pluginName) const { return m_ConfigInfo.m_Map.contains(pluginName); }
+  bool UsePlugin(const std::string& pluginName) const { return configInfo.map.contains(pluginName); }
   // Null for a record of another class; and, with an error in the log, for a plugin that is not listed.
   template <class T>
   std::shared_ptr<const T> GetPluginConfig(const std::string& pluginName) const {
     return std::dynamic_pointer_cast<const T>(Find(pluginName));
   }
 
-  PluginConfigInfo m_ConfigInfo;
+  PluginConfigInfo configInfo;
 
  private:
   std::shared_ptr<const PluginsInfoBase> Find(const std::string& pluginName) const;

@@ -5,9 +5,9 @@ namespace velmora::Nexlet {
 AdsUnitPtr IAdsProvider::NewUnit(AD_Type type) const {
   auto unit = std::make_shared<AdsUnitDefine>();
   unit->m_Type = type;
-  unit->m_PluginParam = m_PluginDefine.m_PluginParam;
-  unit->m_PluginName = m_PluginDefine.m_PluginName;
-  unit->m_Weight = m_InterstitialWeight;
+  unit->pluginParam = pluginDefine.pluginParam;
+  unit->m_PluginName = pluginDefine.m_PluginName;
+  unit->m_Weight = _interstitialWeight;
   return unit;
 }
 

@@ -16,14 +16,14 @@ class IServiceProvider : public Object {
  public:
   virtual void DisposePlugin(const std::string& pluginName) = 0;
 
-  PluginDefine m_PluginDefine;
+  PluginDefine pluginDefine;
 };
 
 // An ad network. It reports loads and plays through the SDK's AdsEventDispatcher. A play that has started ends in
 // exactly one ProcessAdsPlayFinished, with an error if the ad never showed.
 class IAdsProvider : public IServiceProvider {
  public:
-  std::string ToString() const { return "[AdProvider.Config myDefine:" + m_PluginDefine.ToString() + "]"; }
+  std::string ToString() const { return "[AdProvider.Config myDefine:" + pluginDefine.ToString() + "]"; }
 
   virtual void Initialize() = 0;
   // Whether the show has started.
@@ -51,8 +51,8 @@ class IAdsProvider : public IServiceProvider {
   // At a later start of the game in the same process, which has timers of its own.
   virtual void StartAgain() {}
 
-  int m_RewardWeight = 0;
-  int m_InterstitialWeight = 0;
+  int _rewardWeight = 0;
+  int _interstitialWeight = 0;
 
  protected:
   // A unit that names this provider.

@@ -28,7 +28,7 @@ std::vector<int> DecodePermissions(const std::string& field) {
 }  // namespace
 
 const std::string& AdsUnitDefine::GetKey() const {
-  if (_key.empty()) _key = m_PluginParam + "@" + m_PluginName;
+  if (_key.empty()) _key = pluginParam + "@" + m_PluginName;
   return _key;
 }
 
@@ -37,8 +37,8 @@ std::string SDKError::ToString() const {
 }
 
 std::string PluginDefine::ToString() const {
-  return fmt::format("[PluginDefine pluginId({}), pluginType({}), pluginVersion({}))]", m_PluginParam, m_PluginName,
-                     m_PluginVersion);
+  return fmt::format("[PluginDefine pluginId({}), pluginType({}), pluginVersion({}))]", pluginParam, m_PluginName,
+                     _pluginVersion);
 }
 
 std::optional<UserInfo> UserInfo::Decode(std::span<const std::string> fields, size_t startIndex) {

@@ -18,16 +18,16 @@ class AdsUnitDefine {
   // Worked out once: it does not follow later changes of the parameter or the name.
   const std::string& GetKey() const;
 
-  std::string m_PluginParam;
+  std::string pluginParam;
   std::string m_PluginName;
   std::string m_Placement;
   std::string m_NetworkName;
   AD_Type m_Type = AD_Type::Unknown;
-  bool m_DestorySelf = true;
+  bool destorySelf = true;
   // The revenue that the provider announced with the load.
   double m_EcpmFloor = 0;
   int m_Weight = 0;
-  bool m_Need_Reward = false;
+  bool need_Reward = false;
   std::string m_AdUnitIdentifier;
   std::string m_NetworkPlacement;
   std::string m_CreativeIdentifier;
@@ -38,7 +38,7 @@ class AdsUnitDefine {
   // For an offer wall.
   Action<bool> show_pre_callback;
   Action<bool> show_post_callback;
-  int m_wait_request_millisecond = 0;
+  int wait_request_millisecond = 0;
 
  private:
   mutable std::string _key;
@@ -63,9 +63,9 @@ struct SDKPluginError {
 };
 
 struct PluginDefine {
-  std::string m_PluginParam;
+  std::string pluginParam;
   std::string m_PluginName;
-  std::string m_PluginVersion;
+  std::string _pluginVersion;
 
   std::string ToString() const;
 };

@@ -32,7 +32,7 @@ void AddPurchaseRevenue(const Json& purchase, AttributionEvent& event) {
 void AdjustPlugin::Initialize() {
   _configInfo = PluginsInfoManager::Instance().GetPluginConfig<AdjustConfigInfo>(Constants::Adjust);
   if (!_configInfo) throw std::runtime_error("there is no configuration for the attribution service");
-  m_PluginDefine = {_configInfo->GetAppToken(), Constants::Adjust, "1.0"};
+  pluginDefine = {_configInfo->GetAppToken(), Constants::Adjust, "1.0"};
   attributionService->Start({
       .appToken = _configInfo->GetAppToken(),
       .eventBuffering = true,

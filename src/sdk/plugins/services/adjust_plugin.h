@@ -16,7 +16,7 @@ struct AdjustConfigInfo;
 class AdjustPlugin final : public IDataStatProvider, public Util::TimeScaleKeeper {
  public:
   void Initialize() override;
-  void DisposePlugin(const std::string&) override { m_PluginDefine = {}; }
+  void DisposePlugin(const std::string&) override { pluginDefine = {}; }
 
   // `info` is a JSON object, whose members go with the event; anything else throws JsonError. An event without a
   // token is dropped.

@@ -15,7 +15,7 @@ UserLoginDispatcher& Hub() { return SDK::GetInstance().AppleLoginDispatcher(); }
 }  // namespace
 
 void AppleSignInPlugin::Initialize() {
-  m_PluginDefine = {"", Constants::Apple, "1.0"};
+  pluginDefine = {"", Constants::Apple, "1.0"};
   if (!Service::Current().IsSupported() || !Preferences::HasKey(AppleUserIdKey)) return;
   Service::Current().GetCredentialState(Preferences::GetString(AppleUserIdKey), [](Service::CredentialState state) {
     if (state != Service::CredentialState::Authorized) Preferences::DeleteKey(AppleUserIdKey);

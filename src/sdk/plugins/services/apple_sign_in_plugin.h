@@ -15,7 +15,7 @@ class AppleSignInPlugin final : public IUserLogin {
   static constexpr char AppleUserIdKey[] = "AppleUserId";
 
   void Initialize();
-  void DisposePlugin(const std::string&) override { m_PluginDefine = {}; }
+  void DisposePlugin(const std::string&) override { pluginDefine = {}; }
 
   const UserInfo* GetUserInfo() const override { return _userInfo ? &*_userInfo : nullptr; }
   bool CheckLoggedIn() const override { return _userInfo.has_value(); }

@@ -76,7 +76,7 @@ SDKError LoginFailure(const std::string& handler, const SocialResult& result, co
 }  // namespace
 
 void FacebookSDKPlugin::Initialize() {
-  m_PluginDefine = {"", FaceBook, "1.0"};
+  pluginDefine = {"", FaceBook, "1.0"};
   const auto config = PluginsInfoManager::Instance().GetPluginConfig<FacebookConfigInfo>(FaceBook);
   if (config) _nonce = config->LimitedLoginNonce;
   const auto activate = [] {

@@ -23,7 +23,7 @@ class FacebookSDKPlugin final : public IUserLogin, public Util::TimeScaleKeeper 
   static void LogAppEvent(SocialAppEvent event);
 
   void Initialize();
-  void DisposePlugin(const std::string&) override { m_PluginDefine = {}; }
+  void DisposePlugin(const std::string&) override { pluginDefine = {}; }
   bool IsFacebookLimitedLoginMode() const { return _mode == Mode::Limited; }
 
   const UserInfo* GetUserInfo() const override { return _userInfo ? &*_userInfo : nullptr; }

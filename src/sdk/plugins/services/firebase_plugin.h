@@ -24,7 +24,7 @@ class FirebasePlugin final : public IDataStatProvider, public Util::TimeScaleKee
   static constexpr float TAICHI_AC_30_AD_REVENUE_THRESHOLD = 0.01f;
 
   void Initialize() override;
-  void DisposePlugin(const std::string&) override { m_PluginDefine = {}; }
+  void DisposePlugin(const std::string&) override { pluginDefine = {}; }
   // `info` becomes the one parameter.
   void TrackEvent(const std::string& eventId, int64_t secondsInUTC, const std::string& info) override;
   void TrackEvent(const std::string& eventName, Parameters parameters = {});

@@ -38,7 +38,7 @@ namespace GenMapBase {
 SortedTiles SortTiles(const M3LayerList& layerList) {
   SortedTiles tiles;
   for (const auto& layer : layerList) {
-    for (const M3ItemPtr& tile : layer->m_ItemList) {
+    for (const M3ItemPtr& tile : layer->itemList) {
       (tile->IsGiftBox() ? tiles.boxes : tile->IsEmpty() ? tiles.faceless : tiles.preset).push_back(tile);
     }
   }
@@ -55,7 +55,7 @@ std::vector<int> KindSequence(const std::vector<int>& kinds, int count) {
   std::vector<int> sequence;
   if (kinds.empty()) return sequence;
   const int start = Random::Range(0, static_cast<int>(kinds.size()));
-  for (int i = 0; i < count; ++i) sequence.push_back(kinds[(start + i / M3Const::M3_MATCH_COUNT) % kinds.size()]);
+  for (int i = 0; i < count; ++i) sequence.push_back(kinds[(start + i / M3Const::kM3MatchCount) % kinds.size()]);
   return sequence;
 }
 
@@ -77,7 +77,7 @@ void GenSimplestMap(const M3LayerList& layerList, const std::vector<int>& allTil
 void GenSimplestMap(const M3LayerList& layerList, const std::vector<std::vector<int>>& layerOfTiles) {
   for (size_t layer = 0; layer < layerList.size() && !layerOfTiles.empty(); ++layer) {
     const std::vector<int>& row = layerOfTiles[layer % layerOfTiles.size()];
-    const M3ItemList& tiles = layerList[layer]->m_ItemList;
+    const M3ItemList& tiles = layerList[layer]->itemList;
     for (size_t i = 0; i < tiles.size() && !row.empty(); ++i) {
       if (NeedsFace(*tiles[i])) tiles[i]->SetType(row[i % row.size()]);
     }

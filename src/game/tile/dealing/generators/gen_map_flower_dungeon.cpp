@@ -12,7 +12,7 @@ namespace velmora {
 namespace {
 
 using namespace GenMapBase;
-using M3Const::M3_MATCH_COUNT;
+using M3Const::kM3MatchCount;
 
 constexpr size_t kTargetCount = 3;
 
@@ -24,7 +24,7 @@ struct Pool {
 struct GroupedTiles {
   explicit GroupedTiles(const M3LayerList& layerList) {
     for (const auto& layer : layerList) {
-      for (const M3ItemPtr& tile : layer->m_ItemList) {
+      for (const M3ItemPtr& tile : layer->itemList) {
         if (tile->IsGiftBox()) {
           boxes.push_back(tile);
           continue;
@@ -54,9 +54,9 @@ bool Fits(const GenDifficultyData& difficulty, const GroupedTiles& tiles) {
 
 // The first target asks for fewer triples than there are, the second for any number, the third for all.
 int DrawTargetCount(size_t target, int copies) {
-  const int triples = copies / M3_MATCH_COUNT;
-  if (triples == 1 || target == kTargetCount - 1) return triples * M3_MATCH_COUNT;
-  return Random::Range(1, target == 0 ? triples : triples + 1) * M3_MATCH_COUNT;
+  const int triples = copies / kM3MatchCount;
+  if (triples == 1 || target == kTargetCount - 1) return triples * kM3MatchCount;
+  return Random::Range(1, target == 0 ? triples : triples + 1) * kM3MatchCount;
 }
 
 DungeonTargets ChooseTargets(const std::vector<Pool>& pools) {
@@ -65,12 +65,12 @@ DungeonTargets ChooseTargets(const std::vector<Pool>& pools) {
 
   std::set<int> candidates;
   for (const Pool& pool : pools) {
-    if (pool.copies >= M3_MATCH_COUNT) candidates.insert(pool.kind);
+    if (pool.copies >= kM3MatchCount) candidates.insert(pool.kind);
   }
   std::vector<Pool> targets;
   while (targets.size() < kTargetCount && !candidates.empty()) {
     const Pool& pool = pools[Random::Range(0, static_cast<int>(pools.size()))];
-    if (pool.copies < M3_MATCH_COUNT || candidates.erase(pool.kind) == 0) continue;
+    if (pool.copies < kM3MatchCount || candidates.erase(pool.kind) == 0) continue;
     targets.push_back({pool.kind, DrawTargetCount(targets.size(), pool.copies)});
     chosen.totals[pool.kind] = pool.copies;
   }

@@ -28,7 +28,7 @@ class GenMapByLayers::SetDealer {
         continue;
       }
       ChooseSource(run++, position);
-      const int length = std::clamp(std::min(lockedCount, count) - position, 1, M3Const::M3_MATCH_COUNT);
+      const int length = std::clamp(std::min(lockedCount, count) - position, 1, M3Const::kM3MatchCount);
       for (int i = 0; i < length; ++i) faces.push_back(Draw(position));
     }
     ExtendMethods::Shuffle(faces);
@@ -174,7 +174,7 @@ DealResult GenMapByLayers::GenMatch3Map(const Deal& deal) const {
 
   Append(deal.leftItemList, Filtered(tiles.faceless, NeedsFace));
   for (auto layer = deal.layerList.rbegin(); layer != deal.layerList.rend(); ++layer) {
-    if (const M3ItemList set = Filtered((*layer)->m_ItemList, NeedsFace); !set.empty()) dealer->DealSet(set, 0);
+    if (const M3ItemList set = Filtered((*layer)->itemList, NeedsFace); !set.empty()) dealer->DealSet(set, 0);
   }
   Append(deal.leftItemList, dealtOnTop);
   Append(deal.leftItemList, tiles.preset);

@@ -41,11 +41,11 @@ class GenMapLayer2 : public GenMapByLayers {
 };
 
 class GenMapLayerLockN final : public GenMapLayer {
-  int LockedCount() const override { return M3Const::M3_LOCK_ITEM_COUNT; }
+  int LockedCount() const override { return M3Const::kM3LockItemCount; }
 };
 
 class GenMapLayer2LockN final : public GenMapLayer2 {
-  int LockedCount() const override { return M3Const::M3_LOCK_ITEM_COUNT; }
+  int LockedCount() const override { return M3Const::kM3LockItemCount; }
 };
 
 }  // namespace velmora

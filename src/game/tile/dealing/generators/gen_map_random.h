@@ -16,7 +16,7 @@ class GenMapRandom : public IMatch3GenMap {
 
 // The same, but a triple and a pair lie open at the start.
 class GenMapDefault final : public GenMapRandom {
-  int SeedCount() const override { return M3Const::M3_LOCK_ITEM_COUNT; }
+  int SeedCount() const override { return M3Const::kM3LockItemCount; }
 };
 
 }  // namespace velmora

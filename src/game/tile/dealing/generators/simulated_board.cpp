@@ -10,7 +10,7 @@ namespace velmora {
 SimulatedBoard::SimulatedBoard(const M3LayerList& layerList, const GenDifficultyData& difficulty, bool pairsTwins)
     : _difficulty(difficulty), _pairsTwins(pairsTwins), _topmostChance(difficulty.LowestTileRatio) {
   for (const auto& layer : layerList) {
-    for (const M3ItemPtr& tile : layer->m_ItemList) {
+    for (const M3ItemPtr& tile : layer->itemList) {
       _indexOf[tile.get()] = static_cast<int>(_tiles.size());
       _tiles.push_back(tile);
       if (tile->IsGiftBox() && tile->GiftChildItems.empty()) tile->SelectedDone();
@@ -28,18 +28,18 @@ int SimulatedBoard::FaceCount() const {
 
 // Tiles are filed in squares of their own size, so each need only be compared with those of nine squares.
 void SimulatedBoard::FindCovers() {
-  using M3Const::CheckLength;
+  using M3Const::kCheckLength;
 
   std::map<std::pair<int, int>, std::vector<int>> squares;
   for (int upper = 0; upper < std::ssize(_tiles); ++upper) {
-    if (_tiles[upper]->m_SelectedDone || _tiles[upper]->IsGiftChild) continue;
+    if (_tiles[upper]->selectedDone || _tiles[upper]->IsGiftChild) continue;
     const Vec3Int at = _tiles[upper]->PosInSpace();
-    const int column = at.x / CheckLength;
-    const int row = at.y / CheckLength;
+    const int column = at.x / kCheckLength;
+    const int row = at.y / kCheckLength;
     for (int near = 0; near < 9; ++near) {
       for (const int lower : squares[{column + near % 3 - 1, row + near / 3 - 1}]) {
         const Vec3Int gap = at - _tiles[lower]->PosInSpace();
-        if (gap.z <= 0 || std::abs(gap.x) >= CheckLength || std::abs(gap.y) >= CheckLength) continue;
+        if (gap.z <= 0 || std::abs(gap.x) >= kCheckLength || std::abs(gap.y) >= kCheckLength) continue;
         _beneath[upper].push_back(lower);
         ++_coverCount[lower];
       }
@@ -47,7 +47,7 @@ void SimulatedBoard::FindCovers() {
     squares[{column, row}].push_back(upper);
   }
   for (int tile = 0; tile < std::ssize(_tiles); ++tile) {
-    if (_coverCount[tile] == 0 && !_tiles[tile]->m_SelectedDone) _uncovered.insert(tile);
+    if (_coverCount[tile] == 0 && !_tiles[tile]->selectedDone) _uncovered.insert(tile);
   }
 }
 
@@ -106,7 +106,7 @@ int SimulatedBoard::Open(int tile) {
   M3Item& box = *_tiles[tile];
   if (!box.IsGiftBox()) return tile;
   const int child = _indexOf.at(box.PopOneChildItem().get());
-  if (box.m_SelectedDone) Remove(tile);
+  if (box.selectedDone) Remove(tile);
   return child;
 }
 
@@ -114,7 +114,7 @@ void SimulatedBoard::Remove(int tile) {
   _tiles[tile]->SelectedDone();
   _uncovered.erase(tile);
   for (const int lower : std::exchange(_beneath[tile], {})) {
-    if (--_coverCount[lower] == 0 && !_tiles[lower]->m_SelectedDone) _uncovered.insert(lower);
+    if (--_coverCount[lower] == 0 && !_tiles[lower]->selectedDone) _uncovered.insert(lower);
   }
 }
 

@@ -7,7 +7,7 @@
 
 namespace velmora {
 
-using M3Const::M3_MATCH_COUNT;
+using M3Const::kM3MatchCount;
 
 SimulatedTray::SimulatedTray(const std::vector<int>& sequence, Weights weights) : _weights(weights) {
   for (const int face : sequence) {
@@ -36,14 +36,14 @@ int SimulatedTray::DealWithin(Seats seats) {
 int SimulatedTray::DealReadyTriple(bool wholeOnly) {
   if (_readyDealt == 0) {
     const auto isWhole = [](const TileTypeWeight& kind) {
-      return kind.LockNums < 1 && kind.copiesLeft >= M3_MATCH_COUNT;
+      return kind.LockNums < 1 && kind.copiesLeft >= kM3MatchCount;
     };
     _readyIsWhole = !wholeOnly || std::ranges::any_of(_kinds, isWhole);
-    _readyKind = ChooseTileTypeBasedOnWeight(wholeOnly && _readyIsWhole ? M3_MATCH_COUNT : 1);
+    _readyKind = ChooseTileTypeBasedOnWeight(wholeOnly && _readyIsWhole ? kM3MatchCount : 1);
   } else if (!_readyIsWhole) {
     _readyKind = ChooseTileTypeBasedOnWeight(1);
   }
-  _readyDealt = (_readyDealt + 1) % M3_MATCH_COUNT;
+  _readyDealt = (_readyDealt + 1) % kM3MatchCount;
   Seat(_readyKind);
   return ClearTriple(_readyKind);
 }
@@ -81,7 +81,7 @@ void SimulatedTray::Seat(int kind) {
 }
 
 int SimulatedTray::ClearTriple(int kindDealt) {
-  if (std::ranges::count(_tray, kindDealt) == M3_MATCH_COUNT) {
+  if (std::ranges::count(_tray, kindDealt) == kM3MatchCount) {
     std::erase(_tray, kindDealt);
     UpdateWeights(kindDealt);
   }

@@ -70,7 +70,7 @@ void DungeonHud::OnTriple(const M3ItemList& tiles) {
   for (const M3ItemPtr& tile : tiles) {
     const auto node = GameObjectPoolManager::Instance().SpawnGameObject(dungeon.FlyingIconPath());
     node->SetParent(_container, false);
-    node->SetLocalPosition(FromScreen(board.sceneCameras->WorldToScreenPoint(tile->m_ItemView->OwnNode().Position())));
+    node->SetLocalPosition(FromScreen(board.sceneCameras->WorldToScreenPoint(tile->itemView->OwnNode().Position())));
     _icons.push_back(node->Require<DungeonFlyingIcon>());
     Fly({_icons.back(), tileType, result, tile == tiles.back()}, *targetIcon);
   }
@@ -127,8 +127,8 @@ void DungeonHud::BurstOnLock(const Flight& flight) {
   const auto marker = M3GameManager::Instance().GetCurDungeonUnlockObj(_dungeon);
   if (!marker) return Unlock(flight.tileType);
   Keep(Tweens::Sequence())
-      .Append(Tweens::Scale(marker, M3Const::HideScaleTo, M3Const::HideScaleDuration))
-      .Append(Tweens::Scale(marker, M3Const::HideScaleTo2, M3Const::HideScaleToZeroTime))
+      .Append(Tweens::Scale(marker, M3Const::kHideScaleTo, M3Const::kHideScaleDuration))
+      .Append(Tweens::Scale(marker, M3Const::kHideScaleTo2, M3Const::kHideScaleToZeroTime))
       .OnComplete(Bind(this, &DungeonHud::Unlock, flight.tileType));
 }
 

@@ -57,7 +57,7 @@ void UIGameMainController::PrivateAwake() {
   isPlayDefaultAudio = false;
   _topGroup = Child("Root/TopGroup");
   _propRow = Child("Root/BottomGroup/ButtonsGroup/Buttons");
-  m_CollectBannerTr = Child("Root/BottomGroup/CollectionBanner");
+  collectBannerTr = Child("Root/BottomGroup/CollectionBanner");
   OnClick("Root/TopGroup/StopButton", Bind(this, &UIGameMainController::OnBtnPause), false);
   SetUpPropButtons();
 
@@ -98,7 +98,7 @@ void UIGameMainController::LowerBottomGroup() {
   _bottomDroppedFor = Vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
   const float ratio = _bottomDroppedFor.y / _bottomDroppedFor.x;
   const float drop = ratio >= kTallPhoneRatio ? 0 : ratio < kTabletRatio ? kTabletDrop : kPhoneDrop;
-  const auto group = m_CollectBannerTr->Parent();
+  const auto group = collectBannerTr->Parent();
   group->SetLocalPosition(group->LocalPosition() - Vec3(0, drop - std::exchange(_bottomDrop, drop), 0));
 }
 
@@ -163,7 +163,7 @@ float UIGameMainController::DungeonPanelFoot() const { return OnBoard(_dungeonPo
 Rect UIGameMainController::BoardBand() const {
   const auto [left, right, top, bottom] = GetAreaPos();
   const float ceiling = DungeonOfLevel() ? std::min(top, DungeonPanelFoot()) : top;
-  return Rect::FromMinMax({left, OnBoard(m_CollectBannerTr->Position()).y}, {right, ceiling});
+  return Rect::FromMinMax({left, OnBoard(collectBannerTr->Position()).y}, {right, ceiling});
 }
 
 void UIGameMainController::OnEventLevelStart(const Data& data) {
@@ -183,9 +183,9 @@ void UIGameMainController::OnEventLevelStart(const Data& data) {
   if (Level().IsLevelSecond) {
     Tweens::Property(_topSlider, &Slider::Value, &Slider::SetValue, 1, kAdvanceSeconds);
   } else if (isReplay) {
-    Tweens::Property(_topSlider, &Slider::Value, &Slider::SetValue, M3Const::M3_Game_TopSliderDefault, kRewindSeconds);
+    Tweens::Property(_topSlider, &Slider::Value, &Slider::SetValue, M3Const::kM3GameTopSliderDefault, kRewindSeconds);
   } else {
-    _topSlider->SetValue(M3Const::M3_Game_TopSliderDefault);
+    _topSlider->SetValue(M3Const::kM3GameTopSliderDefault);
     if (DungeonHud* targets = DungeonInPlay()) targets->ShowPanel(*_dungeonPoint);
   }
 }

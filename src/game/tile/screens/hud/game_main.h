@@ -35,7 +35,7 @@ class UIGameMainController : public UIWindow {
   Ref<UIGameTargetController> GetColectCoinTargetController() const { return _targetCoinController; }
 
   // Where the board puts its tray.
-  Ref<Node> m_CollectBannerTr;
+  Ref<Node> collectBannerTr;
   // The parent of all that flies over the level.
   Ref<Node> effectParent;
 

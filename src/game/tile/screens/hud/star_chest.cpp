@@ -29,23 +29,23 @@ Routine UICDTimerBase::Tick() {
     co_await Seconds(1);
     OnTimerUpdate();
     const int64_t now = TimeUtils::SteadyMilliseconds();
-    m_TotalTimeMillSec -= now - std::exchange(_lastRefreshTimeMillSec, now);
-    if (m_TotalTimeMillSec <= 0) OnTimerFinished();
-  } while (m_TotalTimeMillSec >= 0);
+    totalTimeMillSec -= now - std::exchange(_lastRefreshTimeMillSec, now);
+    if (totalTimeMillSec <= 0) OnTimerFinished();
+  } while (totalTimeMillSec >= 0);
 }
 
 std::string UICDTimerBase::LeftTimeToString() const {
-  const auto left = Split(m_TotalTimeMillSec);
+  const auto left = Split(totalTimeMillSec);
   return fmt::format("{}:{:02}", left.minutes().count(), left.seconds().count());
 }
 
 std::string UICDTimerBase::LeftTimeToStringHHMMMM() const {
-  const auto left = Split(m_TotalTimeMillSec);
+  const auto left = Split(totalTimeMillSec);
   return fmt::format("{}:{:02}:{:02}", left.hours().count(), left.minutes().count(), left.seconds().count());
 }
 
 std::string UICDTimerBase::LeftTimeToStringMM() const {
-  return fmt::format("{}s", Split(m_TotalTimeMillSec).seconds().count());
+  return fmt::format("{}s", Split(totalTimeMillSec).seconds().count());
 }
 
 void UIGameMainStarChest::Awake() { Child<Button>("Gift")->onClick += Bind(this, &UIGameMainStarChest::OnBtnAD); }

@@ -20,7 +20,7 @@ class UICDTimerBase : public Component {
   std::string LeftTimeToStringHHMMMM() const;
   std::string LeftTimeToStringMM() const;
 
-  int64_t m_TotalTimeMillSec = 60;
+  int64_t totalTimeMillSec = 60;
 
  protected:
   virtual void OnTimerInit() {}

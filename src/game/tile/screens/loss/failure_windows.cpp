@@ -53,10 +53,9 @@ void UIGameFailedController::PrivateAwake() {
 void UIGameFailedController::InitView() {
   constexpr float kStreakDelay = 0.35f;
 
-  m_CloseButton = OnClick(kCloseButton, [this] { OnBtnClose(); });
-  m_ReplayButton =
-      OnClick("Root/WindowsGroup/WindowsGroup/Parent/ButtonsGroup/ReplayButton", [this] { OnBtnReplay(); });
-  m_LobbyButton = OnClick(kExitButton, [this] { OnExitClick(); });
+  _closeButton = OnClick(kCloseButton, [this] { OnBtnClose(); });
+  _replayButton = OnClick("Root/WindowsGroup/WindowsGroup/Parent/ButtonsGroup/ReplayButton", [this] { OnBtnReplay(); });
+  _lobbyButton = OnClick(kExitButton, [this] { OnExitClick(); });
   // While lives are unlimited the level took none, and giving up loses none.
   if (EnergyModel::Instance().IsEnergyUnlimited()) {
     SetText("Root/WindowsGroup/WindowsGroup/Parent/Stake/Warning", Localized("UI_level_keep_life"));
@@ -91,7 +90,7 @@ void UIGameFailedController::OnCloseWindow(bool) {
 }
 
 void UIGameFailedController::OnBtnReplay() {
-  m_ReplayButton->SetInteractable(false);
+  _replayButton->SetInteractable(false);
   AdSubSystem& ads = AdSubSystem::Instance();
   if (EnergyModel::Instance().IsEnergyEmpty()) {
     UIBuyEnergyController::Open(Bind(this, &UIGameFailedController::OnEnergyWindowClosed));
@@ -103,7 +102,7 @@ void UIGameFailedController::OnBtnReplay() {
 }
 
 void UIGameFailedController::OnEnergyWindowClosed() {
-  m_ReplayButton->SetInteractable(true);
+  _replayButton->SetInteractable(true);
   EnergyModel::Instance().IsEnergyEmpty() ? OnExitClick() : Replay();
 }
 

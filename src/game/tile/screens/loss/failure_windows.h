@@ -31,9 +31,9 @@ class UIGameFailedController : public FailureChainWindow {
   virtual void OnBtnReplay();
   virtual void OnExitClick();
 
-  Ref<Button> m_CloseButton;
-  Ref<Button> m_ReplayButton;
-  Ref<Button> m_LobbyButton;
+  Ref<Button> _closeButton;
+  Ref<Button> _replayButton;
+  Ref<Button> _lobbyButton;
 
  private:
   void CheckLevelRush();

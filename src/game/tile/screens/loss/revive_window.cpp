@@ -329,7 +329,7 @@ bool UIReviveController::ShowNextQuitTip() {
 
 void UIReviveController::FadeTo(float alpha) {
   _fade.Kill();
-  _fade = Tweens::Fade(Child<CanvasGroup>("Root/UIBg"), alpha, M3Const::UIReviveShowOrHide);
+  _fade = Tweens::Fade(Child<CanvasGroup>("Root/UIBg"), alpha, M3Const::kUIReviveShowOrHide);
 }
 
 void UIReviveController::OnPointerDown(const PointerEvent&) {

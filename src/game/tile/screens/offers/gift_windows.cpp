@@ -23,13 +23,13 @@ void UIPromptController::PrivateAwake() {
 
 void UIPromptController::OnOpenWindow(const Args&) {
   const ResList bonus = AdConfigHandle::Instance().GetBonus(ADConstDefine::RV_Prop);
-  m_rewardBoostCount = bonus.empty() ? 0 : bonus.front().count;
+  _rewardBoostCount = bonus.empty() ? 0 : bonus.front().count;
   if (!bonus.empty()) {
     Child<Image>("Root/UIFrame/UIProps")->SetSprite(UserData::GetResourceIcon(bonus.front().id, ResourceSubType::Big));
   }
   // With no video to play there is no gift to offer.
-  Child(kWatchButton)->SetActive(m_rewardBoostCount > 0 && LevelScreens::CanPlayVideo(ADConstDefine::RV_Prop));
-  SetText("Root/UIFrame/TextCountProps", fmt::format("x{}", m_rewardBoostCount));
+  Child(kWatchButton)->SetActive(_rewardBoostCount > 0 && LevelScreens::CanPlayVideo(ADConstDefine::RV_Prop));
+  SetText("Root/UIFrame/TextCountProps", fmt::format("x{}", _rewardBoostCount));
   Get<Animator>()->Play(UIAnimationConst::Appear);
 }
 

@@ -10,7 +10,7 @@ class UIPromptController : public LevelPopup {
  public:
   static constexpr auto kPath = "UIGame/UIPrompt";
 
-  int m_rewardBoostCount = 0;
+  int _rewardBoostCount = 0;
 
  protected:
   void PrivateAwake() override;

@@ -44,7 +44,7 @@ void UIGameVictoryController::InitCollect() {
 void UIGameVictoryController::CreateReward() {
   if (const auto& result = Level().LevelResult) {
     _coinCount = result->m_Coin;
-    _keyCount = result->m_DecoCoin;
+    _keyCount = result->decoCoin;
   }
   Fill(*_coinItem, ToInt(ResourceId::Coin), _coinCount);
   Fill(*_keyItem, ToInt(ResourceId::Key), _keyCount);

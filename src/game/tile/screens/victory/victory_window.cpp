@@ -31,8 +31,8 @@ constexpr int64_t kAdDelayTime = 2000;
 // Every few levels the only way on is through the home.
 bool OffersNextLevel() {
   const auto config = AdConfigHandle::Instance().GetCommon();
-  const int unlock = config ? config->LevelCcontinueUnlock : M3Const::LevelCcontinueUnlock;
-  const int stretch = config ? config->LevelContinueMax : M3Const::LevelContinueMax;
+  const int unlock = config ? config->LevelCcontinueUnlock : M3Const::kLevelContinueUnlock;
+  const int stretch = config ? config->LevelContinueMax : M3Const::kLevelContinueMax;
   const int intoStretch = stretch == 0 ? PassedLevelCount() : PassedLevelCount() % stretch;
 
   const LevelGroupSystem& track = LevelGroupSystem::Instance();
@@ -45,7 +45,7 @@ bool IsShowNextLevelInter() {
 
   const auto config = AdConfigHandle::Instance().GetCommon();
   const int spacing =
-      config && config->LevelContinueInterMax != 0 ? config->LevelContinueInterMax : M3Const::LevelContinueInterMax;
+      config && config->LevelContinueInterMax != 0 ? config->LevelContinueInterMax : M3Const::kLevelContinueInterMax;
   return PassedLevelCount() >= kFewestPassed && PassedLevelCount() % spacing == 0;
 }
 
