@@ -39,7 +39,7 @@ bool started = false;
 void StartGame(const LaunchOptions& options) {
   started = true;
   MyMain::LoadFirstScene();
-  if (!options.deepLink.empty()) LinkService::Desktop().Open(options.deepLink);
+  if (!options.deepLink.empty()) linkService.StandIn().Open(options.deepLink);
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_F(AdJourney, AVideoSkippedAtOnceLeavesItsWindowTakingTaps) {
   EXPECT_EQ(Lives(), 0);
 
   Enter(kPlainLevel);
-  AdNetwork::Desktop().viewer = DesktopAdNetwork::Viewer::Person;
+  adNetwork.StandIn().viewer = DesktopAdNetwork::Viewer::Person;
   DriveAds::WaitForVideo(game);
   LoseLevel(game);
   ExpectTapsBackOnceSkipped("UIRevive/ButtonWatch");
@@ -152,7 +152,7 @@ TEST_F(AdJourney, AVideoTakesNoTapUntilItHasAppeared) {
 
 TEST_F(AdJourney, InterstitialsKeepTheirIntervalAndStopOnceAdsAreRemoved) {
   Enter(kInterstitialLevel);
-  AdNetwork::Desktop().viewer = DesktopAdNetwork::Viewer::Person;
+  adNetwork.StandIn().viewer = DesktopAdNetwork::Viewer::Person;
   PassTheQuietTime();
   EXPECT_TRUE(GiveUpAndRetry());
   EXPECT_FALSE(GiveUpAndRetry());
@@ -186,13 +186,13 @@ TEST_F(AdJourney, ADearerInHouseAdWinsAndPlaysFromTheCacheNextTime) {
     WatchForALife();
     EXPECT_GT(Lives(), 0);
   }
-  EXPECT_TRUE(AdNetwork::Desktop().shown.empty());
+  EXPECT_TRUE(adNetwork.StandIn().shown.empty());
   EXPECT_EQ(game.Server().Received("pearl_reef.webp").size(), 1u);
 }
 
 TEST_F(AdJourney, WithEveryAdFailingTheReviveTheRetryAndTheNextLevelGoOn) {
-  AdNetwork::Desktop().displays = false;
-  WebViews::Desktop().fault = DesktopWebViews::Fault::FailsToLoad;
+  adNetwork.StandIn().displays = false;
+  webViews.StandIn().fault = DesktopWebViews::Fault::FailsToLoad;
   Enter(kInterstitialLevel);
   PassTheQuietTime();
   const int coins = Owned(ResourceId::Coin);

@@ -118,10 +118,10 @@ TEST(FacebookBinding, MayBeRetriedIsRewardedOnceAndEndsAtTheLoginWindow) {
   FaceBookSubSystem& facebook = FaceBookSubSystem::Instance();
   facebook.RegisterLogin([&](bool bound) { answers.push_back(bound); });
 
-  SocialService::Desktop().answer = Answer::Fail;
+  socialService.StandIn().answer = Answer::Fail;
   facebook.Login(FaceBookSubSystem::PositionSetting);
   game.WaitFor("UIPopupMsgBox");
-  SocialService::Desktop().answer = Answer::Accept;
+  socialService.StandIn().answer = Answer::Accept;
   game.Tap("UIPopupMsgBox/=Retry");
   game.WaitUntil("the second answer", [&] { return answers.size() == 2; });
   EXPECT_EQ(answers, (std::vector{false, true}));

@@ -99,7 +99,7 @@ class VideoJourney : public testing::Test {
   }
 
   Driver game;
-  DesktopAdNetwork& ads = AdNetwork::Desktop();
+  DesktopAdNetwork& ads = adNetwork.StandIn();
 };
 
 TEST_F(VideoJourney, DoublesARewardOnlyWhenWatchedToTheEnd) {

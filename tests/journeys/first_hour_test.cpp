@@ -74,7 +74,7 @@ TEST_P(FirstHour, FromTheTermsToLevelThirtyAndTheSecondRoom) {
     EXPECT_GE(RoomHeld(kKitchen).pieces, 1);
     EXPECT_EQ(Game().TextOf(kKeyBar), std::to_string(Keys()));
     EXPECT_EQ(CentsBooked(), GetParam().offline ? 0u : static_cast<uint64_t>(kFirstCoinsCents));
-    if (GetParam().offline) EXPECT_TRUE(AdNetwork::Desktop().shown.empty());
+    if (GetParam().offline) EXPECT_TRUE(adNetwork.StandIn().shown.empty());
     const auto& seen = StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished();
     for (const auto guide : {"GUIDE_1", "GUIDE_2", "GUIDE_56", "GUIDE_57", "GUIDE_60", "GUIDE_7", "GUIDE_5", "GUIDE_9",
                              "GUIDE_10", "GUIDE_53", "GUIDE_8", "GUIDE_11", "GUIDE_12", "GUIDE_13"})

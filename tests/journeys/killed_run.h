@@ -60,7 +60,7 @@ inline uint64_t CentsBooked() { return StorageManager::GetStorage<StorageCommon>
 // Neither the game nor the store holds the payment open any more.
 inline bool IsSettled(const CoinPurchase& purchase) {
   return !IAPManager::Current()->GetPaymentId(purchase.product) &&
-         !StoreService::Desktop().IsUnconfirmed(purchase.product);
+         !storeService.StandIn().IsUnconfirmed(purchase.product);
 }
 
 // A moment of a purchase, from the store's sheet on, at which the game is killed.
@@ -98,7 +98,7 @@ inline const PurchaseMoment kPurchaseMoments[] = {
     {"OnTheSheet", [](Driver& game, const CoinPurchase&) { game.WaitFor(PurchaseMoments::kPay); }, false},
     {"Paid",
      [](Driver& game, const CoinPurchase& purchase) {
-       PurchaseMoments::PayAndWaitFor(game, [&] { return StoreService::Desktop().IsUnconfirmed(purchase.product); });
+       PurchaseMoments::PayAndWaitFor(game, [&] { return storeService.StandIn().IsUnconfirmed(purchase.product); });
      }},
     {"Accepted",
      [](Driver& game, const CoinPurchase&) { PurchaseMoments::PayAndWaitFor(game, [] { return CentsBooked() > 0; }); }},

@@ -17,7 +17,7 @@ constexpr int kShortLevelId = 10002;
 class LevelKinds : public LevelJourney {
  protected:
   void EnterAs(LevelEnum kind) {
-    AdNetwork::Desktop().viewer = DesktopAdNetwork::Viewer::WatchesToTheEnd;
+    adNetwork.StandIn().viewer = DesktopAdNetwork::Viewer::WatchesToTheEnd;
     LevelGroupSystem::Instance().DebugJumpLevel(kPlainLevel);
     SceneFsm::Instance().TransitionGame(kind);
   }

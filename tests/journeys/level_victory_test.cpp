@@ -149,7 +149,7 @@ TEST_F(LevelVictory, AVideoDoublesTheRewardsOnce) {
 
 TEST_F(LevelVictory, AnInterstitialLongerThanTheWaitForItStartsTheNextLevelOnce) {
   WinWhereAnInterstitialMayCome();
-  AdNetwork::Desktop().viewer = DesktopAdNetwork::Viewer::Person;
+  adNetwork.StandIn().viewer = DesktopAdNetwork::Viewer::Person;
   Tap("NextButton");
   game.WaitUntil("the ad", [] { return AdSubSystem::Instance().GetIsPlayingRVOrInterstitial(); });
   DriveAds::WatchToTheEnd(game);

@@ -500,7 +500,7 @@ void Newcomer::Relaunch() {
 void Newcomer::Quit() {
   PassPopups(Game());
   Seen::Now(Game()).Save();
-  if (GetParam().offline) EXPECT_TRUE(AdNetwork::Desktop().shown.empty());
+  if (GetParam().offline) EXPECT_TRUE(adNetwork.StandIn().shown.empty());
   Shot("quit");
 }
 

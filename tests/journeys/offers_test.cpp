@@ -109,7 +109,7 @@ TEST_F(OfferJourney, APackPaidJustBeforeAKillArrivesOnceAfterTheRestart) {
   PlayAndKill([](Driver& game) {
     BuyCentrePack(game);
     // The store has taken the money; the game dies before it hears so.
-    game.WaitUntil("the payment", [] { return StoreService::Desktop().IsUnconfirmed("velmora.giftpack.centre"); });
+    game.WaitUntil("the payment", [] { return storeService.StandIn().IsUnconfirmed("velmora.giftpack.centre"); });
   });
   Driver game;
   Arrive(game);

@@ -36,7 +36,7 @@ constexpr auto kPay = "SimulatedPurchase/ButtonPay";
 int CoinsGained() {
   return UserData::Instance().GetRes(ResourceId::Coin) - GlobalConfigManager::Instance().GetNumValue("InitCoin");
 }
-DesktopStore& Store() { return StoreService::Desktop(); }
+DesktopStore& Store() { return storeService.StandIn(); }
 IAPManager& Purchases() { return *IAPManager::Current(); }
 const CoinPurchase kCoins{kFirstCoinsProduct, EventEnum::OnIAPItemPaid, &CoinsGained};
 bool IsSettled() { return IsSettled(kCoins); }

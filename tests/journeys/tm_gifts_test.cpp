@@ -276,7 +276,7 @@ TEST_F(TMGiftJourney, ALadderPackPaidJustBeforeAKillIsCountedAndPaidOnceAfterThe
         game.Tap(std::string(kLadder) + "/Root/GiftGroup/GiftPack_1/NotBuy/BuyButton", 10);
         game.Tap(kPay, Driver::kPatience);
         // The store has taken the money; the game dies before it hears so.
-        game.WaitUntil("the payment", [] { return StoreService::Desktop().IsUnconfirmed("velmora.triple.recharge2"); });
+        game.WaitUntil("the payment", [] { return storeService.StandIn().IsUnconfirmed("velmora.triple.recharge2"); });
       },
       [sunday](Driver& game) { Arrive(game, sunday); });
   Driver game;

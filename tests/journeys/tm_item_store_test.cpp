@@ -152,7 +152,7 @@ TEST_P(TMatchItemStoreKill, APurchaseCutOffIsCreditedOnceAndCountedOnce) {
     TapInCell(game, daily, "Buy");
     game.Tap(kPay);
     if (!GetParam().duringPayout) {
-      game.WaitUntil("the payment", [] { return StoreService::Desktop().IsUnconfirmed(kDailyCashProduct); });
+      game.WaitUntil("the payment", [] { return storeService.StandIn().IsUnconfirmed(kDailyCashProduct); });
       die();
     }
     game.Wait(10);

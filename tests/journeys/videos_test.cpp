@@ -93,7 +93,7 @@ class VideoLeftEarly : public LevelJourney, public testing::WithParamInterface<s
   }
   // A person views the videos.
   void ReadyVideos() {
-    AdNetwork::Desktop().viewer = DesktopAdNetwork::Viewer::Person;
+    adNetwork.StandIn().viewer = DesktopAdNetwork::Viewer::Person;
     if (!InHouse()) return DriveAds::WaitForVideo(game);
     game.WaitUntil("both networks", [] { return Nexlet::AdsManager::Instance().RewardBufferCount() == 2; });
   }
@@ -242,7 +242,7 @@ TEST_P(VideoLeftEarly, PaysNothingAndLeavesItsWindowTakingTaps) {
   const Ref<Node> button = game.WaitFor(offer.button);
   game.Wait(1);
   const Held before = Now();
-  if (way == Way::FailsToShow) AdNetwork::Desktop().displays = false;
+  if (way == Way::FailsToShow) adNetwork.StandIn().displays = false;
   if (way == Way::TapTwiceThenSkip) {
     // The second tap lands where the first did, on whatever is there by then.
     const Vec2 pixel = game.PixelOf(button);
@@ -263,10 +263,10 @@ TEST_P(VideoLeftEarly, PaysNothingAndLeavesItsWindowTakingTaps) {
   EXPECT_FALSE(UIRoot::Instance().IsInputDisable());
   EXPECT_TRUE(UIRoot::Instance().EnableEventSystem());
   EXPECT_FALSE(game.Sees("SimulatedAd"));
-  if (way == Way::InHouseSkipAtTheWait) EXPECT_TRUE(AdNetwork::Desktop().shown.empty()) << "the in-house video played";
+  if (way == Way::InHouseSkipAtTheWait) EXPECT_TRUE(adNetwork.StandIn().shown.empty()) << "the in-house video played";
 
   // The button stays, and offers its video again.
-  AdNetwork::Desktop().displays = true;
+  adNetwork.StandIn().displays = true;
   DriveAds::WaitForVideo(game);
   game.Tap(offer.button);
   game.WaitFor("SimulatedAd");

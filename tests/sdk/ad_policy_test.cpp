@@ -24,7 +24,7 @@ class AdPolicy : public ServicesTest {
  protected:
   AdPolicy() {
     Answer<proto::SGetAdvertisementSplitter>("CGetAdvertisementSplitter", "rate: 0");
-    AdNetwork::Desktop().viewer = DesktopAdNetwork::Viewer::WatchesToTheEnd;
+    adNetwork.StandIn().viewer = DesktopAdNetwork::Viewer::WatchesToTheEnd;
     Start();
     game.Wait(4);
   }

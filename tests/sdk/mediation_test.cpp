@@ -37,7 +37,7 @@ class Mediation : public ServicesTest {
     game.WaitUntil("a video", [] { return Ads().IsRewardReady(); }, 60);
   }
 
-  DesktopAdNetwork& network = AdNetwork::Desktop();
+  DesktopAdNetwork& network = adNetwork.StandIn();
   // The network lasts the process: what a test scripts is put back for the next.
   Kept<DesktopAdNetwork::Viewer> keptViewer{network.viewer};
   Kept<bool> keptFills{network.fills};
@@ -62,7 +62,7 @@ TEST_F(OutsideAds, APlayedAdIsReportedAndReplacedAndOnlyTheFirstLoadIsBidFor) {
   const auto choice = Attributed("local-ad-choice").at(0).partnerParameters;
   EXPECT_EQ(choice.at("name"), "MAX");
   EXPECT_EQ(choice.at("instance_id"), Attributed("local-ad-impression").at(0).partnerParameters.at("instance_id"));
-  EXPECT_EQ(std::ranges::count(HeaderBidder::Desktop().requests, "local-rewarded-slot", &HeaderBidder::Request::slotId),
+  EXPECT_EQ(std::ranges::count(headerBidder.StandIn().requests, "local-rewarded-slot", &HeaderBidder::Request::slotId),
             1);
 }
 
@@ -180,14 +180,14 @@ TEST_F(InHouseAds, AskForNoAdBeforeTheLoginAndOneAtIt) {
 
 TEST_F(InHouseAds, APageThatFailsClosesOrStaysSilentFailsOnce) {
   using enum DesktopWebViews::Fault;
-  const Kept keptFault(WebViews::Desktop().fault);
+  const Kept keptFault(webViews.StandIn().fault);
   Start();
   for (const auto fault : {FailsToLoad, ClosesItself, StaysSilent}) {
-    WebViews::Desktop().fault = fault;
+    webViews.StandIn().fault = fault;
     WaitForVideo();
     Play();
     game.Wait(12);
-    EXPECT_FALSE(WebViews::Desktop().latest);
+    EXPECT_FALSE(webViews.StandIn().latest);
   }
   EXPECT_EQ(results, Results(3, Failed));
   EXPECT_EQ(AppEvents("AdImpression"), 0);
@@ -201,7 +201,7 @@ TEST_F(InHouseAds, NeitherAnotherPageNorTimeInTheBackgroundEarnsTheReward) {
   game.SetPaused(true);
   game.Wait(10);
   game.SetPaused(false);
-  WebViews::Desktop().latest->messageReceived({"https://elsewhere.example/", "OnUASdkAdsRewarded"});
+  webViews.StandIn().latest->messageReceived({"https://elsewhere.example/", "OnUASdkAdsRewarded"});
   game.Tap("SimulatedAd/ButtonSkip");
   game.Wait(1);
   EXPECT_EQ(results, Results{ClosedEarly});
@@ -314,7 +314,7 @@ Results WatchAVideo(Driver& game) {
 // video, whether the last one ended with its request for ads unanswered or with a video loaded, and in a data folder
 // without that video's files, another one.
 TEST(AdsOverStarts, ALaterStartOfTheGamePlaysAnInHouseVideo) {
-  DesktopAdNetwork& network = AdNetwork::Desktop();
+  DesktopAdNetwork& network = adNetwork.StandIn();
   const Kept keptFills(network.fills);
   network.fills = false;
   std::optional<KeptPort<NetworkAccountPort>> keptAccount;
@@ -353,9 +353,9 @@ TEST(AdsOverStarts, ALaterStartOfTheGamePlaysAnInHouseVideo) {
 // The ads are set up once for the process, but the frame's timers, and the loads planned on them, are a start's own. A
 // later start of the game in the same process loads a video again and hands over how it ended.
 TEST(AdsOverStarts, ALaterStartOfTheGameLoadsAVideoAndTellsHowItEnded) {
-  const Kept keptViewer(AdNetwork::Desktop().viewer);
+  const Kept keptViewer(adNetwork.StandIn().viewer);
   std::optional<KeptPort<NetworkAccountPort>> keptAccount;
-  AdNetwork::Desktop().viewer = DesktopAdNetwork::Viewer::WatchesToTheEnd;
+  adNetwork.StandIn().viewer = DesktopAdNetwork::Viewer::WatchesToTheEnd;
   const auto start = [&keptAccount](Driver& game) { StartWithAds(game, keptAccount, "rate: 0"); };
   {
     Driver first;
@@ -390,7 +390,7 @@ TEST(AdsOverStarts, ALaterStartAsksItsServerHowToChooseAds) {
 // The outside network lasts the process, and the engine's reset takes the video that it was showing: a later start
 // loads one again and plays it.
 TEST(AdsOverStarts, ALaterStartPlaysAnOutsideVideoAfterAStartThatEndedDuringOne) {
-  DesktopAdNetwork& network = AdNetwork::Desktop();
+  DesktopAdNetwork& network = adNetwork.StandIn();
   const Kept keptViewer(network.viewer);
   std::optional<KeptPort<NetworkAccountPort>> keptAccount;
   const auto startAndWait = [&keptAccount](Driver& game) {
@@ -414,7 +414,7 @@ TEST(AdsOverStarts, ALaterStartPlaysAnOutsideVideoAfterAStartThatEndedDuringOne)
 
 // A bid reports the impressions of its own session: a later start in the same process counts from none.
 TEST(AdsOverStarts, ALaterStartCountsTheImpressionsOfItsOwnSession) {
-  DesktopAdNetwork& network = AdNetwork::Desktop();
+  DesktopAdNetwork& network = adNetwork.StandIn();
   const Kept keptViewer(network.viewer);
   network.viewer = DesktopAdNetwork::Viewer::WatchesToTheEnd;
   std::optional<KeptPort<NetworkAccountPort>> keptAccount;
@@ -438,8 +438,8 @@ TEST(AdsOverStarts, ALaterStartCountsTheImpressionsOfItsOwnSession) {
 // A screen may ask whether a video is ready before the game has set the ads up, on the timers of an engine that has
 // been reset since: the start that sets them up still hands over how its video ended.
 TEST(AdsOverStarts, AVideoAskedAboutBeforeTheFirstStartStillTellsHowItEnded) {
-  const Kept keptViewer(AdNetwork::Desktop().viewer);
-  AdNetwork::Desktop().viewer = DesktopAdNetwork::Viewer::WatchesToTheEnd;
+  const Kept keptViewer(adNetwork.StandIn().viewer);
+  adNetwork.StandIn().viewer = DesktopAdNetwork::Viewer::WatchesToTheEnd;
   static_cast<void>(AdsManager::Instance().IsRewardReady());
   Engine::Instance().Shutdown();
   std::optional<KeptPort<NetworkAccountPort>> keptAccount;
@@ -452,7 +452,7 @@ TEST(AdsOverStarts, AVideoAskedAboutBeforeTheFirstStartStillTellsHowItEnded) {
 // A drive scripts how the ads of its start are watched, filled and shown; the network lasts the process, and what runs
 // after the drive meets it as the drive found it.
 TEST(AdsOverStarts, WhatADriveScriptedOfTheNetworkEndsWithIt) {
-  DesktopAdNetwork& network = AdNetwork::Desktop();
+  DesktopAdNetwork& network = adNetwork.StandIn();
   const Kept keptViewer(network.viewer);
   const Kept keptFills(network.fills);
   const Kept keptDisplays(network.displays);

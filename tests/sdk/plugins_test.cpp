@@ -48,17 +48,17 @@ TEST_F(Plugins, AllStartWithoutLoggingTheAppToken) {
   ASSERT_TRUE(attribution->started);
   EXPECT_EQ(attribution->started->appToken, "very-secret");
   EXPECT_EQ(log.find("very-secret"), log.npos);
-  EXPECT_EQ(NativeShell::Desktop().calls.front().arguments.at(1), "local-native-rewarded-a");
+  EXPECT_EQ(nativeShell.StandIn().calls.front().arguments.at(1), "local-native-rewarded-a");
 }
 
 TEST_F(Plugins, ADamagedConfigurationLeavesTheRestOfTheStartUp) {
   // The shell lasts the process, and so does the key: the next to read an enciphered file reads with the game's own.
-  const auto requested = NativeShell::Desktop().CountOf("requestAndLoadInterstitialAd");
+  const auto requested = nativeShell.StandIn().CountOf("requestAndLoadInterstitialAd");
   EncryptDecrypt::Init("not-the-real-key");
   Start();
   EXPECT_FALSE(Sdk().LoginService() || Sdk().DataProvider());
   EXPECT_TRUE(Sdk().GetAdsManager() && Sdk().LogService() && Sdk().IapManager());
-  EXPECT_EQ(NativeShell::Desktop().CountOf("requestAndLoadInterstitialAd"), requested + 1);
+  EXPECT_EQ(nativeShell.StandIn().CountOf("requestAndLoadInterstitialAd"), requested + 1);
   EncryptDecrypt::Init({});
 }
 
@@ -92,21 +92,21 @@ TEST_F(Plugins, SignInAsksOnceAndAgainOnlyForMorePermissions) {
   game.Tap("SimulatedSignIn/ButtonPerson2");
   login.Login({kUserPermissionBasicInfo});
   EXPECT_EQ(*logins, (std::vector{kErrorUserCanceled, kErrorSuccess, kErrorSuccess}));
-  EXPECT_EQ(SocialService::Desktop().logIns.size(), 2u);
+  EXPECT_EQ(socialService.StandIn().logIns.size(), 2u);
 
   login.RefreshUserInfo();
-  SocialService::Desktop().answer = DesktopSocialService::Answer::Cancel;
+  socialService.StandIn().answer = DesktopSocialService::Answer::Cancel;
   const auto reauths = Hear(Sdk().LoginDispatcher().onReauthAccessTokenOver);
   login.ReauthToken({kUserPermissionPublish});
   game.Step(3);
-  EXPECT_EQ(SocialService::Desktop().logIns.back(), SocialService::Access::Publish);
+  EXPECT_EQ(socialService.StandIn().logIns.back(), SocialService::Access::Publish);
   EXPECT_EQ(*reauths, std::vector{kErrorUserCanceled});
   EXPECT_EQ(login.GetUserInfo()->userName, "Sam Willow");
 }
 
 TEST_F(Plugins, ALimitedTokenCountsOnlyWithItsNonceAndInItsTime) {
   Start();
-  DesktopSocialService& service = SocialService::Desktop();
+  DesktopSocialService& service = socialService.StandIn();
   FacebookSDKPlugin plugin(FacebookSDKPlugin::Mode::Limited);
   plugin.Initialize();
   service.answer = DesktopSocialService::Answer::Accept;
@@ -133,7 +133,7 @@ TEST_F(Plugins, AFailedQuickSignInFallsBackUnlessItWasCancelled) {
   plugin.Initialize();
   const auto logins = Hear(Sdk().AppleLoginDispatcher().onLoginOver);
   for (const auto error : {PhoneAccountService::Error::Canceled, PhoneAccountService::Error::Failed}) {
-    PhoneAccountService::Desktop().quickLogInError = error;
+    phoneAccountService.StandIn().quickLogInError = error;
     plugin.AttemptQuickLogin();
     game.Step(4);
   }
@@ -192,7 +192,7 @@ TEST_F(Plugins, ALinkWithoutACouponLeavesAWaitingCoupon) {
                                                                 {"velmora://open?couponId=7", "couponId=7"},
                                                                 {"velmora://open?a=2", "couponId=7"}};
   for (const auto& [link, stored] : linksAndStored) {
-    LinkService::Desktop().Open(link);
+    linkService.StandIn().Open(link);
     game.Step(2);
     EXPECT_EQ(Preferences::GetString(DeepLinkModel::kQueryKey), stored) << link;
   }
@@ -205,7 +205,7 @@ TEST_F(Plugins, ConsentTrackingAndReviewEachAskOnce) {
   game.WaitForGone("SimulatedConsent");
   EXPECT_TRUE(UmpManager::Instance().Obtained());
 
-  NativeShell::Desktop().answers["needTrackingAuthorization"] = true;
+  nativeShell.StandIn().answers["needTrackingAuthorization"] = true;
   iOSATTManager::Instance().AutoTracking();
   game.Tap("SimulatedTracking/ButtonAccept");
   EXPECT_EQ(iOSATTManager::Instance().GetNeedTrackingAuthorizationType(), NeedTrackingType::ALREADY);
@@ -215,12 +215,12 @@ TEST_F(Plugins, ConsentTrackingAndReviewEachAskOnce) {
   GooglePlayReviewManager::Instance().OpenReview();
   game.Tap("SimulatedReview/ButtonStar5");
   GooglePlayReviewManager::Instance().OpenReview();
-  EXPECT_EQ(ReviewService::Desktop().launchCount, 1);
+  EXPECT_EQ(reviewService.StandIn().launchCount, 1);
 }
 
 TEST_F(Plugins, NotificationsWaitForTheirServiceAndReportATapOnce) {
   namespace Notifications = MobileNotificationManager;
-  DesktopNotificationService& service = NotificationService::Desktop();
+  DesktopNotificationService& service = notificationService.StandIn();
   service.available = false;
   Start();
   EXPECT_EQ(Notifications::SendNotification(3, 1000, "title", "text", {}), 0);

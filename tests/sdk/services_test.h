@@ -35,7 +35,7 @@ class ServicesTest : public testing::Test {
   static Nexlet::AdsManager& Ads() { return Nexlet::AdsManager::Instance(); }
 
   static int AppEvents(const std::string& name) {
-    return static_cast<int>(std::ranges::count(SocialService::Desktop().events, name, &SocialAppEvent::name));
+    return static_cast<int>(std::ranges::count(socialService.StandIn().events, name, &SocialAppEvent::name));
   }
   static std::vector<AttributionEvent> Attributed(const std::string& token) {
     std::vector<AttributionEvent> found;
@@ -50,7 +50,7 @@ class ServicesTest : public testing::Test {
   // The social service lasts the process: each test hears only its own events.
   ServicesTest() {
     attribution = &DesktopAttributionService::Use();
-    SocialService::Desktop().events.clear();
+    socialService.StandIn().events.clear();
   }
 
   Driver game;

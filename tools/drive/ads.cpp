@@ -19,7 +19,7 @@ void LeaveBy(Driver& game, std::string_view button) {
 }  // namespace
 
 void WatchAllUnseen(Driver& game) {
-  AdNetwork::Desktop().viewer = DesktopAdNetwork::Viewer::WatchesToTheEnd;
+  adNetwork.StandIn().viewer = DesktopAdNetwork::Viewer::WatchesToTheEnd;
   // The in-house ads always wait for a tap, so the server has none.
   game.Server().Expect("CGetAdvertisement", {.reply = std::make_shared<proto::SGetAdvertisement>(), .times = INT_MAX});
 }

@@ -138,9 +138,9 @@ Driver::Driver(DriveOptions options) : _options(std::move(options)) {
   Random::Seed(_options.seed);
   Screen::SetSize(_options.width, _options.height);
 
-  const DesktopAdNetwork& found = AdNetwork::Desktop();
+  const DesktopAdNetwork& found = adNetwork.StandIn();
   _putBackAdNetwork = [viewer = found.viewer, fills = found.fills, displays = found.displays] {
-    DesktopAdNetwork& ads = AdNetwork::Desktop();
+    DesktopAdNetwork& ads = adNetwork.StandIn();
     ads.viewer = viewer;
     ads.fills = fills;
     ads.displays = displays;

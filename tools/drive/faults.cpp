@@ -92,7 +92,7 @@ struct Way {
 };
 
 void Buy(int row) {
-  StoreService::Desktop().answer = DesktopStore::Answer::Pay;
+  storeService.StandIn().answer = DesktopStore::Answer::Pay;
   ShopModel::Instance().Purchase(row);
 }
 
@@ -142,7 +142,7 @@ const Way kWays[] = {
     {"screw shop", Kind::Purchase, "/api/payment/", "",
      [](Driver& game) {
        OpenTheScrewShop(game);
-       StoreService::Desktop().answer = DesktopStore::Answer::Pay;
+       storeService.StandIn().answer = DesktopStore::Answer::Pay;
        ScrewScripts::ShopModel::Instance().Purchase(kScrewCoinRow);
      },
      nullptr},
@@ -201,7 +201,7 @@ using Measure = std::vector<int64_t>;
 constexpr size_t kCharged = 0, kBooked = 1, kLevel = 2, kFirstGoods = 3;
 
 Measure MeasureNow() {
-  Measure measure = {StoreService::Desktop().SalesMade(),
+  Measure measure = {storeService.StandIn().SalesMade(),
                      static_cast<int64_t>(StorageManager::GetStorage<StorageCommon>()->RevenueCount()),
                      StorageManager::GetStorage<StorageM3Game>()->PlayedLevelCount()};
   for (const ResourceId id : kGoods) {
@@ -319,7 +319,7 @@ void FinishTheWay(Driver& game, int out) {
       });
     }
     game.EnterLobby();
-    StoreService::Desktop().answer = DesktopStore::Answer::Pay;
+    storeService.StandIn().answer = DesktopStore::Answer::Pay;
     switch (part.role) {
       case Part::Role::Prepare:
         LevelGroupSystem::Instance().DebugJumpLevel(kLateLevel);

@@ -116,7 +116,7 @@ bool CanBuy() {
 // The last start waits at home until the store and the game agree, and then says what each holds.
 void Settle(Driver& game, int out) {
   game.EnterLobby();
-  DesktopStore& store = StoreService::Desktop();
+  DesktopStore& store = storeService.StandIn();
   const auto owed = [&store] {
     const IAPManager* purchases = IAPManager::Current();
     if (!purchases || !purchases->IsInitialized()) return -1;
@@ -156,7 +156,7 @@ void SwitchAFault(RandomGenerator& chance) {
     };
     Driver game(options);
     hadProfile = Preferences::HasKey(StorageManager::storageKey);
-    StoreService::Desktop().answer = DesktopStore::Answer::Pay;
+    storeService.StandIn().answer = DesktopStore::Answer::Pay;
     RandomGenerator chance(options.seed);
 
     StorageManager::onRebuild = [&] {

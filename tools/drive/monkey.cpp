@@ -370,7 +370,7 @@ std::optional<std::string> Monkey::PlayOn(int frames) {
                       "MB, free kept {} MB, atlases {}; path so far {:016x}, purchases {} charged, {} booked",
                       Time::FrameCount(), seconds.count(), reading.resident, reading.anonymous, reading.smallBlocks,
                       reading.largeBlocks, reading.freeKept, reading.atlases, _pathDigest,
-                      StoreService::Desktop().SalesMade(), StorageManager::GetStorage<StorageCommon>()->RevenueCount())
+                      storeService.StandIn().SalesMade(), StorageManager::GetStorage<StorageCommon>()->RevenueCount())
                << "\n  held: " << CountHeld() << "\n  stored: " << CountStored() << std::endl;
       while (nextLogged <= Time::FrameCount()) nextLogged += _memoryEvery;
     }
@@ -680,7 +680,7 @@ std::string Monkey::Summary() const {
       Time::FrameCount(), _controlsTapped.size(), LevelGroupSystem::Instance().GetCurLevelCountIdx(), _pathDigest,
       usage.ru_maxrss / 1024, Column(tenths, &MemoryReading::resident),
       pieces.empty() ? "none" : Strings::Join(pieces, ", "), ScrewLevel(), RcModel::Instance().GetMainLevel(),
-      CareLevelsFinished(), StoreService::Desktop().SalesMade(),
+      CareLevelsFinished(), storeService.StandIn().SalesMade(),
       StorageManager::GetStorage<StorageCommon>()->RevenueCount());
   if (!tenths.empty()) {
     summary += kSanitizersHeap

@@ -65,7 +65,7 @@ void Drag(const Call& call) {
 
 // How the simulated store answers from now on: with its sheet, paid at once, or refused for a reason.
 void Store(const Call& call) {
-  DesktopStore& store = StoreService::Desktop();
+  DesktopStore& store = storeService.StandIn();
   std::istringstream words(call.text);
   std::string answer, reason;
   words >> answer >> reason;

@@ -685,7 +685,7 @@ void ReadLedger(std::string_view bytes) {
                                                             {"vip", EProductType::SUBSCRIPTION}};
   DesktopStore::catalogue = [](const std::string& id) { return DesktopStore::Listing{id, id, 1.99}; };
   Place(Files::DataFolder() / "simulated-store.json", bytes);
-  DesktopStore& store = StoreService::UseDesktop();
+  DesktopStore& store = storeService.Emplace<DesktopStoreService>();
   const auto buyer = std::make_shared<QuietBuyer>();
   store.Initialize(kWanted, buyer);
   game->StepUntil([&] { return buyer->answered; }, 1);
@@ -710,7 +710,7 @@ void ReadAdPage(std::string_view bytes) {
   fs::create_directories(page.parent_path());
   Place(page, bytes);
   const Ref<Node> holder = Node::Create("FuzzedAdPage");
-  const Ref<WebView> view = WebViews::Desktop().AddTo(*holder, {});
+  const Ref<WebView> view = webViews.StandIn().AddTo(*holder, {});
   bool loaded = false;
   bool failed = false;
   view->pageFinished = [&] { loaded = true; };

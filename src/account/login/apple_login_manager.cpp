@@ -13,7 +13,7 @@ AppleLoginManager::AppleLoginManager() {
 }
 
 bool AppleLoginManager::IsCurrentPlatformSupported() {
-  return Nexlet::SDK::GetInstance().AppleLoginService() && PhoneAccountService::Current().IsSupported();
+  return Nexlet::SDK::GetInstance().AppleLoginService() && phoneAccountService->IsSupported();
 }
 
 bool AppleLoginManager::CanShowAppleLogin() {

@@ -84,7 +84,7 @@ void FacebookManager::FetchFriends(std::string path, Action<const Friends&> acti
       Announce<ReauthFacebookDataAccessFailureEvent>(CommonGameEventType::ReauthFacebookDataAccessFailure);
       return action(Friends());
     }
-    SocialService::Current().GraphGet(path, Bind(this, &FacebookManager::OnFriends, action));
+    socialService->GraphGet(path, Bind(this, &FacebookManager::OnFriends, action));
   }));
 }
 
@@ -119,20 +119,19 @@ void FacebookManager::CheckGraphAPIError(const SocialResult& result) const {
 
 bool FacebookManager::SendRequest(const std::vector<std::string>& facebookIds) {
   if (facebookIds.empty()) return false;
-  SocialService::Current().GraphPost(facebookIds.front() + "/apprequests",
-                                     {{"action_type", "SEND"}, {"message", "Come play"}}, &LogRawResult);
+  socialService->GraphPost(facebookIds.front() + "/apprequests", {{"action_type", "SEND"}, {"message", "Come play"}},
+                           &LogRawResult);
   return false;
 }
 
 bool FacebookManager::AppRequest(const std::string& message) {
-  SocialService::Current().AppRequest(message, &LogRawResult);
+  socialService->AppRequest(message, &LogRawResult);
   return true;
 }
 
 bool FacebookManager::FeedShare(const std::string& link, const std::string& linkName, const std::string&,
                                 const std::string& linkDescription, const std::string& picture, const std::string&) {
-  SocialService::Current().ShareLink(
-      {.url = link, .title = linkName, .description = linkDescription, .photo = picture});
+  socialService->ShareLink({.url = link, .title = linkName, .description = linkDescription, .photo = picture});
   return true;
 }
 

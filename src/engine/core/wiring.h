@@ -50,6 +50,8 @@ class Port final : public Socket {
   T& operator*() { return _provider ? *_provider : _fallback; }
   T* operator->() { return &**this; }
   bool IsWired() const { return _provider != nullptr; }
+  // The provider in the stand-in's form, for a test to script it. Throws std::bad_cast while another form is set.
+  Fallback& StandIn() { return dynamic_cast<Fallback&>(**this); }
 
   // Null makes the port inert again.
   void Set(std::shared_ptr<T> provider) { _provider = std::move(provider); }

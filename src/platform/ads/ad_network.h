@@ -3,12 +3,13 @@
 #include <array>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/callback.h"
 #include "engine/core/math.h"
-#include "platform/outside_service.h"
+#include "engine/core/wiring.h"
 
 namespace velmora {
 
@@ -32,7 +33,7 @@ struct NetworkAdInfo {
 };
 
 // The outside service that finds the dearest ad among many networks. It answers on the main thread.
-class AdNetwork : public OutsideService<AdNetwork, DesktopAdNetwork> {
+class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
  public:
   enum class Position { BottomCenter, Centered };
 
@@ -146,5 +147,8 @@ class DesktopAdNetwork final : public AdNetwork {
   std::string _watcher;
   std::vector<std::string> _watchedUnits;
 };
+
+// The desktop's, until another is set. Never destroyed: a service may still answer while the program ends.
+inline auto& adNetwork = *new Port<AdNetwork, DesktopAdNetwork>("AdNetwork");
 
 }  // namespace velmora

@@ -1,17 +1,16 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "engine/core/callback.h"
-#include "platform/outside_service.h"
+#include "engine/core/wiring.h"
 
 namespace velmora {
 
-class DesktopHeaderBidder;
-
 // The outside service that bids for an ad before the ad network's own auction.
-class HeaderBidder : public OutsideService<HeaderBidder, DesktopHeaderBidder> {
+class HeaderBidder : public std::enable_shared_from_this<HeaderBidder> {
  public:
   struct Settings {
     std::string appId;
@@ -44,5 +43,8 @@ class DesktopHeaderBidder final : public HeaderBidder {
  private:
   Settings _settings;
 };
+
+// The desktop's, until another is set. Never destroyed: a service may still answer while the program ends.
+inline auto& headerBidder = *new Port<HeaderBidder, DesktopHeaderBidder>("HeaderBidder");
 
 }  // namespace velmora

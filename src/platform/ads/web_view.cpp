@@ -59,7 +59,7 @@ class DesktopWebView final : public WebView {
   }
 
   void Evaluate(const std::string& statement) override {
-    KeepLatest(WebViews::Desktop().statements, statement);
+    KeepLatest(webViews.StandIn().statements, statement);
     if (statement.starts_with(kStartCall) && statement.ends_with(')') && fault != Fault::StaysSilent) {
       const auto options =
           Json::TryParse(statement.substr(kStartCall.size(), statement.size() - kStartCall.size() - 1));

@@ -2,14 +2,13 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "engine/core/wiring.h"
 #include "engine/scene/component.h"
-#include "platform/outside_service.h"
 
 namespace velmora {
-
-class DesktopWebViews;
 
 struct WebViewSettings {
   bool inlineMedia = false;
@@ -50,7 +49,7 @@ class WebView : public Component {
   Action<> orientationChanged;
 };
 
-class WebViews : public OutsideService<WebViews, DesktopWebViews> {
+class WebViews : public std::enable_shared_from_this<WebViews> {
  public:
   virtual Ref<WebView> AddTo(Node& node, const WebViewSettings& settings) = 0;
 };
@@ -67,5 +66,8 @@ class DesktopWebViews final : public WebViews {
   Ref<WebView> latest;
   std::deque<std::string> statements;
 };
+
+// The desktop's, until another is set. Never destroyed: a service may still answer while the program ends.
+inline auto& webViews = *new Port<WebViews, DesktopWebViews>("WebViews");
 
 }  // namespace velmora

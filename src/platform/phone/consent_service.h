@@ -1,15 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/core/callback.h"
+#include "engine/core/wiring.h"
 #include "engine/data/enum_names.h"
-#include "platform/outside_service.h"
 
 namespace velmora {
-
-class DesktopConsentService;
 
 NAMED_ENUM(ConsentStatus, Unknown, NotRequired, Required, Obtained);
 
@@ -19,7 +18,7 @@ struct ConsentError {
 };
 
 // The outside service that asks, where the law wants it, whether ads may be personalised.
-class ConsentService : public OutsideService<ConsentService, DesktopConsentService> {
+class ConsentService : public std::enable_shared_from_this<ConsentService> {
  public:
   using Handler = Action<const std::optional<ConsentError>&>;
 
@@ -45,5 +44,8 @@ class DesktopConsentService final : public ConsentService {
  private:
   ConsentStatus _status = ConsentStatus::Unknown;
 };
+
+// The desktop's, until another is set. Never destroyed: a service may still answer while the program ends.
+inline auto& consentService = *new Port<ConsentService, DesktopConsentService>("ConsentService");
 
 }  // namespace velmora

@@ -1,17 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/callback.h"
-#include "platform/outside_service.h"
+#include "engine/core/wiring.h"
 
 namespace velmora {
 
-class DesktopLinkService;
-
 // Tells of the links through which the app is opened.
-class LinkService : public OutsideService<LinkService, DesktopLinkService> {
+class LinkService : public std::enable_shared_from_this<LinkService> {
  public:
   // It also hears of the link that started the app.
   virtual void SetListener(Action<const std::string& /*uri*/> listener) = 0;
@@ -29,5 +28,8 @@ class DesktopLinkService final : public LinkService {
   Action<const std::string&> _listener;
   std::vector<std::string> _waiting;
 };
+
+// The desktop's, until another is set. Never destroyed: a service may still answer while the program ends.
+inline auto& linkService = *new Port<LinkService, DesktopLinkService>("LinkService");
 
 }  // namespace velmora

@@ -69,7 +69,7 @@ const std::map<std::string, Json (*)(Arguments)> kMethods = {
     {"getDeviceId", DeviceId},
     {"getAndroidID", DeviceId},
     {"isUserNotificationEnabled", [](Arguments) -> Json { return true; }},
-    {"isFaceBookAccessTokenActive", [](Arguments) -> Json { return SocialService::Current().IsLoggedIn(); }},
+    {"isFaceBookAccessTokenActive", [](Arguments) -> Json { return socialService->IsLoggedIn(); }},
     {"popupPrivacy", PopupPrivacy},
     {"requestTrackingAuthorization", AskToTrack},
     {"openStorePage", OpenStorePage},

@@ -2,17 +2,16 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "engine/core/wiring.h"
 #include "engine/data/json.h"
-#include "platform/outside_service.h"
 
 namespace velmora {
 
-class DesktopNativeShell;
-
 // The game's own code on the phone's side, whose methods are called by name.
-class NativeShell : public OutsideService<NativeShell, DesktopNativeShell> {
+class NativeShell : public std::enable_shared_from_this<NativeShell> {
  public:
   virtual Json Call(const std::string& method, const Json::Array& arguments = {}) = 0;
 };
@@ -33,5 +32,8 @@ class DesktopNativeShell final : public NativeShell {
   std::map<std::string, Json> answers;
   std::deque<MethodCall> calls;
 };
+
+// The desktop's, until another is set. Never destroyed: a service may still answer while the program ends.
+inline auto& nativeShell = *new Port<NativeShell, DesktopNativeShell>("NativeShell");
 
 }  // namespace velmora

@@ -2,17 +2,16 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/callback.h"
 #include "engine/core/math.h"
-#include "platform/outside_service.h"
+#include "engine/core/wiring.h"
 
 namespace velmora {
-
-class DesktopNotificationService;
 
 struct NotificationChannel {
   std::string id;
@@ -43,7 +42,7 @@ struct LocalNotification {
 };
 
 // The phone's scheduler of local notifications.
-class NotificationService : public OutsideService<NotificationService, DesktopNotificationService> {
+class NotificationService : public std::enable_shared_from_this<NotificationService> {
  public:
   virtual bool Initialize() = 0;
   virtual void RegisterChannel(NotificationChannel channel) = 0;
@@ -82,5 +81,8 @@ class DesktopNotificationService final : public NotificationService {
   std::map<int, LocalNotification> scheduled;
   std::optional<LocalNotification> tapped;
 };
+
+// The desktop's, until another is set. Never destroyed: a service may still answer while the program ends.
+inline auto& notificationService = *new Port<NotificationService, DesktopNotificationService>("NotificationService");
 
 }  // namespace velmora

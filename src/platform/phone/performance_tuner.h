@@ -2,18 +2,17 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/core/callback.h"
+#include "engine/core/wiring.h"
 #include "engine/data/enum_names.h"
-#include "platform/outside_service.h"
 
 namespace velmora {
 
-class DesktopPerformanceTuner;
-
 // The outside service that collects frame and loading times from many phones.
-class PerformanceTuner : public OutsideService<PerformanceTuner, DesktopPerformanceTuner> {
+class PerformanceTuner : public std::enable_shared_from_this<PerformanceTuner> {
  public:
   NAMED_MEMBER_ENUM(Result, Ok, AlreadyStarted, InvalidLoadingHandle);
 
@@ -45,5 +44,8 @@ class DesktopPerformanceTuner final : public PerformanceTuner {
   uint64_t _lastHandle = 0;
   std::map<uint64_t, Recording> _recordings;
 };
+
+// The desktop's, until another is set. Never destroyed: a service may still answer while the program ends.
+inline auto& performanceTuner = *new Port<PerformanceTuner, DesktopPerformanceTuner>("PerformanceTuner");
 
 }  // namespace velmora

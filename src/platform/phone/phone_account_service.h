@@ -1,15 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/core/callback.h"
+#include "engine/core/wiring.h"
 #include "engine/data/enum_names.h"
-#include "platform/outside_service.h"
 
 namespace velmora {
-
-class DesktopPhoneAccountService;
 
 struct PhoneCredential {
   std::string user;
@@ -22,7 +21,7 @@ struct PhoneCredential {
 };
 
 // Signing in with the account of the phone's maker, which only some phones offer.
-class PhoneAccountService : public OutsideService<PhoneAccountService, DesktopPhoneAccountService> {
+class PhoneAccountService : public std::enable_shared_from_this<PhoneAccountService> {
  public:
   NAMED_MEMBER_ENUM(Error, Unknown = 1000, Canceled = 1001, InvalidResponse = 1002, NotHandled = 1003, Failed = 1004);
   enum class CredentialState { Revoked, Authorized, NotFound };
@@ -53,5 +52,8 @@ class DesktopPhoneAccountService final : public PhoneAccountService {
   std::optional<Error> logInError;
   std::optional<Error> quickLogInError;
 };
+
+// The desktop's, until another is set. Never destroyed: a service may still answer while the program ends.
+inline auto& phoneAccountService = *new Port<PhoneAccountService, DesktopPhoneAccountService>("PhoneAccountService");
 
 }  // namespace velmora

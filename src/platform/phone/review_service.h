@@ -1,12 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/callback.h"
+#include "engine/core/wiring.h"
 #include "engine/data/enum_names.h"
-#include "platform/outside_service.h"
 
 namespace velmora {
-
-class DesktopReviewService;
 
 NAMED_ENUM(ReviewError, NoError, ErrorRequestingFlow, ErrorLaunchingFlow);
 
@@ -15,7 +15,7 @@ struct ReviewFlow {
   int ticket = 0;
 };
 
-class ReviewService : public OutsideService<ReviewService, DesktopReviewService> {
+class ReviewService : public std::enable_shared_from_this<ReviewService> {
  public:
   virtual void RequestFlow(Action<ReviewError, ReviewFlow> onAnswer) = 0;
   virtual void LaunchFlow(ReviewFlow flow, Action<ReviewError> onEnded) = 0;
@@ -33,5 +33,8 @@ class DesktopReviewService final : public ReviewService {
  private:
   int _lastTicket = 0;
 };
+
+// The desktop's, until another is set. Never destroyed: a service may still answer while the program ends.
+inline auto& reviewService = *new Port<ReviewService, DesktopReviewService>("ReviewService");
 
 }  // namespace velmora

@@ -3,17 +3,16 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/callback.h"
+#include "engine/core/wiring.h"
 #include "engine/data/json.h"
-#include "platform/outside_service.h"
 
 namespace velmora {
-
-class DesktopSocialService;
 
 struct SocialAccessToken {
   std::string text;
@@ -51,7 +50,7 @@ struct SocialAppEvent {
 };
 
 // The outside social network: sign-in, the user's details, and app events. It answers on the main thread.
-class SocialService : public OutsideService<SocialService, DesktopSocialService> {
+class SocialService : public std::enable_shared_from_this<SocialService> {
  public:
   using Names = std::vector<std::string>;
   using ResultHandler = Action<const SocialResult&>;
@@ -129,5 +128,8 @@ class DesktopSocialService final : public SocialService {
   std::string _appId;
   Action<bool> _onHideGame;
 };
+
+// The desktop's, until another is set. Never destroyed: a service may still answer while the program ends.
+inline auto& socialService = *new Port<SocialService, DesktopSocialService>("SocialService");
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/wiring.h"
 #include "engine/data/fields.h"
 #include "platform/store/store_service.h"
 
@@ -74,5 +75,8 @@ class DesktopStore final : public StoreService {
   Ledger _ledger;
   LastError _lastError;
 };
+
+// The desktop's, until another is set. Never destroyed: a service may still answer while the program ends.
+inline auto& storeService = *new Port<StoreService, DesktopStore>("StoreService");
 
 }  // namespace velmora

@@ -7,11 +7,8 @@
 #include <vector>
 
 #include "engine/data/enum_names.h"
-#include "platform/outside_service.h"
 
 namespace velmora {
-
-class DesktopStore;
 
 NAMED_ENUM(EProductType, UNKNOWN = -1, CONSUMABLE = 0, NONCONSUMABLE = 1, SUBSCRIPTION = 2);
 NAMED_ENUM(PurchaseFailureReason, PurchasingUnavailable, ExistingPurchasePending, ProductUnavailable, SignatureInvalid,
@@ -56,7 +53,7 @@ class StoreListener {
 };
 
 // The store's billing service. It answers on the main thread, and never inside the call.
-class StoreService : public OutsideService<StoreService, DesktopStore> {
+class StoreService : public std::enable_shared_from_this<StoreService> {
  public:
   struct Wanted {
     std::string id;

@@ -9,7 +9,7 @@
 namespace velmora {
 
 float BannerRoom(float uiHeight, const BannerRoomTraits& traits) {
-  const AdNetwork& ads = AdNetwork::Current();
+  const AdNetwork& ads = *adNetwork;
   const float bannerHeight = ads.AdaptiveBannerHeight();
   const int longSide = std::max(Screen::Height(), Screen::Width());
   DebugUtil::Log("GetAdaptiveBannerHeight: banner {0}, UI height {1}, screen {2} x {3}", bannerHeight, uiHeight,

@@ -38,7 +38,7 @@ Json::Array NativeAdUnitIds() {
 // The first use of the bridge sets the phone's side up.
 const AppFacts& EnsureInitialized() {
   static const AppFacts facts = [] {
-    NativeShell::Current().Call("initialize", NativeAdUnitIds());
+    nativeShell->Call("initialize", NativeAdUnitIds());
     return AppFacts{DeviceHelper::GetAppVersion(), DeviceHelper::GetVersionCode(), DeviceHelper::GetDeviceType()};
   }();
   return facts;
@@ -46,7 +46,7 @@ const AppFacts& EnsureInitialized() {
 
 Json Call(const std::string& method, const Json::Array& arguments = {}) {
   EnsureInitialized();
-  return NativeShell::Current().Call(method, arguments);
+  return nativeShell->Call(method, arguments);
 }
 
 // A method that the phone's side lacks answers null.
@@ -108,8 +108,8 @@ bool FBMessagerShare(const std::string& linkUrl, const std::string& imageUrl, co
 
 void ReauthorizeFacebookDataAccess(Action<int> callback) {
   Call("reauthorizeFacebookDataAccess");
-  SocialService::Current().RefreshAccessToken([callback] {
-    SocialService::Current().RefreshAccessToken([callback] { callback(isFacebookDataAccessExpired() ? 0 : 1); });
+  socialService->RefreshAccessToken([callback] {
+    socialService->RefreshAccessToken([callback] { callback(isFacebookDataAccessExpired() ? 0 : 1); });
   });
 }
 

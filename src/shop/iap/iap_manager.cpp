@@ -57,7 +57,7 @@ void IAPManager::Init(std::optional<Ids> consumableProductIds, std::optional<Ids
     for (const EProductType type : kTypes) {
       for (const std::string& id : IdsOf(type)) wanted.push_back({id, type});
     }
-    StoreService::Current().Initialize(std::move(wanted), weak_from_this());
+    storeService->Initialize(std::move(wanted), weak_from_this());
   }
   IapReports::Step(
       IapStep::Initialize,
@@ -180,7 +180,7 @@ std::string IAPManager::GetOwnedProductsFormatString() const {
 }
 
 std::vector<ProductPtr> IAPManager::GetAllProductInfo() const {
-  return _initialized ? StoreService::Current().Products() : std::vector<ProductPtr>();
+  return _initialized ? storeService->Products() : std::vector<ProductPtr>();
 }
 
 EProductType IAPManager::GetProductTypeByProductId(const std::string& productId) const {
@@ -201,11 +201,11 @@ std::string IAPManager::GetUserData(const std::string& productId) const {
 }
 
 int64_t IAPManager::GetRemainingTime(const std::string& productId) const {
-  return StoreService::Current().Subscription(productId).value_or(SubscriptionInfo()).remainingMilliseconds;
+  return storeService->Subscription(productId).value_or(SubscriptionInfo()).remainingMilliseconds;
 }
 
 bool IAPManager::IsSubscribed(const std::string& productId) const {
-  const auto subscription = StoreService::Current().Subscription(productId);
+  const auto subscription = storeService->Subscription(productId);
   return subscription && subscription->subscribed && !subscription->expired;
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 using Reason = PurchaseFailureReason;
 
-StoreService& Store() { return StoreService::Current(); }
+StoreService& Store() { return *storeService; }
 
 void TakeIssued(UnfulfilledPayment& payment, const proto::Payment& issued) {
   payment.PaymentId = issued.payment_id();

@@ -49,7 +49,7 @@ void TrackPurchase(const UnfulfilledPayment& payment, const StoreProduct& produc
   const Nexlet::SDK& sdk = Nexlet::SDK::GetInstance();
   sdk.TrackAdjustEvent(kEvent, json);
   if (auto* firebase = sdk.Firebase()) firebase->TrackEvent(kEvent, Clock::UnixSeconds(), json);
-  if (SocialService& social = SocialService::Current(); !payment.IsTest && social.IsInitialized()) {
+  if (SocialService& social = *socialService; !payment.IsTest && social.IsInitialized()) {
     social.LogPurchase(product.localizedPrice, product.isoCurrencyCode,
                        {{"transactionId", payment.TransactionId}, {"productId", payment.ProductId}});
   }

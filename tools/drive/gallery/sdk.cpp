@@ -26,7 +26,7 @@ void AddSdkExhibits(Gallery& gallery) {
     SystemScreens::Open("SimulatedBanner");
     SystemScreens::Open("SimulatedRectangle");
   });
-  gallery.AddAlone("sdk-SignIn", [](Driver&) { SocialService::Current().LogIn(SocialService::Access::Read, {}, {}); });
+  gallery.AddAlone("sdk-SignIn", [](Driver&) { socialService->LogIn(SocialService::Access::Read, {}, {}); });
   gallery.AddAlone("sdk-Privacy", [](Driver&) {
     TarnwellNativeBridge::ShowPrivacy(Localized("UI_privacy_title"), Localized("UI_privacy_desc"),
                                       Localized("UI_setting_privacy"), "https://velmora.example/privacy",

@@ -87,7 +87,7 @@ void ShowWebView(const std::string& path, std::shared_ptr<IUaSdkWebViewEventCall
 
   const Ref<Node> node = Node::Create("[WebViewObject]");
   node->KeepAcrossScenes();
-  const Ref<WebView> view = currentWebView = WebViews::Current().AddTo(*node, kAdView);
+  const Ref<WebView> view = currentWebView = webViews->AddTo(*node, kAdView);
   const std::string url = "file://" + (Files::DataFolder() / path).string();
   if (callback) Connect(*view, url, callback);
   view->shouldLoadLink = &ShouldLoadLink;
@@ -110,7 +110,7 @@ void Call(const std::string& statement) {
 }
 
 bool JumpToMarket(const std::string& url) try {
-  return NativeShell::Current().Call("openStorePage", {url}).AsBool();
+  return nativeShell->Call("openStorePage", {url}).AsBool();
 } catch (const std::exception& error) {
   DebugUtil::LogError("JumpToGooglePlay failed: {0}", error);
   return false;

@@ -28,7 +28,7 @@ void StartReceiver() try {
   }
   const auto config = PluginsInfoManager::Instance().GetPluginConfig<MAXConfigInfo>(Constants::MAX);
   const MaxPlugin::AdUnitIds ids = MaxPlugin::SetupAndroidAdUnits(config ? *config : MAXConfigInfo());
-  AdNetwork::Current().WatchAdInfo(receiver->Name(), {ids.rewarded, ids.interstitial, ids.banner});
+  adNetwork->WatchAdInfo(receiver->Name(), {ids.rewarded, ids.interstitial, ids.banner});
 } catch (const std::exception& error) {
   DebugUtil::LogError("[MaxInfoReport] Initialize failed: {0}", error);
 }

@@ -113,8 +113,8 @@ void MaxPlugin::InitializeAps() {
   _interstitial.bidSlotId = config->GetInterstitialSlotId();
   _rewarded.bidSlotId = config->GetRewardedSlotId();
   _banner.bidSlotId = config->GetBannerSlotId();
-  HeaderBidder::Current().Initialize({.appId = config->GetAppId(), .mediatingNetwork = Constants::MAX});
-  DebugUtil::Log("MAX APS Initialize TestMode : {0}.", HeaderBidder::Current().IsTestMode());
+  headerBidder->Initialize({.appId = config->GetAppId(), .mediatingNetwork = Constants::MAX});
+  DebugUtil::Log("MAX APS Initialize TestMode : {0}.", headerBidder->IsTestMode());
   DebugUtil::Log("MAX Use APS.");
 }
 
@@ -178,7 +178,7 @@ void MaxPlugin::BidThenLoad(Slot* slot) {
     Network().SetLocalExtraParameter(slot->unitId, success ? "amazon_ad_response" : "amazon_ad_error", answer);
     Load(*slot);
   };
-  HeaderBidder::Current().RequestBid(BidRequest(slot->type, std::exchange(slot->bidSlotId, "")), Guard(this, onAnswer));
+  headerBidder->RequestBid(BidRequest(slot->type, std::exchange(slot->bidSlotId, "")), Guard(this, onAnswer));
 }
 
 void MaxPlugin::Load(const Slot& slot) {

@@ -62,7 +62,7 @@ class MaxPlugin final : public IAdsProvider {
     bool IsFullScreen() const { return type == AD_Type::Interstitial || type == AD_Type::RewardVideo; }
   };
 
-  static AdNetwork& Network() { return AdNetwork::Current(); }
+  static AdNetwork& Network() { return *adNetwork; }
   const Slot* SlotOf(AD_Type type) const;
 
   void InitializeAps();

@@ -16,21 +16,21 @@ UserLoginDispatcher& Hub() { return SDK::GetInstance().AppleLoginDispatcher(); }
 
 void AppleSignInPlugin::Initialize() {
   pluginDefine = {"", Constants::Apple, "1.0"};
-  if (!Service::Current().IsSupported() || !Preferences::HasKey(AppleUserIdKey)) return;
-  Service::Current().GetCredentialState(Preferences::GetString(AppleUserIdKey), [](Service::CredentialState state) {
+  if (!phoneAccountService->IsSupported() || !Preferences::HasKey(AppleUserIdKey)) return;
+  phoneAccountService->GetCredentialState(Preferences::GetString(AppleUserIdKey), [](Service::CredentialState state) {
     if (state != Service::CredentialState::Authorized) Preferences::DeleteKey(AppleUserIdKey);
   });
 }
 
 void AppleSignInPlugin::Login(const std::vector<int>&) {
-  Service::Current().LogIn(Bind(this, &AppleSignInPlugin::OnCredential), Bind(this, &AppleSignInPlugin::OnError));
+  phoneAccountService->LogIn(Bind(this, &AppleSignInPlugin::OnCredential), Bind(this, &AppleSignInPlugin::OnError));
 }
 
 void AppleSignInPlugin::AttemptQuickLogin() {
   const auto onError = [this](Service::Error error, const std::string& text) {
     error == Service::Error::Canceled ? OnError(error, text) : Login({});
   };
-  Service::Current().QuickLogIn(Bind(this, &AppleSignInPlugin::OnCredential), Guard(this, onError));
+  phoneAccountService->QuickLogIn(Bind(this, &AppleSignInPlugin::OnCredential), Guard(this, onError));
 }
 
 void AppleSignInPlugin::OnCredential(const PhoneCredential& credential) {

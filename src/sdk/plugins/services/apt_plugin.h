@@ -11,7 +11,7 @@ class APTPlugin final : public IServiceProvider {
   void Initialize();
   // Throws std::logic_error: the tuner cannot be stopped.
   void DisposePlugin(const std::string& pluginName) override;
-  PerformanceTuner& Tuner() const { return PerformanceTuner::Current(); }
+  PerformanceTuner& Tuner() const { return *performanceTuner; }
 
  private:
   bool _init = false;

@@ -26,7 +26,7 @@ std::string DeepLinkPlugin::QueryOf(std::string_view uri) {
   return mark == uri.npos ? "" : AsText(uri.substr(mark + 1));
 }
 
-void DeepLinkPlugin::Init() { LinkService::Current().SetListener(Bind(this, &DeepLinkPlugin::OnLinkActivated)); }
+void DeepLinkPlugin::Init() { linkService->SetListener(Bind(this, &DeepLinkPlugin::OnLinkActivated)); }
 
 void DeepLinkPlugin::OnLinkActivated(const std::string& link) {
   const std::string uri = AsText(link);

@@ -18,7 +18,7 @@ using Names = SocialService::Names;
 
 constexpr char kPublishActions[] = "publish_actions";
 
-SocialService& Service() { return SocialService::Current(); }
+SocialService& Service() { return *socialService; }
 
 Names DecodePermission(const std::vector<int>& codes) {
   Names names;

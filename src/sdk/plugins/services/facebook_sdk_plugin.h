@@ -34,8 +34,8 @@ class FacebookSDKPlugin final : public IUserLogin, public Util::TimeScaleKeeper 
   void RefreshUserInfo() override;
   bool CheckLoggedIn() const override;
   void Logout() override;
-  std::optional<SocialAccessToken> GetAccessToken() const { return SocialService::Current().AccessToken(); }
-  std::string GetAppId() const { return SocialService::Current().AppId(); }
+  std::optional<SocialAccessToken> GetAccessToken() const { return socialService->AccessToken(); }
+  std::string GetAppId() const { return socialService->AppId(); }
 
   void LogAdEvent(AD_Type adType, AD_Event_Type eventType) override;
   void LogPurchaseEvent(double price, const std::string& currency, const std::string& productID) override;

@@ -14,7 +14,7 @@ struct State {
   LocalNotification lastNotification;
 } state;
 
-NotificationService& Service() { return NotificationService::Current(); }
+NotificationService& Service() { return *notificationService; }
 
 void PassOnReceived(const LocalNotification& due) {
   OnNotificationReceived({due.id, due.title, due.text, due.channel, due.intentData});

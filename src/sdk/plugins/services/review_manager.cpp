@@ -5,7 +5,7 @@
 namespace velmora {
 
 void GooglePlayReviewManager::Prepare() {
-  ReviewService::Current().RequestFlow(Guard(this, [this](ReviewError error, ReviewFlow flow) {
+  reviewService->RequestFlow(Guard(this, [this](ReviewError error, ReviewFlow flow) {
     if (error != ReviewError::NoError) return DebugUtil::LogError("In App Review Prepare Error : {0}", EnumName(error));
     _playReviewInfo = flow;
   }));
@@ -14,7 +14,7 @@ void GooglePlayReviewManager::Prepare() {
 void GooglePlayReviewManager::OpenReview() {
   const auto flow = std::exchange(_playReviewInfo, std::nullopt);
   if (!flow) return DebugUtil::LogError("In App Review Launch Error : _playReviewInfo is null (没有拉到信息)!");
-  ReviewService::Current().LaunchFlow(*flow, [](ReviewError error) {
+  reviewService->LaunchFlow(*flow, [](ReviewError error) {
     if (error != ReviewError::NoError) DebugUtil::LogError("In App Review Launch Error : {0}", EnumName(error));
   });
 }

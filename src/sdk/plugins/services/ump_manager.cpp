@@ -17,27 +17,25 @@ bool Passed(const char* step, const std::optional<ConsentError>& error) {
 }  // namespace
 
 void UmpManager::Init() {
-  ConsentService::Current().UpdateInformation(/*underAgeOfConsent=*/false,
-                                              Bind(this, &UmpManager::OnConsentInfoUpdated));
+  consentService->UpdateInformation(/*underAgeOfConsent=*/false, Bind(this, &UmpManager::OnConsentInfoUpdated));
 }
 
 void UmpManager::OnConsentInfoUpdated(const Error& error) {
   if (!Passed("OnConsentInfoUpdated", error)) return;
-  if (ConsentService::Current().IsFormAvailable()) return LoadForm();
+  if (consentService->IsFormAvailable()) return LoadForm();
   DebugUtil::Log("UMP: OnConsentInfoUpdated not available");
 }
 
 void UmpManager::LoadForm() {
   DebugUtil::Log("UMP: LoadForm");
-  ConsentService::Current().LoadForm(Bind(this, &UmpManager::OnLoadConsentForm));
+  consentService->LoadForm(Bind(this, &UmpManager::OnLoadConsentForm));
 }
 
 void UmpManager::OnLoadConsentForm(const Error& error) {
   if (!Passed("OnLoadConsentForm", error)) return;
-  const ConsentStatus status = ConsentService::Current().Status();
+  const ConsentStatus status = consentService->Status();
   _obtained = status == ConsentStatus::Obtained;
-  if (status == ConsentStatus::Required)
-    return ConsentService::Current().ShowForm(Bind(this, &UmpManager::OnFormDismissed));
+  if (status == ConsentStatus::Required) return consentService->ShowForm(Bind(this, &UmpManager::OnFormDismissed));
   DebugUtil::Log("UMP: OnConsentInfoUpdated {0}", EnumName(status));
 }
 

@@ -9,7 +9,7 @@ namespace velmora {
 class UmpManager : public Manager<UmpManager> {
  public:
   void Init();
-  void Reset() { ConsentService::Current().Reset(); }
+  void Reset() { consentService->Reset(); }
   bool Obtained() const { return _obtained; }
 
  private:

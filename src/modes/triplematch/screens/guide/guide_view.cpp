@@ -45,7 +45,7 @@ float SquaredDistance(Vec3 a, Vec3 b) { return glm::dot(a - b, a - b); }
 // The rows of pixels at the screen's foot that the mode's banner covers while it shows one.
 float HiddenFootPixels() {
   if (!AdSubSystem::HasInstance() || RcModel::Instance().GetAdaptiveBannerHeight() <= 0) return 0;
-  const AdNetwork& ads = AdNetwork::Current();
+  const AdNetwork& ads = *adNetwork;
   return ads.AdaptiveBannerHeight() * ads.ScreenDensity();
 }
 
