@@ -74,7 +74,7 @@ struct HomeScene : HomeScenePort {
 struct BiScene : BiScenePort {
   Scene Current() const override {
     if (!SceneFsm::HasInstance()) return Scene::Other;
-    switch (SceneFsm::Instance().GetCurStatusType_NewFunc()) {
+    switch (SceneFsm::Instance().GetCurStatusTypeNewFunc()) {
       case StatusType::Game: return Scene::TileLevel;
       case StatusType::TM: return Scene::TripleMatch;
       case StatusType::SMGame: return Scene::ScrewLevel;

@@ -36,7 +36,7 @@ std::string AudioPath(std::string_view prefix, std::string_view audioName) {
   return AudioPathBelow("Audios", prefix, audioName);
 }
 
-std::string AudioPath_sm(std::string_view prefix, std::string_view audioName) {
+std::string ScrewAudioPath(std::string_view prefix, std::string_view audioName) {
   return AudioPathBelow("ScrewExport/Audios", prefix, audioName);
 }
 

@@ -105,7 +105,7 @@ std::string streamingAssetsPath_Platform_ForWWWLoad();
 
 // A name with a slash brings its own prefix.
 std::string AudioPath(std::string_view prefix, std::string_view audioName);
-std::string AudioPath_sm(std::string_view prefix, std::string_view audioName);
+std::string ScrewAudioPath(std::string_view prefix, std::string_view audioName);
 std::string MapPath(int mapId);
 std::string MapAudioPath(int mapId);
 std::string CommonPrefab(std::string_view name);

@@ -112,7 +112,7 @@ std::shared_ptr<Bundle> ResourcesManager::OpenInPlaceOfFailed(const std::string&
   }
   // A download folder that cannot be written, or a bundle that cannot be put back there, still leaves the copy that
   // came with the game, which is read where it is: the windows that tell of the failure among what it holds.
-  auto shipped = Bundle::Open(FilePathTools::StreamingAssetsPath_Platform() + "/" + name, name);
+  auto shipped = Bundle::Open(FilePathTools::StreamingAssetsPathPlatform() + "/" + name, name);
   if (shipped) {
     Log::Warning("the bundle {} is read from the game's own package", name);
   } else if (!FilePathTools::IsFileExists(name) && VersionManager::Instance().GetLocalVersion() &&

@@ -80,13 +80,13 @@ std::string ChallengeConfigsManager::WhatLevelLacks(int levelId) const {
   return lacks;
 }
 
-RowPtr<TableDailyChallengeConfig> ChallengeConfigsManager::GetChallengeConfig_ByChallengeLevelId(
+RowPtr<TableDailyChallengeConfig> ChallengeConfigsManager::GetChallengeConfigByChallengeLevelId(
     int challengeLevelId) const {
   return _tables.challenges.FindBy(&TableDailyChallengeConfig::challengeLevelId, challengeLevelId);
 }
 
-RowPtr<TableLevelConfig> ChallengeConfigsManager::GetLevelConfig_ByIndex(int index) const {
-  const auto challenge = GetChallengeConfig_ByChallengeLevelId(index);
+RowPtr<TableLevelConfig> ChallengeConfigsManager::GetLevelConfigByIndex(int index) const {
+  const auto challenge = GetChallengeConfigByChallengeLevelId(index);
   return challenge ? GetLevelConfig(challenge->levelId) : nullptr;
 }
 

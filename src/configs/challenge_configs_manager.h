@@ -38,11 +38,11 @@ class ChallengeConfigsManager : public Singleton<ChallengeConfigsManager> {
   void CheckLevels() const;
 
   RowPtr<TableDailyChallengeConfig> GetChallengeConfig(int id) const { return _tables.challenges.Find(id); }
-  RowPtr<TableDailyChallengeConfig> GetChallengeConfig_ByChallengeLevelId(int challengeLevelId) const;
+  RowPtr<TableDailyChallengeConfig> GetChallengeConfigByChallengeLevelId(int challengeLevelId) const;
   std::string GetChallengeGlobalConfigValue(std::string_view key) const { return _tables.settings.Value(key); }
 
   RowPtr<TableLevelConfig> GetLevelConfig(int levelId) const { return _tables.levels.Find(levelId); }
-  RowPtr<TableLevelConfig> GetLevelConfig_ByIndex(int index) const;
+  RowPtr<TableLevelConfig> GetLevelConfigByIndex(int index) const;
   // `adjustLevel` steps on from that level, as far as the layout's steps go. An unknown level lies before the first.
   RowPtr<TableDynamicDifficulty> GetDynamicDifficulty(int layout, int difficultyLevel, int adjustLevel) const;
   // A challenge has one rule, for both tries and every user group.

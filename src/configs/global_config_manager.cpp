@@ -73,7 +73,7 @@ void GlobalConfigManager::InitDailySignConfig() {
   _signIn = std::move(loaded);
 }
 
-std::string GlobalConfigManager::GetGlobal_Config_Number_Value(std::string_view key) const {
+std::string GlobalConfigManager::GetGlobalConfigNumberValue(std::string_view key) const {
   return _global.settings.Value(key, _signIn.settings.Value(key));
 }
 

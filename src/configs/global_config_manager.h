@@ -20,7 +20,7 @@ class GlobalConfigManager : public Singleton<GlobalConfigManager> {
   void InitTableConfigs();
   void InitDailySignConfig();
 
-  std::string GetGlobal_Config_Number_Value(std::string_view key) const;
+  std::string GetGlobalConfigNumberValue(std::string_view key) const;
   int GetNumValue(std::string_view key) const;
 
   const Rows<TableShop>& GetTableShop() const { return _global.shops.All(); }

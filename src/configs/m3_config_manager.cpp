@@ -150,11 +150,11 @@ RowPtr<TableGoldenTileConfig> M3ConfigManager::GetGoldenTileConfig(int index) co
 }
 
 int M3ConfigManager::GetNumValue(std::string_view key) const {
-  return Numbers::TryParseInt(GetGlobal_Config_Number_Value(key)).value_or(0);
+  return Numbers::TryParseInt(GetGlobalConfigNumberValue(key)).value_or(0);
 }
 
 float M3ConfigManager::GetFloatValue(std::string_view key, float defaultValue) const {
-  const std::string text = GetGlobal_Config_Number_Value(key);
+  const std::string text = GetGlobalConfigNumberValue(key);
   return text.empty() ? defaultValue : Numbers::TryParseFloat(text).value_or(0);
 }
 

@@ -68,7 +68,7 @@ class M3ConfigManager : public Singleton<M3ConfigManager> {
   const Rows<TableTileConf>& TileConfigs() const { return _tables.tiles.All(); }
   RowPtr<TableThemeConf> GetTableThemeConf(int themeId) const { return _tables.themes.Find(themeId); }
 
-  std::string GetGlobal_Config_Number_Value(std::string_view key) const { return _tables.settings.Value(key); }
+  std::string GetGlobalConfigNumberValue(std::string_view key) const { return _tables.settings.Value(key); }
   int GetNumValue(std::string_view key) const;
   // The default is for a missing value; one that is no number gives 0.
   float GetFloatValue(std::string_view key, float defaultValue) const;

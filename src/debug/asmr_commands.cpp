@@ -24,7 +24,7 @@ StorageASMR& Record() { return StorageManager::GetStorage<StorageM3Game>()->Asmr
 void EnterAsmrLevel(int levelId) { ASMR::Model::Instance().EnterAsmrGame(levelId); }
 
 void FinishAsmrLevel() {
-  if (ASMR::ASMRLevel* level = ASMR::Model::Instance().RunningLevel()) level->Debug_FinishedCurrentLevel();
+  if (ASMR::ASMRLevel* level = ASMR::Model::Instance().RunningLevel()) level->DebugFinishedCurrentLevel();
 }
 
 void SetAsmrTimeScaleLevel() { Time::SetTimeScale(Time::TimeScale() * 2); }

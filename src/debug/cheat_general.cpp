@@ -91,7 +91,7 @@ void CheatOptions::AddGeneral() {
     if (const auto chooser = window.As<UIPopupChooseProgressController>()) chooser->SetData(std::move(profile));
   });
   Button(categoryUI, "ClearStartPack", "清新手礼包", [] { StartPackModel::Instance().ClearStartPack(); });
-  Button(categoryUI, "ClearPiggy", "清小猪", [] { PiggyBankModel::Instance().Debug_ResetPiggy(); });
+  Button(categoryUI, "ClearPiggy", "清小猪", [] { PiggyBankModel::Instance().DebugResetPiggy(); });
   Button(categoryUI, "ClearEnergy", "清体力", [] { EnergyModel::Instance().SetEnergy(1); });
   Button(categoryUI, "ClearUnlimitedEnergy", "清无限体力时间",
          [] { EnergyModel::Instance().SetEnergyUnlimitedTimeDirectly(1); });
@@ -157,7 +157,7 @@ void CheatOptions::AddGeneral() {
   });
   Button(categoryUI, "ResetDailyRv", "ResetDailyRv", [] {
     HideDebugPanel();
-    DailyRVModel::Instance().DEBUG_RefreshRVShopList();
+    DailyRVModel::Instance().DebugRefreshRVShopList();
   });
 }
 
@@ -242,7 +242,7 @@ void CheatOptions::AddLevels() {
       Level, "IsCanJumpLevelGroup", "关卡跳组开关", [] { return LevelGroupSystem::Instance().IsCanJumpLevelGroup; },
       [](bool on) { LevelGroupSystem::Instance().IsCanJumpLevelGroup = on; });
 
-  Button(PiggyBank, "ResetPiggy", "PiggyBank重置", [] { PiggyBankModel::Instance().Debug_ResetPiggy(); });
+  Button(PiggyBank, "ResetPiggy", "PiggyBank重置", [] { PiggyBankModel::Instance().DebugResetPiggy(); });
   Field(PiggyBank, "PiggyCoin", "PiggyProgress", piggyCoin);
   Button(PiggyBank, "Add", "AddPiggyProgress", [this] {
     HideDebugPanel();

@@ -93,7 +93,7 @@ void CheatOptions::AddTripleMatch() {
     TMRoot().SetMainLevel(level < 0 ? 1 : level);
   });
   Button(tmatch, "清空累充礼包存档", "清空累充礼包存档",
-         [] { Activity::RcRechargeGiftPack::Model::Instance().Debug_ClearCurrentStorage(); });
+         [] { Activity::RcRechargeGiftPack::Model::Instance().DebugClearCurrentStorage(); });
   Button(tmatch, "清除复活礼包存档", "清除复活礼包存档", [] { TMatchReviveModel::Instance().DebugReset(); });
   Button(tmatch, "TM_Tool1", "清除TM引导", [kGuideGroup] {
     TMRoot().Guide().GuideFinished().Clear();
@@ -102,7 +102,7 @@ void CheatOptions::AddTripleMatch() {
   });
   Button(tmatch, "战令重置活动", "战令-重置活动", [] {
     RcBattlePass::Model& pass = RcBattlePass::Model::Instance();
-    if (pass.IsActivityActive(true)) pass.Debug_NewStorage();
+    if (pass.IsActivityActive(true)) pass.DebugNewStorage();
   });
 }
 
@@ -112,12 +112,12 @@ void CheatOptions::AddAsmr() {
   Button(Asmr, "FinishAsmrLevel", "完成当前关卡", AsmrCommands::FinishAsmrLevel);
   Button(Asmr, "UnLockAllAsmrLevel", "解锁全部ASMR关卡", [] {
     constexpr int kPastEveryUnlock = 170;
-    ASMR::Model::Instance().Debug_UnlockAllLevel();
+    ASMR::Model::Instance().DebugUnlockAllLevel();
     LevelGroupSystem::Instance().DebugJumpLevel(kPastEveryUnlock);
     HideDebugPanel();
   });
   Button(Asmr, "ClearInstallVersion", "ClearOverInstallVersion",
-         [] { ASMR::Model::Instance().Debug_OverInstallClearVersion(); });
+         [] { ASMR::Model::Instance().DebugOverInstallClearVersion(); });
   Button(Asmr, "SetAsmrTimeScaleLevel", "加速,点一次翻倍一次", AsmrCommands::SetAsmrTimeScaleLevel);
   Button(Asmr, "ReSetAsmrTimeScaleLevel", "还原速度", AsmrCommands::ReSetAsmrTimeScaleLevel);
   Button(Asmr, "ClearnAsmrGuide", "清空医美大厅引导", [] {

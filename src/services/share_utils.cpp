@@ -22,7 +22,7 @@ Color32 Blend(Color32 under, Color32 over) {
 std::filesystem::path NextShareFile() {
   static int index = 0;
   index = 1 - index;
-  return std::filesystem::path(FilePathTools::PersistentDataPath_Platform()) / "Share" /
+  return std::filesystem::path(FilePathTools::PersistentDataPathPlatform()) / "Share" /
          fmt::format("shared_img{}.jpg", index);
 }
 

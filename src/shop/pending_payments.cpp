@@ -23,7 +23,7 @@ Routine Deliver(std::string productId) {
   co_await Until(&CanDeliver);
   IAPManager& store = *IAPManager::Current();
   if (!store.IsProductAlreadyOwned(productId)) co_return;
-  store.CompleteUnfulfilledPayment(productId, Bind(&ShopModel::Instance(), &ShopModel::OnPurchased_BuDan));
+  store.CompleteUnfulfilledPayment(productId, Bind(&ShopModel::Instance(), &ShopModel::OnPurchasedBuDan));
 }
 
 }  // namespace

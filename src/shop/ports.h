@@ -56,8 +56,8 @@ inline Port<TripleMatchShopPort> tripleMatchShop{"TripleMatchShop"};
 
 struct ScrewShopPort {
   virtual ~ScrewShopPort() = default;
-  virtual void OnPurchased_BuDan(bool /*success*/, const std::string& /*productId*/, ProductPtr /*product*/,
-                                 PurchaseFailureReason /*reason*/) {}
+  virtual void OnPurchasedBuDan(bool /*success*/, const std::string& /*productId*/, ProductPtr /*product*/,
+                                PurchaseFailureReason /*reason*/) {}
 };
 inline Port<ScrewShopPort> screwShop{"ScrewShop"};
 

@@ -94,8 +94,8 @@ void ShopCore::OnPurchased(bool success, const std::string& productId, ProductPt
   Settle(success, productId, std::move(product), reason, /*isLate=*/false);
 }
 
-void ShopCore::OnPurchased_BuDan(bool success, const std::string& productId, ProductPtr product,
-                                 PurchaseFailureReason reason) {
+void ShopCore::OnPurchasedBuDan(bool success, const std::string& productId, ProductPtr product,
+                                PurchaseFailureReason reason) {
   Settle(success, productId, std::move(product), reason, /*isLate=*/true);
 }
 

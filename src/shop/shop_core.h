@@ -64,7 +64,7 @@ class ShopCore {
 
   void OnPurchased(bool success, const std::string& productId, ProductPtr product, PurchaseFailureReason reason);
   // For what was paid earlier and is delivered only now.
-  void OnPurchased_BuDan(bool success, const std::string& productId, ProductPtr product, PurchaseFailureReason reason);
+  void OnPurchasedBuDan(bool success, const std::string& productId, ProductPtr product, PurchaseFailureReason reason);
 
   Row GetRow(int shopId) const { return _traits.byId(shopId); }
   ProductPtr GetProductInfo(int shopItemId) const;

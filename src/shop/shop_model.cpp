@@ -41,12 +41,12 @@ void ShopModel::InitStore() {
 bool ShopModel::HandOnLate(const Row& row, bool success, const std::string& productId, ProductPtr product,
                            PurchaseFailureReason reason) {
   if (row->productType != ShopProductType::kScrew) return false;
-  screwShop->OnPurchased_BuDan(success, productId, std::move(product), reason);
+  screwShop->OnPurchasedBuDan(success, productId, std::move(product), reason);
   return true;
 }
 
 void ShopModel::Grant(const Row& row, const std::string& transactionId, bool isLate) {
-  if (row->productType >= ShopProductType::kFirstTripleMatch) return GetIPAReward_Rc(row, transactionId, isLate);
+  if (row->productType >= ShopProductType::kFirstTripleMatch) return GetIPARewardRc(row, transactionId, isLate);
   GetIPAReward(row, transactionId);
 }
 

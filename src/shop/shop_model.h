@@ -20,7 +20,7 @@ class ShopModel : public Manager<ShopModel>, public ShopCore {
   static void InitStore();
 
   void GetIPAReward(const Row& shopConfig, const std::string& transactionID);
-  void GetIPAReward_Rc(const Row& shopConfig, const std::string& transactionID, bool buDan);
+  void GetIPARewardRc(const Row& shopConfig, const std::string& transactionID, bool buDan);
   static void OnIapSucceedSendBI(const TableShop& tableShop);
 
   static const std::string& GetProductId(const TableShop& shopConfig) { return shopConfig.product_id; }

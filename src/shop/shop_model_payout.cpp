@@ -27,7 +27,7 @@ constexpr int kLateRechargeBonus = 500;
 
 std::string_view WhereThePlayerIs() {
   const SceneFsm& scenes = SceneFsm::Instance();
-  if (scenes.GetCurStatusType_NewFunc() == StatusType::TM) return "TMgame";
+  if (scenes.GetCurStatusTypeNewFunc() == StatusType::TM) return "TMgame";
   if (scenes.GetCurrSceneType() != StatusType::Game) return "Home";
   const LevelDataModel& level = LevelDataModel::Instance();
   if (level.IsDungeonLevel()) return "Dungeon";
@@ -112,7 +112,7 @@ void ShopModel::GetIPAReward(const Row& shopConfig, const std::string& transacti
   if (!rewards.empty()) CommonGetRewardController::Show(rewards);
 }
 
-void ShopModel::GetIPAReward_Rc(const Row& shopConfig, const std::string& transactionID, bool buDan) {
+void ShopModel::GetIPARewardRc(const Row& shopConfig, const std::string& transactionID, bool buDan) {
   const int id = shopConfig->id;
   AddToHistory(*shopConfig);
   tripleMatchShop->CountPurchase(id);

@@ -81,7 +81,7 @@ void StoreModel::OnPurchasedDispatch(bool success, const std::string& productId,
   const auto proxy = proxies.find(tag);
   if (proxy == proxies.end()) {
     // The store counts the payment as delivered once this returns, so with nobody to take it the shop grants it.
-    if (success && product) ShopModel::Instance().OnPurchased_BuDan(success, productId, product, failureReason);
+    if (success && product) ShopModel::Instance().OnPurchasedBuDan(success, productId, product, failureReason);
     return;
   }
   if (success && product) return proxy->second->OnPurchased(shopId, productId, product);

@@ -198,7 +198,7 @@ TEST_F(WayHome, SingleFlightsAnswerAndLeaveNothingBehind) {
   const Ref<Node> stage = Node::Create("Stage", UIRoot::Instance().mRoot);
   int answers = 0;
   CoroutineManager::Run(
-      BackHomeControl::Anim_KeyFlyLogic({{Key, 1}, bars.icon, stage, bars.BarText(Key)}, [&] { ++answers; }));
+      BackHomeControl::AnimKeyFlyLogic({{Key, 1}, bars.icon, stage, bars.BarText(Key)}, [&] { ++answers; }));
 
   ObjectPoolManager& pools = ObjectPoolManager::Instance();
   pools.CreatePool(ObjectPoolName::RewardItem, 1,

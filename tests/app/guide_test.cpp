@@ -73,14 +73,14 @@ TEST_F(Guides, WaitsForItsTargetWithoutBlockingAndMayBeCancelled) {
 
   System().Trigger(GuideTrigger::ClickBack);
   game.Wait(1);
-  EXPECT_TRUE(System().IsShowingGuide_Skills());
+  EXPECT_TRUE(System().IsShowingGuideSkills());
   EXPECT_TRUE(game.CanTap("Other"));
 
   target->SetActive(true);
   game.Step(5);
   EXPECT_FALSE(game.CanTap("Other"));
   // A new tile's lesson ends, which this is not.
-  System().FinishCurrent_TeachNewBlocks();
+  System().FinishCurrentTeachNewBlocks();
   game.Wait(1);
   EXPECT_TRUE(game.CanTap("Other"));
   EXPECT_FALSE(System().isFinished(GuideTrigger::ClickBack));

@@ -415,7 +415,7 @@ TEST_F(Downloads, OfAGroupFollowItsTemplates) {
   auto& groups = DynamicDownloadManager::Instance();
   const ResBundleInfoPtr level = groups.GetDownResBundleInfo(GroupEnum::Asmr, 7, {"far/room{0}.ab"});
   EXPECT_EQ(level->state, DownloadState::NeedDownload);
-  groups.Download_ASMR(level);
+  groups.DownloadASMR(level);
   EXPECT_EQ(groups.GetDownResBundleInfo(GroupEnum::Asmr, 7)->state, DownloadState::Downloading);
   StepSeconds(1);
   EXPECT_EQ(groups.GetDownResBundleInfo(GroupEnum::Asmr, 7)->state, DownloadState::Downloaded);

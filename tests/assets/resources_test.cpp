@@ -126,7 +126,7 @@ TEST_F(ResourcesTest, AsyncLoadsAnswerOnceAndSurviveClearsAndCycles) {
 
   // Without its downloaded copy a bundle is read from the package, and without both it answers nothing.
   const std::string file = FilePathTools::GetBundleLoadPath("b3.ab");
-  const std::string shipped = FilePathTools::StreamingAssetsPath_Platform() + "/b3.ab";
+  const std::string shipped = FilePathTools::StreamingAssetsPathPlatform() + "/b3.ab";
   std::filesystem::rename(file, file + ".away");
   EXPECT_EQ(TextAsync("b3/t"), "t");
   Resources().Clear();
@@ -169,7 +169,7 @@ TEST_F(ResourcesTest, ADamagedBundleIsFetchedAgain) {
   EXPECT_NE(versions.GetAssetBundleInfo("b0.ab").HashString, "newer");
   EXPECT_NE(VersionManager::LoadVersionFileInDownloadPath()->FindBundle("b0.ab")->HashString, "newer");
 
-  std::filesystem::remove(FilePathTools::StreamingAssetsPath_Platform() + "/b1.ab");
+  std::filesystem::remove(FilePathTools::StreamingAssetsPathPlatform() + "/b1.ab");
   pack::WriteFile(FilePathTools::GetBundleLoadPath("b1.ab"), "damaged");
   EXPECT_EQ(TextAt("b1/t"), "(none)");
   EXPECT_FALSE(FilePathTools::IsFileExists("b1.ab"));
@@ -178,7 +178,7 @@ TEST_F(ResourcesTest, ADamagedBundleIsFetchedAgain) {
 // An open that fails for a reason of the moment damages nothing: a downloaded bundle that came without a copy in the
 // game stays, to be opened when files can be opened again.
 TEST_F(ResourcesTest, ABundleThatCannotBeOpenedForTheMomentStays) {
-  std::filesystem::remove(FilePathTools::StreamingAssetsPath_Platform() + "/b1.ab");
+  std::filesystem::remove(FilePathTools::StreamingAssetsPathPlatform() + "/b1.ab");
   const std::string file = FilePathTools::GetBundleLoadPath("b1.ab");
   const std::string whole = Files::Read(file);
   rlimit files{};
@@ -440,8 +440,8 @@ TEST_F(ResourcesTest, WhatIsLetGoIsReadAgainFromItsOwnFileByTheFirstFrameThatSho
   const std::vector<std::string> files = {
       FilePathTools::GetBundleLoadPath("spriteatlas/h/hd.ab"),
       FilePathTools::GetBundleLoadPath("spriteatlas/h/sd.ab"),
-      FilePathTools::StreamingAssetsPath_Platform() + "/spriteatlas/h/hd.ab",
-      FilePathTools::StreamingAssetsPath_Platform() + "/spriteatlas/h/sd.ab",
+      FilePathTools::StreamingAssetsPathPlatform() + "/spriteatlas/h/hd.ab",
+      FilePathTools::StreamingAssetsPathPlatform() + "/spriteatlas/h/sd.ab",
   };
   std::vector<std::string> packed;
   for (const std::string& file : files) packed.push_back(Files::Read(file));

@@ -93,7 +93,7 @@ TEST_F(Progress, TheTrackRunsInOrderWithBonusLevelsBetweenAndThenLoops) {
 TEST_F(Progress, ABonusLevelReachedByTheNextButtonIsNotCounted) {
   Groups().DebugJumpLevel(15);
   Win();
-  Level().Victory_NextLevelLogic();
+  Level().VictoryNextLevelLogic();
   Level().GameStart(false);
   Level().GameVictory();
   EXPECT_EQ(Groups().GetPassedLevelCount(), 15);

@@ -30,9 +30,8 @@ TEST_F(Helpers, WriteDurations) {
     EXPECT_EQ(GetLimitTimeNumText(c.seconds), c.limit);
     EXPECT_EQ(GetUnlimiteLeftTimeString(c.seconds * 1000), c.unlimited);
   }
-  EXPECT_EQ(
-      GetItemText(50029, 4) + GetItemText_LimitTimeSplitText(50029, 4) + GetItemText(50901, 3) + GetItemText(9, 2),
-      "1h15mx4+3x2");
+  EXPECT_EQ(GetItemText(50029, 4) + GetItemTextLimitTimeSplitText(50029, 4) + GetItemText(50901, 3) + GetItemText(9, 2),
+            "1h15mx4+3x2");
 }
 
 TEST_F(Helpers, ReadTexts) {

@@ -38,7 +38,7 @@ TEST(TimeTexts, EachFormatHasItsOwnUnits) {
       {TimeUtils::GetTimeString("%dd %hh:%mm:%ss", 90061), "01 01:01:01"},
       {TimeUtils::GetTimeString("%h:%mm", 90061), "25:01"},
       {TimeUtils::GetTimeString("%ms", 2), "2000"},
-      {TimeSpanExtensions::GetTimeStringBy_DHMS(90061), "1D:01:01:01"},
+      {TimeSpanExtensions::GetTimeStringByDHMS(90061), "1D:01:01:01"},
       {TimeSpanExtensions::GetDateTimeString(0), "1970/1/1 00:00:00"},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(text, expected);
@@ -136,7 +136,7 @@ TEST(Texts, ValuesParseOrGiveANeutralOne) {
   EXPECT_EQ(StringUtils::StringToColor("nope"), Color::White());
   EXPECT_EQ(StringUtils::StringToVector3("1,2"), Vec3(0));
   EXPECT_EQ(CommonUtils::StringToIntList("1,2,x"), (std::vector{1, 2, 0}));
-  EXPECT_EQ(StringUtils::UPPER_UNDERLINE_2_UpperCamelCase("GAME__EVENT_PASS"), "GameEventPass");
+  EXPECT_EQ(StringUtils::UpperSnakeToUpperCamel("GAME__EVENT_PASS"), "GameEventPass");
 
   const OrderedMap<int, int> rewards = CommonUtils::RewardStringToData("101_5;-1_3;3_9_4;7", ';', '_');
   EXPECT_EQ(rewards.Keys(), (std::vector{101, 3}));

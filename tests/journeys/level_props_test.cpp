@@ -115,7 +115,7 @@ TEST_P(LevelPropLesson, RevealsTheButtonAndItsFirstUseIsFree) {
     TakeOddTiles(3);
   }
   game.WaitFor(lesson.button + "/GuideTip");
-  EXPECT_TRUE(GuideSubSystem::Instance().IsShowingGuide_Skills());
+  EXPECT_TRUE(GuideSubSystem::Instance().IsShowingGuideSkills());
 
   Use(lesson.button);
   EXPECT_EQ(Level().LevelRuntime->UsePropCount(), 1);

@@ -89,12 +89,12 @@ TEST_F(SceneFlow, TheTripleMatchStatesPassForTheTileOnes) {
   scenes.ChangeState(StatusType::Transition, {StatusType::TM});
   EXPECT_EQ(scenes.GetCurrSceneType(), StatusType::Home);
   Reach(StatusType::Game);
-  EXPECT_EQ(scenes.GetCurStatusType_NewFunc(), StatusType::TM);
+  EXPECT_EQ(scenes.GetCurStatusTypeNewFunc(), StatusType::TM);
   EXPECT_FALSE(scenes.IsInHome());
 
   scenes.ChangeState(StatusType::Transition, {StatusType::BackHomeFromTM, false});
   Reach(StatusType::BackHome);
-  EXPECT_EQ(scenes.GetCurStatusType_NewFunc(), StatusType::BackHomeFromTM);
+  EXPECT_EQ(scenes.GetCurStatusTypeNewFunc(), StatusType::BackHomeFromTM);
   scenes.EnterGame();
   game.Step(2);
   EXPECT_TRUE(scenes.IsInHome());

@@ -227,7 +227,7 @@ TEST_F(TMatchJourney, AHomeTabTappedWhileALevelStartsLeavesTheLevelToPlay) {
       15);
   EXPECT_TRUE(RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatch));
   game.WaitUntil(
-      "the level's scene", [] { return SceneFsm::Instance().GetCurStatusType_NewFunc() == StatusType::TM; }, 5);
+      "the level's scene", [] { return SceneFsm::Instance().GetCurStatusTypeNewFunc() == StatusType::TM; }, 5);
   // Once the level shows, the interface takes touches again.
   EXPECT_FALSE(game.Sees("UIRoot/Canvas/TouchBlock"));
 }

@@ -548,7 +548,7 @@ TEST_F(ScrewBoard, IceCracksThriceASwitchFlipsEachMoveAndTheyHoldTheirScrewsTill
   EXPECT_EQ(Place(1), EScrewPlaceType::Panel);
   EXPECT_EQ(Place(2), EScrewPlaceType::Panel) << "starts closed";
   Tap(3);
-  const auto* ice = Level().screws.at(1)->GetAdditionPlay<AdditionalPlay_Freeze>(EAdditionalPlayType::Ice);
+  const auto* ice = Level().screws.at(1)->GetAdditionPlay<AdditionalPlayFreeze>(EAdditionalPlayType::Ice);
   EXPECT_EQ(ice->CurStep(), 1);
   EXPECT_TRUE(ice->GetAdditionalPlayGo()->Get<Animator>()->IsInState("IceCrack1")) << "a crack shows";
   const Ref<Node> lever = Level().screws.at(2)->GetAdditionPlay(EAdditionalPlayType::Switch)->GetAdditionalPlayGo();
@@ -606,7 +606,7 @@ TEST_F(ScrewBoard, AKeyOpensItsLockAsItLandsAndChainsOpenWhenAllTheirLinksHaveLe
   ScrewData link2 = With(Screw(5, 0, 0, 4, 0), {EAdditionalPlayType::ChainlLink});
   link2.connectScrewIdList_Chain = {3};
   Play(Row({locked, key, chained, link1, link2, Screw(6, 0, 0, 5, 0)}));
-  const auto* rings = Level().screws.at(3)->GetAdditionPlay<AdditionalPlay_ChainLock>(EAdditionalPlayType::ChainLock);
+  const auto* rings = Level().screws.at(3)->GetAdditionPlay<AdditionalPlayChainLock>(EAdditionalPlayType::ChainLock);
   ASSERT_NE(rings, nullptr);
   EXPECT_EQ(rings->LockChainGos().size(), 2u);
   Tap(1);
@@ -634,7 +634,7 @@ TEST_F(ScrewBoard, ABurstBombFailsItsOwnAttemptAndNeverTheReplayThatFollows) {
                                   Screw(5, 0, 0, 4, 0), Screw(6, 0, 0, 5, 0)});
   Play(level);
   Tap(2);
-  const auto* countdown = Level().screws.at(1)->GetAdditionPlay<AdditionalPlay_Boom>(EAdditionalPlayType::Bomb);
+  const auto* countdown = Level().screws.at(1)->GetAdditionPlay<AdditionalPlayBoom>(EAdditionalPlayType::Bomb);
   EXPECT_EQ(countdown->Step(), 1);
   EXPECT_EQ(countdown->GetAdditionalPlayGo()->Find("Root/txt_remainStep")->Get<WorldText>()->GetText(), "1");
   EXPECT_TRUE(ScrewNode(1)->Get<Animator>()->IsInState("Screw_Boom_Idle1")) << "the last move before it bursts";
@@ -799,7 +799,7 @@ TEST_F(ScrewBoard, ASwapRopePairTradesColoursAndObstaclesOnEachOtherMoveButNotOn
       << "shown in its new colour";
   EXPECT_EQ(traded.Find("ScrewBody/Shape")->Get<SpriteRenderer>()->GetSprite()->name, "Screw_Shape_Star_1");
   EXPECT_EQ(one.GetAdditionPlay(EAdditionalPlayType::Ice), nullptr) << "the ice went over";
-  auto* moved = two.GetAdditionPlay<AdditionalPlay_Freeze>(EAdditionalPlayType::Ice);
+  auto* moved = two.GetAdditionPlay<AdditionalPlayFreeze>(EAdditionalPlayType::Ice);
   ASSERT_NE(moved, nullptr);
   EXPECT_EQ(moved->GetScrewItem(), two.HoldScrewItem());
   EXPECT_EQ(ice->ParentPointer(), two.HoldScrewItem()->OwnNode().Find("ScrewBody").Get()) << "worn by its new screw";
@@ -808,7 +808,7 @@ TEST_F(ScrewBoard, ASwapRopePairTradesColoursAndObstaclesOnEachOtherMoveButNotOn
   Tap(4);
   EXPECT_EQ(one.GetScrewData().colorType, 1) << "and back again";
   ASSERT_NE(one.GetAdditionPlay(EAdditionalPlayType::Ice), nullptr);
-  EXPECT_EQ(one.GetAdditionPlay<AdditionalPlay_Freeze>(EAdditionalPlayType::Ice)->CurStep(), 2) << "cracked twice";
+  EXPECT_EQ(one.GetAdditionPlay<AdditionalPlayFreeze>(EAdditionalPlayType::Ice)->CurStep(), 2) << "cracked twice";
 
   // A move of a member itself trades nothing, and nor does the next move while its rope is still breaking.
   Tap(2, 0.1);
@@ -885,7 +885,7 @@ TEST_F(ScrewBoard, RopesAndChainsHangOnTheirScrewsAndDropAwayWhenLetGo) {
   ASSERT_TRUE(rope && other);
   EXPECT_EQ(rope->GetAdditionalPlayGo(), other->GetAdditionalPlayGo()) << "one rope for the pair";
   const Ref<Node> cord = rope->GetAdditionalPlayGo();
-  ASSERT_TRUE(cord && rope->HightJoint_start() && rope->HightJoint_end());
+  ASSERT_TRUE(cord && rope->HightJointStart() && rope->HightJointEnd());
   EXPECT_EQ(cord->Name(), "Rope300");
   EXPECT_GT(cord->ChildCount(), 2);
   EXPECT_NEAR(glm::distance(Vec2(cord->Children().back()->Position()), Vec2(-4.5f, 0)), 0, 0.1f) << "hung on screw 1";
@@ -894,7 +894,7 @@ TEST_F(ScrewBoard, RopesAndChainsHangOnTheirScrewsAndDropAwayWhenLetGo) {
   const auto* chain = Level().screws.at(9)->GetAdditionPlay<AdditionalPlay_ChainLink>(EAdditionalPlayType::ChainlLink);
   ASSERT_NE(chain, nullptr);
   const Ref<Node> rings = chain->GetAdditionalPlayGo();
-  ASSERT_TRUE(rings && chain->HightJoint_start() && chain->HightJoint_end());
+  ASSERT_TRUE(rings && chain->HightJointStart() && chain->HightJointEnd());
   // Rings step 0.28 apart over the 2.5 x 3 between the screws, whatever the layers' depths.
   EXPECT_EQ(rings->ChildCount(), 14);
   EXPECT_NEAR(glm::distance(Vec2(rings->Children().back()->Position()), Vec2(4, 3)), 0, 0.15f) << "hung on screw 9";
@@ -902,12 +902,10 @@ TEST_F(ScrewBoard, RopesAndChainsHangOnTheirScrewsAndDropAwayWhenLetGo) {
 
   // The link screw leaves: its chain lets go and falls, with the lock's strap.
   // The obstacles go with their screws: what they held is kept here.
-  const Ref<HingeJoint2D> chainJoints[] = {chain->HightJoint_start(), chain->HightJoint_end()};
-  const Ref<HingeJoint2D> ropeJoints[] = {rope->HightJoint_start(), rope->HightJoint_end()};
-  const Ref<Node> strap = Level()
-                              .screws.at(3)
-                              ->GetAdditionPlay<AdditionalPlay_ChainLock>(EAdditionalPlayType::ChainLock)
-                              ->LockChainGos()[0];
+  const Ref<HingeJoint2D> chainJoints[] = {chain->HightJointStart(), chain->HightJointEnd()};
+  const Ref<HingeJoint2D> ropeJoints[] = {rope->HightJointStart(), rope->HightJointEnd()};
+  const Ref<Node> strap =
+      Level().screws.at(3)->GetAdditionPlay<AdditionalPlayChainLock>(EAdditionalPlayType::ChainLock)->LockChainGos()[0];
   Tap(9, 0.1);
   for (const Ref<HingeJoint2D>& joint : chainJoints) EXPECT_FALSE(joint->Enabled());
   game.Wait(1);

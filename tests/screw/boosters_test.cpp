@@ -120,7 +120,7 @@ TEST_F(ScrewBoard, AWonLevelGivesItsLifeBackUnlessItLeadsANewcomerOnOrLivesAreUn
 TEST(ScrewObstacleLists, TheFirstListStoredForAScrewStays) {
   ScrewMatchGameManagerFactory& factory = ScrewMatchGameManagerFactory::Instance();
   factory.RemoveDicById(5);
-  auto ice = std::make_shared<AdditionalPlay_Freeze>(nullptr, nullptr);
+  auto ice = std::make_shared<AdditionalPlayFreeze>(nullptr, nullptr);
   factory.SetAddPlayListById(5, {{EAdditionalPlayType::Ice, ice}});
   factory.SetAddPlayListById(5, {});
   ASSERT_NE(factory.GetAddPlayById(5), nullptr);

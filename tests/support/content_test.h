@@ -15,7 +15,7 @@ class ContentTest : public EngineTest {
   ContentTest() {
     WireGame();
     // Links stand in for the export, which would copy the whole game for every test.
-    const std::string package = FilePathTools::StreamingAssetsPath_Platform();
+    const std::string package = FilePathTools::StreamingAssetsPathPlatform();
     for (const std::string& bundle : FilePathTools::GetFiles(package)) {
       const std::string link = FilePathTools::GetBundleLoadPath(bundle.substr(package.size() + 1));
       FilePathTools::CreateDirectory(link);

@@ -63,7 +63,7 @@ class TripleMatchPass : public InterfaceTest {
     entry.set_reward_end_time(from + 16 * kDay);
     entry.set_config(config);
     Activity::Model& activities = Activity::Model::Instance();
-    if (activities.IsInit()) return activities.ParseActivityServerData_TM(&list);
+    if (activities.IsInit()) return activities.ParseActivityServerDataTM(&list);
     activities.Init(std::make_unique<Activity::ProxyCustom>(), &list);
   }
   static void Clock(int64_t sinceStart) { APIManager::Instance().SaveServerTime(start + sinceStart); }
@@ -189,7 +189,7 @@ TEST_F(TripleMatchPass, AClaimIsToldOnceItsItemHasFloatedUpThoughTheListClosesMe
   EventDispatcher::Instance().AddEventListener(kClaimedGoldenPassReward, [&](const BaseEvent&) { ++told; });
   for (const bool closed : {false, true}) {
     SCOPED_TRACE(closed ? "closed at once" : "left open");
-    Pass().Debug_NewStorage();
+    Pass().DebugNewStorage();
     Data().SetCollectPoint(15);
     Data().SetLastShowPoint(15);
     Data().FreeRecord().Add(0);

@@ -408,7 +408,7 @@ TEST_P(TripleMatchRechargeKeptPack, IsCountedOnceALadderBinds) {
   auto& ladder = Ladder::Model::Instance();
   ASSERT_TRUE(ladder.HasEntity());
   // A second list binds the same run again and finds nothing kept.
-  Activity::Model::Instance().ParseActivityServerData_TM(&list);
+  Activity::Model::Instance().ParseActivityServerDataTM(&list);
   EXPECT_EQ(ladder.data().BuyIndex(), c.bought);
   EXPECT_EQ(Cash() - cash, c.finalReward ? 1000 : 0);
   EXPECT_EQ(ItemModel::Instance().GetNum(50014) - lightning, c.finalReward ? 3 : 0);

@@ -242,7 +242,7 @@ TEST_F(TMatchStore, AListJoinedWhileTheOffersTableCannotBeReadIsJoinedAgainOnceI
   // folder of links to the real one's files that leaves this bundle out.
   const std::filesystem::path content = Assets::ContentFolder();
   const std::filesystem::path linked =
-      std::filesystem::path(FilePathTools::PersistentDataPath_Platform()).parent_path() / "linked-content";
+      std::filesystem::path(FilePathTools::PersistentDataPathPlatform()).parent_path() / "linked-content";
   std::filesystem::create_directories(linked);
   for (const auto& entry : std::filesystem::directory_iterator(content)) {
     if (entry.path().filename() != "assetpack")

@@ -94,7 +94,7 @@ TEST_F(LocalizationTest, FillsBothKindsOfPlaceholder) {
 
   AddEnglish("mixed", "{1:D2} of %s");
   AddEnglish("broken", "{3}");
-  EXPECT_EQ(Localization().GetLocalizedStringWithFormats_Mutil("mixed", {"May", 7}), "07 of May");
+  EXPECT_EQ(Localization().GetLocalizedStringWithFormatsMutil("mixed", {"May", 7}), "07 of May");
   EXPECT_EQ(Localized("broken", 1), "{3}");
 }
 

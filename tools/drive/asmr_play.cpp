@@ -207,7 +207,7 @@ bool FetchAsmrLevel(Driver& game, int levelId) {
   const RowPtr<Level> row = model.GetLevelConfig(levelId);
   if (!row) return false;
   for (const ResBundleInfoPtr& info : model.GetLevelNeedDownloadAssets(row->ResLevelId)) {
-    DynamicDownloadManager::Instance().Download_ASMR(info);
+    DynamicDownloadManager::Instance().DownloadASMR(info);
     if (!game.StepUntil(
             [&] { return info->state == DownloadState::Downloaded || info->state == DownloadState::DownFailed; }))
       return false;

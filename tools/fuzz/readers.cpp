@@ -157,7 +157,7 @@ void Place(const fs::path& file, std::string_view bytes) {
 }
 
 std::vector<fs::path> InstalledBundles() {
-  const auto files = FilePathTools::GetFiles(FilePathTools::StreamingAssetsPath_Platform());
+  const auto files = FilePathTools::GetFiles(FilePathTools::StreamingAssetsPathPlatform());
   return {files.begin(), files.end()};
 }
 

@@ -107,7 +107,7 @@ const EmailGameTabConfigInfo& Model::GetTabInfo(EmGameTab tab) {
       const std::string name(TabName(each));
       _emailGameTabInfos[each] = {settings.GetNumValue(name + "UnlockEmailRegistration"),
                                   settings.GetNumValue(name + "message_output_days"),
-                                  settings.GetGlobal_Config_Number_Value(name + "EmailRegistrationRewards")};
+                                  settings.GetGlobalConfigNumberValue(name + "EmailRegistrationRewards")};
     }
   }
   return _emailGameTabInfos.at(tab);

@@ -62,7 +62,7 @@ void UIPopupSaveProgressController::OnOpenWindow(const Args&) {
 }
 
 void UIPopupSaveProgressController::ShowAward(std::string_view path, std::string_view settingKey) {
-  const ResList rewards = ResData::ParseList(GlobalConfigManager::Instance().GetGlobal_Config_Number_Value(settingKey));
+  const ResList rewards = ResData::ParseList(GlobalConfigManager::Instance().GetGlobalConfigNumberValue(settingKey));
   Child(path)->SetActive(!rewards.empty());
   if (rewards.empty()) return;
   UIItemData(Child(path), "Icon", {}, "AmountText")

@@ -25,7 +25,7 @@ namespace {
 StorageHome& Home() { return *StorageManager::GetStorage<StorageHome>(); }
 int PassedLevels() { return LevelGroupSystem::Instance().GetPassedLevelCount(); }
 int Setting(std::string_view key) { return GlobalConfigManager::Instance().GetNumValue(key); }
-std::string LikeUsReward() { return GlobalConfigManager::Instance().GetGlobal_Config_Number_Value("LikeUs_reward"); }
+std::string LikeUsReward() { return GlobalConfigManager::Instance().GetGlobalConfigNumberValue("LikeUs_reward"); }
 
 void StartCooling(const char* key) {
   CoolingTimeManager::Instance().UpdateCoolTime(CDType::OtherDay, key, TimeUtils::DeviceMilliseconds());
@@ -133,7 +133,7 @@ void UIPopupLikeUsController::Answer(std::string_view how) {
 
 void UIPopupLikeUsController::OnLikeNowClick() {
   Home().SetLikeUsFinish(true);
-  thisDevice->OpenUrl(GlobalConfigManager::Instance().GetGlobal_Config_Number_Value("like_us_facebook_url"));
+  thisDevice->OpenUrl(GlobalConfigManager::Instance().GetGlobalConfigNumberValue("like_us_facebook_url"));
   CloseWithAnimator();
   GameBIManager::Instance().SendGameEvent(GameEventType::GameEventLikeUs, "likeusnow");
   if (ResList rewards = ParseLikeUsReward(LikeUsReward()); !rewards.empty())

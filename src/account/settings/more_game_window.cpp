@@ -19,8 +19,8 @@ void UIPopupMoreGameController::PrivateAwake() {
     CloseWindowWithinUIMgr();
   });
   const GlobalConfigManager& settings = GlobalConfigManager::Instance();
-  androidPackageName = settings.GetGlobal_Config_Number_Value("MoreGames_Url_Android");
-  iOSAppId = settings.GetGlobal_Config_Number_Value("MoreGames_Url_ios");
+  androidPackageName = settings.GetGlobalConfigNumberValue("MoreGames_Url_Android");
+  iOSAppId = settings.GetGlobalConfigNumberValue("MoreGames_Url_ios");
 }
 
 namespace {

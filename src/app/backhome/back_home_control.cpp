@@ -59,7 +59,7 @@ std::vector<Callback<bool()>> PopupChecks(bool isEnterHome) {
 
 // False when the account's reward is an empty list.
 bool ShowBindingReward(std::string_view setting, ItemChangeReason reason, std::string_view title, Action<> onClaimed) {
-  const ResList rewards = ResData::ParseList(GlobalConfigManager::Instance().GetGlobal_Config_Number_Value(setting));
+  const ResList rewards = ResData::ParseList(GlobalConfigManager::Instance().GetGlobalConfigNumberValue(setting));
   if (rewards.empty()) return false;
   EnableInput(true);
   const auto window = CommonUtils::ShowRewardUpdate(rewards, reason, onClaimed);
@@ -76,7 +76,7 @@ void ShowLobbyGroups(bool show) {
 void ReportRoomComplete(int roomId, int receivedNodes) {
   GameBIManager& analytics = GameBIManager::Instance();
   analytics.SendRoomCompleteThirdBI(homeRoom->GetCurrRoomIndex());
-  analytics.SendDecoEvent_complete_room(roomId);
+  analytics.SendDecoEventCompleteRoom(roomId);
   analytics.SendHomeGameEvent(GameEventType::GameEventHomeFinish, roomId, "0", receivedNodes);
 }
 

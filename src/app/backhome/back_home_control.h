@@ -80,9 +80,9 @@ struct IconFlight {
   bool showTrail = false;
 };
 // Up to ten copies of the icon.
-Routine Anim_CommonFlyLogic(IconFlight flight, Action<> endCall = {});
+Routine AnimCommonFlyLogic(IconFlight flight, Action<> endCall = {});
 // One large copy.
-Routine Anim_KeyFlyLogic(IconFlight flight, Action<> endCall = {});
+Routine AnimKeyFlyLogic(IconFlight flight, Action<> endCall = {});
 // One item with its count, to a point of the world.
 Routine GameItemAnimLogic(ResData res, Ref<Node> parent, Vec3 endPos, Action<> endCall = {});
 // The item is one of the reward-item pool, to which it returns.

@@ -22,7 +22,7 @@ void EnableInput(bool enable) { UIRoot::Instance().SetEnableEventSystem(enable);
 Routine PlayWidget(const char* onPhone, const char* onTablet) {
   const Ref<Node> widget = goldenTiles->Widget();
   return CommonUtils::PlayAnimation(widget ? widget->Get<Animator>() : nullptr,
-                                    CommonUtils::IsLE_16_10() ? onTablet : onPhone);
+                                    CommonUtils::IsAtMost16By10() ? onTablet : onPhone);
 }
 
 std::vector<Vec3> CurveBetween(Vec3 start, Vec3 end) {

@@ -148,7 +148,7 @@ Vec3 RandomFlyPos() { return lobby->Find(LobbyPort::Place::FlyPos) ? FlyPos() + 
 
 Vec3 RandomPos() { return Scatter(200); }
 
-Routine Anim_CommonFlyLogic(IconFlight flight, Action<> endCall) {
+Routine AnimCommonFlyLogic(IconFlight flight, Action<> endCall) {
   constexpr float kStagger = 0.08f;
 
   if (flight.res.count < 1 || !flight.icon || !flight.parent) co_return endCall();
@@ -179,7 +179,7 @@ Routine Anim_CommonFlyLogic(IconFlight flight, Action<> endCall) {
   endCall();
 }
 
-Routine Anim_KeyFlyLogic(IconFlight flight, Action<> endCall) {
+Routine AnimKeyFlyLogic(IconFlight flight, Action<> endCall) {
   constexpr float kPeakScale = 3.5f, kLandingScale = 1.2f;
 
   if (flight.res.count < 1 || !flight.icon || !flight.parent || !flight.text) co_return endCall();

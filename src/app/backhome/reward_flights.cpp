@@ -91,7 +91,7 @@ IconFlight ToScrewBar(ResData res, bool showLabel, bool showTrail) {
 
 Routine FlyKeys(IconFlight flight, Action<> endCall) {
   lobby->FlyKey(flight.res.id);
-  co_await Anim_CommonFlyLogic(flight, endCall);
+  co_await AnimCommonFlyLogic(flight, endCall);
   lobby->RefreshKeyState();
 }
 
@@ -211,18 +211,18 @@ Routine InternalAnimShowLogic(ResData res) {
 }
 
 Routine HomeMoneyAnimLogic(int count, bool showLabel, bool showTrail, Action<> endCall) {
-  return Anim_CommonFlyLogic(ToTileBar({ResourceId::Coin, count}, showLabel, showTrail), endCall);
+  return AnimCommonFlyLogic(ToTileBar({ResourceId::Coin, count}, showLabel, showTrail), endCall);
 }
 
 Routine HomeSMMoneyAnimLogic(int count, bool showLabel, bool showTrail, Action<> endCall) {
-  return Anim_CommonFlyLogic(ToScrewBar({ResourceId::SMCoin, count}, showLabel, showTrail), endCall);
+  return AnimCommonFlyLogic(ToScrewBar({ResourceId::SMCoin, count}, showLabel, showTrail), endCall);
 }
 
 Routine ShopMoneyAnimLogic(int count, bool showLabel, bool showTrail, Action<> endCall) {
   IconFlight flight = ToBar({ResourceId::Coin, count}, showLabel, showTrail);
   const Ref<UIWindow> shop = UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIShop);
   flight.parent = shop ? shop->GetNode() : nullptr;
-  return Anim_CommonFlyLogic(flight, endCall);
+  return AnimCommonFlyLogic(flight, endCall);
 }
 
 void StartHomeMoneyAnimLogic(int count, bool showLabel, bool showTrail, Action<> endCall) {
@@ -244,7 +244,7 @@ Routine HomeSMKeyAnimLogic(ResourceId id, int count, bool showLabel, bool showTr
 Routine HomeSMWeeklyCollectAnimLogic(ResourceId id, int count, bool showLabel, bool showTrail, Action<> endCall) {
   IconFlight flight = ToBar({id, count}, showLabel, showTrail);
   flight.text = nullptr;
-  co_await Anim_CommonFlyLogic(flight, endCall);
+  co_await AnimCommonFlyLogic(flight, endCall);
   co_await lobby->HandleWeeklyChallenge();
 }
 

@@ -159,7 +159,7 @@ Routine GuideSubSystem::ShowGuide(Row row) {
   }
 }
 
-bool GuideSubSystem::IsShowingGuide_Skills() const { return TeachesBooster(_currentConfig); }
+bool GuideSubSystem::IsShowingGuideSkills() const { return TeachesBooster(_currentConfig); }
 
 bool GuideSubSystem::CurPropSkillsGuideIsSameWithMe(int id) const {
   return _currentConfig && _currentConfig->guideId == fmt::format("GUIDE_{}", id);
@@ -182,9 +182,9 @@ void GuideSubSystem::FinishCurrent(GuideTargetType sourceTarget) {
 
 void GuideSubSystem::FinishCurrent() { End(true); }
 
-void GuideSubSystem::FinishCurrent_PropsSkill() { End(TeachesBooster(_currentConfig)); }
+void GuideSubSystem::FinishCurrentPropsSkill() { End(TeachesBooster(_currentConfig)); }
 
-void GuideSubSystem::FinishCurrent_TeachNewBlocks() { End(TeachesTile(_currentConfig)); }
+void GuideSubSystem::FinishCurrentTeachNewBlocks() { End(TeachesTile(_currentConfig)); }
 
 void GuideSubSystem::End(bool finished) {
   const Row row = std::exchange(_currentConfig, nullptr);

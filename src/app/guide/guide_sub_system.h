@@ -37,15 +37,15 @@ class GuideSubSystem : public GlobalSystem<GuideSubSystem> {
   bool IsShowingGuide() const { return _currentConfig != nullptr; }
   // The guide that shows or waits for its target, or nothing.
   const Row& Current() const { return _currentConfig; }
-  bool IsShowingGuide_Skills() const;
+  bool IsShowingGuideSkills() const;
   bool CurPropSkillsGuideIsSameWithMe(int id) const;
 
   // For the target's own screen: ignored when the guide points at something else.
   void FinishCurrent(GuideTargetType sourceTarget);
   // These close the window whatever shows. The middle two count only a booster's or a new tile's guide as finished.
   void FinishCurrent();
-  void FinishCurrent_PropsSkill();
-  void FinishCurrent_TeachNewBlocks();
+  void FinishCurrentPropsSkill();
+  void FinishCurrentTeachNewBlocks();
   void CancelCurrent() { End(false); }
 
  private:

@@ -56,7 +56,7 @@ void SceneFsmGame::OnEventGameRevive(const Game::EventData& event) {
   constexpr float kOfferDelay = 0.5f;
   Tweens::DelayedCall(kOfferDelay, [isTime = event.Boolean] {
     // Leaving the level completes this call early, when there is nothing left to revive.
-    if (SceneFsm::Instance().GetCurStatusType_NewFunc() != StatusType::Game) return;
+    if (SceneFsm::Instance().GetCurStatusTypeNewFunc() != StatusType::Game) return;
     UIManager::Instance().OpenWindow(TileWindows::kRevive, /*isPop=*/true, {isTime});
   });
 }

@@ -43,7 +43,7 @@ class SceneFsm : public Manager<SceneFsm> {
   StatusType GetCurrSceneType() const { return _currentState ? _currentState->Type() : StatusType::Non; }
   StatusType GetPrevSSceneType() const { return _prevState ? _prevState->Type() : StatusType::Non; }
   // The last request that was accepted, even if it has yet to be carried out.
-  StatusType GetCurStatusType_NewFunc() const { return _curStatusType; }
+  StatusType GetCurStatusTypeNewFunc() const { return _curStatusType; }
   bool IsInHome() const;
 
   static void OnClearMemory();

@@ -92,7 +92,7 @@ Routine AssetCheck::InitVersion() {
 }
 
 Routine AssetCheck::CheckInitPackage() {
-  const std::string folder = FilePathTools::PersistentDataPath_Platform();
+  const std::string folder = FilePathTools::PersistentDataPathPlatform();
   if (std::filesystem::exists(folder)) AssetUtils::Empty(folder);
   Log("clean initpackage done");
 
@@ -115,8 +115,8 @@ Routine AssetCheck::CheckInitPackage() {
 }
 
 void AssetCheck::CopyAndVerify(const std::string& groupName, const std::string& bundleName) {
-  const std::string source = FilePathTools::StreamingAssetsPath_Platform() + "/" + bundleName;
-  const std::string target = FilePathTools::PersistentDataPath_Platform() + "/" + bundleName;
+  const std::string source = FilePathTools::StreamingAssetsPathPlatform() + "/" + bundleName;
+  const std::string target = FilePathTools::PersistentDataPathPlatform() + "/" + bundleName;
   if (!std::filesystem::exists(source)) return Fail("can not copy file : " + source);
   try {
     FilePathTools::CreateFolderByFilePath(target);

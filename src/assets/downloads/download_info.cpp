@@ -45,7 +45,7 @@ DownloadInfo::DownloadInfo(const std::string& directory, const std::string& name
 void DownloadInfo::Locate(std::string address) {
   if (!FilePathTools::IsSafeRelativePath(fileName)) return;
   url = std::move(address);
-  savePath = fmt::format("{}/{}", FilePathTools::PersistentDataPath_Platform(), fileName);
+  savePath = fmt::format("{}/{}", FilePathTools::PersistentDataPathPlatform(), fileName);
   tempPath = savePath + ".temp";
 }
 

@@ -245,7 +245,7 @@ DownloadManager::Digests DownloadManager::FiterUpdateFiles(const Digests& files)
   Digests wanted;
   for (const auto& [name, md5] : files) {
     const auto digest = FilePathTools::IsSafeRelativePath(name)
-                            ? AssetUtils::BuildFileMd5(FilePathTools::PersistentDataPath_Platform() + "/" + name)
+                            ? AssetUtils::BuildFileMd5(FilePathTools::PersistentDataPathPlatform() + "/" + name)
                             : std::nullopt;
     if (!digest || *digest != Strings::Trim(md5)) wanted.emplace(name, md5);
   }

@@ -125,7 +125,7 @@ void DownloadRes(DownloadingListener* listener, DownLoadParam room) {
   if (isNew) StartGlobalRoutine(FetchRoom(room.roomId));
 }
 
-void DownloadRes_ASMR(std::shared_ptr<DownloadingListener> listener, std::vector<LevelResVisiter::FileInfo> files) {
+void DownloadResASMR(std::shared_ptr<DownloadingListener> listener, std::vector<LevelResVisiter::FileInfo> files) {
   StartGlobalRoutine(FetchFiles(std::move(listener), std::move(files)));
 }
 

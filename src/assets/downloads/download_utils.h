@@ -40,7 +40,7 @@ enum class RoomStatus { Missing, Downloading, Ready };
 // Joins the room's download if one is running.
 void DownloadRes(DownloadingListener* listener, DownLoadParam room);
 // Fetches those of the files that are missing or differ.
-void DownloadRes_ASMR(std::shared_ptr<DownloadingListener> listener, std::vector<LevelResVisiter::FileInfo> files);
+void DownloadResASMR(std::shared_ptr<DownloadingListener> listener, std::vector<LevelResVisiter::FileInfo> files);
 void RemoveDownloadListeners(DownloadingListener* listener);
 
 bool HasDownloadTask(int roomId);

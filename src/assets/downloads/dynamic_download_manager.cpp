@@ -117,7 +117,7 @@ ResBundleInfoPtr DynamicDownloadManager::Register(const ResBundleInfoPtr& info, 
 
   if (VersionManager::Instance().ProtectMode()) VersionManager::Instance().EndProtect();
   info->progress = 0;
-  if (transfer) DownloadUtils::DownloadRes_ASMR(info, info->files);
+  if (transfer) DownloadUtils::DownloadResASMR(info, info->files);
   return info;
 }
 

@@ -72,9 +72,9 @@ class DynamicDownloadManager : public Manager<DynamicDownloadManager> {
                                                        bool useTemplate = true);
 
   // Each gives the entry that stands for the download. Only the first starts a transfer.
-  ResBundleInfoPtr Download_ASMR(const ResBundleInfoPtr& info) { return Register(info, true); }
+  ResBundleInfoPtr DownloadASMR(const ResBundleInfoPtr& info) { return Register(info, true); }
   ResBundleInfoPtr Download(const ResBundleInfoPtr& info) { return Register(info, false); }
-  ResBundleInfoPtr Download_TMatch(const ResBundleInfoPtr& info) { return Register(info, false); }
+  ResBundleInfoPtr DownloadTMatch(const ResBundleInfoPtr& info) { return Register(info, false); }
 
  private:
   ResBundleInfoPtr Register(const ResBundleInfoPtr& info, bool transfer);

@@ -25,7 +25,7 @@ constexpr float kCleanInterval = 3;
 constexpr size_t kSavedAssetsOnClean = 3;
 
 std::string Downloaded(std::string_view path) {
-  return fmt::format("{}/{}", FilePathTools::PersistentDataPath_Platform(), path);
+  return fmt::format("{}/{}", FilePathTools::PersistentDataPathPlatform(), path);
 }
 
 // Empty, with a warning, for a key that the table lacks or that leads out of the download folder.

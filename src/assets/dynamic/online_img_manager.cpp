@@ -37,7 +37,7 @@ TexturePtr OnlineImgManager::LocalLoad(const std::string& url) const {
 bool OnlineImgManager::Store(const std::string& url, std::string_view bytes) {
   const std::string name = FilePathTools::GetFileName(url);
   if (!FilePathTools::IsSafeRelativePath(name)) return false;
-  const std::string file = fmt::format("{}/room_img/{}", FilePathTools::PersistentDataPath_Platform(), name);
+  const std::string file = fmt::format("{}/room_img/{}", FilePathTools::PersistentDataPathPlatform(), name);
   try {
     Files::Write(file, bytes);
   } catch (const FileError& error) {

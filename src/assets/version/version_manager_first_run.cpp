@@ -69,7 +69,7 @@ void PatchDownloadFolder(const VersionInfo& saved, VersionInfo& builtin, PatchLo
   log.Add(fmt::format("local engine version: major {} middle {} minor {}", now[0], now[1], now[2]));
 
   if (saved.UniqueID.empty() || (before < kFormatBreak && now >= kFormatBreak) || before[0] != now[0]) {
-    AssetUtils::Empty(FilePathTools::PersistentDataPath_Platform());
+    AssetUtils::Empty(FilePathTools::PersistentDataPathPlatform());
     log.Add("the download folder was cleared, because the app was installed over an old version");
   } else if (saved.UniqueID != builtin.UniqueID) {
     KeepValidBundles(saved, builtin);
@@ -159,7 +159,7 @@ Routine VersionManager::PatchVersionAfterOverLayInstall() {
     } else {
       Log::Info("PatchVersionAfterOverLayInstall SaveInitialVersionFileToDownloadPath");
     }
-    const auto files = FilePathTools::GetFiles(FilePathTools::PersistentDataPath_Platform());
+    const auto files = FilePathTools::GetFiles(FilePathTools::PersistentDataPathPlatform());
     if (files.size() == 1 && files.front().ends_with(kVersionFileName)) {
       log.Add(fmt::format("PatchVersionAfterOverLayInstall only {} exist.", kVersionFileName));
     }
@@ -199,7 +199,7 @@ Routine VersionManager::CheckInInitialPacketExport(bool force) {
     const ConfirmWindowData window{.DescString = "Oops, your phone storage is full, please clean up and try again."};
     EventManager::Instance().Trigger<ConfirmWindowEvent>().Data(window).Trigger();
   };
-  co_await CopyBundles(FilePathTools::StreamingAssetsPath_Platform(), FilePathTools::PersistentDataPath_Platform(),
+  co_await CopyBundles(FilePathTools::StreamingAssetsPathPlatform(), FilePathTools::PersistentDataPathPlatform(),
                        AssetConfigController::Instance().GetInInitialPacketPaths(), onError);
   Log::Info("Copy InitialPacket to download end");
   if (failed) co_return;
@@ -220,7 +220,7 @@ bool VersionManager::RestoreBundle(const std::string& name) {
   const auto onDevice = AssetUtils::BuildFileMd5(file);
   const AssetBundleInfo* record = _localVersionFile ? _localVersionFile->FindBundle(name) : nullptr;
   if (!onDevice || (record && *onDevice == Strings::Trim(record->Md5))) return false;
-  const std::string shippedFile = FilePathTools::StreamingAssetsPath_Platform() + "/" + name;
+  const std::string shippedFile = FilePathTools::StreamingAssetsPathPlatform() + "/" + name;
   const VersionInfoPtr builtin = BuiltinVersion();
   const AssetBundleInfo* shipped = builtin ? builtin->FindBundle(name) : nullptr;
   const auto shippedMd5 = shipped ? AssetUtils::BuildFileMd5(shippedFile) : std::nullopt;
@@ -257,7 +257,7 @@ Routine VersionManager::RunFirstStartCheck(bool clientInitialised) {
 }
 
 void VersionManager::ClearWrongKindsOfFolder() {
-  for (const std::string& folder : {FilePathTools::DownLoadPath(), FilePathTools::PersistentDataPath_Platform()}) {
+  for (const std::string& folder : {FilePathTools::DownLoadPath(), FilePathTools::PersistentDataPathPlatform()}) {
     std::error_code error;
     const std::filesystem::path path = std::filesystem::path(folder).lexically_normal();
     const auto kind = std::filesystem::symlink_status(path.has_filename() ? path : path.parent_path(), error).type();
@@ -273,8 +273,8 @@ void VersionManager::RestoreHarmedBundles() {
   const VersionInfoPtr saved = LoadVersionFileInDownloadPath();
   const VersionInfoPtr builtin = BuiltinVersion();
   if (!saved || !builtin) return;
-  const std::string folder = FilePathTools::PersistentDataPath_Platform();
-  const std::string shippedFolder = FilePathTools::StreamingAssetsPath_Platform();
+  const std::string folder = FilePathTools::PersistentDataPathPlatform();
+  const std::string shippedFolder = FilePathTools::StreamingAssetsPathPlatform();
   std::unordered_set<std::string> seen;
   std::vector<std::string> restored;
   for (const auto& [groupName, group] : saved->ResGroups) {

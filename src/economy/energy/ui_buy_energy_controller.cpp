@@ -85,7 +85,7 @@ int UIBuyEnergyController::LivesPromisedForAd() const {
 bool UIBuyEnergyController::CanWatchAd() const {
   if (!AdSubSystem::HasInstance()) return false;
   const AdSubSystem& ads = AdSubSystem::Instance();
-  return _traits.videoAtAnyLevel ? ads.CanPlayRV_NotDealUnlockLevel(_traits.videoPlacement)
+  return _traits.videoAtAnyLevel ? ads.CanPlayRVNotDealUnlockLevel(_traits.videoPlacement)
                                  : ads.CanPlayRV(_traits.videoPlacement);
 }
 

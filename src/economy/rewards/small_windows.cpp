@@ -95,7 +95,7 @@ void UIMainRewardItemController::RewardBoxHide(Vec3 targetPos, float moveTime) {
 
 void UIPopupCompensateController::PrivateAwake() {
   OnClick("Root/ButtonClaim", Bind(this, &UIPopupCompensateController::OnClaim));
-  const std::string setting = GlobalConfigManager::Instance().GetGlobal_Config_Number_Value("compensate_item");
+  const std::string setting = GlobalConfigManager::Instance().GetGlobalConfigNumberValue("compensate_item");
   for (const auto& [index, reward] : CompensationSlots(setting)) {
     const std::string slot = fmt::format("Root/RewardGroup/Reward{}", index + 1);
     Child(slot)->SetActive(true);

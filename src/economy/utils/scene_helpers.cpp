@@ -139,7 +139,7 @@ void markColor(Node* node, Color color) {
 
 bool IsTouchUGUI() { return EventSystem::IsPointerOverObject(); }
 
-bool IsLE_16_9() {
+bool IsAtMost16By9() {
   constexpr float kRatio = 1.7777778f;
   const Vec2 size = Screen::Size();
   return std::max(size.x, size.y) / std::min(size.x, size.y) <= kRatio;

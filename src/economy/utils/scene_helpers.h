@@ -24,7 +24,7 @@ using CommonUtils::DelayedCall;
 using CommonUtils::DelayWork;
 using CommonUtils::DestroyAllChildren;
 using CommonUtils::GetAnimTime;
-using CommonUtils::IsLE_16_10;
+using CommonUtils::IsAtMost16By10;
 using CommonUtils::IsWideScreenDevice;
 using GameObject_Component::GetOrCreateComponent;
 
@@ -67,7 +67,7 @@ inline bool GetMethod(Component& target, std::string_view methodName, const Args
 
 // Whether the pointer is over the interface.
 bool IsTouchUGUI();
-bool IsLE_16_9();
+bool IsAtMost16By9();
 // Turns the screen on its side, or upright.
 void SetScreenOrientation(bool horizontal);
 

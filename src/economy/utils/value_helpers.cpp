@@ -24,7 +24,7 @@ std::string GetItemText(int itemId, int itemCount) {
   return "x" + FormatValue(itemCount, "N0");
 }
 
-std::string GetItemText_LimitTimeSplitText(int itemId, int itemCount) {
+std::string GetItemTextLimitTimeSplitText(int itemId, int itemCount) {
   const auto config = ItemModel::Instance().GetConfigById(itemId);
   if (!config || config->Kind() != ItemType::AddDuration) return GetItemText(itemId, itemCount);
   return fmt::format("{}x{}", GetLimitTimeNumText(config->AmountPerUnit()), itemCount);

@@ -21,7 +21,7 @@ using CommonUtils::StringToIntList;
 
 // "x3"; "+3" for a raise of a cap; "1h" for time. The second gives time as "30mx2".
 std::string GetItemText(int itemId, int itemCount);
-std::string GetItemText_LimitTimeSplitText(int itemId, int itemCount);
+std::string GetItemTextLimitTimeSplitText(int itemId, int itemCount);
 // "3/5". A count above its most, as lives or tickets that a gold pass let in stay when it ends, reads alone: "8".
 std::string CountOfMost(int count, int most);
 // The lives held for the energy item, and 0 for any other.

@@ -73,7 +73,7 @@ std::string ResData::GetResNumShow() const {
   return (bare ? "" : "x") + GetNumStr();
 }
 
-std::string ResData::GetResNumShow_New() const {
+std::string ResData::GetResNumShowNew() const {
   const bool bare = id == ResourceId::SMCoin || id == ResourceId::SMKey || id == ResourceId::SMEnergy ||
                     id == ResourceId::SMInfinity_Energy;
   return (bare ? "" : "x") + GetNumStr();

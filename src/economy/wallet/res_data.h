@@ -41,7 +41,7 @@ struct ResData {
   std::string GetTimesStr() const;
   // "x3", but the currencies and lives of the tile game, or for the second those of the screw mode, go without the "x".
   std::string GetResNumShow() const;
-  std::string GetResNumShow_New() const;
+  std::string GetResNumShowNew() const;
   SpritePtr GetIconSprite() const;
 
   bool operator==(const ResData&) const = default;

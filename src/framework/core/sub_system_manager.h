@@ -29,7 +29,7 @@ class SubSystemManager : public IUpdatable, public IInitable, public IStart, pub
     const std::shared_ptr<T> system = LaunchSubSystem<T>();
     if constexpr (std::is_base_of_v<SubSystem, T>) {
       if (!_modeFamily) group->subSystems.push_back(Member::Of(system));
-    } else if constexpr (std::is_base_of_v<SubSystem_TM, T>) {
+    } else if constexpr (std::is_base_of_v<SubSystemTM, T>) {
       if (_modeFamily) group->subSystems.push_back(Member::Of(system));
     }
     if constexpr (std::is_base_of_v<IUpdatable, T>) _updateList.push_back(system);

@@ -4,7 +4,7 @@
 
 namespace velmora {
 
-bool SubSystem_TM::Delay::await_resume() const {
+bool SubSystemTM::Delay::await_resume() const {
   // This may be the last owner, and the routine is about to go on inside one of the subsystem's methods.
   if (!system->Enable) Engine::Instance().Post([held = system] {});
   return system->Enable;

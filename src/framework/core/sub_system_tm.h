@@ -8,16 +8,16 @@
 namespace velmora {
 
 // A subsystem of the triple-match mode, which has a manager of its own and releases its subsystems with each level.
-class SubSystem_TM {
+class SubSystemTM {
  public:
   // What DelayCareDestory gives to wait for. It keeps the subsystem's memory alive through the routine's next step.
   struct [[nodiscard]] Delay : Wait {
     bool await_resume() const;
 
-    std::shared_ptr<const SubSystem_TM> system;
+    std::shared_ptr<const SubSystemTM> system;
   };
 
-  virtual ~SubSystem_TM() = default;
+  virtual ~SubSystemTM() = default;
 
   // Waits in real time, then says whether the subsystem is still in use:
   //   if (!co_await DelayCareDestory(300)) co_return;
@@ -29,13 +29,13 @@ class SubSystem_TM {
   bool Enable = true;
 
  protected:
-  virtual std::shared_ptr<const SubSystem_TM> Share() const = 0;
+  virtual std::shared_ptr<const SubSystemTM> Share() const = 0;
 };
 
 template <class T>
-class GlobalSystemTM : public SubSystem_TM, public IGlobal<T> {
+class GlobalSystemTM : public SubSystemTM, public IGlobal<T> {
  private:
-  std::shared_ptr<const SubSystem_TM> Share() const final { return this->shared_from_this(); }
+  std::shared_ptr<const SubSystemTM> Share() const final { return this->shared_from_this(); }
 };
 
 }  // namespace velmora

@@ -42,7 +42,7 @@ int64_t GetTotalMemory() { return Info().memoryMegabytes; }
 
 std::string GetDeviceModel() { return Info().model; }
 
-std::string GetDeviceType() { return CommonUtils::IsLE_16_10() ? "tablet" : "phone"; }
+std::string GetDeviceType() { return CommonUtils::IsAtMost16By10() ? "tablet" : "phone"; }
 
 std::string GetCPU() { return Info().processor; }
 

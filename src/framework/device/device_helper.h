@@ -60,7 +60,7 @@ bool IsWideScreenDevice();
 constexpr bool IsNative() { return true; }
 constexpr bool IsIOSOrAndroid() { return true; }
 constexpr bool IsFullScreenIOS() { return false; }
-constexpr bool IsFullScreenIOS_Portrait() { return false; }
+constexpr bool IsFullScreenIOSPortrait() { return false; }
 
 // A failure is logged and goes no further.
 void CallActivityFunction(const std::string& methodName, const std::vector<std::string>& args = {});

@@ -113,11 +113,11 @@ std::error_code CopyBytes(const std::string& from, const std::string& to) {
 }  // namespace
 
 std::string DownLoadPath() { return Files::DataFolder().string() + "/DownLoad/"; }
-std::string PersistentDataPath_Platform() { return DownLoadPath().append(kTargetName); }
-std::string PersistentDataPath_Platform_ForWWWLoad() { return "file:///" + PersistentDataPath_Platform(); }
-std::string StreamingAssetsPath_Platform() { return Assets::ContentFolder() / "assetpack"; }
-std::string StreamingAssetsPath_Platform_ForWWWLoad() { return StreamingAssetsPath_Platform(); }
-std::string AssetBundleLoadPath() { return PersistentDataPath_Platform_ForWWWLoad(); }
+std::string PersistentDataPathPlatform() { return DownLoadPath().append(kTargetName); }
+std::string PersistentDataPathPlatformForWWWLoad() { return "file:///" + PersistentDataPathPlatform(); }
+std::string StreamingAssetsPathPlatform() { return Assets::ContentFolder() / "assetpack"; }
+std::string StreamingAssetsPathPlatformForWWWLoad() { return StreamingAssetsPathPlatform(); }
+std::string AssetBundleLoadPath() { return PersistentDataPathPlatformForWWWLoad(); }
 
 std::string AssetBundleDownloadPath() {
   return ConfigurationController::Instance().ResServerURL() + std::string(kTargetName);
@@ -133,7 +133,7 @@ std::string GetBundleLoadPath(std::string_view relativePath) {
   if (!IsSafeRelativePath(relativePath)) {
     throw std::invalid_argument(fmt::format("'{}' is no name within the download folder", relativePath));
   }
-  return fmt::format("{}/{}", PersistentDataPath_Platform(), relativePath);
+  return fmt::format("{}/{}", PersistentDataPathPlatform(), relativePath);
 }
 
 std::string ActivityFileName(std::string_view bundleName, std::string_view tag, std::string_view md5) {

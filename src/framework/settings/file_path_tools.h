@@ -15,11 +15,11 @@ inline constexpr std::string_view kTargetName = "android";
 
 std::string DownLoadPath();
 // The download folder: every bundle and the saved version file live here.
-std::string PersistentDataPath_Platform();
-std::string PersistentDataPath_Platform_ForWWWLoad();
+std::string PersistentDataPathPlatform();
+std::string PersistentDataPathPlatformForWWWLoad();
 // The initial package.
-std::string StreamingAssetsPath_Platform();
-std::string StreamingAssetsPath_Platform_ForWWWLoad();
+std::string StreamingAssetsPathPlatform();
+std::string StreamingAssetsPathPlatformForWWWLoad();
 // This platform's folder on the resource server.
 std::string AssetBundleDownloadPath();
 std::string AssetBundleLoadPath();

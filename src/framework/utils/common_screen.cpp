@@ -20,7 +20,7 @@ Vec2 FirstSize() {
 
 namespace CommonUtils {
 
-bool IsLE_16_10() {
+bool IsAtMost16By10() {
   constexpr float kTabletAspect = 1.605f;
   const Vec2 size = Screen::Size();
   return std::max(size.x, size.y) / std::min(size.x, size.y) <= kTabletAspect;

@@ -11,7 +11,7 @@ class RectTransform;
 namespace CommonUtils {
 
 // A tablet's shape, either way up: the longer side is at most 1.605 times the shorter.
-bool IsLE_16_10();
+bool IsAtMost16By10();
 // Despite its name, true when the width is at most 1.5 times the height.
 bool IsWideScreenDevice();
 // Wider than 0.62 times the height.

@@ -21,7 +21,7 @@ Tween Pop(Node* node, float from, float to, float growSeconds, float settleSecon
 
 void TweenOpen(Node* node, bool adjustPad) {
   constexpr float kPadScale = 0.83f;
-  Pop(node, 0, adjustPad && IsLE_16_10() ? kPadScale : 1, kGrowSeconds, kSettleSeconds);
+  Pop(node, 0, adjustPad && IsAtMost16By10() ? kPadScale : 1, kGrowSeconds, kSettleSeconds);
 }
 
 void TweenOpen(Node* node) {

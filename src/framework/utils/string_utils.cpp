@@ -115,7 +115,7 @@ Color StringToColor(std::string_view xBase16) {
   return Color::Rgb(OrLogged(ParseHex(Strings::Trim(xBase16)), xBase16, kWhite));
 }
 
-std::string UPPER_UNDERLINE_2_UpperCamelCase(std::string_view text) {
+std::string UpperSnakeToUpperCamel(std::string_view text) {
   std::string joined;
   for (const std::string& piece : Strings::Split(text, '_'))
     joined += CommonUtils::FirstCharToUpper(Utf8::ToLower(piece));

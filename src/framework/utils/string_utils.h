@@ -23,7 +23,7 @@ Vec3 StringToVector3(std::string_view text);
 bool ParsePosAndRot(std::string_view text, Vec3& position, Quat& rotation, float& fov);
 // "RRGGBB"; white when it is not.
 Color StringToColor(std::string_view xBase16);
-std::string UPPER_UNDERLINE_2_UpperCamelCase(std::string_view text);
+std::string UpperSnakeToUpperCamel(std::string_view text);
 std::string GetDummyString(int length);
 
 }  // namespace StringUtils

@@ -92,7 +92,7 @@ std::string TimeSpanExtensions::GetTimeStringByHourMinSec(int64_t seconds) {
   return TimeUtils::GetTimeString("%hh:%mm:%ss", std::max<int64_t>(seconds, 0));
 }
 
-std::string TimeSpanExtensions::GetTimeStringBy_DHMS(int64_t seconds) {
+std::string TimeSpanExtensions::GetTimeStringByDHMS(int64_t seconds) {
   return TimeUtils::GetTimeString("%dD:%hh:%mm:%ss", std::max<int64_t>(seconds, 0));
 }
 

@@ -83,7 +83,7 @@ namespace TimeSpanExtensions {
 // "25:01:01"
 std::string GetTimeStringByHourMinSec(int64_t seconds);
 // "1D:01:01:01"
-std::string GetTimeStringBy_DHMS(int64_t seconds);
+std::string GetTimeStringByDHMS(int64_t seconds);
 // The universal date of Unix seconds: "1970/1/1 00:00:00".
 std::string GetDateTimeString(int64_t seconds);
 

@@ -43,7 +43,7 @@ class UIItemGroup : public UIGameObjectWrapper {
   void onSelectionConfirmClick_AdOrOther() { Confirm(/*afterVideo=*/true); }
   void Confirm(bool afterVideo);
   void OnNodeBuy();
-  void OnNodeBuy_BuildCoins();
+  void OnNodeBuyBuildCoins();
   void CommitPurchase();
   void FlyKeys(Vec3 from);
   void FlyTrail(Vec3 from, Vec3 to);

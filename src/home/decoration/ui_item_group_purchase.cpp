@@ -57,14 +57,14 @@ void UIItemGroup::Confirm(bool afterVideo) {
     ReplaceRoomNode(true);
   } else if (_nodeCfg->isClear) {
     Analytics().SendClickNodeBI(_nodeCfg->id);
-    afterVideo ? OnNodeBuy() : OnNodeBuy_BuildCoins();
+    afterVideo ? OnNodeBuy() : OnNodeBuyBuildCoins();
   } else if (status == RoomNodeStatus::UnLock) {
-    !afterVideo&& HasPrice() ? OnNodeBuy_BuildCoins() : OnNodeBuy();
+    !afterVideo&& HasPrice() ? OnNodeBuyBuildCoins() : OnNodeBuy();
   }
 }
 
 void UIItemGroup::OnNodeBuy() {
-  if (!_nodeCfg->isRvGet) return OnNodeBuy_BuildCoins();
+  if (!_nodeCfg->isRvGet) return OnNodeBuyBuildCoins();
   CommitPurchase();
   HideInterface();
   if (!_nodeCfg->isClear) return ReplaceRoomNode(true);
@@ -72,7 +72,7 @@ void UIItemGroup::OnNodeBuy() {
   RoomManager::Instance().PlayCleanRoomAnim(*_nodeCfg, Guard(this, [this] { ReplaceRoomNode(true); }));
 }
 
-void UIItemGroup::OnNodeBuy_BuildCoins() {
+void UIItemGroup::OnNodeBuyBuildCoins() {
   constexpr float kCountDownSeconds = 1;
   const TableRoomNode& row = *_nodeCfg;
   const ResData cost(row.unLockResType, row.unLockPrice);
@@ -82,7 +82,7 @@ void UIItemGroup::OnNodeBuy_BuildCoins() {
     return;
   }
   Analytics().SendBuyNodeBI(row.id);
-  Analytics().SendDecoEvent_purchase_style(row.roomId, row.id, row.unLockPrice);
+  Analytics().SendDecoEventPurchaseStyle(row.roomId, row.id, row.unLockPrice);
   if (HasPrice()) {
     UIHomeMainController::MoneyAnim(cost.id, cost.count, kCountDownSeconds);
     UserData::Instance().CosumeRes(cost, {ItemChangeReason::Build, row.id});
@@ -147,7 +147,7 @@ void UIItemGroup::ReplaceRoomNode(bool isPlayAudio) {
   RoomData& data = ShownRoom().Data();
   const bool isChange = data.GetNodeSelectedItemId(_nodeCfg->id) != style->Id();
   data.SetSelectId(_nodeCfg->id, style->Id());
-  Analytics().SendDecoEvent_ChangeItem(_nodeCfg->roomId, _nodeCfg->id, style->Id());
+  Analytics().SendDecoEventChangeItem(_nodeCfg->roomId, _nodeCfg->id, style->Id());
   style->SetPlayEffect(true);
   style->GetNode().SetShowNodes(false, true);
   const Action<> onEnd = Bind(this, &UIItemGroup::Finish);

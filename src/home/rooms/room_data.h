@@ -29,7 +29,7 @@ class RoomData {
   const RowPtr<TableRoom>& RoomConfig() const { return _roomConfig; }
   int RoomId() const { return _roomId; }
   std::string RoomName() const { return _roomConfig ? _roomConfig->roomName : ""; }
-  int Sound_id() const { return _roomConfig ? _roomConfig->soundId : 0; }
+  int SoundId() const { return _roomConfig ? _roomConfig->soundId : 0; }
 
   // By its own id, or by its id in the room whose art this one uses. Null when there is none.
   RowPtr<TableRoomNode> GetRoomNode(int nodeId) const;

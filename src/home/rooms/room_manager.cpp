@@ -61,7 +61,7 @@ void RoomManager::EnterRoom(int roomId, bool isInit, EnterCall enterCall) {
   if (roomId == kSecondRoom) analytics.SendGameEvent(GameEventType::GameEventFteRoom2UnlockTap);
   UpdateAtlasPathNodeList(roomId);
   if (const int resId = TableConfigManage::Instance().GetRoomResId(roomId); resId > 0) UpdateAtlasPathNodeList(resId);
-  analytics.SendDecoEvent_enter_room(roomId);
+  analytics.SendDecoEventEnterRoom(roomId);
   _isRoomReady = false;
   CoroutineManager::Run(LoadRoom(shared_from_this(), roomId, isInit, std::move(enterCall)));
 }

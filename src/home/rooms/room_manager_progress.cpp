@@ -101,7 +101,7 @@ void RoomManager::UnlockRoomNode(int nodeId) {
   for (const int id : group) {
     home->UnLockNodeByOther().Set(id, id);
     GameBIManager::Instance().SendBuyNodeBI(id);
-    GameBIManager::Instance().SendDecoEvent_purchase_style(id / ROOM_RATIO, id, 0);
+    GameBIManager::Instance().SendDecoEventPurchaseStyle(id / ROOM_RATIO, id, 0);
   }
 }
 

@@ -129,8 +129,8 @@ void AirshipRaceLane::HideBubble() {
 }
 
 void AirshipRacePopController::PrivateAwake() {
-  OnClick("Root/e_CloseBtn", [this] { OnClick_CloseBtn(); });
-  OnClick("Root/e_PlayBtn", [this] { OnClick_PlayBtn(); });
+  OnClick("Root/e_CloseBtn", [this] { OnClickCloseBtn(); });
+  OnClick("Root/e_PlayBtn", [this] { OnClickPlayBtn(); });
 }
 
 void AirshipRacePopController::OnOpenWindow(const Args& args) {
@@ -162,13 +162,13 @@ void AirshipRacePopController::OnOpenWindow(const Args& args) {
       [] { return Airship().GetLeftText(); });
 }
 
-void AirshipRacePopController::OnClick_CloseBtn() {
+void AirshipRacePopController::OnClickCloseBtn() {
   CloseWithState("AirshipRacePop_hide", [view = viewType] {
     if (view == AirshipPopView::RoundEnd || view == AirshipPopView::RoundFail) Airship().SetActivityEnd();
   });
 }
 
-void AirshipRacePopController::OnClick_PlayBtn() {
+void AirshipRacePopController::OnClickPlayBtn() {
   CloseWithState("AirshipRacePop_hide", [view = viewType] {
     switch (view) {
       case AirshipPopView::LockLv:

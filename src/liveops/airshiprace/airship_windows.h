@@ -47,8 +47,8 @@ class AirshipRacePopController : public ContestWindow {
  private:
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
-  void OnClick_CloseBtn();
-  void OnClick_PlayBtn();
+  void OnClickCloseBtn();
+  void OnClickPlayBtn();
 
   AirshipPopView viewType = AirshipPopView::None;
 };

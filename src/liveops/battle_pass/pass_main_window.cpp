@@ -33,12 +33,12 @@ constexpr int kGuideShowIndex = 2;
 PassActivity& PassMainWindow::Pass() const { return PassActivity::Of(_traits); }
 
 void PassMainWindow::PrivateAwake() {
-  OnClick("Root/DescribeButton", Bind(this, &PassMainWindow::OnClick_Help));
+  OnClick("Root/DescribeButton", Bind(this, &PassMainWindow::OnClickHelp));
   OnClick("Root/CloseButton", Bind(this, &PassMainWindow::OnClick_Close));
-  OnClick("Root/Button/Gold/Bg", Bind(this, &PassMainWindow::OnClick_BuyGoldPass));
-  OnClick("Root/Button/Collect/Bg", Bind(this, &PassMainWindow::OnClick_CollectAllReward));
+  OnClick("Root/Button/Gold/Bg", Bind(this, &PassMainWindow::OnClickBuyGoldPass));
+  OnClick("Root/Button/Collect/Bg", Bind(this, &PassMainWindow::OnClickCollectAllReward));
   if (Find("Root/ChooseGroup/Gold/Gold/Bg"))
-    OnClick("Root/ChooseGroup/Gold/Gold/Bg", Bind(this, &PassMainWindow::OnClick_BuyGoldPass));
+    OnClick("Root/ChooseGroup/Gold/Gold/Bg", Bind(this, &PassMainWindow::OnClickBuyGoldPass));
   _slider = Child<Slider>("Root/ChooseGroup/Free/Slider");
   _counterText = Child<LocalizeTextMeshProUGUI>("Root/ChooseGroup/Free/Slider/CountText");
   _levelText = Child<LocalizeTextMeshProUGUI>("Root/ChooseGroup/Free/CountText");
@@ -211,7 +211,7 @@ void PassMainWindow::OnCloseWindow(bool) {
   }
 }
 
-void PassMainWindow::OnClick_Help() {
+void PassMainWindow::OnClickHelp() {
   UIManager::Instance().OpenWindow(_traits.layouts.help);
   GuideSubSystem::Instance().FinishCurrent(_traits.helpTarget);
 }
@@ -222,12 +222,12 @@ void PassMainWindow::OnClick_Close() {
   CloseWithAnimator();
 }
 
-void PassMainWindow::OnClick_BuyGoldPass() {
+void PassMainWindow::OnClickBuyGoldPass() {
   if (!Pass().IsEnable() || passTripleMatch->IsShowingGuide()) return;
   Pass().OpenBuyWindow();
 }
 
-void PassMainWindow::OnClick_CollectAllReward() {
+void PassMainWindow::OnClickCollectAllReward() {
   ResList rewards = Pass().Model().CollectAllReward();
   Child("Root/Button/Collect")->SetActive(false);
   ShowRewardUI(std::move(rewards), Guard(this, [this] { MoveToFirst(); }));

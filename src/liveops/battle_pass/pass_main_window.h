@@ -50,10 +50,10 @@ class PassMainWindow : public UIWindowController {
   void OnOpenWindow(const Args& args) override;
   void OnCloseWindow(bool destroy) override;
 
-  void OnClick_Help();
+  void OnClickHelp();
   void OnClick_Close();
-  void OnClick_BuyGoldPass();
-  void OnClick_CollectAllReward();
+  void OnClickBuyGoldPass();
+  void OnClickCollectAllReward();
   void OnBuySuccess();
   void OnBuyFail();
   void OnClaimedReward();

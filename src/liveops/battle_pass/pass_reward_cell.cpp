@@ -37,8 +37,8 @@ void Show(const Node& root, std::string_view path, bool shown) { root.Child(path
 PassActivity& PassRewardCell::Pass() const { return PassActivity::Of(_traits); }
 
 void PassRewardCell::Awake() {
-  Child<Button>("Root/Free")->onClick += Bind(this, &PassRewardCell::OnClick_FreeBtn);
-  Child<Button>("Root/Gold")->onClick += Bind(this, &PassRewardCell::OnClick_GoldBtn);
+  Child<Button>("Root/Free")->onClick += Bind(this, &PassRewardCell::OnClickFreeBtn);
+  Child<Button>("Root/Gold")->onClick += Bind(this, &PassRewardCell::OnClickGoldBtn);
   Child<Button>("Root3")->onClick += Bind(this, &PassRewardCell::OnCyclicClaimButtonClicked);
   _listening.Add(_traits.events.bought, Bind(this, &PassRewardCell::OnRefresh));
   _listening.Add(_traits.events.claimed, Bind(this, &PassRewardCell::OnRefresh));
@@ -185,7 +185,7 @@ void PassRewardCell::ShowRewardsBubble(Node& anchor, int claimedType, float offs
   RewardPreviewController::ShowTip({.rewards = rewards, .node = &anchor, .OffsetY = offset});
 }
 
-void PassRewardCell::OnClick_FreeBtn() {
+void PassRewardCell::OnClickFreeBtn() {
   if (!curConf || isLast) return;
   switch (Pass().Model().GetFreeRewardState(curConf->Id)) {
     case RewardState::Claimable: return ClaimedFreeReward();
@@ -198,7 +198,7 @@ void PassRewardCell::OnClick_FreeBtn() {
   ShowBubble(BubbleOf("Root/Free"), kNormalRewardTip);
 }
 
-void PassRewardCell::OnClick_GoldBtn() {
+void PassRewardCell::OnClickGoldBtn() {
   if (!curConf || isLast) return;
   switch (Pass().Model().GetGoldRewardState(curConf->Id)) {
     case RewardState::Claimable: return ClaimedGoldReward();

@@ -22,8 +22,8 @@ class PassRewardCell : public TableViewCell_TM {
   Ref<Node> GetFreeBtnRect() const;
   void SetSibling(int index);
 
-  void OnClick_FreeBtn();
-  void OnClick_GoldBtn();
+  void OnClickFreeBtn();
+  void OnClickGoldBtn();
   void OnCyclicClaimButtonClicked();
 
   static std::string_view GetAnimClipName(RewardState state);

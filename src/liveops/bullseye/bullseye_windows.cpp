@@ -163,7 +163,7 @@ void ArcheryPopupController::PrivateAwake() {
   };
   OnClick("Root/e_CloseBtn", keepPlaying);
   OnClick("Root/e_PlayBtn", keepPlaying);
-  OnClick("Root/e_GiveBtn", [this] { OnClick_GiveBtn(); });
+  OnClick("Root/e_GiveBtn", [this] { OnClickGiveBtn(); });
 }
 
 void ArcheryPopupController::OnOpenWindow(const Args& args) {
@@ -177,7 +177,7 @@ void ArcheryPopupController::OnOpenWindow(const Args& args) {
 
 void ArcheryPopupController::OnCloseWindow(bool) { LevelDataModel::Instance().GamePause(false); }
 
-void ArcheryPopupController::OnClick_GiveBtn() {
+void ArcheryPopupController::OnClickGiveBtn() {
   constexpr float kFadeSeconds = 0.5f;
   if (IsClosing()) return;
   const auto first = FindObj("Root/Table/1/e_On1")->Get<Image>();

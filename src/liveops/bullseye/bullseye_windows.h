@@ -43,7 +43,7 @@ class ArcheryPopupController : public ContestWindow {
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
   void OnCloseWindow(bool destroy) override;
-  void OnClick_GiveBtn();
+  void OnClickGiveBtn();
 
   QuitEnum _quit = QuitEnum::ForceQuit;
   FailUIEnum _failUI = FailUIEnum::Normal;

@@ -169,7 +169,7 @@ bool ActivityDailyChallengeNewManager::CanShowUI() {
 bool ActivityDailyChallengeNewManager::TryOpenMainUI(bool isPopUp) {
   if (!IsEnable()) return false;
   using enum StatusType;
-  switch (SceneFsm::Instance().GetCurStatusType_NewFunc()) {
+  switch (SceneFsm::Instance().GetCurStatusTypeNewFunc()) {
     case Non:
     case Loading:
     case Login:

@@ -58,7 +58,7 @@ Ref<DailyChallengeNewMainController> OpenCalendar() {
 // A day.
 
 void DailyChallengeNewMainItem::Awake() {
-  Child<Button>("e_Root")->onClick += Guard(this, [this] { OnClick_Root(); });
+  Child<Button>("e_Root")->onClick += Guard(this, [this] { OnClickRoot(); });
 }
 
 void DailyChallengeNewMainItem::InitItem(const ChallengeNew::LevelDate& row) {
@@ -86,7 +86,7 @@ void DailyChallengeNewMainItem::SetVisible(bool visible) { Reveal(Find("e_Root")
 
 void DailyChallengeNewMainItem::SetSelected(bool selected) { Reveal(Find("e_Root/e_Selected"), selected); }
 
-void DailyChallengeNewMainItem::OnClick_Root() {
+void DailyChallengeNewMainItem::OnClickRoot() {
   if (Challenge().IsPassChallengeLevel(dateId)) return;
   Challenge().CurSelectDate = dateId;
   if (const auto calendar = OpenCalendar()) calendar->RefrshSelectItem();
@@ -108,8 +108,8 @@ void DailyChallengeNewMainController::PrivateAwake() {
   }
   OnClick("Root/e_CloseButton", [this] { OnClick_CloseButton(); });
   OnClick("Root/e_PlayButton", [this] { OnClick_PlayButton(); });
-  OnClick("Root/e_BuyButton", [this] { OnClick_BuyButton(); });
-  OnClick("Root/e_RvButton", [this] { OnClick_RvButton(); }, false);
+  OnClick("Root/e_BuyButton", [this] { OnClickBuyButton(); });
+  OnClick("Root/e_RvButton", [this] { OnClickRvButton(); }, false);
   OnClick("Root/e_LockedButton", [] {});
   SetText("Root/e_BuyButton/e_BuyCountText", std::to_string(Calendar::kMissedDayPrice));
 }
@@ -303,7 +303,7 @@ void DailyChallengeNewMainController::EnterLv() {
 
 void DailyChallengeNewMainController::OnClick_PlayButton() { EnterLv(); }
 
-void DailyChallengeNewMainController::OnClick_BuyButton() {
+void DailyChallengeNewMainController::OnClickBuyButton() {
   UserData& wallet = UserData::Instance();
   if (wallet.GetRes(ResourceId::Coin) < Calendar::kMissedDayPrice) {
     UIShopMainController::OpenShopUI(true, "boost");
@@ -317,7 +317,7 @@ void DailyChallengeNewMainController::OnClick_BuyButton() {
   EnterLv();
 }
 
-void DailyChallengeNewMainController::OnClick_RvButton() {
+void DailyChallengeNewMainController::OnClickRvButton() {
   AudioManager::Instance().PlaySound("sfx_button_m");
   if (EnergyModel::Instance().IsEnergyEmpty()) {
     UIManager::Instance().OpenHomeWindow(UINameConst::UIBuyEnergy, {false});
@@ -341,7 +341,7 @@ void DailyChallengeNewCollectController::Show(bool isPop, const Args& args) {
 }
 
 void DailyChallengeNewCollectController::PrivateAwake() {
-  OnClick("Root/e_CollectBtn", [this] { OnClick_CollectBtn(); });
+  OnClick("Root/e_CollectBtn", [this] { OnClickCollectBtn(); });
 }
 
 void DailyChallengeNewCollectController::OnOpenWindow(const Args& args) {
@@ -381,7 +381,7 @@ void DailyChallengeNewCollectController::CollectItem::SetData(const ResData& rew
   Lobby::SetText(OwnNode(), "e_NumberText", reward.GetTimesStr());
 }
 
-void DailyChallengeNewCollectController::OnClick_CollectBtn() {
+void DailyChallengeNewCollectController::OnClickCollectBtn() {
   // A box without its row pays nothing, and stays to be offered.
   if (rewardConf) {
     if (const auto calendar = OpenCalendar()) calendar->AddRewardList(*rewardConf);

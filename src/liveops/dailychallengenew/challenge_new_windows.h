@@ -22,7 +22,7 @@ class DailyChallengeNewMainItem : public Component {
 
  private:
   void Awake() override;
-  void OnClick_Root();
+  void OnClickRoot();
 
   int dateId = 0;
 };
@@ -50,8 +50,8 @@ class DailyChallengeNewMainController : public UIWindowController {
   bool ShowPrev(int monthKey) const;
   void MoveMonth(int months);
   void OnClick_PlayButton();
-  void OnClick_BuyButton();
-  void OnClick_RvButton();
+  void OnClickBuyButton();
+  void OnClickRvButton();
   void OnClick_CloseButton();
   Ref<Node> Point(int index) const;
 
@@ -80,7 +80,7 @@ class DailyChallengeNewCollectController : public UIWindowController {
  private:
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
-  void OnClick_CollectBtn();
+  void OnClickCollectBtn();
 
   int collectReward = 0;
   RowPtr<ChallengeNew::RewardsDaily> rewardConf;

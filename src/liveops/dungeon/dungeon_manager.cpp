@@ -348,7 +348,7 @@ Ref<DungeonTargetPanel> ActivityDungeonManager::CheckShowDungeonPoint(Node* pare
   const auto layout = ResourcesManager::Instance().LoadResource<velmora::Layout>(Layout("e_FlowerDungeonPoint"));
   if (!layout || !parent) return nullptr;
   const Ref<Node> panel = layout->Instantiate(parent);
-  panel->SetLocalPosition(Vec3(0, CommonUtils::IsLE_16_10() ? 0.f : -30.f, 0));
+  panel->SetLocalPosition(Vec3(0, CommonUtils::IsAtMost16By10() ? 0.f : -30.f, 0));
   panel->SetLocalScale(1);
   panel->SetActive(true);
   return panel->GetOrAdd<DungeonPointPanel>();

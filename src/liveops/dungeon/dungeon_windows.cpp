@@ -115,7 +115,7 @@ void DungeonWindow::HideThen(std::string_view state, Action<> then) {
 
 void TileDungeonJoinWindow::PrivateAwake() {
   _timeText = GetItem<LocalizeTextMeshProUGUI>("Root/TimeGroup/e_TimeText");
-  OnClick("Root/e_ContinueButton", Bind(this, &TileDungeonJoinWindow::OnClick_ContinueButton), false);
+  OnClick("Root/e_ContinueButton", Bind(this, &TileDungeonJoinWindow::OnClickContinueButton), false);
   OnClick("Root/e_CloseButton", Bind(this, &TileDungeonJoinWindow::OnClick_CloseButton), false);
 }
 
@@ -144,7 +144,7 @@ void TileDungeonJoinWindow::ShowContinue() {
   if (const Ref<Node> button = Find("Root/e_ContinueButton")) button->SetActive(false);
 }
 
-void TileDungeonJoinWindow::OnClick_ContinueButton() {
+void TileDungeonJoinWindow::OnClickContinueButton() {
   PlayButton();
   const bool join = showType != kPreview;
   const Dungeon dungeon = Kind();
@@ -167,8 +167,8 @@ void TileDungeonJoinWindow::OnClick_CloseButton() {
 
 void TileDungeonTipWindow::PrivateAwake() {
   _timeText = GetItem<LocalizeTextMeshProUGUI>("Root/TimeGroup/e_TimeText");
-  OnClick("Root/e_GiveBtn", Bind(this, &TileDungeonTipWindow::OnClick_GiveBtn), false);
-  OnClick("Root/e_CloseBtn", Bind(this, &TileDungeonTipWindow::OnClick_CloseBtn), false);
+  OnClick("Root/e_GiveBtn", Bind(this, &TileDungeonTipWindow::OnClickGiveBtn), false);
+  OnClick("Root/e_CloseBtn", Bind(this, &TileDungeonTipWindow::OnClickCloseBtn), false);
 }
 
 void TileDungeonTipWindow::OnOpenWindow(const Args& args) {
@@ -185,7 +185,7 @@ void TileDungeonTipWindow::OnOpenWindow(const Args& args) {
   RefreshTime();
 }
 
-void TileDungeonTipWindow::OnClick_GiveBtn() {
+void TileDungeonTipWindow::OnClickGiveBtn() {
   if (isPlayingAnim) return;
   PlayButton();
   HideThen(kTipHide, Guard(this, [this] { EnterLevel(); }));
@@ -203,7 +203,7 @@ void TileDungeonTipWindow::EnterLevel() {
   SceneFsm::Instance().TransitionGame(manager.Traits().levelKind);
 }
 
-void TileDungeonTipWindow::OnClick_CloseBtn() {
+void TileDungeonTipWindow::OnClickCloseBtn() {
   if (isPlayingAnim) return;
   PlayButton();
   HideThen(kTipHide, Guard(this, [this] { CloseWindowWithinUIMgr(true); }));
@@ -222,7 +222,7 @@ void DungeonMapPoint::PrivateAwake() {
   _gai = GetItem<Image>("e_Box/e_gai");
   _kai = GetItem<Image>("e_Box/e_kai");
   if (const auto button = GetItem<Button>("e_selfBtn"))
-    button->onClick.Add(Bind(this, &DungeonMapPoint::OnClick_SelfBtn));
+    button->onClick.Add(Bind(this, &DungeonMapPoint::OnClickSelfBtn));
 }
 
 void DungeonMapPoint::SetData(Dungeon dungeon, const LevelPointData& point, BoxClick onBox, LevelClick onLevel) {
@@ -259,7 +259,7 @@ void DungeonMapPoint::Refresh() {
   if (_kai) _kai->SetActive(state == ActivityDungeonManager::kFinished);
 }
 
-void DungeonMapPoint::OnClick_SelfBtn() {
+void DungeonMapPoint::OnClickSelfBtn() {
   if (levelPointData.type == LevelPointData::kLevel) {
     if (state != ActivityDungeonManager::kLocked && OnClickLevelPointItemLevel)
       OnClickLevelPointItemLevel(levelPointData);
@@ -288,7 +288,7 @@ void DungeonMapRow::Bind(Dungeon dungeon, std::string_view pointName) {
   _kai = Find("e_Box/e_kai");
   if (_box_4_) {
     if (const auto button = _box_4_->Get<Button>())
-      button->onClick.Add(::velmora::Bind(this, &DungeonMapRow::OnClick_Box_4_));
+      button->onClick.Add(::velmora::Bind(this, &DungeonMapRow::OnClickBox4));
   }
 }
 
@@ -358,7 +358,7 @@ Tween DungeonMapRow::PlaySliderAni(int num, float stepTime, Action<> onComplete)
   return nullptr;
 }
 
-void DungeonMapRow::OnClick_Box_4_() {
+void DungeonMapRow::OnClickBox4() {
   const auto& last = levelPointItemData.lastLevelPointData;
   if (!last || !OnClickLevelPointItemBox) return;
   OnClickLevelPointItemBox(1, _box_4_->Position(), last->boxResDatas, box_4_state == ActivityDungeonManager::kFinished);
@@ -429,7 +429,7 @@ void DungeonMapWindow::PrivateAwake() {
   _mask = Find("Root/e_mask");
   _boxRewardShowPar = Find("Root/e_boxRewardShowPar");
   _content = Find("Root/Rank/e_Scroll View/Viewport/e_Content");
-  OnClick("Root/Help/e_HelpButton", Bind(this, &DungeonMapWindow::OnClick_HelpButton), false);
+  OnClick("Root/Help/e_HelpButton", Bind(this, &DungeonMapWindow::OnClickHelpButton), false);
   OnClick("Root/Close/e_CloseButton", Bind(this, &DungeonMapWindow::OnClick_CloseButton), false);
   if (const Ref<Node> bubble = Find(Manager().Named("Root/e_boxRewardShowPar/p_FlowerDungeonMapForm"))) {
     smallLevelPointBoxShowQiPao = bubble->GetOrAdd<DungeonMapBubble>();
@@ -641,7 +641,7 @@ void DungeonMapWindow::Update() {
     smallLevelPointBoxShowQiPao->SetActive(false);
 }
 
-void DungeonMapWindow::OnClick_HelpButton() {
+void DungeonMapWindow::OnClickHelpButton() {
   PlayButton();
   Manager().Windows().OpenWindow(Manager().Layout("UIFlowerDungeonPopInfo"), false, {});
 }
@@ -716,9 +716,9 @@ void DungeonCongratulationsWindow::PrivateAwake() {
   _homeBtn = Find("Root/e_HomeBtn");
   _fitmentButton = Find("Root/e_fitmentButton");
   _continueBtn = Find("Root/e_ContinueBtn");
-  OnClick("Root/e_HomeBtn/e_HomeBtn", Bind(this, &DungeonCongratulationsWindow::OnClick_HomeBtn_1_), false);
-  OnClick("Root/e_ContinueBtn/e_ContinueBtn", Bind(this, &DungeonCongratulationsWindow::OnClick_HomeBtn_1_), false);
-  OnClick("Root/e_fitmentButton/e_fitmentButton", Bind(this, &DungeonCongratulationsWindow::OnClick_FitmentButton_1_),
+  OnClick("Root/e_HomeBtn/e_HomeBtn", Bind(this, &DungeonCongratulationsWindow::OnClickHomeBtn1), false);
+  OnClick("Root/e_ContinueBtn/e_ContinueBtn", Bind(this, &DungeonCongratulationsWindow::OnClickHomeBtn1), false);
+  OnClick("Root/e_fitmentButton/e_fitmentButton", Bind(this, &DungeonCongratulationsWindow::OnClickFitmentButton1),
           false);
 }
 
@@ -726,7 +726,7 @@ void DungeonCongratulationsWindow::OnOpenWindow(const Args&) {
   ActivityDungeonManager& manager = Manager();
   const bool replay = manager.isCompleteThisNum;
   if (_flowerdungeon) _flowerdungeon->SetActive(!replay);
-  const bool video = AdSubSystem::Instance().CanPlayRV_FlowerDungeon(kPlacement);
+  const bool video = AdSubSystem::Instance().CanPlayRVFlowerDungeon(kPlacement);
   if (_homeBtn) _homeBtn->SetActive(!video || replay);
   if (_fitmentButton) _fitmentButton->SetActive(video && !replay);
   if (_continueBtn) _continueBtn->SetActive(video && !replay);
@@ -735,21 +735,21 @@ void DungeonCongratulationsWindow::OnOpenWindow(const Args&) {
   AudioManager::Instance().PlaySound(kVictorySound, false);
 }
 
-void DungeonCongratulationsWindow::OnClick_HomeBtn_1_() {
+void DungeonCongratulationsWindow::OnClickHomeBtn1() {
   if (isPlayingAnim) return;
   PlayButton();
   LevelDataModel& level = LevelDataModel::Instance();
   level.SendLevelInfoBI();
   Manager().IsBackHoneFormGame = true;
-  level.Victory_JumpHomeLogic(level.HasWatchRv ? "" : "MONETIZATION_AD_EVENT_PLACEMENT_I_INNER_WIN_BACKTO_MAIN");
+  level.VictoryJumpHomeLogic(level.HasWatchRv ? "" : "MONETIZATION_AD_EVENT_PLACEMENT_I_INNER_WIN_BACKTO_MAIN");
   CloseWindowWithinUIMgr(true);
 }
 
-void DungeonCongratulationsWindow::OnClick_FitmentButton_1_() {
+void DungeonCongratulationsWindow::OnClickFitmentButton1() {
   if (isPlayingAnim) return;
   PlayButton();
   AdSubSystem& ads = AdSubSystem::Instance();
-  if (!ads.CanPlayRV_FlowerDungeon(kPlacement)) return;
+  if (!ads.CanPlayRVFlowerDungeon(kPlacement)) return;
   constexpr float kBlockSeconds = 1.5f;
   isPlayingAnim = true;
   ads.PlayRV(kPlacement,
@@ -792,10 +792,10 @@ void DungeonCongratulationsWindow::OnDestroy() {
 // The info window.
 
 void DungeonPopInfoWindow::PrivateAwake() {
-  OnClick("Root/Close/e_CloseBtn", Bind(this, &DungeonPopInfoWindow::OnClick_CloseBtn), false);
+  OnClick("Root/Close/e_CloseBtn", Bind(this, &DungeonPopInfoWindow::OnClickCloseBtn), false);
 }
 
-void DungeonPopInfoWindow::OnClick_CloseBtn() {
+void DungeonPopInfoWindow::OnClickCloseBtn() {
   if (isPlayingAnim) return;
   PlayButton();
   HideThen(kInfoHide, Guard(this, [this] { CloseWindowWithinUIMgr(true); }));
@@ -808,7 +808,7 @@ void DungeonPopGuideWindow::PrivateAwake() {
   _up = Find("Root/e_Up");
   _down = Find("Root/e_Down");
   _mask_bg = GetItem<Image>("Root/e_mask_bg");
-  OnClick("Root/e_CloseBtn", Bind(this, &DungeonPopGuideWindow::OnClick_CloseBtn), false);
+  OnClick("Root/e_CloseBtn", Bind(this, &DungeonPopGuideWindow::OnClickCloseBtn), false);
 }
 
 void DungeonPopGuideWindow::OnOpenWindow(const Args& args) {
@@ -837,7 +837,7 @@ void DungeonPopGuideWindow::LayOutStage() {
   const auto canvas = UIRoot::Instance().mRootCanvas;
   // The cut-out is measured in the screen's pixels, the areas it frames in the interface's units.
   const float pixelsPerUnit = static_cast<float>(Screen::Width()) / canvas->GetRect()->Size().x;
-  const bool tablet = CommonUtils::IsLE_16_10();
+  const bool tablet = CommonUtils::IsAtMost16By10();
   Vec3 screenPoint(0);
   Vec2 cutOut(0);
   if (stage == 1) {
@@ -877,7 +877,7 @@ void DungeonPopGuideWindow::LayOutStage() {
   _mask_bg->SetMaterial(material);
 }
 
-void DungeonPopGuideWindow::OnClick_CloseBtn() {
+void DungeonPopGuideWindow::OnClickCloseBtn() {
   PlayButton();
   if (stage == 1) {
     stage = 2;

@@ -63,7 +63,7 @@ class TileDungeonJoinWindow : public DungeonWindow {
   void OnOpenWindow(const Args& args) override;
   void Update() override;
   void ShowContinue();
-  void OnClick_ContinueButton();
+  void OnClickContinueButton();
   void OnClick_CloseButton();
 };
 
@@ -79,8 +79,8 @@ class TileDungeonTipWindow : public DungeonWindow {
  private:
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
-  void OnClick_GiveBtn();
-  void OnClick_CloseBtn();
+  void OnClickGiveBtn();
+  void OnClickCloseBtn();
   void EnterLevel();
 };
 
@@ -101,7 +101,7 @@ class DungeonMapPoint : public GameUIComponent {
 
  private:
   void PrivateAwake() override;
-  void OnClick_SelfBtn();
+  void OnClickSelfBtn();
 
   Dungeon _dungeon = Dungeon::Flower;
   BoxClick OnClickLevelPointItemBox;
@@ -127,7 +127,7 @@ class DungeonMapRow : public TableViewCell_TM {
   int box_4_state = 0;
 
  private:
-  void OnClick_Box_4_();
+  void OnClickBox4();
 
   Dungeon _dungeon = Dungeon::Flower;
   std::vector<Ref<Image>> fileds;
@@ -176,7 +176,7 @@ class DungeonMapWindow : public DungeonWindow {
   void OnOpenWindow(const Args& args) override;
   void OnCloseWindow(bool destroy) override;
   void Update() override;
-  void OnClick_HelpButton();
+  void OnClickHelpButton();
   void OnClick_CloseButton();
 
   void SetUpList();
@@ -248,8 +248,8 @@ class DungeonCongratulationsWindow : public DungeonWindow {
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
   void OnDestroy() override;
-  void OnClick_HomeBtn_1_();
-  void OnClick_FitmentButton_1_();
+  void OnClickHomeBtn1();
+  void OnClickFitmentButton1();
   void OnVideo(bool success);
 
   std::vector<Tween> _tweens;
@@ -264,7 +264,7 @@ class DungeonPopInfoWindow : public DungeonWindow {
 
  private:
   void PrivateAwake() override;
-  void OnClick_CloseBtn();
+  void OnClickCloseBtn();
 };
 
 // Shown once, in the first dungeon level: the panel of targets, then the locked seats.
@@ -283,7 +283,7 @@ class DungeonPopGuideWindow : public DungeonWindow {
   void OnOpenWindow(const Args& args) override;
   // A resize moves the panel and the seats: both are read again and the stage laid out anew.
   void Update() override;
-  void OnClick_CloseBtn();
+  void OnClickCloseBtn();
   void LayOutStage();
 
   // The panel that the first stage frames, when the opener gave it; and the screen's size and the window's that the

@@ -126,7 +126,7 @@ bool FailedCurrentLevel() {
 }  // namespace
 
 bool SceneAllowsWindow() {
-  switch (SceneFsm::Instance().GetCurStatusType_NewFunc()) {
+  switch (SceneFsm::Instance().GetCurStatusTypeNewFunc()) {
     case StatusType::Home:
     case StatusType::BackHome:
     case StatusType::BackHomeFromTM:

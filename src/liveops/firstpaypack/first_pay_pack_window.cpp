@@ -58,7 +58,7 @@ const FirstPayPackWindowTraits ScrewScripts::SMFirstPayPackController::kTraits{
     .hideState = "SMFirstPayPack_hide",
     .itemOpenState = "SMFirstPayPackItem_open",
     .hideSound = false,
-    .amount = &ResData::GetResNumShow_New,
+    .amount = &ResData::GetResNumShowNew,
 };
 
 const FirstPayPackWindowTraits FirstPayPackController::kTraits{

@@ -50,8 +50,8 @@ class DuelMainWindow : public ContestWindow {
   void FillRewardTip();
   void RefreshTime();
   void SearchStep();
-  void OnClick_BuyButton();
-  void OnClick_BuyButton_1_();
+  void OnClickBuyButton();
+  void OnClickBuyButton1();
   void StartSearch();
   void OnBattleEnd() { Render(); }
 

@@ -80,9 +80,9 @@ void DuelMainWindow<M>::PrivateAwake() {
   OnClick("Root/e_CloseButton", [this] { CloseWithState("GolfVSMain_hide"); });
   OnClick("Root/e_InfoButton", [](Ref<Node>) { UIManager::Instance().OpenWindow(M::Instance().Path("UIGolfVSHelp")); });
   OnClick("Root/e_MSlider/e_Box", [this] { FindObj("Root/e_MSlider/e_GolfVSMainForm")->SetActive(true); });
-  OnClick("Root/e_MSlider/e_BuyButton", [this] { OnClick_BuyButton(); });
-  OnClick("Root/e_MVS/e_BuyButton", [this] { OnClick_BuyButton_1_(); });
-  if (Find("Root/e_MVS/e_StartButton")) OnClick("Root/e_MVS/e_StartButton", [this] { OnClick_BuyButton_1_(); });
+  OnClick("Root/e_MSlider/e_BuyButton", [this] { OnClickBuyButton(); });
+  OnClick("Root/e_MVS/e_BuyButton", [this] { OnClickBuyButton1(); });
+  if (Find("Root/e_MVS/e_StartButton")) OnClick("Root/e_MVS/e_StartButton", [this] { OnClickBuyButton1(); });
 }
 
 template <class M>
@@ -250,7 +250,7 @@ void DuelMainWindow<M>::SearchStep() {
 // The start. Its free lives float up and are given with the duel, once however often it is tapped meanwhile; a mode
 // that gives them once an activity starts at once the next time.
 template <class M>
-void DuelMainWindow<M>::OnClick_BuyButton_1_() {
+void DuelMainWindow<M>::OnClickBuyButton1() {
   constexpr float kRiseSeconds = 1, kRise = 150, kFadeAfter = 0.5f, kFadeSeconds = 0.5f;
   auto& record = M::Instance().GolfVSStorange();
   if (_starting || isStart || record.IsBattle()) return;
@@ -302,7 +302,7 @@ void DuelMainWindow<M>::StartSearch() {
 }
 
 template <class M>
-void DuelMainWindow<M>::OnClick_BuyButton() {
+void DuelMainWindow<M>::OnClickBuyButton() {
   if (IsClosing()) return;
   M& duel = M::Instance();
   if (M::Instance().GolfVSStorange().IsCanReceiveAward()) {

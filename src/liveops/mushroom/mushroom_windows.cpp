@@ -96,9 +96,9 @@ void UIMushroomPopController::PrivateAwake() {
   _slider->onValueChanged += Bind(this, &UIMushroomPopController::OnBarValue);
   reardTip = Child("Root/e_qipao_3/p_ButtonForm")->GetOrAdd<MushroomRewardTip>();
   reardTip->SetActive(false);
-  _closeBtn = OnClick("Root/CloseBtn", Bind(this, &UIMushroomPopController::OnClick_CloseBtn))->GetNode();
-  _playBtn = OnClick("Root/PlayBtn", Bind(this, &UIMushroomPopController::OnClick_PlayBtn))->GetNode();
-  _claimBtn = OnClick("Root/ClainBtn", Bind(this, &UIMushroomPopController::OnClick_ClainBtn))->GetNode();
+  _closeBtn = OnClick("Root/CloseBtn", Bind(this, &UIMushroomPopController::OnClickCloseBtn))->GetNode();
+  _playBtn = OnClick("Root/PlayBtn", Bind(this, &UIMushroomPopController::OnClickPlayBtn))->GetNode();
+  _claimBtn = OnClick("Root/ClainBtn", Bind(this, &UIMushroomPopController::OnClickClainBtn))->GetNode();
   for (int k = 0; k < kBaskets; ++k) {
     OnClick(fmt::format("Root/Basket_0{}", k + 1), Guard(this, [this, k] { ShowRewardTip(k); }));
   }
@@ -228,7 +228,7 @@ Routine UIMushroomPopController::Claim() {
   RunBar();
 }
 
-void UIMushroomPopController::OnClick_ClainBtn() {
+void UIMushroomPopController::OnClickClainBtn() {
   ActivityMushroomManager& baskets = Baskets();
   if (baskets.GetRewardStateByIndex(baskets.CurBasketIndex()) != RewardState::Claimable) return;
   _claimBtn->SetActive(true);
@@ -236,7 +236,7 @@ void UIMushroomPopController::OnClick_ClainBtn() {
   StartClaim();
 }
 
-void UIMushroomPopController::OnClick_CloseBtn() {
+void UIMushroomPopController::OnClickCloseBtn() {
   if (std::exchange(isPlayAnim, true)) return;
   StartRoutine(HideAndClose());
 }
@@ -247,7 +247,7 @@ Routine UIMushroomPopController::HideAndClose() {
   CloseWindowWithinUIMgr();
 }
 
-void UIMushroomPopController::OnClick_PlayBtn() {
+void UIMushroomPopController::OnClickPlayBtn() {
   if (!M3GameHelper::IsPlayCheck()) return;
   SceneFsm::Instance().TransitionGame(LevelEnum::Normal);
   CloseWindowWithinUIMgr();
@@ -303,7 +303,7 @@ void UIMushroomPopController::OnCloseWindow(bool) {
 
 void UIMushroomRewardsController::PrivateAwake() {
   animator = Get<Animator>();
-  OnClick("Root/e_ClainBtn", Bind(this, &UIMushroomRewardsController::OnClick_ClainBtn));
+  OnClick("Root/e_ClainBtn", Bind(this, &UIMushroomRewardsController::OnClickClainBtn));
 }
 
 void UIMushroomRewardsController::OnOpenWindow(const Args& args) {
@@ -315,7 +315,7 @@ void UIMushroomRewardsController::OnOpenWindow(const Args& args) {
                                                                 fmt::format("ui_mushroom_{}", 10 + index)));
 }
 
-void UIMushroomRewardsController::OnClick_ClainBtn() {
+void UIMushroomRewardsController::OnClickClainBtn() {
   if (std::exchange(isPlayAnim, true)) return;
   StartRoutine(CloseAfterHide());
 }

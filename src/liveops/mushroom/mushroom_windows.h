@@ -50,10 +50,10 @@ class UIMushroomPopController : public UIWindowController {
   void RunBar();
   void StartClaim();
   Routine Claim();
-  void OnClick_CloseBtn();
+  void OnClickCloseBtn();
   Routine HideAndClose();
-  void OnClick_PlayBtn();
-  void OnClick_ClainBtn();
+  void OnClickPlayBtn();
+  void OnClickClainBtn();
   void ShowRewardTip(int basket);
   void OnBarValue(float value);
   // When the picking ends, in server milliseconds: now, once it has passed.
@@ -87,7 +87,7 @@ class UIMushroomRewardsController : public UIWindowController {
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
   void OnCloseWindow(bool destroy) override;
-  void OnClick_ClainBtn();
+  void OnClickClainBtn();
   Routine CloseAfterHide();
 
   Ref<Animator> animator;

@@ -111,8 +111,8 @@ void SandTreasurePop::PrivateAwake() {
   animator = Get<Animator>();
   _timeText = Find("Root/e_TimeBG/e_TimeText") ? Child<LocalizeTextMeshProUGUI>("Root/e_TimeBG/e_TimeText") : nullptr;
   isPlayingAnim = false;
-  OnClick("Root/e_CloseBtn", Bind(this, &SandTreasurePop::OnClick_CloseBtn));
-  OnClick("Root/e_PlayBtn", Bind(this, &SandTreasurePop::OnClick_PlayBtn));
+  OnClick("Root/e_CloseBtn", Bind(this, &SandTreasurePop::OnClickCloseBtn));
+  OnClick("Root/e_PlayBtn", Bind(this, &SandTreasurePop::OnClickPlayBtn));
 }
 
 void SandTreasurePop::OnOpenWindow(const Args& args) {
@@ -145,12 +145,12 @@ void SandTreasurePop::ShowState() {
 
 bool SandTreasurePop::Ended() const { return Treasure().GetActivityLeftTime() <= 0; }
 
-void SandTreasurePop::OnClick_PlayBtn() {
+void SandTreasurePop::OnClickPlayBtn() {
   if (std::exchange(isPlayingAnim, true)) return;
   StartRoutine(CloseAfterHide(true));
 }
 
-void SandTreasurePop::OnClick_CloseBtn() {
+void SandTreasurePop::OnClickCloseBtn() {
   if (std::exchange(isPlayingAnim, true)) return;
   StartRoutine(CloseAfterHide(false));
 }
@@ -172,10 +172,10 @@ void SandTreasurePop::OnPlay() {
 
 void SandTreasurePopInfo::PrivateAwake() {
   animator = Get<Animator>();
-  OnClick("Root/e_CloseBtn", Bind(this, &SandTreasurePopInfo::OnClick_CloseBtn));
+  OnClick("Root/e_CloseBtn", Bind(this, &SandTreasurePopInfo::OnClickCloseBtn));
 }
 
-void SandTreasurePopInfo::OnClick_CloseBtn() {
+void SandTreasurePopInfo::OnClickCloseBtn() {
   if (std::exchange(isPlayingAnim, true)) return;
   StartRoutine(CloseAfterHide());
 }
@@ -258,10 +258,10 @@ StorageSandyTreasureActivity& SandTreasureMain::Record() const { return Treasure
 
 void SandTreasureMain::PrivateAwake() {
   animator = Get<Animator>();
-  OnClick("Root/e_InfoButton", Bind(this, &SandTreasureMain::OnClick_InfoButton));
+  OnClick("Root/e_InfoButton", Bind(this, &SandTreasureMain::OnClickInfoButton));
   OnClick("Root/e_CloseButton", Bind(this, &SandTreasureMain::OnClick_CloseButton));
-  OnClick("Root/e_CountBG/e_CountBtn", Bind(this, &SandTreasureMain::OnClick_CountBtn));
-  OnClick("Root/e_GuidePar/e_GuideBtn", Bind(this, &SandTreasureMain::OnClick_GuideBtn));
+  OnClick("Root/e_CountBG/e_CountBtn", Bind(this, &SandTreasureMain::OnClickCountBtn));
+  OnClick("Root/e_GuidePar/e_GuideBtn", Bind(this, &SandTreasureMain::OnClickGuideBtn));
   _boxPar = Child("Root/e_Play/e_BoxPar");
   _sandyPar = Child("Root/e_Play/e_SandyPar");
   _chestPar = Child("Root/e_ChestPar");
@@ -598,11 +598,11 @@ void SandTreasureMain::DisposeGuide() {
   AimAt(*_guildHead, shown);
 }
 
-void SandTreasureMain::OnClick_GuideBtn() { DisposeGuide(); }
+void SandTreasureMain::OnClickGuideBtn() { DisposeGuide(); }
 
-void SandTreasureMain::OnClick_InfoButton() { Treasure().OpenInfo(); }
+void SandTreasureMain::OnClickInfoButton() { Treasure().OpenInfo(); }
 
-void SandTreasureMain::OnClick_CountBtn() {
+void SandTreasureMain::OnClickCountBtn() {
   _countQiPao->SetActive(true);
   _pressFrame = Time::FrameCount();
 }

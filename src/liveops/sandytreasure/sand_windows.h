@@ -32,8 +32,8 @@ class SandTreasurePop : public UIWindowController {
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
   void Update() override;
-  void OnClick_PlayBtn();
-  void OnClick_CloseBtn();
+  void OnClickPlayBtn();
+  void OnClickCloseBtn();
   Routine CloseAfterHide(bool play);
   void OnPlay();
   void ShowState();
@@ -62,7 +62,7 @@ class SandTreasurePopInfo : public UIWindowController {
 
  private:
   void PrivateAwake() override;
-  void OnClick_CloseBtn();
+  void OnClickCloseBtn();
   Routine CloseAfterHide();
 
   Ref<Animator> animator;
@@ -142,10 +142,10 @@ class SandTreasureMain : public UIWindowController {
   void CheckGuide();
   void DisposeGuide();
 
-  void OnClick_InfoButton();
+  void OnClickInfoButton();
   void OnClick_CloseButton();
-  void OnClick_CountBtn();
-  void OnClick_GuideBtn();
+  void OnClickCountBtn();
+  void OnClickGuideBtn();
   Routine CloseAfterHide();
 
   Ref<P_SandyTreasureBoxBase> GetBox(bool isCur) const { return (showType == 1) == isCur ? box1 : box2; }

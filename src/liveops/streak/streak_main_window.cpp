@@ -99,7 +99,7 @@ void StreakLadderMain::BuildRows() {
   std::ranges::reverse(layerItemDatas);
 
   ResourcesManager& resources = ResourcesManager::Instance();
-  const bool pad = CommonUtils::IsLE_16_10();
+  const bool pad = CommonUtils::IsAtMost16By10();
   normalItemObj = resources.LoadResource<Layout>(pad ? _traits.layouts.normalRowPad : _traits.layouts.normalRow);
   startItemObj = resources.LoadResource<Layout>(pad ? _traits.layouts.startRowPad : _traits.layouts.startRow);
   normalItemObjH = normalItemObj ? LayoutHeight(*normalItemObj) : 0;
@@ -184,7 +184,7 @@ float StreakLadderMain::GetTargetLayerNumContentY(int layerNum, int& posType) co
   return y;
 }
 
-float StreakLadderMain::MarkerScale() const { return CommonUtils::IsLE_16_10() ? kPadScale : 1; }
+float StreakLadderMain::MarkerScale() const { return CommonUtils::IsAtMost16By10() ? kPadScale : 1; }
 
 int StreakLadderMain::RowOfLayer(int layer) const {
   return static_cast<int>(layerItemDatas.size()) - 1 - layer / layerItemChildNum;

@@ -34,7 +34,7 @@ SpritePtr BoxSprite(const StreakLadderTraits& traits, std::string_view state, in
 void StreakLadderPop::PrivateAwake() {
   isPlayingAnim = false;
   _animator = Get<Animator>();
-  OnClick("Root/e_PlayBtn", Bind(this, &StreakLadderPop::OnClick_PlayBtn));
+  OnClick("Root/e_PlayBtn", Bind(this, &StreakLadderPop::OnClickPlayBtn));
   OnClick("Root/BG/e_Close", Bind(this, &StreakLadderPop::OnClick_Close));
 }
 
@@ -63,7 +63,7 @@ void StreakLadderPop::ShowPlay() {
   if (ladder.GetActivityLeftTime() <= 0) Child("Root/e_PlayBtn")->SetActive(false);
 }
 
-void StreakLadderPop::OnClick_PlayBtn() {
+void StreakLadderPop::OnClickPlayBtn() {
   if (std::exchange(isPlayingAnim, true)) return;
   StartRoutine(CloseAfterHide(true));
 }
@@ -91,7 +91,7 @@ void StreakLadderPop::OnPlay() {
 void StreakLadderCollect::PrivateAwake() {
   _animator = Get<Animator>();
   tempItem = ResourcesManager::Instance().LoadResource<Layout>(_traits.layouts.collectItem);
-  OnClick("Root/e_CollectBtn", Bind(this, &StreakLadderCollect::OnClick_CollectBtn));
+  OnClick("Root/e_CollectBtn", Bind(this, &StreakLadderCollect::OnClickCollectBtn));
 }
 
 void StreakLadderCollect::OnOpenWindow(const Args& args) {
@@ -112,7 +112,7 @@ void StreakLadderCollect::OnOpenWindow(const Args& args) {
   Child<Image>("Root/Box/e_di/e_guan")->SetSprite(BoxSprite(_traits, "close", boxResId));
 }
 
-void StreakLadderCollect::OnClick_CollectBtn() {
+void StreakLadderCollect::OnClickCollectBtn() {
   if (std::exchange(isPlayingAnim, true)) return;
   StartRoutine(CloseAfterHide());
 }

@@ -23,7 +23,7 @@ class StreakLadderPop : public UIWindowController {
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
   void Update() override;
-  void OnClick_PlayBtn();
+  void OnClickPlayBtn();
   void OnClick_Close();
   Routine CloseAfterHide(bool play);
   void OnPlay();
@@ -46,7 +46,7 @@ class StreakLadderCollect : public UIWindowController {
  private:
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
-  void OnClick_CollectBtn();
+  void OnClickCollectBtn();
   Routine CloseAfterHide();
 
   const StreakLadderTraits& _traits;

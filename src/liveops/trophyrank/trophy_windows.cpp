@@ -102,7 +102,7 @@ RowData RowOf(const TrophyContest& contest, const StorageTrophyRankActivityPlayD
 
 void TrophyPop::PrivateAwake() {
   OnClick("Root/e_CloseBtn", [this] { CloseWithState("ArcheryPop_hide"); });
-  OnClick("Root/e_PlayBtn", [this] { OnClick_PlayBtn(); });
+  OnClick("Root/e_PlayBtn", [this] { OnClickPlayBtn(); });
 }
 
 void TrophyPop::OnOpenWindow(const Args&) {
@@ -117,7 +117,7 @@ void TrophyPop::OnOpenWindow(const Args&) {
       [this] { CloseWithState("ArcheryPop_hide", {}, /*buttonSound=*/false); });
 }
 
-void TrophyPop::OnClick_PlayBtn() {
+void TrophyPop::OnClickPlayBtn() {
   if (IsClosing()) return;
   _traits.contest().BITileTrophyrankPlay();
   const TrophyTraits* traits = &_traits;

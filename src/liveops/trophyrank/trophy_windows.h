@@ -16,7 +16,7 @@ class TrophyPop : public ContestWindow {
  private:
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
-  void OnClick_PlayBtn();
+  void OnClickPlayBtn();
 
   const TrophyTraits& _traits;
 };

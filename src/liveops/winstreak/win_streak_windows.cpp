@@ -162,7 +162,7 @@ void UITileWinStreakMainController::OnFullScreenClose() {
     if (!record.EnterLevelResult() && replay) return LevelScreens::RestartLevel(quit);
     if (!record.EnterLevelResult() && !record.IsTryAgain())
       return LevelScreens::GoHome(placement, [quit] { LevelScreens::EndLevel(quit); });
-    LevelDataModel::Instance().Victory_JumpHomeLogic(placement);
+    LevelDataModel::Instance().VictoryJumpHomeLogic(placement);
   });
 }
 

@@ -129,7 +129,7 @@ namespace {
 
 std::optional<GameEventType> FindGameEventType(std::string_view name) {
   // The conversion writes ENDLESS2SEA as "Endless2sea", so the three events of that activity are never found by name.
-  const std::string member = StringUtils::UPPER_UNDERLINE_2_UpperCamelCase(name);
+  const std::string member = StringUtils::UpperSnakeToUpperCamel(name);
   if (const auto type = TryParseEnum<GameEventType>(member); type && EnumName(*type) == member && IsEnumDefined(*type))
     return type;
   return std::nullopt;
@@ -221,21 +221,21 @@ void GameBIManager::SendDecoEvent(const Envelope::Decoration& decoration) {
   Contained("BI SendDecoEvent:", [&] { SendBIEvent(decoration); });
 }
 
-void GameBIManager::SendDecoEvent_enter_room(int roomId) { SendDecoEvent(DecorationOf("enter_room", roomId)); }
+void GameBIManager::SendDecoEventEnterRoom(int roomId) { SendDecoEvent(DecorationOf("enter_room", roomId)); }
 
-void GameBIManager::SendDecoEvent_purchase_style(int roomId, int64_t nodeId, int keyCost) {
+void GameBIManager::SendDecoEventPurchaseStyle(int roomId, int64_t nodeId, int keyCost) {
   Envelope::Decoration decoration = DecorationOf("purchase_style", roomId, nodeId);
   decoration.set_room_node_key_cost(keyCost);
   SendDecoEvent(decoration);
 }
 
-void GameBIManager::SendDecoEvent_ChangeItem(int roomId, int64_t nodeId, BiText itemId) {
+void GameBIManager::SendDecoEventChangeItem(int roomId, int64_t nodeId, BiText itemId) {
   Envelope::Decoration decoration = DecorationOf("change_style", roomId, nodeId);
   decoration.set_room_node_item_id(std::move(itemId.text));
   SendDecoEvent(decoration);
 }
 
-void GameBIManager::SendDecoEvent_complete_room(int roomId) { SendDecoEvent(DecorationOf("complete_room", roomId)); }
+void GameBIManager::SendDecoEventCompleteRoom(int roomId) { SendDecoEvent(DecorationOf("complete_room", roomId)); }
 
 void GameBIManager::SendClickNodeBI(int64_t nodeID) {
   using enum GameEventType;

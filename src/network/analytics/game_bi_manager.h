@@ -64,10 +64,10 @@ class GameBIManager : public Singleton<GameBIManager> {
                           int getDecorateCoinCount = 0);
 
   void SendDecoEvent(const proto::BiEventVelmora_Decoration& decoration);
-  void SendDecoEvent_enter_room(int roomId);
-  void SendDecoEvent_purchase_style(int roomId, int64_t nodeId, int keyCost);
-  void SendDecoEvent_ChangeItem(int roomId, int64_t nodeId, BiText itemId);
-  void SendDecoEvent_complete_room(int roomId);
+  void SendDecoEventEnterRoom(int roomId);
+  void SendDecoEventPurchaseStyle(int roomId, int64_t nodeId, int keyCost);
+  void SendDecoEventChangeItem(int roomId, int64_t nodeId, BiText itemId);
+  void SendDecoEventCompleteRoom(int roomId);
 
   // These act only for the two nodes of the first room that the tutorial leads to.
   void SendClickNodeBI(int64_t nodeID);

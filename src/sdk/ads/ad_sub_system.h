@@ -24,8 +24,8 @@ class AdSubSystem : public GlobalSystem<AdSubSystem>, public IOnApplicationPause
   void Init();
 
   bool CanPlayRV(std::string_view pl) const;
-  bool CanPlayRV_NotDealUnlockLevel(std::string_view pl) const;
-  bool CanPlayRV_FlowerDungeon(std::string_view pl) const { return CanPlayRV_NotDealUnlockLevel(pl); }
+  bool CanPlayRVNotDealUnlockLevel(std::string_view pl) const;
+  bool CanPlayRVFlowerDungeon(std::string_view pl) const { return CanPlayRVNotDealUnlockLevel(pl); }
   bool IsRVPlacementEnable(std::string_view pl) const;
   bool IsRVReady() const;
   // Both give the plays left today, and 0 for a placement that has no record yet.

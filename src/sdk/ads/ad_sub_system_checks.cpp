@@ -84,10 +84,10 @@ TimeSpan AdSubSystem::TimeAfterFirstLogin() const { return DateTime::Now() - Loc
 
 bool AdSubSystem::CanPlayRV(std::string_view pl) const {
   const int unlockLevel = GlobalConfigManager::Instance().GetNumValue("reward_video_unlock");
-  return CommonUtils::IsLevelUnlocked(unlockLevel) && CanPlayRV_NotDealUnlockLevel(pl);
+  return CommonUtils::IsLevelUnlocked(unlockLevel) && CanPlayRVNotDealUnlockLevel(pl);
 }
 
-bool AdSubSystem::CanPlayRV_NotDealUnlockLevel(std::string_view pl) const {
+bool AdSubSystem::CanPlayRVNotDealUnlockLevel(std::string_view pl) const {
   return IsDebugAd || AdLogicManager::Instance().ShouldShowRV(pl, true);
 }
 

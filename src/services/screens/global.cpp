@@ -44,7 +44,7 @@ void SetLocal(Node* node) {
   }
 }
 
-bool isPadSize() { return CommonUtils::IsLE_16_10(); }
+bool isPadSize() { return CommonUtils::IsAtMost16By10(); }
 
 Ref<Node> GetParObjByPlatform(Node* node, std::string_view objNamePad, std::string_view objName) {
   node->Child(objNamePad)->SetActive(isPadSize());
@@ -54,7 +54,7 @@ Ref<Node> GetParObjByPlatform(Node* node, std::string_view objNamePad, std::stri
 
 void OpenAppStore() {
   const std::string url =
-      GlobalConfigManager::Instance().GetGlobal_Config_Number_Value(GlobalStringConfigKey::gpstore_url);
+      GlobalConfigManager::Instance().GetGlobalConfigNumberValue(GlobalStringConfigKey::gpstore_url);
   if (url.empty()) {
     DebugUtil::Log("google play store url is empty.not config key:{0},value={1}", GlobalStringConfigKey::gpstore_url,
                    url);

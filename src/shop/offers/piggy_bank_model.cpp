@@ -124,7 +124,7 @@ void PiggyBankModel::StartBank(bool isAlwaysOpen) {
   if (isAlwaysOpen) bank.SetIsAlwaysOpen(true);
 }
 
-void PiggyBankModel::Debug_ResetPiggy() {
+void PiggyBankModel::DebugResetPiggy() {
   if (!ConfigurationController::Instance().IsRelease()) ResetPiggyBank(0);
 }
 

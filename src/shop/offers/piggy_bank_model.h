@@ -34,7 +34,7 @@ class PiggyBankModel : public Singleton<PiggyBankModel> {
   void UpdatePiggyBank();
   // 0 starts a bank, and -1 leaves none.
   void ResetPiggyBank(int index);
-  void Debug_ResetPiggy();
+  void DebugResetPiggy();
 
   // Null when there is no bank.
   RowPtr<Ad::PiggyBank> PigBankConfig() const;

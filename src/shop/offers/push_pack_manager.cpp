@@ -102,7 +102,7 @@ bool PushPackManager::CanShow(PushPackType type) {
   return IsRotated(type);
 }
 
-void PushPackManager::CheckPushPack_TimeStuff(PushPackType type) {
+void PushPackManager::CheckPushPackTimeStuff(PushPackType type) {
   const auto config = PushPacks();
   if (config && IsRotated(type)) Rotation(type, PushPackData()).FollowClock(*config);
 }
@@ -112,7 +112,7 @@ int PushPackManager::GetCurrentShowPackBundleID(PushPackType type) {
   if (!config) return kNoPack;
   Data& data = PushPackData();
   if (IsRotated(type)) {
-    CheckPushPack_TimeStuff(type);
+    CheckPushPackTimeStuff(type);
     return Rotation(type, data).Draw(*config);
   }
   if (type != PushPackType::NewerPack || config->PackChain.empty()) return kNoPack;

@@ -22,7 +22,7 @@ class PushPackManager : public Singleton<PushPackManager> {
   void BuyBundleSuccess(PushPackType type);
 
   // Moves the energy or the revive pack on to its next list once its time is up.
-  void CheckPushPack_TimeStuff(PushPackType type);
+  void CheckPushPackTimeStuff(PushPackType type);
   // The pack level of the chain's current offer.
   int DealBundleIdToNewerPackIndex();
   // Seconds.

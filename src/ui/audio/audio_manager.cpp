@@ -20,7 +20,7 @@ AudioClipPtr AudioManager::LoadAudio(AudioType type, std::string_view audioName)
   const auto* folder = type == AudioType::MUSIC ? "BGM" : "Sounds";
   auto& resources = ResourcesManager::Instance();
   const AudioClipPtr clip = resources.LoadResource<AudioClip>(PathManager::AudioPath(folder, audioName));
-  return clip ? clip : resources.LoadResource<AudioClip>(PathManager::AudioPath_sm(folder, audioName));
+  return clip ? clip : resources.LoadResource<AudioClip>(PathManager::ScrewAudioPath(folder, audioName));
 }
 
 AudioClipPtr AudioManager::Require(AudioType type, std::string_view name) {

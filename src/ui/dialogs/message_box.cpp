@@ -17,9 +17,9 @@ void UIPopupMsgBoxController::Popup(const PopupInfo& info) {
 }
 
 void UIPopupMsgBoxController::PrivateAwake() {
-  OnClick(kOkButton, Bind(this, &UIPopupMsgBoxController::BtnSure_Click));
-  OnClick(kCancelButton, Bind(this, &UIPopupMsgBoxController::BtnClose_Click));
-  OnClick(kCloseButton, Bind(this, &UIPopupMsgBoxController::BtnClose_Click));
+  OnClick(kOkButton, Bind(this, &UIPopupMsgBoxController::BtnSureClick));
+  OnClick(kCancelButton, Bind(this, &UIPopupMsgBoxController::BtnCloseClick));
+  OnClick(kCloseButton, Bind(this, &UIPopupMsgBoxController::BtnCloseClick));
 }
 
 void UIPopupMsgBoxController::Show(const PopupInfo& info) {

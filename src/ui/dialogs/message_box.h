@@ -66,8 +66,8 @@ class UIPopupMsgBoxController : public UIWindowController {
   static inline bool IsLockSystemBack = false;
 
   static void Popup(const PopupInfo& info);
-  void BtnSure_Click() { CloseThen(_info.onButtonOk); }
-  void BtnClose_Click() { CloseThen(_info.onButtonCancel); }
+  void BtnSureClick() { CloseThen(_info.onButtonOk); }
+  void BtnCloseClick() { CloseThen(_info.onButtonCancel); }
   bool OnBack() override { return !_info.canBackClose || UIWindow::OnBack(); }
 
  protected:

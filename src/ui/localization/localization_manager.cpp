@@ -114,14 +114,14 @@ std::string LocalizationManager::GetLocalizedStringWithFormat(std::string_view k
   return GetLocalizedStringWithFormats(key, {content});
 }
 
-std::string LocalizationManager::GetLocalizedStringWithFormats_Mutil(std::string_view key, const Values& values) const {
+std::string LocalizationManager::GetLocalizedStringWithFormatsMutil(std::string_view key, const Values& values) const {
   const std::string text = GetLocalizedString(key);
   return text == key ? text : Format(FormatCSharp(text, values), values);
 }
 
-std::string LocalizationManager::GetLocalizedStringWithFormat_Mutils(std::string_view key,
-                                                                     const FormatArgument& content) const {
-  return GetLocalizedStringWithFormats_Mutil(key, {content});
+std::string LocalizationManager::GetLocalizedStringWithFormatMutils(std::string_view key,
+                                                                    const FormatArgument& content) const {
+  return GetLocalizedStringWithFormatsMutil(key, {content});
 }
 
 std::string LocalizationManager::FormatCSharp(std::string_view text, const Values& values) {

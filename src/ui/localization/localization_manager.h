@@ -53,8 +53,8 @@ class LocalizationManager : public Singleton<LocalizationManager> {
   std::string GetLocalizedStringWithFormat(std::string_view key, const FormatArgument& content) const;
   static std::string FormatCSharp(std::string_view text, const Values& values);
   // These fill "{0}" placeholders and then "%s" markers.
-  std::string GetLocalizedStringWithFormats_Mutil(std::string_view key, const Values& values) const;
-  std::string GetLocalizedStringWithFormat_Mutils(std::string_view key, const FormatArgument& content) const;
+  std::string GetLocalizedStringWithFormatsMutil(std::string_view key, const Values& values) const;
+  std::string GetLocalizedStringWithFormatMutils(std::string_view key, const FormatArgument& content) const;
   // Fills "%s" markers in order. Those beyond the values stay.
   static std::string Format(std::string_view text, const Values& values);
 

@@ -31,7 +31,7 @@ constexpr float kTabletPopupScale = 0.8f;
 Ref<UIRoot> instance;
 
 LayoutPtr LoadShaped(const std::string& path, LayoutPtr (*load)(const std::string&)) {
-  const LayoutPtr tablet = CommonUtils::IsLE_16_10() ? load(path + "_Pad") : nullptr;
+  const LayoutPtr tablet = CommonUtils::IsAtMost16By10() ? load(path + "_Pad") : nullptr;
   return tablet ? tablet : load(path);
 }
 
@@ -139,7 +139,8 @@ Ref<Node> UIRoot::CreateStandIn(std::string_view windowName, LayoutLoader load) 
 }
 
 void UIRoot::ScaleForTablet(Node& window, std::string_view windowName) {
-  if (CommonUtils::IsLE_16_10() && Strings::Contains(windowName, "UIPopup")) window.SetLocalScale(kTabletPopupScale);
+  if (CommonUtils::IsAtMost16By10() && Strings::Contains(windowName, "UIPopup"))
+    window.SetLocalScale(kTabletPopupScale);
 }
 
 Ref<UIWindowForRcOnly> UIRoot::CreateWindow3(std::string_view windowName, const ComponentClass& windowType,
@@ -216,7 +217,7 @@ void UIRoot::SwitchCanvasScaler(ECanvasScaler scaler) {
 }
 
 void UIRoot::SetScaleMode(bool baseOnHeight) {
-  mRoot->Require<CanvasScaler>()->SetMatchWidthOrHeight(baseOnHeight && CommonUtils::IsLE_16_10() ? 1 : 0);
+  mRoot->Require<CanvasScaler>()->SetMatchWidthOrHeight(baseOnHeight && CommonUtils::IsAtMost16By10() ? 1 : 0);
 }
 
 Vec2 UIRoot::GetScreenCanvasScale() const { return Screen::Size() / mRoot->GetRect()->Size(); }

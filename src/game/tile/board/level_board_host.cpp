@@ -151,7 +151,7 @@ class LevelBoardHost final : public BoardHost {
   // On a tablet the board keeps its size against the screen's height while the interface grows with its width, and
   // a dungeon's target panel comes down over a tall board.
   std::optional<float> Ceiling() override {
-    if (!CommonUtils::IsLE_16_10() || !DungeonOfLevel() || !Hud()) return std::nullopt;
+    if (!CommonUtils::IsAtMost16By10() || !DungeonOfLevel() || !Hud()) return std::nullopt;
     return Hud()->DungeonPanelFoot();
   }
 
@@ -173,10 +173,10 @@ class LevelBoardHost final : public BoardHost {
   bool IsChoosingProgress() override { return UIPopupChooseProgressController::IsOpenWindow; }
 
   bool IsShowingGuide() override { return Guides().IsShowingGuide(); }
-  bool IsShowingPropGuide() override { return Guides().IsShowingGuide_Skills(); }
+  bool IsShowingPropGuide() override { return Guides().IsShowingGuideSkills(); }
   void FinishGuide() override { Guides().FinishCurrent(); }
   void RegisterLessonTarget(TileLesson lesson, Node* node) override { Guides().RegisterTarget(TargetOf(lesson), node); }
-  void FinishSpecialTileLesson() override { Guides().FinishCurrent_TeachNewBlocks(); }
+  void FinishSpecialTileLesson() override { Guides().FinishCurrentTeachNewBlocks(); }
 
   void ShowClickLesson() override {
     if (!Guides().isFinished(GuideTrigger::ClickM3Item)) Guides().Trigger(GuideTrigger::ClickM3Item);

@@ -107,7 +107,7 @@ int LevelDataModel::MaxUnlockedLevelId() const { return LevelDataHelper::GetCurL
 RowPtr<TableLevelConfig> LevelDataModel::CurrLevel() const {
   switch (levelEnum) {
     case LevelEnum::Challenge:
-      return ChallengeConfigsManager::Instance().GetLevelConfig_ByIndex(GetLayoutIndex(CurrLevelID) + 1);
+      return ChallengeConfigsManager::Instance().GetLevelConfigByIndex(GetLayoutIndex(CurrLevelID) + 1);
     case LevelEnum::ChallengeNew: return newChallengeLevels->GetLevelConfig(CurrLevelID);
     case LevelEnum::FlowerDungeon:
     case LevelEnum::ParisDungeon: return DungeonLevelsOf(levelEnum)->GetLevelConfigByLevelID(CurrLevelID);

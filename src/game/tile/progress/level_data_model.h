@@ -65,9 +65,9 @@ class LevelDataModel : public Singleton<LevelDataModel> {
   void GameReviveCancel(bool timedOut = false);
   void GameFailed(QuitEnum quit);
   void GameForceQuit(bool countAsFailure);
-  void Victory_NextLevelLogic();
-  void Victory_ReplayLevelLogic();
-  void Victory_JumpHomeLogic(const std::string& placementId);
+  void VictoryNextLevelLogic();
+  void VictoryReplayLevelLogic();
+  void VictoryJumpHomeLogic(const std::string& placementId);
   void SendLevelInfoBI() const;
 
   // Before the first start these record nothing.

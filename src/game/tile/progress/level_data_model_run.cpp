@@ -214,16 +214,16 @@ void LevelDataModel::UpdateLevelFailedTimes(bool won) {
   if (!won) Groups().PlayerFail();
 }
 
-void LevelDataModel::Victory_NextLevelLogic() {
+void LevelDataModel::VictoryNextLevelLogic() {
   // The next level is not entered anew, and may be a bonus level.
   IsCollectReward = IsCoinLevel() || IsKeyLevel();
   Events().DispatchEvent(M3_PLAY_NEXT_LEVEL);
   IsLevelSecond = false;
 }
 
-void LevelDataModel::Victory_ReplayLevelLogic() { Events().DispatchEvent(M3_REPLAY_CURR_LEVEL, EventReplayData()); }
+void LevelDataModel::VictoryReplayLevelLogic() { Events().DispatchEvent(M3_REPLAY_CURR_LEVEL, EventReplayData()); }
 
-void LevelDataModel::Victory_JumpHomeLogic(const std::string& placementId) {
+void LevelDataModel::VictoryJumpHomeLogic(const std::string& placementId) {
   M3GameHelper::GoHomeCheckInterstital(placementId, [](bool showedInterstitial) {
     Events().DispatchEvent(M3_LEVEL_BOTTOM_HIDE);
     SceneFsm::Instance().ChangeState(StatusType::Transition, {StatusType::BackHome, showedInterstitial});

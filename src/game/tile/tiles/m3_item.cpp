@@ -124,7 +124,7 @@ void M3Item::SetAsBlack(bool refreshView) {
 
 void M3Item::ForceGray() {
   if (!itemView) return;
-  itemView->ShowMask_Over();
+  itemView->ShowMaskOver();
   itemView->TintDarkMask(Color::Grey());
 }
 

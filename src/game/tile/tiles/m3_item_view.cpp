@@ -108,7 +108,7 @@ void M3ItemView::ShowMask(bool mask, bool useAction) {
   if (_owner->CurCardEnum == CardEnum::Wrap) ReleaseBag();
 }
 
-void M3ItemView::ShowMask_Over() {
+void M3ItemView::ShowMaskOver() {
   _maskFade.Kill();
   _mask->SetColor(_maskColor);
   _mask->SetActive(true);

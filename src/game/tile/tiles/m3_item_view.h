@@ -40,7 +40,7 @@ class M3ItemView : public M3ItemMovable,
   // With `useAction` the tile has just been uncovered: the mask fades, and a bag falls off.
   void ShowMask(bool mask, bool useAction);
   // Darkens a tile of a full tray without covering it.
-  void ShowMask_Over();
+  void ShowMaskOver();
   bool MaskOn() const { return _maskOn; }
   void ShowDarkMask(bool mask);
   void TintDarkMask(Color color);

@@ -141,7 +141,7 @@ std::string DailyRVModel::GetCurRVShopListPerItemCDTimeString(int elementIdx) {
   return fmt::format("{:02}:{:02}", span.Minutes(), span.Seconds());
 }
 
-void DailyRVModel::DEBUG_RefreshRVShopList() {
+void DailyRVModel::DebugRefreshRVShopList() {
   if (DebugUtil::kDebugBuild) RefreshRVShopList();
 }
 

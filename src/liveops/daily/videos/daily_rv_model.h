@@ -36,7 +36,7 @@ class DailyRVModel : public Manager<DailyRVModel> {
   std::string GetCurRVShopListRestTimeString() const;
   std::string GetCurRVShopListPerItemCDTimeString(int elementIdx);
   int CurRvShopElementIdx() const;
-  void DEBUG_RefreshRVShopList();
+  void DebugRefreshRVShopList();
 
   bool Time2PopUpRVShop();
   static bool IsNoConstrainRV(std::string_view placement);

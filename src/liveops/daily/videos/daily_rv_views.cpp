@@ -85,12 +85,12 @@ void UIDailyRVItemController::Start() {
 void UIDailyRVItemController::Init(RowPtr<Ad::RVshopResource> data, int elementIdx, int showIndex, int maxIndex, bool) {
   Data = std::move(data);
   Index = elementIdx;
-  SetIconAndText_MutilRewards();
+  SetIconAndTextMutilRewards();
   RefreshState();
   Child("Icon")->SetActive(showIndex + 1 < maxIndex);
 }
 
-void UIDailyRVItemController::SetIconAndText_MutilRewards() {
+void UIDailyRVItemController::SetIconAndTextMutilRewards() {
   for (const auto& cell : std::exchange(_rewardCells, {})) cell->Destroy();
   if (!Data) return;
   const Ref<Node> list = Child(kRewardList);

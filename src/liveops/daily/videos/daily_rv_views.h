@@ -32,7 +32,7 @@ class UIDailyRVItemController : public Component {
   void Start() override;
 
  private:
-  void SetIconAndText_MutilRewards();
+  void SetIconAndTextMutilRewards();
   void OnRVAdClicked();
   void TickCooling();
   Routine Finish(float waitTime, Action<> finishCall);

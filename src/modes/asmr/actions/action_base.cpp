@@ -16,7 +16,7 @@ ActionBase::ActionBase(std::weak_ptr<ASMRCustomerTimeLineFacade> timeLineFacade,
 void ActionBase::Finish() {
   _isFinished = true;
   if (_actionConfig->FinishedTrigger != 1) return;
-  if (const auto run = TimeLine()) run->Action_FinishedCheck();
+  if (const auto run = TimeLine()) run->ActionFinishedCheck();
 }
 
 bool ActionBase::RunPaused() const {

@@ -174,7 +174,7 @@ class DragOrClickAction : public CustomerAction {
   Ref<Node> _dragTarget_go;
   std::optional<DragTarget> _dragTarget;
   TweenHandle _input_UpdateCheck;
-  std::optional<Input_DragOrClick_Handle> _input_handle;
+  std::optional<InputDragOrClickHandle> _input_handle;
 };
 
 // Tap one target.
@@ -230,7 +230,7 @@ class ClickAction : public CustomerAction {
   Ref<Node> _clickTarget_go;
   std::optional<ClickTarget> _clickTarget;
   TweenHandle _input_UpdateCheck;
-  std::optional<Input_Click_Handle> _input_handle;
+  std::optional<InputClickHandle> _input_handle;
 };
 
 // What the one-finger rub and the two-finger pinch differ in.
@@ -308,7 +308,7 @@ class SwipeAction : public CustomerAction {
 
  private:
   float TravelSoFar() const { return _traits.twoFingers ? _double->TotalDistance() : _single->totalDistance; }
-  bool EndTouch() const { return Input_SwipeSingle_Handle::EndTouch(); }
+  bool EndTouch() const { return InputSwipeSingleHandle::EndTouch(); }
 
   void ShowHint() {
     GuideHand* hand = _asmrLevel.Hand();
@@ -417,7 +417,7 @@ class SwipeAction : public CustomerAction {
     HideHint();
     StopTween(_input_UpdateCheck);
     if (_actionConfig->FinishedTrigger == 1) {
-      if (const auto run = TimeLine()) run->Action_FinishedCheck();
+      if (const auto run = TimeLine()) run->ActionFinishedCheck();
     }
     if (_finishedTimeLineId > 0) RunTimeLineOnCurrentStep(_finishedTimeLineId);
   }
@@ -426,8 +426,8 @@ class SwipeAction : public CustomerAction {
   float _totalDistance = 0;
   Vec3 _hintHandPos{0};
   TweenHandle _input_UpdateCheck;
-  std::optional<Input_SwipeSingle_Handle> _single;
-  std::optional<Input_SwipeDouble_Handle> _double;
+  std::optional<InputSwipeSingleHandle> _single;
+  std::optional<InputSwipeDoubleHandle> _double;
   std::optional<ShowTarget> _showTarget;
   std::vector<std::unique_ptr<SpinePlayer>> _spinePlayerList;
   float _progress = 0;

@@ -65,10 +65,10 @@ Vec3 ToWorld(const Camera* camera, Vec2 screen) {
   return world;
 }
 
-Input_Click_Handle::Input_Click_Handle(Ref<Camera> camera, std::function<void(Vec2)> onClick)
+InputClickHandle::InputClickHandle(Ref<Camera> camera, std::function<void(Vec2)> onClick)
     : _camera(std::move(camera)), _onClick(std::move(onClick)) {}
 
-void Input_Click_Handle::Update() {
+void InputClickHandle::Update() {
   if (!CanUpdate) return;
   const auto touches = Input::Touches();
   if (touches.empty()) {
@@ -78,16 +78,16 @@ void Input_Click_Handle::Update() {
   if (touches[0].phase == TouchPhase::Began) _onClick(Vec2(ToWorld(_camera.Get(), touches[0].position)));
 }
 
-Input_DragOrClick_Handle::Input_DragOrClick_Handle(Ref<Camera> camera, DragTarget* dragTarget,
-                                                   std::function<void(Vec2)> onBeginMove, std::function<void()> onMove,
-                                                   std::function<void()> onEndMove)
+InputDragOrClickHandle::InputDragOrClickHandle(Ref<Camera> camera, DragTarget* dragTarget,
+                                               std::function<void(Vec2)> onBeginMove, std::function<void()> onMove,
+                                               std::function<void()> onEndMove)
     : _dragTarget(dragTarget),
       _camera(std::move(camera)),
       _onBeginMove(std::move(onBeginMove)),
       _onMove(std::move(onMove)),
       _onEndMove(std::move(onEndMove)) {}
 
-void Input_DragOrClick_Handle::Update() {
+void InputDragOrClickHandle::Update() {
   if (!CanUpdate) return;
   const auto touches = Input::Touches();
   const bool touching = !touches.empty() && touches[0].IsDown();
@@ -114,25 +114,25 @@ void Input_DragOrClick_Handle::Update() {
   _onBeginMove(Vec2(point));
 }
 
-Input_SwipeSingle_Handle::Input_SwipeSingle_Handle(std::function<void()> onBeginSwipe, std::function<void()> onSwipe,
-                                                   std::function<void()> onEndSwipe)
+InputSwipeSingleHandle::InputSwipeSingleHandle(std::function<void()> onBeginSwipe, std::function<void()> onSwipe,
+                                               std::function<void()> onEndSwipe)
     : _onBeginSwipe(std::move(onBeginSwipe)), _onSwipe(std::move(onSwipe)), _onEndSwipe(std::move(onEndSwipe)) {}
 
-bool Input_SwipeSingle_Handle::EndTouch() {
+bool InputSwipeSingleHandle::EndTouch() {
   for (const Touch& touch : Input::Touches()) {
     if (touch.IsDown()) return false;
   }
   return !Input::IsMouseHeld();
 }
 
-void Input_SwipeSingle_Handle::MoveStep(Vec2 point) {
+void InputSwipeSingleHandle::MoveStep(Vec2 point) {
   swipeDistance = glm::distance(touchStartPos, point);
   totalDistance += swipeDistance;
   touchStartPos = point;
   _onSwipe();
 }
 
-void Input_SwipeSingle_Handle::Update() {
+void InputSwipeSingleHandle::Update() {
   const auto touches = Input::Touches();
   if (touches.empty()) {
     if (Input::MouseWentDown()) {
@@ -167,11 +167,11 @@ void Input_SwipeSingle_Handle::Update() {
   }
 }
 
-Input_SwipeDouble_Handle::Input_SwipeDouble_Handle(std::function<void()> onBeginSwipe, std::function<void()> onSwipe,
-                                                   std::function<void()> onEndSwipe)
+InputSwipeDoubleHandle::InputSwipeDoubleHandle(std::function<void()> onBeginSwipe, std::function<void()> onSwipe,
+                                               std::function<void()> onEndSwipe)
     : _onBeginSwipe(std::move(onBeginSwipe)), _onSwipe(std::move(onSwipe)), _onEndSwipe(std::move(onEndSwipe)) {}
 
-bool Input_SwipeDouble_Handle::WheelPinch() {
+bool InputSwipeDoubleHandle::WheelPinch() {
   constexpr float kScreenShareOfANotch = 0.03f;
   constexpr double kRestSeconds = 0.4;
   const float notches = std::abs(Input::WheelDelta().y);
@@ -190,7 +190,7 @@ bool Input_SwipeDouble_Handle::WheelPinch() {
   return true;
 }
 
-void Input_SwipeDouble_Handle::Update() {
+void InputSwipeDoubleHandle::Update() {
   if (WheelPinch()) return;
   const auto touches = Input::Touches();
   if (touches.size() == 2) {

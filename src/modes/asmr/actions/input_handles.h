@@ -71,9 +71,9 @@ class ShowTarget {
 Vec3 ToWorld(const Camera* camera, Vec2 screen);
 
 // A tap, as a world point.
-class Input_Click_Handle {
+class InputClickHandle {
  public:
-  Input_Click_Handle(Ref<Camera> camera, std::function<void(Vec2)> onClick);
+  InputClickHandle(Ref<Camera> camera, std::function<void(Vec2)> onClick);
   void Update();
 
   bool CanUpdate = true;
@@ -84,10 +84,10 @@ class Input_Click_Handle {
 };
 
 // A press that carries the tool along, and its lift.
-class Input_DragOrClick_Handle {
+class InputDragOrClickHandle {
  public:
-  Input_DragOrClick_Handle(Ref<Camera> camera, DragTarget* dragTarget, std::function<void(Vec2)> onBeginMove,
-                           std::function<void()> onMove, std::function<void()> onEndMove);
+  InputDragOrClickHandle(Ref<Camera> camera, DragTarget* dragTarget, std::function<void(Vec2)> onBeginMove,
+                         std::function<void()> onMove, std::function<void()> onEndMove);
   // A press begins only after the finger has been up while the handle listened: one held from an earlier step, or
   // from before a reset, takes nothing.
   void Update();
@@ -108,10 +108,10 @@ class Input_DragOrClick_Handle {
 };
 
 // The distance one finger travels, in pixels, summed over every touch.
-class Input_SwipeSingle_Handle {
+class InputSwipeSingleHandle {
  public:
-  Input_SwipeSingle_Handle(std::function<void()> onBeginSwipe, std::function<void()> onSwipe,
-                           std::function<void()> onEndSwipe);
+  InputSwipeSingleHandle(std::function<void()> onBeginSwipe, std::function<void()> onSwipe,
+                         std::function<void()> onEndSwipe);
   void Update();
   // No finger on the screen and the mouse button up.
   static bool EndTouch();
@@ -131,12 +131,12 @@ class Input_SwipeSingle_Handle {
 
 // How much two fingers pinch in and out, in pixels: every change of their distance counts. With a mouse the wheel
 // pinches too, each notch as far as the fingers' distance changing by a fixed share of the screen's height.
-class Input_SwipeDouble_Handle {
+class InputSwipeDoubleHandle {
  public:
-  Input_SwipeDouble_Handle(std::function<void()> onBeginSwipe, std::function<void()> onSwipe,
-                           std::function<void()> onEndSwipe);
+  InputSwipeDoubleHandle(std::function<void()> onBeginSwipe, std::function<void()> onSwipe,
+                         std::function<void()> onEndSwipe);
   void Update();
-  static bool EndTouch() { return Input_SwipeSingle_Handle::EndTouch(); }
+  static bool EndTouch() { return InputSwipeSingleHandle::EndTouch(); }
   float TotalDistance() const { return _totalDistance; }
   void SetTotalDistance(float distance) { _totalDistance = distance; }
 

@@ -39,7 +39,7 @@ class EndingShowAction : public NormalAction {
 
   void Run() override {
     uint64_t time = 0;
-    _copy = _asmrLevel.EndingShow_Begin(time);
+    _copy = _asmrLevel.EndingShowBegin(time);
     if (_copy) {
       if (const Ref<Node> camera = _copy->Find("Camera")) _camera = camera->Get<Camera>();
     }
@@ -76,7 +76,7 @@ class EndingShowAction : public NormalAction {
   void OnTimerA() {
     Ref<Animator> animator = _copy ? _copy->Get<Animator>() : nullptr;
     if (animator) animator->Play("finish");
-    _asmrLevel.EndingShow_End();
+    _asmrLevel.EndingShowEnd();
     _asmrLevel.PlaySound("yx_common_bling", false);
     if (Texts(1) && _iupdate_CameraSizeChange && !_iupdate_CameraSizeChange->IsStop()) {
       _iupdate_CameraSizeChange->Stop();
@@ -127,7 +127,7 @@ class LoadVideoClipAction : public NormalAction {
       player->SetUrl(_asmrLevel.GetVideoURL(_vedioClipNameList[i], _useSD));
       player->Prepare();
       player->prepared += Lasting(this, [weak = player](LoadVideoClipAction& self) { self.OnPrepared(weak); });
-      if ((levelId == 10 || levelId == 16) && CommonUtils::IsLE_16_10())
+      if ((levelId == 10 || levelId == 16) && CommonUtils::IsAtMost16By10())
         player->SetAspect(VideoAspect::FitHorizontally);
     }
   }
@@ -262,7 +262,7 @@ class VideoClickAction : public CustomerAction {
 
   VideoClickTraits _traits;
   TweenHandle _input_UpdateCheck;
-  std::optional<Input_Click_Handle> _input_handle;
+  std::optional<InputClickHandle> _input_handle;
   Ref<VideoPlayer> _vedioPlayer;
   Ref<AudioSource> _audioPlayer;
   float _stopTime = 0;

@@ -83,7 +83,7 @@ RowPtr<Level> Model::GetLevelConfig(int levelId) const {
   return nullptr;
 }
 
-Ref<Node> Model::Asmr_LoadLevelbyLevelId(const Level& row, Node& parent) const {
+Ref<Node> Model::AsmrLoadLevelbyLevelId(const Level& row, Node& parent) const {
   const std::string path = LevelFolder(row) + "/" + row.ResName;
   const LayoutPtr layout = ResourcesManager::Instance().LoadResource<Layout>(path);
   if (!layout) {
@@ -375,7 +375,7 @@ std::string Model::GetVideoURL(const Level& row, std::string_view videoName, boo
   const std::string key = VideoKey(row, videoName, useSD);
   if (const auto found = _videoURLMap.find(key); found != _videoURLMap.end()) return found->second;
   const std::string file = VideoFile(row, videoName, useSD);
-  const std::string path = FilePathTools::PersistentDataPath_Platform() + "/" + file;
+  const std::string path = FilePathTools::PersistentDataPathPlatform() + "/" + file;
   if (!FilePathTools::IsFileExists(file)) {
     const auto video = ResourcesManager::Instance().LoadResource<velmora::VideoFile>(key);
     if (!video) {
@@ -398,7 +398,7 @@ Routine Model::PreLoadVideoURL(RowPtr<Level> row, std::string videoName, bool us
   if (!TableRules::IsPlainName(videoName)) co_return;
   const std::string key = VideoKey(*row, videoName, useSD);
   const std::string file = VideoFile(*row, videoName, useSD);
-  const std::string path = FilePathTools::PersistentDataPath_Platform() + "/" + file;
+  const std::string path = FilePathTools::PersistentDataPathPlatform() + "/" + file;
   if (!FilePathTools::IsFileExists(file)) {
     const auto video = ResourcesManager::Instance().LoadResource<velmora::VideoFile>(key);
     if (!video) co_return;
@@ -495,7 +495,7 @@ void Model::CheckVersionFiles(std::function<void()> succ, std::function<void()> 
 
 // ---- debug
 
-void Model::Debug_UnlockAllLevel() {
+void Model::DebugUnlockAllLevel() {
   const Rows<Level> levels = GetLevels();
   if (levels.size() <= 3) return;
   for (size_t i = 0; i < levels.size() - 3; ++i) {
@@ -505,6 +505,6 @@ void Model::Debug_UnlockAllLevel() {
   }
 }
 
-void Model::Debug_OverInstallClearVersion() { Profile().SetIsClearVersion(0); }
+void Model::DebugOverInstallClearVersion() { Profile().SetIsClearVersion(0); }
 
 }  // namespace velmora::ASMR

@@ -57,7 +57,7 @@ class Model : public Singleton<Model> {
   RowPtr<Level> GetLevel1Config() const { return GetLevelConfig(1); }
   RowPtr<Level> GetLevelConfig(int levelId) const;
   // Null, logged, when the level's object is missing.
-  Ref<Node> Asmr_LoadLevelbyLevelId(const Level& row, Node& parent) const;
+  Ref<Node> AsmrLoadLevelbyLevelId(const Level& row, Node& parent) const;
   // Null, with the player told and sent home, when the level cannot run: it has no steps or no object.
   ASMRLevel* CreateASMRLevel(RowPtr<Level> row, int mapId);
   void DestoryASMRLevel();
@@ -137,8 +137,8 @@ class Model : public Singleton<Model> {
   std::map<int, DownloadStateEntry> DownloadInfo;
 
   // ---- for the debug tools
-  void Debug_UnlockAllLevel();
-  void Debug_OverInstallClearVersion();
+  void DebugUnlockAllLevel();
+  void DebugOverInstallClearVersion();
 
  private:
   static int GetIdOf(const LevelInfoPtr& record);

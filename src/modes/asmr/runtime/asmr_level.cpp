@@ -121,10 +121,10 @@ void ASMRCustomerTimeLineFacade::Run() {
     if (action->IsNeedWaitFinished()) _watiFinishedActionList.push_back(action);
     _allActionList.push_back(std::move(action));
   }
-  if (_watiFinishedActionList.empty()) Action_FinishedCheck();
+  if (_watiFinishedActionList.empty()) ActionFinishedCheck();
 }
 
-void ASMRCustomerTimeLineFacade::Action_FinishedCheck() {
+void ASMRCustomerTimeLineFacade::ActionFinishedCheck() {
   // A run released with its step still completes when an action of it ends late: its wait list is empty then, so its
   // finishing actions run and it counts for the step that is current.
   for (const ActionPtr& action : _watiFinishedActionList) {
@@ -226,7 +226,7 @@ ASMRLevel::ASMRLevel(RowPtr<Level> levelConfig, int currentMapId)
   _copiesTakenAtStart = ProfileCopiesTaken();
   Model& model = Model::Instance();
   _asmrRoot = Node::Create("AsmrStudio");
-  _asmrLevel_go = model.Asmr_LoadLevelbyLevelId(_levelContext.LevelConfig(), *_asmrRoot);
+  _asmrLevel_go = model.AsmrLoadLevelbyLevelId(_levelContext.LevelConfig(), *_asmrRoot);
   if (!_asmrLevel_go || _levelContext.StepList().empty()) {
     if (_levelContext.StepList().empty())
       DebugUtil::LogError("ASMR Error:Level{0} has no steps.", _levelContext.LevelConfig().Id);
@@ -250,7 +250,7 @@ ASMRLevel::ASMRLevel(RowPtr<Level> levelConfig, int currentMapId)
   UILevelController::Open(*this);
   RunStep();
   HapticsManager::Init();
-  const auto& info = _levelContext.Current_S_LevelInfo();
+  const auto& info = _levelContext.CurrentSLevelInfo();
   GameBIManager::Instance().SendGameEvent(GameEventType::GameEventAsmrEnterLevel,
                                           std::to_string(_levelContext.LevelConfig().Id),
                                           std::to_string(info ? info->MaxComplete() : 0));
@@ -302,7 +302,7 @@ void ASMRLevel::Release() {
 void ASMRLevel::OnCurrentStepFinished() {
   const Ref<UILevelController> window = UILevelController::GetWindow();
   _levelContext.NextStep();
-  const auto& info = _levelContext.Current_S_LevelInfo();
+  const auto& info = _levelContext.CurrentSLevelInfo();
   const int steps = static_cast<int>(_levelContext.StepList().size());
   if (!_levelContext.IsFinishedAllStep()) {
     const int index = _levelContext.StepIndex();
@@ -324,10 +324,10 @@ void ASMRLevel::OnCurrentStepFinished() {
   if (window) window->SetFinishLevel();
 }
 
-void ASMRLevel::Debug_FinishedCurrentLevel() {
+void ASMRLevel::DebugFinishedCurrentLevel() {
   if (_curStepFacade) _curStepFacade->Stop();
   _levelContext.SetFinishedAllStep();
-  const auto& info = _levelContext.Current_S_LevelInfo();
+  const auto& info = _levelContext.CurrentSLevelInfo();
   if (info && !info->IsFinished()) {
     info->SetIsFinished(true);
     info->SetMaxComplete(100);
@@ -367,9 +367,9 @@ void ASMRLevel::UpdateProgress(float value) {
   if (const Ref<UILevelController> window = UILevelController::GetWindow()) window->OnProgressChanged(value);
 }
 
-Ref<Node> ASMRLevel::EndingShow_Begin(uint64_t& animTime) {
+Ref<Node> ASMRLevel::EndingShowBegin(uint64_t& animTime) {
   UIManager::Instance().CloseWindow(UINameConst::UINotice, true);
-  Ref<Node> copy = Model::Instance().Asmr_LoadLevelbyLevelId(_levelContext.LevelConfig(), *_asmrRoot);
+  Ref<Node> copy = Model::Instance().AsmrLoadLevelbyLevelId(_levelContext.LevelConfig(), *_asmrRoot);
   if (copy) {
     copy->SetActive(false);
     copy->SetLocalPosition(kCopyOutOfSight);
@@ -388,7 +388,7 @@ Ref<Node> ASMRLevel::EndingShow_Begin(uint64_t& animTime) {
   return copy;
 }
 
-void ASMRLevel::EndingShow_End() { UIASMRFinishController::Close(); }
+void ASMRLevel::EndingShowEnd() { UIASMRFinishController::Close(); }
 
 int ASMRLevel::ScreenHeight() const { return Screen::Height(); }
 

@@ -40,7 +40,7 @@ class ASMRLevelContext {
   int StepIndex() const { return _stepIndex; }
   bool IsFinishedAllStep() const { return _isFinishedAllStep; }
   void SetFinishedAllStep() { _isFinishedAllStep = true; }
-  const std::shared_ptr<StorageASMRLevelInfo>& Current_S_LevelInfo() const { return _current_S_LevelInfo; }
+  const std::shared_ptr<StorageASMRLevelInfo>& CurrentSLevelInfo() const { return _current_S_LevelInfo; }
   int CurrentMapId() const { return _currentMapId; }
   // Null when the level has no steps; an index past the end is first pulled back to the last.
   RowPtr<Step> CurrentStepConfig();
@@ -76,7 +76,7 @@ class ASMRCustomerTimeLineFacade : public std::enable_shared_from_this<ASMRCusto
 
   void Run();
   // Completes the run once every waited action has finished: its finishing actions, its callback and its count.
-  void Action_FinishedCheck();
+  void ActionFinishedCheck();
   void SetFinishedCB(std::function<void()> callback) { _finished_callback = std::move(callback); }
   void Puase() { _isPuase = true; }
   void Resume() { _isPuase = false; }
@@ -143,7 +143,7 @@ class ASMRLevel {
   void Release();
 
   void OnCurrentStepFinished();
-  void Debug_FinishedCurrentLevel();
+  void DebugFinishedCurrentLevel();
 
   // A short vibration, unless the player turned vibration off.
   void VibrationShort();
@@ -161,8 +161,8 @@ class ASMRLevel {
   void UpdateProgress(float value);
 
   // Opens the ending window and gives a hidden copy of the level object and the window's opening time.
-  Ref<Node> EndingShow_Begin(uint64_t& animTime);
-  void EndingShow_End();
+  Ref<Node> EndingShowBegin(uint64_t& animTime);
+  void EndingShowEnd();
 
   Ref<Node> ASMRLevelRoot() const { return _asmrLevel_go; }
   Ref<Node> StudioRoot() const { return _asmrRoot; }

@@ -14,7 +14,7 @@
 namespace velmora::ASMR {
 
 void AdjustPadRoot::Awake() {
-  if (CommonUtils::IsLE_16_10()) OwnNode().SetLocalScale(Vec3(FitScale));
+  if (CommonUtils::IsAtMost16By10()) OwnNode().SetLocalScale(Vec3(FitScale));
 }
 
 void OperateTarget_MoseDown::ExcuteTask() {

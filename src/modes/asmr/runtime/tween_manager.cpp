@@ -51,10 +51,10 @@ class TimedTween : public IUpdateTween {
   bool _running = true;
 };
 
-class Tween_MoveTo : public TimedTween {
+class TweenMoveTo : public TimedTween {
  public:
-  Tween_MoveTo(Node& target, Vec3 initPos, Vec3 aimPos, bool local, uint64_t start, uint64_t useTime,
-               std::function<void()> finished)
+  TweenMoveTo(Node& target, Vec3 initPos, Vec3 aimPos, bool local, uint64_t start, uint64_t useTime,
+              std::function<void()> finished)
       : TimedTween(start, useTime, std::move(finished)), _moveTarget(&target), _aimPos(aimPos), _local(local) {
     if (glm::dot(initPos, initPos) >= 1e-10f) Place(initPos);
     _orgPos = local ? target.LocalPosition() : target.Position();
@@ -79,10 +79,9 @@ class Tween_MoveTo : public TimedTween {
   bool _local;
 };
 
-class Tween_CameraSizeChange : public TimedTween {
+class TweenCameraSizeChange : public TimedTween {
  public:
-  Tween_CameraSizeChange(Camera& camera, float aimSize, uint64_t start, uint64_t useTime,
-                         std::function<void()> finished)
+  TweenCameraSizeChange(Camera& camera, float aimSize, uint64_t start, uint64_t useTime, std::function<void()> finished)
       : TimedTween(start, useTime, std::move(finished)),
         _canmeraTarget(&camera),
         _aimSize(aimSize),
@@ -100,9 +99,9 @@ class Tween_CameraSizeChange : public TimedTween {
   float _orgSize;
 };
 
-class Tween_MoveCycle : public IUpdateTween {
+class TweenMoveCycle : public IUpdateTween {
  public:
-  Tween_MoveCycle(Node& target, Vec3 startPos, Vec3 aimPos, uint64_t start, uint64_t useTime)
+  TweenMoveCycle(Node& target, Vec3 startPos, Vec3 aimPos, uint64_t start, uint64_t useTime)
       : _moveTarget(&target), _tempStartPos(startPos), _tempAimPos(aimPos), _useTime(useTime), _legStart(start) {
     target.SetPosition(startPos);
   }
@@ -132,9 +131,9 @@ class Tween_MoveCycle : public IUpdateTween {
   bool _running = true;
 };
 
-class Tween_UpdateCheck : public IUpdateTween {
+class TweenUpdateCheck : public IUpdateTween {
  public:
-  explicit Tween_UpdateCheck(std::function<void()> update) : _update_cb(std::move(update)) {}
+  explicit TweenUpdateCheck(std::function<void()> update) : _update_cb(std::move(update)) {}
 
   bool IsStop() const override { return !_running; }
   void Stop() override { _running = false; }
@@ -188,25 +187,25 @@ TweenHandle TweenManager::Keep(TweenHandle tween) {
 
 TweenHandle TweenManager::MoveTo(Node& target, Vec3 initPos, Vec3 aimPos, uint64_t timeMs,
                                  std::function<void()> complete) {
-  return Keep(std::make_shared<Tween_MoveTo>(target, initPos, aimPos, false, _nowTime, timeMs, std::move(complete)));
+  return Keep(std::make_shared<TweenMoveTo>(target, initPos, aimPos, false, _nowTime, timeMs, std::move(complete)));
 }
 
 TweenHandle TweenManager::LocalMoveTo(Node& target, Vec3 initPos, Vec3 aimPos, uint64_t timeMs,
                                       std::function<void()> complete) {
-  return Keep(std::make_shared<Tween_MoveTo>(target, initPos, aimPos, true, _nowTime, timeMs, std::move(complete)));
+  return Keep(std::make_shared<TweenMoveTo>(target, initPos, aimPos, true, _nowTime, timeMs, std::move(complete)));
 }
 
 TweenHandle TweenManager::MoveToCycle(Node& target, Vec3 startPos, Vec3 aimPos, uint64_t timeMs) {
-  return Keep(std::make_shared<Tween_MoveCycle>(target, startPos, aimPos, _nowTime, timeMs));
+  return Keep(std::make_shared<TweenMoveCycle>(target, startPos, aimPos, _nowTime, timeMs));
 }
 
 TweenHandle TweenManager::CameraSizeChange(Camera& camera, float aimSize, uint64_t timeMs,
                                            std::function<void()> complete) {
-  return Keep(std::make_shared<Tween_CameraSizeChange>(camera, aimSize, _nowTime, timeMs, std::move(complete)));
+  return Keep(std::make_shared<TweenCameraSizeChange>(camera, aimSize, _nowTime, timeMs, std::move(complete)));
 }
 
 TweenHandle TweenManager::UpdateCheck(std::function<void()> update) {
-  return Keep(std::make_shared<Tween_UpdateCheck>(std::move(update)));
+  return Keep(std::make_shared<TweenUpdateCheck>(std::move(update)));
 }
 
 void StopTween(TweenHandle& handle) {

@@ -55,10 +55,10 @@ void LevelCell::Texts() {
 
 void LevelCell::InitData(RowPtr<Step> stepConfig, int stepCount, int totalStepCount) {
   _stepConfig = std::move(stepConfig);
-  InitData_New(stepCount, totalStepCount);
+  InitDataNew(stepCount, totalStepCount);
 }
 
-void LevelCell::InitData_New(int stepCount, int totalStepCount) {
+void LevelCell::InitDataNew(int stepCount, int totalStepCount) {
   _stepCount = stepCount;
   _totalStepCount = totalStepCount;
   SetState(stepCount == 1 ? State::Actvie : State::Normal);
@@ -260,7 +260,7 @@ void UILevelController::SetCellsProgress(int groupIndex, int, int, int groupCoun
     _lcells[groupIndex]->SetState(LevelCell::State::Actvie);
   ASMRLevel* level = _uiLevelData.Level();
   if (!level || groupCount <= 0) return;
-  const auto& info = level->LevelContext().Current_S_LevelInfo();
+  const auto& info = level->LevelContext().CurrentSLevelInfo();
   const int complete = std::min(100, static_cast<int>(static_cast<float>(groupIndex) / groupCount * 100));
   if (info && info->MaxComplete() < complete) info->SetMaxComplete(complete);
 }

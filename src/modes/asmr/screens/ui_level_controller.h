@@ -37,7 +37,7 @@ class LevelCell : public Component {
   void SetState(State state);
   State CurrentState() const { return _state; }
   void InitData(RowPtr<Step> stepConfig, int stepCount, int totalStepCount);
-  void InitData_New(int stepCount, int totalStepCount);
+  void InitDataNew(int stepCount, int totalStepCount);
   void InitUI(int stepCount, int totalStepCount, std::string_view iconName);
   void SetProgress(float) {}
 

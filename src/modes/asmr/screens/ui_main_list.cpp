@@ -434,7 +434,7 @@ void MainCell::StartBundleDownload() {
       if (self->_failed) return self->DownloadFailed();
       self->DownloadSucceeded();
     };
-    DynamicDownloadManager::Instance().Download_ASMR(info);
+    DynamicDownloadManager::Instance().DownloadASMR(info);
   }
 }
 

@@ -56,9 +56,9 @@ struct LevelWindowsOfScreens : ScrewLevelWindowsPort {
 
 // Late deliveries of screw products that the main store's recovery finds.
 struct LateScrewPayments : ScrewShopPort {
-  void OnPurchased_BuDan(bool success, const std::string& productId, ProductPtr product,
-                         PurchaseFailureReason reason) override {
-    ShopModel::Instance().OnPurchased_BuDan(success, productId, std::move(product), reason);
+  void OnPurchasedBuDan(bool success, const std::string& productId, ProductPtr product,
+                        PurchaseFailureReason reason) override {
+    ShopModel::Instance().OnPurchasedBuDan(success, productId, std::move(product), reason);
   }
 };
 

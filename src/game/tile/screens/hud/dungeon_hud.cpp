@@ -25,7 +25,7 @@ namespace {
 float ScaleOfTrayFace() {
   constexpr float kPhoneCameraSize = 7.2f;
 
-  if (!CommonUtils::IsLE_16_10()) return 1;
+  if (!CommonUtils::IsAtMost16By10()) return 1;
   const auto canvas = UIRoot::Instance().mRootCanvas;
   return canvas->GetRect()->Height() / canvas->Get<CanvasScaler>()->ReferenceResolution().y * kPhoneCameraSize /
          M3GameManager::Instance().sceneCameras->OrthographicSize();

@@ -107,7 +107,7 @@ void UIGamePropsButton::JoinLesson() {
 
   _lesson = lesson;
   GuideSubSystem::Instance().RegisterTarget(lesson->target, GetNode());
-  LevelEvents().AddEvent(lesson->revealEvent, Bind(this, &UIGamePropsButton::SetCanvasShow_WhenGuide));
+  LevelEvents().AddEvent(lesson->revealEvent, Bind(this, &UIGamePropsButton::SetCanvasShowWhenGuide));
 }
 
 void UIGamePropsButton::CheckIfShowProps() {
@@ -126,7 +126,7 @@ void UIGamePropsButton::SetCanvasGroup(bool show) {
   if (show) ShowFreeTip(false);
 }
 
-void UIGamePropsButton::SetCanvasShow_WhenGuide() {
+void UIGamePropsButton::SetCanvasShowWhenGuide() {
   if (_revealed) return;
   SetCanvasGroup(true);
   ShowFreeTip(true);
@@ -172,7 +172,7 @@ void UIGamePropsButton::DoBreatheAnimation() {
 void UIGamePropsButton::OnBtnUseProp() {
   GuideSubSystem& guides = GuideSubSystem::Instance();
   const bool isMyLesson = _lesson && guides.CurPropSkillsGuideIsSameWithMe(_lesson->guideId);
-  if ((guides.IsShowingGuide_Skills() && !isMyLesson) || Level().IsGamePause) return;
+  if ((guides.IsShowingGuideSkills() && !isMyLesson) || Level().IsGamePause) return;
   // A level already won takes no prop, spends none and sells none: so is one whose last tile, or whose last target's
   // triple, is on its way.
   if (_boardTaken || Level().IsGameOver ||
@@ -181,7 +181,7 @@ void UIGamePropsButton::OnBtnUseProp() {
 
   PlayButtonSound();
   M3GameHelper::UseGameProp(ToInt(_prop), _onClickAction, _freeTip->ActiveSelf());
-  guides.FinishCurrent_PropsSkill();
+  guides.FinishCurrentPropsSkill();
   ShowFreeTip(false);
   StorageManager::GetStorage<StorageM3Game>()->SetLastUseCoinOrPropLevel(LevelNumber());
   winStreakScreens->AddUseBoostCount();

@@ -36,7 +36,7 @@ class UIGamePropsButton : public Component {
   void JoinLesson();
   void CheckIfShowProps();
   void SetCanvasGroup(bool show);
-  void SetCanvasShow_WhenGuide();
+  void SetCanvasShowWhenGuide();
   void ShowFreeTip(bool show);
 
   void AutoLock();

@@ -196,7 +196,7 @@ void UIReviveController::BuyBundleSuccessBack() {
 
 void UIReviveController::FakeOldFunc() {
   StopRoutine(_discountClock);
-  ShowPrice(M3ConfigManager::Instance().GetGlobal_Config_Number_Value("ReviveCoinAmountOff"));
+  ShowPrice(M3ConfigManager::Instance().GetGlobalConfigNumberValue("ReviveCoinAmountOff"));
   _discountGroup->SetActive(true);
   UpdateCdTime();
   _discountClock = CallRepeating(1, 1, Bind(this, &UIReviveController::UpdateCdTime));

@@ -208,7 +208,7 @@ void UIGameVictoryController::GotoNextLevel() {
   // The interstitial may answer after the wait for it has run out.
   if (IsClosing()) return;
   M3GameManager::SendContinueBi();
-  Close([] { Level().Victory_NextLevelLogic(); });
+  Close([] { Level().VictoryNextLevelLogic(); });
 }
 
 void UIGameVictoryController::OnBtnReplay() {
@@ -217,7 +217,7 @@ void UIGameVictoryController::OnBtnReplay() {
   UIRoot::Instance().AddTouchBlock();
   Close([] {
     UIRoot::Instance().RemoveTouchBlock();
-    Level().Victory_ReplayLevelLogic();
+    Level().VictoryReplayLevelLogic();
   });
 }
 
@@ -236,7 +236,7 @@ void UIGameVictoryController::BackHome(std::string closingState) {
     if (winStreakScreens->IsCanPopOnGameWin()) {
       winStreakScreens->OpenMainWindow(placement, QuitEnum::FailedQuit, false);
     } else {
-      Level().Victory_JumpHomeLogic(placement);
+      Level().VictoryJumpHomeLogic(placement);
     }
   };
   Close(leave, std::move(closingState));

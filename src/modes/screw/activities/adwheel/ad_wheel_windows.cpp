@@ -95,7 +95,7 @@ void UIADWheelRewardMainController::InitView() {
           place.reward.id == ResourceId::Coin
               ? ResourcesManager::Instance().GetSpriteVariant("GameUI", "ui_common_icon_jinbidui")
               : place.reward.GetIconSprite());
-      place.node->Child<LocalizeTextMeshProUGUI>("NumberText")->SetText(place.reward.GetResNumShow_New());
+      place.node->Child<LocalizeTextMeshProUGUI>("NumberText")->SetText(place.reward.GetResNumShowNew());
     }
   }
   StopRoutine(_lights);

@@ -112,7 +112,7 @@ void BattlePassRewardBoxController::RegisterUI(UIWindowLayer layer, UIWindowType
 void BattlePassRewardBoxController::Show(const Args& objs) { UIManager::Instance().OpenWindow(kPath, objs); }
 
 void BattlePassRewardBoxController::PrivateAwake() {
-  OnClick("Root/e_CollectBtn", Bind(this, &BattlePassRewardBoxController::OnClick_CollectBtn), /*playAudio=*/false);
+  OnClick("Root/e_CollectBtn", Bind(this, &BattlePassRewardBoxController::OnClickCollectBtn), /*playAudio=*/false);
 }
 
 void BattlePassRewardBoxController::OnOpenWindow(const Args& args) {
@@ -145,7 +145,7 @@ void BattlePassRewardBoxController::OnOpenWindow(const Args& args) {
   set("Root/Box/e_di/e_guan/e_guan02", "close", 2);
 }
 
-void BattlePassRewardBoxController::OnClick_CollectBtn() {
+void BattlePassRewardBoxController::OnClickCollectBtn() {
   if (std::exchange(isPlayingAnim, true)) return;
   AudioManager::Instance().PlaySound(kClickSound);
   StartRoutine(CommonUtils::PlayAnimation(OwnNode().Get<Animator>(), kHideClip, {}, Guard(this, [this] {

@@ -64,7 +64,7 @@ class BattlePassRewardBoxController : public UIWindowController {
  private:
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
-  void OnClick_CollectBtn();
+  void OnClickCollectBtn();
 
   bool isPlayingAnim = false;
   int showType = 0;

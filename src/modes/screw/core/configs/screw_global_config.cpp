@@ -42,7 +42,7 @@ void GlobalConfigManager::InitTableConfigs() {
 }
 
 int GlobalConfigManager::GetNumValue(std::string_view key) const {
-  return Numbers::TryParseInt(GetGlobal_Config_Number_Value(key)).value_or(0);
+  return Numbers::TryParseInt(GetGlobalConfigNumberValue(key)).value_or(0);
 }
 
 std::string GlobalConfigManager::GetSoundName(int id) const {

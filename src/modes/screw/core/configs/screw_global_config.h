@@ -17,7 +17,7 @@ class GlobalConfigManager : public Singleton<GlobalConfigManager> {
   // Throws TableError for a faulty table, and then keeps every table as it was.
   void InitTableConfigs();
 
-  std::string GetGlobal_Config_Number_Value(std::string_view key) const { return _tables.numbers.Value(key); }
+  std::string GetGlobalConfigNumberValue(std::string_view key) const { return _tables.numbers.Value(key); }
   // 0 when the key is missing or its value is no whole number.
   int GetNumValue(std::string_view key) const;
 

@@ -97,19 +97,18 @@ bool AdditionalPlay_Rope::UnlockComplete(bool force) {
 
 // Ice
 
-AdditionalPlay_Freeze::AdditionalPlay_Freeze(Ref<Node> go, ScrewItem* screw)
-    : AdditionalPlayBase(std::move(go), screw) {
+AdditionalPlayFreeze::AdditionalPlayFreeze(Ref<Node> go, ScrewItem* screw) : AdditionalPlayBase(std::move(go), screw) {
   autoUnlock = true;
 }
 
-bool AdditionalPlay_Freeze::UnlockOnce(bool force) {
+bool AdditionalPlayFreeze::UnlockOnce(bool force) {
   if (!AdditionalPlayBase::UnlockOnce(force) || !ScrewRules::CrackIce(curStep)) return false;
   PlaySound(kIceCrackSound);
   PlayOn(additionalPlayGo, fmt::format("IceCrack{}", curStep));
   return true;
 }
 
-bool AdditionalPlay_Freeze::UnlockComplete(bool force) {
+bool AdditionalPlayFreeze::UnlockComplete(bool force) {
   if (!AdditionalPlayBase::UnlockComplete(force)) return false;
   DestroyGo();
   isUnlockComplete = true;
@@ -119,13 +118,13 @@ bool AdditionalPlay_Freeze::UnlockComplete(bool force) {
 
 // Switch
 
-AdditionalPlay_Switch::AdditionalPlay_Switch(Ref<Node> go, ScrewItem* screw, bool isOpen)
+AdditionalPlaySwitch::AdditionalPlaySwitch(Ref<Node> go, ScrewItem* screw, bool isOpen)
     : AdditionalPlayBase(std::move(go), screw), isOpen(isOpen) {
   autoUnlock = true;
   PlayOn(additionalPlayGo, isOpen ? "Switch_Open" : "Switch_Close");
 }
 
-bool AdditionalPlay_Switch::UnlockOnce(bool force) {
+bool AdditionalPlaySwitch::UnlockOnce(bool force) {
   if (!AdditionalPlayBase::UnlockOnce(force)) return false;
   ScrewRules::FlipSwitch(isOpen);
   PlaySound(kSwitchSound);
@@ -133,7 +132,7 @@ bool AdditionalPlay_Switch::UnlockOnce(bool force) {
   return true;
 }
 
-bool AdditionalPlay_Switch::UnlockComplete(bool force) {
+bool AdditionalPlaySwitch::UnlockComplete(bool force) {
   if (!AdditionalPlayBase::UnlockComplete(force)) return false;
   DestroyGo();
   isUnlockComplete = true;
@@ -143,25 +142,25 @@ bool AdditionalPlay_Switch::UnlockComplete(bool force) {
 
 // Bomb
 
-AdditionalPlay_Boom::AdditionalPlay_Boom(Ref<Node> go, ScrewItem* screw, int step)
+AdditionalPlayBoom::AdditionalPlayBoom(Ref<Node> go, ScrewItem* screw, int step)
     : AdditionalPlayBase(std::move(go), screw), step(step) {
   autoUnlock = true;
   ShowStep();
 }
 
-void AdditionalPlay_Boom::ShowStep() {
+void AdditionalPlayBoom::ShowStep() {
   if (!HasGo()) return;
   if (const Ref<Node> number = additionalPlayGo->Find("Root/txt_remainStep"))
     if (const Ref<WorldText> text = number->Get<WorldText>()) text->SetText(std::to_string(step));
 }
 
-void AdditionalPlay_Boom::OnIsShowFire(bool show) {
+void AdditionalPlayBoom::OnIsShowFire(bool show) {
   if (!HasGo()) return;
   if (!fireObj) fireObj = additionalPlayGo->Find("Root/TEX");
   if (fireObj && fireObj->ActiveSelf() != show) fireObj->SetActive(show);
 }
 
-bool AdditionalPlay_Boom::UnlockOnce(bool force) {
+bool AdditionalPlayBoom::UnlockOnce(bool force) {
   if (!AdditionalPlayBase::UnlockOnce(force) || step <= 0) return false;
   const bool burst = ScrewRules::BurnFuse(step);
   ShowStep();
@@ -191,7 +190,7 @@ bool AdditionalPlay_Boom::UnlockOnce(bool force) {
   return true;
 }
 
-bool AdditionalPlay_Boom::UnlockComplete(bool force) {
+bool AdditionalPlayBoom::UnlockComplete(bool force) {
   if (!AdditionalPlayBase::UnlockComplete(force)) return false;
   DestroyGo();
   isUnlockComplete = true;
@@ -201,10 +200,10 @@ bool AdditionalPlay_Boom::UnlockComplete(bool force) {
 
 // Chain lock and its links
 
-AdditionalPlay_ChainLock::AdditionalPlay_ChainLock(Ref<Node> go, ScrewItem* screw, std::vector<Ref<Node>> rings)
+AdditionalPlayChainLock::AdditionalPlayChainLock(Ref<Node> go, ScrewItem* screw, std::vector<Ref<Node>> rings)
     : AdditionalPlayBase(std::move(go), screw), lockChainGos(std::move(rings)) {}
 
-bool AdditionalPlay_ChainLock::UnlockOnce(bool force) {
+bool AdditionalPlayChainLock::UnlockOnce(bool force) {
   if (!AdditionalPlayBase::UnlockOnce(force) || lockChainGos.empty()) return false;
   // The first ring drops, turning as it goes.
   const Ref<Node> ring = lockChainGos.front();
@@ -239,12 +238,12 @@ bool AdditionalPlay_ChainLink::UnlockComplete(bool force) {
 
 // Lock and key
 
-AdditionalPlay_Lock::AdditionalPlay_Lock(Ref<Node> go, ScrewItem* screw, int connectId)
+AdditionalPlayLock::AdditionalPlayLock(Ref<Node> go, ScrewItem* screw, int connectId)
     : AdditionalPlayBase(std::move(go), screw), connectId(connectId) {
   manualUnlockComplete = true;
 }
 
-bool AdditionalPlay_Lock::UnlockComplete(bool force) {
+bool AdditionalPlayLock::UnlockComplete(bool force) {
   if (!AdditionalPlayBase::UnlockComplete(force)) return false;
   isUnlockComplete = true;
   isUnlock = true;
@@ -257,10 +256,10 @@ bool AdditionalPlay_Lock::UnlockComplete(bool force) {
   return true;
 }
 
-AdditionalPlay_LockKey::AdditionalPlay_LockKey(Ref<Node> go, ScrewItem* screw, int connectId)
+AdditionalPlayLockKey::AdditionalPlayLockKey(Ref<Node> go, ScrewItem* screw, int connectId)
     : AdditionalPlayBase(std::move(go), screw), connectId(connectId) {}
 
-bool AdditionalPlay_LockKey::UnlockComplete(bool force) {
+bool AdditionalPlayLockKey::UnlockComplete(bool force) {
   if (!AdditionalPlayBase::UnlockComplete(force)) return false;
   ScrewItemData* locked = ScrewOf(connectId);
   if (!locked) return true;
@@ -277,17 +276,17 @@ bool AdditionalPlay_LockKey::UnlockComplete(bool force) {
 
 // Swap rope
 
-AdditionalPlay_SwapRope::AdditionalPlay_SwapRope(Ref<Node> go, ScrewItem* screw, int connectId)
+AdditionalPlaySwapRope::AdditionalPlaySwapRope(Ref<Node> go, ScrewItem* screw, int connectId)
     : AdditionalPlayBase(std::move(go), screw), connectId(connectId) {
   autoUnlock = true;
 }
 
-bool AdditionalPlay_SwapRope::IsUnlock() const {
+bool AdditionalPlaySwapRope::IsUnlock() const {
   ScrewItemData* other = ScrewOf(connectId);
   return !other || !other->GetAdditionPlay(EAdditionalPlayType::SwapRope) || other->IsUncovered();
 }
 
-bool AdditionalPlay_SwapRope::UnlockOnce(bool force) {
+bool AdditionalPlaySwapRope::UnlockOnce(bool force) {
   const int own = holdScrewItem && holdScrewItem->Data() ? holdScrewItem->Data()->GetScrewData().id : 0;
   if (!ScrewRules::SwapTrades(own, connectId, curScrewId)) return false;
   ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance();
@@ -302,7 +301,7 @@ bool AdditionalPlay_SwapRope::UnlockOnce(bool force) {
   return true;
 }
 
-void AdditionalPlay_SwapRope::ChangeAdditionalPlay() {
+void AdditionalPlaySwapRope::ChangeAdditionalPlay() {
   ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance();
   ScrewItemData* other = ScrewOf(connectId);
   if (!other || !manager || !manager->IsSwapRopeMainScrew(connectId) || !holdScrewItem || !holdScrewItem->Data())
@@ -324,7 +323,7 @@ void AdditionalPlay_SwapRope::ChangeAdditionalPlay() {
   manager->FollowTrade(holdScrewItem->Data()->GetScrewData().id, connectId);
 }
 
-bool AdditionalPlay_SwapRope::UnlockComplete(bool force) {
+bool AdditionalPlaySwapRope::UnlockComplete(bool force) {
   if (!AdditionalPlayBase::UnlockComplete(force)) return false;
   ScrewItemData* other = ScrewOf(connectId);
   if (!other || !HasGo()) return true;

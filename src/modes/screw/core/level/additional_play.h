@@ -59,8 +59,8 @@ class AdditionalPlay_Rope : public AdditionalPlayBase {
   int ConnectId() const { return connectId; }
   // Leads to the other of a swap pair that has traded, when it led to one of them.
   void FollowTrade(int id, int partner) { connectId = ScrewRules::TradedEnd(connectId, id, partner); }
-  Ref<HingeJoint2D> HightJoint_start() const { return hightJoint_start; }
-  Ref<HingeJoint2D> HightJoint_end() const { return hightJoint_end; }
+  Ref<HingeJoint2D> HightJointStart() const { return hightJoint_start; }
+  Ref<HingeJoint2D> HightJointEnd() const { return hightJoint_end; }
 
  private:
   int connectId;
@@ -68,9 +68,9 @@ class AdditionalPlay_Rope : public AdditionalPlayBase {
   Ref<HingeJoint2D> hightJoint_end;
 };
 
-class AdditionalPlay_Freeze : public AdditionalPlayBase {
+class AdditionalPlayFreeze : public AdditionalPlayBase {
  public:
-  AdditionalPlay_Freeze(Ref<Node> go, ScrewItem* screw);
+  AdditionalPlayFreeze(Ref<Node> go, ScrewItem* screw);
   bool IsUnlock() const override { return !ScrewRules::IceHolds(curStep); }
   bool UnlockOnce(bool force) override;
   bool UnlockComplete(bool force) override;
@@ -81,9 +81,9 @@ class AdditionalPlay_Freeze : public AdditionalPlayBase {
   int curStep = 0;
 };
 
-class AdditionalPlay_Switch : public AdditionalPlayBase {
+class AdditionalPlaySwitch : public AdditionalPlayBase {
  public:
-  AdditionalPlay_Switch(Ref<Node> go, ScrewItem* screw, bool isOpen);
+  AdditionalPlaySwitch(Ref<Node> go, ScrewItem* screw, bool isOpen);
   bool IsUnlock() const override { return isOpen; }
   bool UnlockOnce(bool force) override;
   bool UnlockComplete(bool force) override;
@@ -92,9 +92,9 @@ class AdditionalPlay_Switch : public AdditionalPlayBase {
   bool isOpen;
 };
 
-class AdditionalPlay_Boom : public AdditionalPlayBase {
+class AdditionalPlayBoom : public AdditionalPlayBase {
  public:
-  AdditionalPlay_Boom(Ref<Node> go, ScrewItem* screw, int step);
+  AdditionalPlayBoom(Ref<Node> go, ScrewItem* screw, int step);
   bool IsUnlock() const override { return true; }
   bool UnlockOnce(bool force) override;
   bool UnlockComplete(bool force) override;
@@ -114,9 +114,9 @@ class AdditionalPlay_Boom : public AdditionalPlayBase {
   Ref<Node> fireObj;
 };
 
-class AdditionalPlay_ChainLock : public AdditionalPlayBase {
+class AdditionalPlayChainLock : public AdditionalPlayBase {
  public:
-  AdditionalPlay_ChainLock(Ref<Node> go, ScrewItem* screw, std::vector<Ref<Node>> rings);
+  AdditionalPlayChainLock(Ref<Node> go, ScrewItem* screw, std::vector<Ref<Node>> rings);
   bool IsUnlock() const override { return lockChainGos.empty(); }
   bool UnlockOnce(bool force) override;
   const std::vector<Ref<Node>>& LockChainGos() const { return lockChainGos; }
@@ -125,9 +125,9 @@ class AdditionalPlay_ChainLock : public AdditionalPlayBase {
   std::vector<Ref<Node>> lockChainGos;
 };
 
-class AdditionalPlay_Lock : public AdditionalPlayBase {
+class AdditionalPlayLock : public AdditionalPlayBase {
  public:
-  AdditionalPlay_Lock(Ref<Node> go, ScrewItem* screw, int connectId);
+  AdditionalPlayLock(Ref<Node> go, ScrewItem* screw, int connectId);
   bool IsUnlock() const override { return isUnlock; }
   bool UnlockComplete(bool force) override;
 
@@ -136,9 +136,9 @@ class AdditionalPlay_Lock : public AdditionalPlayBase {
   int connectId;
 };
 
-class AdditionalPlay_LockKey : public AdditionalPlayBase {
+class AdditionalPlayLockKey : public AdditionalPlayBase {
  public:
-  AdditionalPlay_LockKey(Ref<Node> go, ScrewItem* screw, int connectId);
+  AdditionalPlayLockKey(Ref<Node> go, ScrewItem* screw, int connectId);
   bool IsUnlock() const override { return true; }
   bool UnlockComplete(bool force) override;
   int ConnectId() const { return connectId; }
@@ -156,8 +156,8 @@ class AdditionalPlay_ChainLink : public AdditionalPlayBase {
   bool UnlockComplete(bool force) override;
   int ConnectScrewId() const { return connectScrewId; }
   void FollowTrade(int id, int partner) { connectScrewId = ScrewRules::TradedEnd(connectScrewId, id, partner); }
-  Ref<HingeJoint2D> HightJoint_start() const { return hightJoint_start; }
-  Ref<HingeJoint2D> HightJoint_end() const { return hightJoint_end; }
+  Ref<HingeJoint2D> HightJointStart() const { return hightJoint_start; }
+  Ref<HingeJoint2D> HightJointEnd() const { return hightJoint_end; }
 
  private:
   Ref<HingeJoint2D> hightJoint_start;
@@ -165,9 +165,9 @@ class AdditionalPlay_ChainLink : public AdditionalPlayBase {
   int connectScrewId;
 };
 
-class AdditionalPlay_SwapRope : public AdditionalPlayBase {
+class AdditionalPlaySwapRope : public AdditionalPlayBase {
  public:
-  AdditionalPlay_SwapRope(Ref<Node> go, ScrewItem* screw, int connectId);
+  AdditionalPlaySwapRope(Ref<Node> go, ScrewItem* screw, int connectId);
   bool IsUnlock() const override;
   bool UnlockOnce(bool force) override;
   bool UnlockComplete(bool force) override;

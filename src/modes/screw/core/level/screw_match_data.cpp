@@ -150,7 +150,7 @@ bool ScrewItemData::IsAllAdditionalPlayUnlock(const std::vector<EAdditionalPlayT
 
 ScrewRules::Obstacles ScrewItemData::Obstacles() const {
   ScrewRules::Obstacles obstacles;
-  if (const auto* ice = GetAdditionPlay<AdditionalPlay_Freeze>(EAdditionalPlayType::Ice)) {
+  if (const auto* ice = GetAdditionPlay<AdditionalPlayFreeze>(EAdditionalPlayType::Ice)) {
     obstacles.ice = true;
     obstacles.iceCracks = ice->CurStep();
   }
@@ -158,9 +158,9 @@ ScrewRules::Obstacles ScrewItemData::Obstacles() const {
     obstacles.switched = true;
     obstacles.switchOpen = toggle->IsUnlock();
   }
-  if (const auto* bomb = GetAdditionPlay<AdditionalPlay_Boom>(EAdditionalPlayType::Bomb)) obstacles.bomb = bomb->Step();
+  if (const auto* bomb = GetAdditionPlay<AdditionalPlayBoom>(EAdditionalPlayType::Bomb)) obstacles.bomb = bomb->Step();
   if (const AdditionalPlayBase* lock = GetAdditionPlay(EAdditionalPlayType::Lock)) obstacles.locked = !lock->IsUnlock();
-  if (const auto* chain = GetAdditionPlay<AdditionalPlay_ChainLock>(EAdditionalPlayType::ChainLock))
+  if (const auto* chain = GetAdditionPlay<AdditionalPlayChainLock>(EAdditionalPlayType::ChainLock))
     obstacles.chainLinks = static_cast<int>(chain->LockChainGos().size());
   return obstacles;
 }

@@ -96,26 +96,26 @@ bool ScrewMatchGameManager::InitGame(const LevelDataNew& level) {
           play = std::make_shared<AdditionalPlay_Rope>(go, view, data.connectScrewId_Rope, extra.startJoint,
                                                        extra.endJoint);
           break;
-        case EAdditionalPlayType::Ice: play = std::make_shared<AdditionalPlay_Freeze>(go, view); break;
+        case EAdditionalPlayType::Ice: play = std::make_shared<AdditionalPlayFreeze>(go, view); break;
         case EAdditionalPlayType::Switch:
-          play = std::make_shared<AdditionalPlay_Switch>(go, view, data.switchInitState);
+          play = std::make_shared<AdditionalPlaySwitch>(go, view, data.switchInitState);
           break;
-        case EAdditionalPlayType::Bomb: play = std::make_shared<AdditionalPlay_Boom>(go, view, data.bombStep); break;
+        case EAdditionalPlayType::Bomb: play = std::make_shared<AdditionalPlayBoom>(go, view, data.bombStep); break;
         case EAdditionalPlayType::ChainLock:
-          play = std::make_shared<AdditionalPlay_ChainLock>(go, view, extra.pieces);
+          play = std::make_shared<AdditionalPlayChainLock>(go, view, extra.pieces);
           break;
         case EAdditionalPlayType::Lock:
-          play = std::make_shared<AdditionalPlay_Lock>(go, view, data.connectScrewId_Lock2Key);
+          play = std::make_shared<AdditionalPlayLock>(go, view, data.connectScrewId_Lock2Key);
           break;
         case EAdditionalPlayType::LockKey:
-          play = std::make_shared<AdditionalPlay_LockKey>(go, view, data.connectScrewId_Key2Lock);
+          play = std::make_shared<AdditionalPlayLockKey>(go, view, data.connectScrewId_Key2Lock);
           break;
         case EAdditionalPlayType::ChainlLink:
           play = std::make_shared<AdditionalPlay_ChainLink>(go, view, data.connectScrewIdList_Chain.front(),
                                                             extra.startJoint, extra.endJoint);
           break;
         case EAdditionalPlayType::SwapRope:
-          play = std::make_shared<AdditionalPlay_SwapRope>(go, view, data.connectScrewId_SwapRope);
+          play = std::make_shared<AdditionalPlaySwapRope>(go, view, data.connectScrewId_SwapRope);
           break;
         default: break;
       }
@@ -456,7 +456,7 @@ void ScrewMatchGameManager::FlyKey(Vec3 from, int keyLayer, int lockedScrewId, s
 void ScrewMatchGameManager::FollowTrade(int id, int partner) {
   if (!inGameData) return;
   for (auto& [screwId, screw] : inGameData->screws) {
-    if (auto* key = screw->GetAdditionPlay<AdditionalPlay_LockKey>(EAdditionalPlayType::LockKey))
+    if (auto* key = screw->GetAdditionPlay<AdditionalPlayLockKey>(EAdditionalPlayType::LockKey))
       key->FollowTrade(id, partner);
     if (auto* link = screw->GetAdditionPlay<AdditionalPlay_ChainLink>(EAdditionalPlayType::ChainlLink))
       link->FollowTrade(id, partner);

@@ -93,7 +93,7 @@ void ScrewMatchGameManager::FreeRevive(EGameFailReason reason) {
       AnyTopScrew(has(EAdditionalPlayType::Switch)))
     StripAdditionalPlay(EAdditionalPlayType::Switch);
   if (AnyTopScrew([](ScrewItemData& screw) {
-        const auto* bomb = screw.GetAdditionPlay<AdditionalPlay_Boom>(EAdditionalPlayType::Bomb);
+        const auto* bomb = screw.GetAdditionPlay<AdditionalPlayBoom>(EAdditionalPlayType::Bomb);
         return bomb && bomb->Step() < 1;
       }))
     StripAdditionalPlay(EAdditionalPlayType::Bomb);

@@ -60,7 +60,7 @@ void ScrewMatchGameManager::OnScrewTap(ScrewItem& view, bool force) {
   for (const int id : {screw->GetScrewData().id, screw->GetScrewData().connectScrewId_SwapRope}) {
     const auto member = inGameData->screws.find(id);
     if (member == inGameData->screws.end()) continue;
-    if (auto* swap = member->second->GetAdditionPlay<AdditionalPlay_SwapRope>(EAdditionalPlayType::SwapRope))
+    if (auto* swap = member->second->GetAdditionPlay<AdditionalPlaySwapRope>(EAdditionalPlayType::SwapRope))
       swap->curScrewId = screw->GetScrewData().id;
   }
   const auto findHole = [&](const ScrewItemData& which) {
@@ -159,7 +159,7 @@ Routine ScrewMatchGameManager::OnOpenPanelSimulated(bool isOpen, float seconds) 
 
 void ScrewMatchGameManager::ChangeAdditionalPlay(ScrewItemData& tapped) {
   for (auto& [id, screw] : inGameData->screws) {
-    auto* swap = screw->GetAdditionPlay<AdditionalPlay_SwapRope>(EAdditionalPlayType::SwapRope);
+    auto* swap = screw->GetAdditionPlay<AdditionalPlaySwapRope>(EAdditionalPlayType::SwapRope);
     if (!swap || !swap->HasGo()) continue;
     if (!ScrewRules::SwapTrades(id, swap->ConnectId(), tapped.GetScrewData().id)) continue;
     swap->ChangeAdditionalPlay();

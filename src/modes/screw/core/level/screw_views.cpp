@@ -181,7 +181,7 @@ void ScrewItem::Jump() {
 }
 
 void ScrewItem::OnScrewAnimReturn() {
-  const auto* bomb = _data ? _data->GetAdditionPlay<AdditionalPlay_Boom>(EAdditionalPlayType::Bomb) : nullptr;
+  const auto* bomb = _data ? _data->GetAdditionPlay<AdditionalPlayBoom>(EAdditionalPlayType::Bomb) : nullptr;
   const Ref<Animator> ani = OwnNode().Get<Animator>();
   if (!bomb || !ani || bomb->Step() <= 0) return;
   ani->Play(bomb->Step() >= 2 ? "Screw_Boom_Idle" : "Screw_Boom_Idle1");
@@ -246,7 +246,7 @@ void ScrewItem::ChangeScrewPlay(const std::map<EAdditionalPlayType, std::shared_
     piece->SetLocalPosition(Vec3(0, 0, piece->LocalPosition().z));
   }
   // The head ticks as the bomb it now wears, or rests without one; a bomb taken over settles at its own size.
-  const auto* bomb = _data->GetAdditionPlay<AdditionalPlay_Boom>(EAdditionalPlayType::Bomb);
+  const auto* bomb = _data->GetAdditionPlay<AdditionalPlayBoom>(EAdditionalPlayType::Bomb);
   const char* state = !bomb || bomb->Step() <= 0 ? "Screw_Default"
                       : bomb->Step() == 1        ? "Screw_Boom_Idle1"
                                                  : "Screw_Boom_Idle";
@@ -267,7 +267,7 @@ void ScrewItem::Update() {
   _mover.Tick(OwnNode(), Time::UnscaledDeltaTime());
   // A bomb's fuse burns while nothing covers its screw.
   if (_data && _data->ScrewPlaceType() == EScrewPlaceType::Panel)
-    if (auto* bomb = _data->GetAdditionPlay<AdditionalPlay_Boom>(EAdditionalPlayType::Bomb))
+    if (auto* bomb = _data->GetAdditionPlay<AdditionalPlayBoom>(EAdditionalPlayType::Bomb))
       bomb->OnIsShowFire(_data->IsUncovered());
 }
 

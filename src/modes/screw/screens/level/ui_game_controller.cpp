@@ -191,10 +191,10 @@ void UIGameController::SetView() {
 }
 
 void UIGameController::RefreshView() {
-  for (const int id : kBoosters) RefreshView_Btn(id);
+  for (const int id : kBoosters) RefreshViewBtn(id);
 }
 
-void UIGameController::RefreshView_Btn(int id) {
+void UIGameController::RefreshViewBtn(int id) {
   if (!gos_lock.contains(id)) return;
   gos_lock[id]->SetActive(false);
   imgs_add[id]->SetActive(false);
@@ -237,7 +237,7 @@ void UIGameController::OnAddEmptyHoleBtn() {
                                      [this](bool) {
                                        if (ScrewMatchGameManager* manager = LevelWindows::Manager())
                                          manager->AddEmptyHole(1, true);
-                                       RefreshView_Btn(ScrewBooster::kAddEmptyHole);
+                                       RefreshViewBtn(ScrewBooster::kAddEmptyHole);
                                        CountBoostForStreak();
                                      }),
                                {}, true, {ItemChangeReason::SmitemChangeReasonLevelBoostUse, std::to_string(id)});
@@ -254,7 +254,7 @@ void UIGameController::OnBrokenBtn() {
                                      [this](bool) {
                                        if (ScrewMatchData* now = LevelWindows::Level())
                                          now->ChangeItemPlayType(EItemPlayType::Broken, true);
-                                       RefreshView_Btn(ScrewBooster::kHammer);
+                                       RefreshViewBtn(ScrewBooster::kHammer);
                                        CountBoostForStreak();
                                      }),
                                {}, false);
@@ -262,7 +262,7 @@ void UIGameController::OnBrokenBtn() {
 
 void UIGameController::OnCancleBrokenBtn() {
   if (ScrewMatchData* level = LevelWindows::Level()) level->ChangeItemPlayType(EItemPlayType::Broken, false);
-  RefreshView_Btn(ScrewBooster::kHammer);
+  RefreshViewBtn(ScrewBooster::kHammer);
 }
 
 void UIGameController::OnAddCanPlaceScrewBoxBtn() {
@@ -277,7 +277,7 @@ void UIGameController::OnAddCanPlaceScrewBoxBtn() {
                                      [this](bool) {
                                        if (ScrewMatchGameManager* manager = LevelWindows::Manager())
                                          manager->AddCanPlaceScrewBox();
-                                       RefreshView_Btn(ScrewBooster::kAddCanPlaceScrewBox);
+                                       RefreshViewBtn(ScrewBooster::kAddCanPlaceScrewBox);
                                        CountBoostForStreak();
                                      }),
                                {}, true, {ItemChangeReason::SmitemChangeReasonLevelBoostUse, std::to_string(id)});
@@ -370,7 +370,7 @@ void UIGameController::PlayUnlockBurst(int itemType) {
                        .SetTarget(icon.Get());
 }
 
-void UIGameController::OnBoxesMoved(const Game::EventData&) { RefreshView_Btn(ScrewBooster::kAddCanPlaceScrewBox); }
+void UIGameController::OnBoxesMoved(const Game::EventData&) { RefreshViewBtn(ScrewBooster::kAddCanPlaceScrewBox); }
 
 void UIGameController::OnResourceChanged(const Game::EventData& data) {
   if (data.Integers.empty()) return;
@@ -382,7 +382,7 @@ void UIGameController::OnItemPlayType(const Game::EventData& data) {
   if (data.Integer != static_cast<int>(EItemPlayType::Broken)) return;
   if (containerAnimator)
     ExtendMethods::Play(containerAnimator.Get(), data.Boolean ? "UIContainer_Item_Broken" : "UIContainer_Item_Open");
-  RefreshView_Btn(ScrewBooster::kHammer);
+  RefreshViewBtn(ScrewBooster::kHammer);
 }
 
 void UIGameController::OnUnlockItemAni(const Game::EventData& data) { PlayUnlockBurst(data.Integer); }

@@ -30,7 +30,7 @@ class UIGameController : public UIWindowController {
   int GuideType() const { return guideType; }
 
   void RefreshView();
-  void RefreshView_Btn(int resourceId);
+  void RefreshViewBtn(int resourceId);
 
  private:
   void PrivateAwake() override;

@@ -89,7 +89,7 @@ void UIGameVictoryController::SetData() {
 
 bool UIGameVictoryController::CanOfferVideo() const {
   return videoCoinCount > 0 && AdSubSystem::HasInstance() &&
-         AdSubSystem::Instance().CanPlayRV_NotDealUnlockLevel(kRvPlacement);
+         AdSubSystem::Instance().CanPlayRVNotDealUnlockLevel(kRvPlacement);
 }
 
 void UIGameVictoryController::SetView() {

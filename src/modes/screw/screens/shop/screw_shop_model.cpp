@@ -131,8 +131,8 @@ void TurnReviveList() {
 
 std::string_view WhereThePlayerIs() {
   const SceneFsm& scenes = SceneFsm::Instance();
-  if (scenes.GetCurStatusType_NewFunc() == StatusType::TM) return "TMgame";
-  if (scenes.GetCurStatusType_NewFunc() != StatusType::SMGame) return "Home";
+  if (scenes.GetCurStatusTypeNewFunc() == StatusType::TM) return "TMgame";
+  if (scenes.GetCurStatusTypeNewFunc() != StatusType::SMGame) return "Home";
   return UIManager::Instance().GetOpenedWindowByPath(SMUINameConst::UIWin_GameFail) ? "Revive" : "SMgame";
 }
 

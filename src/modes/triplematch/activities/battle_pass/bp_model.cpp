@@ -429,17 +429,17 @@ void Model::BIClaimLoopRewards(int getNum, int itemId, int itemConut) {
                                           Text(itemId), Text(itemConut));
 }
 
-void Model::Debug_NewStorage() {
+void Model::DebugNewStorage() {
   Activity::Configure::GetData().ActivityTMBattlePass().Set(StorageKey(), std::make_shared<StorageTMBattlePass>());
 }
 
-void Model::Debug_AddPoint(int num) { GetData().SetCollectPoint(GetData().CollectPoint() + num); }
+void Model::DebugAddPoint(int num) { GetData().SetCollectPoint(GetData().CollectPoint() + num); }
 
-void Model::Debug_SetNormalMax() {
+void Model::DebugSetNormalMax() {
   if (const auto last = GetNormalMaxRewardConfig()) GetData().SetCollectPoint(last->Point);
 }
 
-void Model::Debug_SetAllRewardClaimed() {
+void Model::DebugSetAllRewardClaimed() {
   StorageTMBattlePass& data = GetData();
   for (const auto& row : GetRewardsConfigList()) {
     if (row->Point > data.CollectPoint()) continue;
@@ -448,10 +448,10 @@ void Model::Debug_SetAllRewardClaimed() {
   }
 }
 
-void Model::Debug_CompleteNormal() {
-  Debug_SetNormalMax();
+void Model::DebugCompleteNormal() {
+  DebugSetNormalMax();
   GetData().SetLastShowPoint(GetData().CollectPoint());
-  Debug_SetAllRewardClaimed();
+  DebugSetAllRewardClaimed();
 }
 
 }  // namespace velmora::RcBattlePass

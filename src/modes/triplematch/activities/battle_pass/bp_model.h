@@ -111,11 +111,11 @@ class Model : public Activity::ConfiguredModelBase<Model, RcBattlePassConfigMana
   void BIGoldpassPurchase();
   void BIClaimLoopRewards(int getNum, int itemId, int itemConut);
 
-  void Debug_NewStorage();
-  void Debug_AddPoint(int num);
-  void Debug_SetNormalMax();
-  void Debug_SetAllRewardClaimed();
-  void Debug_CompleteNormal();
+  void DebugNewStorage();
+  void DebugAddPoint(int num);
+  void DebugSetNormalMax();
+  void DebugSetAllRewardClaimed();
+  void DebugCompleteNormal();
 
  protected:
   void Update() override;

@@ -168,7 +168,7 @@ void Model::Update() {
   if (_customProxy) _customProxy->Update();
 }
 
-void Model::ParseActivityServerData_TM(const proto::SGetResActivities* data) {
+void Model::ParseActivityServerDataTM(const proto::SGetResActivities* data) {
   if (!data) return;
   _testActivityDic.clear();
   const uint64_t now = Now();
@@ -199,7 +199,7 @@ void Model::TakeUpChangedRuns(const proto::SGetResActivities& list) {
     const auto bound = _boundRuns.find(activity.activity_type());
     if (bound == _boundRuns.end() || bound->second != RunKey(activity)) *changed.add_activities() = activity;
   }
-  if (changed.activities_size() > 0) ParseActivityServerData_TM(&changed);
+  if (changed.activities_size() > 0) ParseActivityServerDataTM(&changed);
 }
 
 bool Model::TransferActivityData(const proto::ResActivity& activity, uint64_t now) {

@@ -97,8 +97,8 @@ class Model : public Manager<Model>, public ResHotUpdate, private IEventHandler<
   IEntity* GetActivityEntity(const std::string& activityType) const;
   ProxyBase* CustomProxy() const { return _customProxy.get(); }
 
-  void RequestActivityInfosFromServer(const proto::SGetResActivities* list) { ParseActivityServerData_TM(list); }
-  void ParseActivityServerData_TM(const proto::SGetResActivities* data);
+  void RequestActivityInfosFromServer(const proto::SGetResActivities* list) { ParseActivityServerDataTM(list); }
+  void ParseActivityServerDataTM(const proto::SGetResActivities* data);
   // The entries of a later list whose runs differ from those bound.
   void TakeUpChangedRuns(const proto::SGetResActivities& list);
   bool TransferActivityData(const proto::ResActivity& activity, uint64_t serverTime);

@@ -175,7 +175,7 @@ void Model::ClaimKeptPacks() {
   }
 }
 
-void Model::Debug_ClearCurrentStorage() {
+void Model::DebugClearCurrentStorage() {
   if (HasEntity()) Configure::GetData().ActivityTMRechargeGiftPack().Remove(StorageKey());
 }
 

@@ -56,7 +56,7 @@ class Model : public ConfiguredModelBase<Model, Config::RcRechargeGiftPackConfig
   // The shop has delivered one of the ladder's packs: the next one opens, and the fourth pays the final reward. With
   // no ladder bound the pack is kept, and counted once one binds.
   void OnPackDelivered(int shopId);
-  void Debug_ClearCurrentStorage();
+  void DebugClearCurrentStorage();
 
  private:
   void OnConfigRead(const std::string& activityId, uint64_t startTime) override;

@@ -119,7 +119,7 @@ const WinStreakMapTraits& UIMain::MapTraits() {
 void UIMain::PrivateAwake() {
   SetClickListener("Root/TopGroup/CloseBtn", [this] { CloseWindowWithinUIMgr(true); });
   SetClickListener("Root/TopGroup/HelpBtn", [] { UIHelp::Open(); });
-  SetClickListener("Root/ButtonClose", [this] { OnCloseBtnClicked_INGame(); });
+  SetClickListener("Root/ButtonClose", [this] { OnCloseBtnClickedINGame(); });
   _map.Bind(*this);
 }
 
@@ -179,7 +179,7 @@ void UIMain::Update() {
   _map.RefreshTimer();
 }
 
-void UIMain::OnCloseBtnClicked_INGame() {
+void UIMain::OnCloseBtnClickedINGame() {
   const unsigned failReason = _uiDataTmtm ? _uiDataTmtm->failReason : 0;
   CloseWindowWithinUIMgr(true);
   IRcLevelCtl* level = RcSystem::LevelCtl;
@@ -308,7 +308,7 @@ Routine UIChallengeSuccess::Leave() {
   }
   co_await Seconds(MsSeconds(1100));
   CloseWindowWithinUIMgr(true);
-  if (const Ref<UIMain> map = Windows().GetOpenedWindow<UIMain>()) map->OnCloseBtnClicked_INGame();
+  if (const Ref<UIMain> map = Windows().GetOpenedWindow<UIMain>()) map->OnCloseBtnClickedINGame();
 }
 
 // The help window.

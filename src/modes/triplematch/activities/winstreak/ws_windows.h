@@ -55,7 +55,7 @@ class UIMain : public UIWindowForRcOnlyController {
   static constexpr auto kPath = "RcLavaChallenge/Prefabs/UIWinStreakMain";
   static void Open(unsigned failReason);
   // Closes the map; with a level loaded, a win goes home and a loss to the level-failed window.
-  void OnCloseBtnClicked_INGame();
+  void OnCloseBtnClickedINGame();
   const WinStreakMap& Map() const { return _map; }
 
  protected:

@@ -217,13 +217,13 @@ void StateRc::ReleaseTouches() {
 }
 
 Routine StateRc::ReleaseTouchesOnceShown() {
-  while (SceneFsm::Instance().GetCurStatusType_NewFunc() != StatusType::TM) co_await NextFrame();
+  while (SceneFsm::Instance().GetCurStatusTypeNewFunc() != StatusType::TM) co_await NextFrame();
   _releasingTouches = {};
   ReleaseTouches();
 }
 
 Routine StateRc::PlayMusicOnceShown() {
-  while (SceneFsm::Instance().GetCurStatusType_NewFunc() != StatusType::TM) co_await NextFrame();
+  while (SceneFsm::Instance().GetCurStatusTypeNewFunc() != StatusType::TM) co_await NextFrame();
   _startingMusic = {};
   RcModel::PlayLevelMusic(kLevelMusic);
 }

@@ -79,7 +79,7 @@ void IFEntranceAreaBase::OnEventsValueChanged(Vec2 v) {
   // A button hidden in this frame is gone at its end.
   for (Node* entrance : Content->OwnNode().ChildSpan()) active += entrance->ActiveSelf() && !entrance->IsDoomed();
   // A column counts on holding four entrances on a phone and five on a tablet; the arrows tell of the ones past them.
-  const int threshold = CommonUtils::IsLE_16_10() ? 5 : 4;
+  const int threshold = CommonUtils::IsAtMost16By10() ? 5 : 4;
   // The lobby's columns hold fewer whole, two on a tablet: those they hide are pointed to as well, or they would lie
   // out of view with nothing to tell of them.
   const Ref<RectTransform> viewport = _scrollRect ? _scrollRect->Viewport() : nullptr;
