@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <set>
+#include <string>
+#include <typeinfo>
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -110,6 +112,35 @@ TEST(Wiring, ListsWhatIsStillUnwired) {
 
   bell.Emplace<Bell>();
   EXPECT_THAT(Socket::Unwired(), Contains(testing::AnyOf("Bell", "Popups/First")).Times(0));
+}
+
+// A port to an outside service answers with its stand-in until another is set, and a test scripts whichever stand-in
+// is in use.
+TEST(Wiring, APortWithAStandInAnswersWithItAndNeverWaitsToBeWired) {
+  struct Shell {
+    virtual ~Shell() = default;
+    virtual std::string Name() const { return "none"; }
+  };
+  struct DesktopShell final : Shell {
+    std::string Name() const override { return name; }
+    std::string name = "desktop";
+  };
+  struct PhoneShell final : Shell {
+    std::string Name() const override { return "phone"; }
+  };
+  Port<Shell, DesktopShell> shell("Shell");
+  EXPECT_EQ(shell->Name(), "desktop");
+  EXPECT_THAT(Socket::Unwired(), Contains("Shell").Times(0));
+  shell.StandIn().name = "scripted";
+  EXPECT_EQ(shell->Name(), "scripted");
+
+  shell.Emplace<DesktopShell>();
+  EXPECT_EQ(shell->Name(), "desktop");
+  shell.StandIn().name = "fresh";
+  EXPECT_EQ(shell->Name(), "fresh");
+  shell.Emplace<PhoneShell>();
+  EXPECT_EQ(shell->Name(), "phone");
+  EXPECT_THROW(shell.StandIn(), std::bad_cast);
 }
 
 // A step may refill its own slot while the steps run; it runs as it was, and the new value runs the next time.
