@@ -622,11 +622,13 @@ std::optional<std::string> Monkey::ComparePictures() {
   FrameNotes::Take();
   device.SetKeepsStillSolids(false);
   device.SetKeepsStillLayers(false);
+  device.SetDefersDepthWipes(false);
   Rendering::SetDrawsOnlyChanges(false);
   const Bitmap fresh = Rendering::Screenshot();
   Rendering::SetDrawsOnlyChanges(true);
   device.SetKeepsStillSolids(true);
   device.SetKeepsStillLayers(true);
+  device.SetDefersDepthWipes(true);
   FrameNotes::Take();
 
   ++_compared.frames;

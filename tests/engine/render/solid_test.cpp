@@ -2,10 +2,12 @@
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "engine/assets/asset_kinds.h"
 #include "engine/render/camera.h"
@@ -1140,6 +1142,68 @@ TEST_F(SolidDrawing, AFlatMeshBehindAMovingThingStaysHiddenByIt) {
   ASSERT_NE(Shown(fresh.back(), 0.38f, -0.2f), (Color32{0, 255, 0, 255})) << "the moving thing hides the flat mesh";
   for (size_t frame = 0; frame < kept.size(); ++frame) {
     EXPECT_TRUE(kept[frame].pixels == fresh[frame].pixels) << "frame " << frame;
+  }
+}
+
+// A 3D level's frame: a lawn wiped with its colours, things over it whose camera wipes the depth, and a bar over them
+// whose camera wipes the depth again for its flat parts. The things' wipe finds the depth as the lawn's left it, and
+// the bar's is made only in the frames in which one of its parts tests depth, a flat mesh that then shows whole over
+// the things, the others being sprites that never test it. In the window and in a texture, each frame is the one drawn
+// with every wipe made where it is asked for.
+TEST_F(SolidDrawing, DepthIsWipedOnlyWhereSomethingTestsItAfter) {
+  constexpr int kBarLayer = 14;
+  const auto staged = StageOverALawn();
+  _camera->SetCullingMask(~((1u << 13) | (1u << kBarLayer)));
+  const auto bar = Spawn<Camera>("BarCamera");
+  bar->SetDepth(10);
+  bar->SetClear(CameraClear::Depth);
+  bar->SetOrthographicSize(1);
+  bar->SetCullingMask(1u << kBarLayer);
+  bar->OwnNode().SetPosition({0, 50, -10});
+  const auto sprite = Spawn<SpriteRenderer>();
+  sprite->SetSprite(Sprite::FromTexture(Texture::FromBitmap("", Bitmap(20, 20, {250, 200, 40, 255}))));
+  sprite->OwnNode().SetLayer(kBarLayer);
+  sprite->OwnNode().SetPosition({-0.8f, 50.8f, 0});
+  const auto flat = SpawnGreenFlat({-0.5f, -0.3f}, {0.5f, 0.3f});
+  flat->OwnNode().SetLayer(kBarLayer);
+  // Far off in its camera, behind the things' depth where that was not wiped.
+  flat->OwnNode().SetPosition({0, 50, 60});
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  GpuDevice& device = GpuDevice::Instance();
+  constexpr int kFrames = 12, kFlatFrom = 8, kFlatTo = 9;
+  // With the things kept, their depth goes into the target only where something moving tests it; drawn afresh, they
+  // leave theirs everywhere, which the bar's flat mesh must not be tested against.
+  for (const auto& [inWindow, keeps] : {std::pair(true, true), std::pair(true, false), std::pair(false, false)}) {
+    SCOPED_TRACE(fmt::format("{}, things {}", inWindow ? "in the window" : "in a texture", keeps ? "kept" : "afresh"));
+    device.SetKeepsStillSolids(keeps);
+    std::vector<Bitmap> runs[2];
+    std::vector<int64_t> wipes[2];
+    for (const bool defers : {true, false}) {
+      device.SetDefersDepthWipes(defers);
+      for (int frame = 0; frame < kFrames; ++frame) {
+        const float t = static_cast<float>(std::min(frame, 5));
+        staged.things[1]->OwnNode().SetPosition({-0.8f + 0.2f * t, 0.4f - 0.1f * t, 0});
+        flat->SetEnabled(frame >= kFlatFrom && frame <= kFlatTo);
+        const int64_t before = GpuDevice::DepthWipes();
+        runs[defers].push_back(inWindow ? (Rendering::DrawToWindow(), window.Shown()) : Rendering::Screenshot());
+        wipes[defers].push_back(GpuDevice::DepthWipes() - before);
+      }
+    }
+    device.SetDefersDepthWipes(true);
+    device.SetKeepsStillSolids(true);
+    for (int frame = 0; frame < kFrames; ++frame) {
+      EXPECT_TRUE(runs[1][frame].pixels == runs[0][frame].pixels) << "frame " << frame;
+      EXPECT_EQ(wipes[0][frame], 3) << "frame " << frame;
+      EXPECT_EQ(wipes[1][frame], frame >= kFlatFrom && frame <= kFlatTo ? 2 : 1) << "frame " << frame;
+    }
+    // The flat mesh hides the things behind it; without it they show there.
+    for (const float x : {-0.4f, -0.1f, 0.2f, 0.4f}) {
+      for (const float y : {-0.2f, 0.f, 0.2f}) {
+        EXPECT_EQ(Shown(runs[1][kFlatFrom], x, y), (Color32{0, 255, 0, 255})) << x << ", " << y;
+      }
+    }
+    EXPECT_FALSE(runs[1][kFlatFrom - 1].pixels == runs[1][kFlatFrom].pixels);
   }
 }
 

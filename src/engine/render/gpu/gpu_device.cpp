@@ -169,6 +169,7 @@ uint64_t lastVersion = 0;
 
 // What the device holds of every texture, in bytes.
 size_t pictureBytes = 0;
+int64_t depthWipes = 0;
 bool unpacksBlocks = false;
 
 template <class T>
@@ -590,6 +591,9 @@ void GpuDevice::SetTarget(RenderTexture* target) {
   if (target != _target) {
     DrawWaiting();
     CopyStillDepth();
+    // On the target that it was owed to; within a box it is not needed there.
+    PayDepthWipe();
+    _depthWipeOwed = _depthAsWiped = false;
     _wiped.reset();
   }
   _target = target;
@@ -623,11 +627,42 @@ void GpuDevice::Clear(std::optional<Color> color) {
   // Wiped along with the rest; what waits is hidden by new colours.
   _stillDepth = {};
   if (color) DropWaiting();
+  if (!color && _defersDepthWipes) {
+    _depthWipeOwed = !_depthAsWiped;
+    _depthAsWiped = true;
+    return;
+  }
   glDisable(GL_SCISSOR_TEST);
   if (color) glClearColor(color->r * color->a, color->g * color->a, color->b * color->a, color->a);
   glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | (color ? GL_COLOR_BUFFER_BIT : 0));
+  ++depthWipes;
+  _depthWipeOwed = false;
+  _depthAsWiped = _defersDepthWipes;
   // Wiping depth and stencil alone leaves the colours as they were.
   if (color) _wiped = Wiped{*color, {}, {}};
+}
+
+void GpuDevice::SetDefersDepthWipes(bool defers) {
+  if (!defers) PayDepthWipe();
+  _defersDepthWipes = defers;
+  _depthAsWiped = false;
+}
+
+int64_t GpuDevice::DepthWipes() { return depthWipes; }
+
+void GpuDevice::PayDepthWipe() {
+  if (!_depthWipeOwed || _within) return;
+  _depthWipeOwed = false;
+  BindTarget();
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  ++depthWipes;
+}
+
+void GpuDevice::TouchDepth() {
+  PayDepthWipe();
+  _depthAsWiped = false;
 }
 
 void GpuDevice::Clear(std::optional<Color> color, const DrawList::PixelBox& box) {
@@ -637,6 +672,8 @@ void GpuDevice::Clear(std::optional<Color> color, const DrawList::PixelBox& box)
   glScissor(box.left, box.bottom, box.right - box.left, box.top - box.bottom);
   if (color) glClearColor(color->r * color->a, color->g * color->a, color->b * color->a, color->a);
   glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | (color ? GL_COLOR_BUFFER_BIT : 0));
+  ++depthWipes;
+  _depthAsWiped = false;
   // The rest of the target holds what it held.
   _wiped.reset();
 }
@@ -747,7 +784,10 @@ void GpuDevice::Draw(const DrawList& list, size_t first, size_t last) {
     const DrawList::State& state = batch.state;
     return state.stencil != StencilUse::None || (state.material && state.material->GetShader().depthTest);
   };
-  if (std::ranges::any_of(part, testsDepth)) CopyStillDepth();
+  if (std::ranges::any_of(part, testsDepth)) {
+    CopyStillDepth();
+    TouchDepth();
+  }
   if (last == batches.size()) return DrawLayered(list, first);
   DrawBatches(list, first, last);
 }
@@ -770,7 +810,10 @@ void GpuDevice::DrawReady(const DrawList& list) {
     const DrawList::State& state = batch.state;
     return state.stencil != StencilUse::None || (state.material && state.material->GetShader().depthTest);
   };
-  if (std::ranges::any_of(list.Batches(), testsDepth)) CopyStillDepth();
+  if (std::ranges::any_of(list.Batches(), testsDepth)) {
+    CopyStillDepth();
+    TouchDepth();
+  }
   DrawLayered(list);
 }
 
@@ -838,6 +881,8 @@ void GpuDevice::EndFrame() {
   DrawWaiting();
   CopyStillDepth();
   _wiped.reset();
+  // A wipe still owed is made, if ever, when the next frame first needs it or wipes its colours.
+  _depthAsWiped = false;
   if (_layers && !_partFrame) EndLayers();
   _partFrame = false;
   _within.reset();

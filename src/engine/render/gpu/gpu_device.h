@@ -89,6 +89,12 @@ class GpuDevice {
   // default; blending through the picture rounds otherwise than blending in place: by a step or two in most pixels
   // that differ, by a few more where soft edges lie over other translucent shapes.
   void SetKeepsStillLayers(bool keeps) { _keepsLayers = keeps; }
+  // Whether a wipe of depth and stencil alone is put off until something tests or writes them, and left out where
+  // nothing has drawn them since the last wipe: a camera that wipes the depth beneath flat things that never test it
+  // then costs no pass over the target. On by default; the picture is the same either way.
+  void SetDefersDepthWipes(bool defers);
+  // The wipes of the window's or a texture's depth and stencil that the device has made, counted from its opening.
+  static int64_t DepthWipes();
   // Takes a texture's picture now rather than in the frame that first draws it.
   void Prepare(Texture& texture) { Bind(texture); }
   // The same about `mostBytes` at a time where the picture can be parted: one in blocks, or one decoded already, goes a
@@ -274,6 +280,17 @@ class GpuDevice {
   std::optional<DrawList::PixelBox> _within;
   // Set by DrawOnlyWithin until the frame ends.
   bool _partFrame = false;
+  bool _defersDepthWipes = true;
+  // The target's depth and stencil are as a wipe of the whole left them: nothing has tested or drawn them since. Known
+  // only within a frame, as a window's depth after a swap is not.
+  bool _depthAsWiped = false;
+  // A wipe of the target's depth and stencil asked for and put off; made before anything tests or writes them, and
+  // made part of the next wipe of the colours.
+  bool _depthWipeOwed = false;
+  // Makes the wipe that is owed, unless the frame is drawn within boxes, each wiped before it is drawn in.
+  void PayDepthWipe();
+  // Before something that tests or writes depth or stencil on the target.
+  void TouchDepth();
   // Where the kept picture's depth and stencil are still to be copied into the target: only once something drawn there
   // may test them, since a later camera often wipes them first. Empty when nothing waits.
   DrawList::PixelBox _stillDepth;

@@ -188,6 +188,7 @@ int GpuDevice::Draw(const SolidPass& pass) {
     return 0;
   }
   CopyStillDepth();
+  TouchDepth();
 
   static const SolidLighting plain;
   const SolidLighting& light = pass.lighting ? *pass.lighting : plain;

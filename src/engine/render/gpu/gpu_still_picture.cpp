@@ -408,6 +408,7 @@ void GpuDevice::DrawDepthInto(unsigned framebuffer, const Mat4& worldToClip,
 
 void GpuDevice::CopyStillDepth(bool inPass, const std::vector<DrawList::PixelBox>* within) {
   if (_stillDepth.Empty()) return;
+  TouchDepth();
   SolidState& state = *_solid;
   // What the target holds already has the moving things' depth over it since: only the rest goes in now. With
   // `within`, the rest still waits, for whatever else may test it.
