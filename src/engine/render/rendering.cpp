@@ -18,6 +18,7 @@
 #include "engine/render/draw_order.h"
 #include "engine/render/drawable.h"
 #include "engine/render/gpu/gpu_device.h"
+#include "engine/render/gpu/gpu_pixel_boxes.h"
 #include "engine/render/screen.h"
 #include "engine/render/shader.h"
 #include "engine/render/solid_pass.h"
@@ -174,6 +175,8 @@ struct Part {
   // For a batch: whether it tests or writes depth, and whether it lies within a mask that batches before it raised.
   bool testsDepth = false;
   bool masked = false;
+  // Whether it is a 3D thing or a shadow of a camera's pass, told apart from the rest of the pass.
+  bool thing = false;
 
   // The bytes of the vertices from `first` up to `last`.
   std::string_view Vertices(size_t first, size_t last) const {
@@ -228,12 +231,31 @@ Part& NextPart(std::vector<Part>& parts, size_t& count) {
   part.batch = -1;
   part.testsDepth = false;
   part.masked = false;
+  part.thing = false;
   return part;
 }
 
+// Whether a pass's things can be told apart, each with its box: not where some are outlined, whose swollen hulls reach
+// past their boxes.
+bool TellsThingsApart(const SolidPass& pass) {
+  return !pass.instances.empty() && pass.meshes.size() == pass.instances.size() &&
+         std::ranges::none_of(pass.batches,
+                              [](const SolidPass::Batch& batch) { return batch.kind == SolidPass::Kind::Outline; });
+}
+
+// The pass but for its things, which are told apart.
+const SolidPass& WithoutThings(const SolidPass& pass) {
+  static SolidPass bare;
+  bare.worldToClip = pass.worldToClip;
+  bare.meshes = pass.meshes;
+  bare.batches = pass.batches;
+  bare.lighting = pass.lighting;
+  return bare;
+}
+
 // The frame part by part, or false where a part of it cannot be told before it is drawn: a camera with an effect or a
-// listener to its drawing, a picture not wholly handed over, a shader that reads the time. A camera's 3D things are
-// told with its own part, of the whole screen: a frame whose 3D things changed is drawn whole.
+// listener to its drawing, a picture not wholly handed over, a shader that reads the time. A camera's 3D pass is told
+// with its own part, of the whole screen, and each of its things apart where they can be.
 bool Describe(RenderTexture* screen, const std::vector<Camera*>& cameras, const std::vector<size_t>& drawn,
               const std::vector<SolidPass>& passes, const std::vector<DrawList>& lists, const DrawList& overlay,
               std::vector<Part>& parts, size_t& count) {
@@ -258,6 +280,46 @@ bool Describe(RenderTexture* screen, const std::vector<Camera*>& cameras, const 
     }
     return true;
   };
+  // Each thing and shadow apart, with the box of the pixels that it may cover, so that a frame in which a few of them
+  // move is drawn within their boxes, old and new, the rest of the pass drawn afresh there.
+  const Vec2 size = screen ? screen->Size() : Screen::Size();
+  const auto describeThings = [&](const SolidPass& pass, int order) {
+    const SolidMesh* boundsOf = nullptr;
+    Vec3 low(0), high(0);
+    for (size_t slot = 0; slot < pass.instances.size(); ++slot) {
+      const SolidPass::Instance& instance = pass.instances[slot];
+      const SolidMesh* mesh = pass.meshes[slot];
+      Part& part = NextPart(parts, count);
+      part.thing = true;
+      part.list = order;
+      told(part, instance.model);
+      told(part, instance.tint);
+      told(part, instance.look);
+      told(part, instance.outline);
+      told(part, instance.order);
+      told(part, mesh);
+      if (!mesh) {
+        part.box = BoxOf(pass.worldToClip, {}, [](size_t) { return false; }, {}, std::span(&instance, 1), size);
+        continue;
+      }
+      // The instances come grouped by mesh.
+      if (mesh != boundsOf) {
+        boundsOf = mesh;
+        low = Vec3(std::numeric_limits<float>::max());
+        high = Vec3(std::numeric_limits<float>::lowest());
+        for (const SolidMesh::Vertex& vertex : mesh->vertices) {
+          low = glm::min(low, vertex.position);
+          high = glm::max(high, vertex.position);
+        }
+      }
+      ScreenBox box(size);
+      const Mat4 toClip = pass.worldToClip * instance.model;
+      for (int corner = 0; corner < 8; ++corner) {
+        box.Take(toClip, {corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y, corner & 4 ? high.z : low.z});
+      }
+      part.box = box.Box();
+    }
+  };
   Part& head = NextPart(parts, count);
   head.whole = true;
   told(head, screen);
@@ -274,20 +336,16 @@ bool Describe(RenderTexture* screen, const std::vector<Camera*>& cameras, const 
     own.list = static_cast<int>(order);
     told(own, camera.Clear());
     told(own, camera.BackgroundColor());
-    if (!GpuDevice::Describe(passes[i], own.bytes) || !describeList(lists[i], static_cast<int>(order))) return false;
+    const SolidPass& pass = passes[i];
+    const bool apart = TellsThingsApart(pass);
+    if (!GpuDevice::Describe(apart ? WithoutThings(pass) : pass, own.bytes)) return false;
+    if (apart) describeThings(pass, static_cast<int>(order));
+    if (!describeList(lists[i], static_cast<int>(order))) return false;
   }
   Part& overlayOwn = NextPart(parts, count);
   overlayOwn.whole = true;
   overlayOwn.list = static_cast<int>(drawn.size());
   return describeList(overlay, static_cast<int>(drawn.size()));
-}
-
-int64_t Area(const PixelBox& box) { return box.Empty() ? 0 : int64_t{box.right - box.left} * (box.top - box.bottom); }
-
-PixelBox Around(const PixelBox& a, const PixelBox& b) {
-  if (a.Empty()) return b;
-  if (b.Empty()) return a;
-  return {std::min(a.left, b.left), std::min(a.bottom, b.bottom), std::max(a.right, b.right), std::max(a.top, b.top)};
 }
 
 // Joins boxes whose box around both holds few pixels that neither holds, and then the cheapest pairs, until a few are
@@ -411,7 +469,7 @@ std::optional<std::vector<PixelBox>> Changed(const std::vector<Part>& now, size_
       } else {
         const Part& part = now[first++];
         const Part& was = before[firstBefore++];
-        if (part.shapes == was.shapes &&
+        if (!part.thing && !was.thing && part.shapes == was.shapes &&
             std::string_view(part.bytes).substr(0, part.shapes) == std::string_view(was.bytes).substr(0, was.shapes)) {
           ChangedShapes(part, was, boxes);
         } else {
@@ -533,7 +591,19 @@ bool DrawFrame(RenderTexture* screen) {
     ground.picture.reset();
     ground.parts.clear();
   }
+  // Where 3D things moved, those that stand still come from their kept picture within the boxes, and the rest are lit
+  // over it there, as a frame drawn whole draws them; the picture serves only while what lies beneath the things, the
+  // parts before the first of them, is as it was.
+  bool thingsMoved = false, beneathAsBefore = true;
   if (changed) {
+    bool pastBeneath = false;
+    for (size_t i = 0; i < count; ++i) {
+      const Part& part = parts[i];
+      const bool same = i < shown.count && shown.parts[i].thing == part.thing && part.bytes == shown.parts[i].bytes;
+      pastBeneath = pastBeneath || part.thing;
+      if (part.thing && !same) thingsMoved = true;
+      if (!pastBeneath && !same) beneathAsBefore = false;
+    }
     Join(*changed, Area(everything));
     int64_t area = 0;
     for (const PixelBox& box : *changed) area += Area(box);
@@ -610,10 +680,16 @@ bool DrawFrame(RenderTexture* screen) {
     FrameNotes::Note("ground shown of {} parts", groundParts);
   }
   for (const PixelBox& box : boxes) {
-    if (changed) device.DrawOnlyWithin(box);
+    if (changed) device.DrawOnlyWithin(box, thingsMoved, beneathAsBefore);
     drawFrame(groundParts > 0);
   }
   device.DrawOnlyWithin(std::nullopt);
+  // A 3D pass whose moved things could not be drawn over their kept picture as it stands, whose picture would be kept
+  // anew or mended, has its frame drawn whole.
+  if (changed && device.TakeWholeFrameWanted()) {
+    FrameNotes::Note("drawn whole after all");
+    drawFrame(false);
+  }
   // Into the screen, whose kind of target is the one that the pairing will be shown in.
   if (!changed && !Warming().empty()) WarmOne(size);
   device.EndFrame();

@@ -1209,8 +1209,8 @@ TEST_F(SolidDrawing, DepthIsWipedOnlyWhereSomethingTestsItAfter) {
 
 // A frame whose 3D things are as they were, while a flat sprite moves over them and a flat mesh that tests their depth
 // blinks behind one, is drawn only within the boxes around what changed, and looks as if drawn whole with nothing
-// kept: the lawn beneath, the things, their shadows and the flat parts over them. A thing that moves draws its frame
-// whole, and the picture kept of the things serves the frames after it as before.
+// kept: the lawn beneath, the things, their shadows and the flat parts over them. A kept thing that moves draws its
+// frame whole, and the picture kept of the things serves the frames after it as before.
 TEST_F(SolidDrawing, FramesWhoseThingsStayAreDrawnOnlyWhereTheFlatPartsChanged) {
   const auto staged = StageOverALawn();
   const auto mover = Spawn<SpriteRenderer>();
@@ -1253,7 +1253,8 @@ TEST_F(SolidDrawing, FramesWhoseThingsStayAreDrawnOnlyWhereTheFlatPartsChanged) 
     for (int frame = 0; frame < kFrames; ++frame) {
       SCOPED_TRACE(frame);
       EXPECT_TRUE(inPart[frame].first.pixels == whole[frame].first.pixels);
-      const bool part = noted(inPart[frame].second, "drawn within");
+      const bool part =
+          noted(inPart[frame].second, "drawn within") && !noted(inPart[frame].second, "drawn whole after all");
       framesInPart += part;
       if (frame == kThingMoves) EXPECT_FALSE(part) << "a thing moved";
       if (part) EXPECT_FALSE(noted(inPart[frame].second, "lit things")) << "the kept picture is left as it was";
@@ -1263,6 +1264,65 @@ TEST_F(SolidDrawing, FramesWhoseThingsStayAreDrawnOnlyWhereTheFlatPartsChanged) 
     EXPECT_TRUE(noted(inPart[kFrames - 1].second, "drawn within"));
     EXPECT_FALSE(inPart[4].first.pixels == inPart[5].first.pixels) << "the frames differ";
     EXPECT_FALSE(inPart[kThingMoves - 1].first.pixels == inPart[kThingMoves].first.pixels) << "the thing moved";
+  }
+}
+
+// As a tapped thing flies over a pile at rest, a frame is drawn only within the boxes of what moved, where it was and
+// is: the things that stand still come from their kept picture there, and the moving ones, one with its shadow, are
+// lit over it. A kept thing that moves has its frame drawn whole, the picture mended. Each frame, in the window and in
+// a texture, looks as if drawn whole with nothing kept.
+TEST_F(SolidDrawing, FramesInWhichSomeThingsMoveAreDrawnWithinTheirBoxesOverTheKeptPicture) {
+  const auto staged = StageOverALawn();
+  const auto bar = Spawn<SpriteRenderer>();
+  bar->SetSprite(Sprite::FromTexture(Texture::FromBitmap("", Bitmap(20, 20, {250, 200, 40, 255}))));
+  bar->SetSortingOrder(5);
+  bar->OwnNode().SetPosition({-0.7f, 0.8f, 0});
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  constexpr int kFrames = 20, kKeptMoves = 16;
+  const auto stage = [&](int frame) {
+    const auto t = static_cast<float>(frame);
+    staged.things[1]->OwnNode().SetPosition({-0.45f + 0.02f * t, 0.05f * t - 0.05f, -0.25f});
+    staged.things[4]->OwnNode().SetPosition({0.42f, 0.1f + 0.03f * t, 0.2f});
+    staged.things[3]->OwnNode().SetPosition({0.14f, frame < kKeptMoves ? 0.f : 0.1f, 0.05f});
+  };
+  const auto run = [&](bool inPart, bool inWindow) {
+    Rendering::SetDrawsOnlyChanges(inPart);
+    GpuDevice::Instance().SetKeepsStillSolids(inPart);
+    Rendering::DrawNextFrameWhole();
+    FrameNotes::Listen(true);
+    std::vector<NotedFrame> frames;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      stage(frame);
+      FrameNotes::Take();
+      Bitmap shown = inWindow ? (Rendering::DrawToWindow(), window.Shown()) : Rendering::Screenshot();
+      frames.push_back({std::move(shown), FrameNotes::Take()});
+    }
+    FrameNotes::Listen(false);
+    Rendering::SetDrawsOnlyChanges(false);
+    GpuDevice::Instance().SetKeepsStillSolids(true);
+    return frames;
+  };
+  for (const bool inWindow : {false, true}) {
+    SCOPED_TRACE(inWindow ? "in the window" : "in a texture");
+    const auto inPart = run(true, inWindow);
+    const auto whole = run(false, inWindow);
+    int overKept = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      SCOPED_TRACE(frame);
+      EXPECT_TRUE(inPart[frame].picture.pixels == whole[frame].picture.pixels);
+      const bool kept = inPart[frame].Noted("lit things shown from the kept picture within the boxes");
+      overKept += kept;
+      if (kept) {
+        EXPECT_FALSE(inPart[frame].Noted("drawn whole after all"));
+        // The boxes of the two moving things and the shadow, old and new, hold far less than the screen.
+        EXPECT_LT(inPart[frame].Covered("kept colours copied in %dx%d").first, 200 * 200 / 2);
+      }
+    }
+    EXPECT_GE(overKept, kKeptMoves - 6);
+    EXPECT_FALSE(inPart[kKeptMoves].Noted("lit things shown from the kept picture within the boxes"))
+        << "a kept thing moved";
+    EXPECT_FALSE(inPart[kKeptMoves - 1].picture.pixels == inPart[kKeptMoves].picture.pixels);
   }
 }
 

@@ -508,8 +508,10 @@ bool GpuDevice::HandOverRows(Texture& texture, size_t mostBytes) {
   return true;
 }
 
-void GpuDevice::DrawOnlyWithin(std::optional<DrawList::PixelBox> box) {
+void GpuDevice::DrawOnlyWithin(std::optional<DrawList::PixelBox> box, bool thingsMoved, bool beneathAsBefore) {
   _within = box;
+  _thingsMoved = thingsMoved;
+  _beneathAsBefore = beneathAsBefore;
   if (box) _partFrame = true;
 }
 
@@ -666,7 +668,10 @@ void GpuDevice::TouchDepth() {
 }
 
 void GpuDevice::Clear(std::optional<Color> color, const DrawList::PixelBox& box) {
-  DrawWaiting();
+  // Within the boxes of a frame whose 3D things moved, what lies beneath them waits for their pass, whose kept picture
+  // may hold it; depth alone wiped does not change it.
+  const bool beneathMayWait = _within && _thingsMoved && _beneathAsBefore;
+  if (color || !beneathMayWait) DrawWaiting();
   CopyStillDepth();
   glEnable(GL_SCISSOR_TEST);
   glScissor(box.left, box.bottom, box.right - box.left, box.top - box.bottom);
@@ -674,8 +679,10 @@ void GpuDevice::Clear(std::optional<Color> color, const DrawList::PixelBox& box)
   glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | (color ? GL_COLOR_BUFFER_BIT : 0));
   ++depthWipes;
   _depthAsWiped = false;
-  // The rest of the target holds what it held.
+  // The rest of the target holds what it held; within the box, what a whole wipe leaves, where the lists drawn over it
+  // may wait.
   _wiped.reset();
+  if (color && beneathMayWait) _wiped = Wiped{*color, {}, {}};
 }
 
 const GpuProgram& GpuDevice::ProgramFor(const DrawList::State& state) {
@@ -885,6 +892,8 @@ void GpuDevice::EndFrame() {
   _depthAsWiped = false;
   if (_layers && !_partFrame) EndLayers();
   _partFrame = false;
+  _partUse = PartUse::Unweighed;
+  _wholeFrameWanted = false;
   _within.reset();
   // Sent on before the wait, which would otherwise carry out on this thread what the driver has queued but not begun.
   glFlush();

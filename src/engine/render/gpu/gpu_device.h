@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "engine/render/draw_list.h"
 #include "engine/render/gpu/gpu_program.h"
@@ -122,9 +123,14 @@ class GpuDevice {
   static DrawList::PixelBox BoxAround(std::span<const DrawList::DeviceVertex> vertices, int width, int height,
                                       const DrawList::PixelBox& clip);
   // While a box is set, what is drawn, wiped included, goes only within it, and the rest of the target keeps what it
-  // holds; the layers kept of still windows and the kept picture of 3D things stay as they were for the frames drawn
-  // whole. A 3D pass drawn then is drawn afresh within the box, and must be the one that the frame before drew.
-  void DrawOnlyWithin(std::optional<DrawList::PixelBox> box);
+  // holds; the layers kept of still windows stay as they were for the frames drawn whole. A 3D pass that is the one
+  // the frame before drew is drawn afresh within the box, its kept picture left as it was. One whose things moved
+  // since (`thingsMoved`), over what lay beneath them before (`beneathAsBefore`), shows those that stand still from
+  // their kept picture and draws the rest over it, as a frame drawn whole does, where the picture serves as it stands;
+  // where it would be kept anew or mended, the pass draws nothing and the frame is to be drawn whole.
+  void DrawOnlyWithin(std::optional<DrawList::PixelBox> box, bool thingsMoved = false, bool beneathAsBefore = false);
+  // Whether a 3D pass of the frame drawn within boxes asked for it to be drawn whole; asking forgets it.
+  bool TakeWholeFrameWanted() { return std::exchange(_wholeFrameWanted, false); }
   // The window's pixels of one row, counted from the bottom, as they stand.
   static std::vector<Color32> ReadWindowRow(int row, int width);
   // Whether the still things and layers are kept, which changes a pixel's rounding here and there.
@@ -171,6 +177,9 @@ class GpuDevice {
   // the same with the picture kept anew, or with the picture mended where kept things moved or left.
   enum class StillUse { Drawn, Kept, Remade, Mended };
   StillUse WeighStill(const SolidPass& pass, const SolidPass::Batch& batch, const SolidLighting& light);
+  // How a pass whose things moved is drawn in a frame drawn within boxes, weighed at its first box.
+  enum class PartUse { Unweighed, Afresh, Kept, Whole };
+  PartUse WeighStillInPart(const SolidPass& pass, const SolidPass::Batch& batch, const SolidLighting& light);
   bool KeepsStillOnTarget() const;
   // `beneathLeftOut`: the lists beneath them were not drawn, and come from the kept picture too; `beneath` holds them
   // when the picture is mended.
@@ -280,6 +289,11 @@ class GpuDevice {
   std::optional<DrawList::PixelBox> _within;
   // Set by DrawOnlyWithin until the frame ends.
   bool _partFrame = false;
+  bool _thingsMoved = false, _beneathAsBefore = false;
+  PartUse _partUse = PartUse::Unweighed;
+  bool _wholeFrameWanted = false;
+  // The colour that the target was wiped to beneath the last 3D pass weighed in a frame drawn whole.
+  std::optional<Color> _wipedBeneathPass;
   bool _defersDepthWipes = true;
   // The target's depth and stencil are as a wipe of the whole left them: nothing has tested or drawn them since. Known
   // only within a frame, as a window's depth after a swap is not.

@@ -194,10 +194,26 @@ int GpuDevice::Draw(const SolidPass& pass) {
   const SolidLighting& light = pass.lighting ? *pass.lighting : plain;
   const auto lit = std::ranges::find_if(
       pass.batches, [](const SolidPass::Batch& batch) { return batch.kind == SolidPass::Kind::Lit && !batch.mesh; });
-  // Within a box of a frame drawn in part the pass is the one the frame before drew: everything is drawn afresh there,
-  // and what is kept stays as it was for the frames drawn whole.
+  // Within a box of a frame drawn in part, a pass that is the one the frame before drew is drawn afresh, and what is
+  // kept stays as it was for the frames drawn whole; one whose things moved shows the picture kept of those that
+  // stand still, as it stands, and draws the rest over it, or asks for the frame to be drawn whole.
   const std::optional<DrawList::PixelBox> within = _within;
-  const StillUse use = lit != pass.batches.end() && !within ? WeighStill(pass, *lit, light) : StillUse::Drawn;
+  if (lit != pass.batches.end() && within && _partUse == PartUse::Unweighed) {
+    _partUse = _thingsMoved ? WeighStillInPart(pass, *lit, light) : PartUse::Afresh;
+    if (_partUse == PartUse::Kept) FrameNotes::Note("lit things shown from the kept picture within the boxes");
+  }
+  if (lit != pass.batches.end() && within && _partUse == PartUse::Whole) {
+    _wholeFrameWanted = true;
+    DrawWaiting();
+    return 0;
+  }
+  const bool keptWithin = lit != pass.batches.end() && within && _partUse == PartUse::Kept;
+  if (lit != pass.batches.end() && !within) {
+    _wipedBeneathPass = _wiped ? std::optional<Color>(_wiped->color) : std::nullopt;
+  }
+  const StillUse use = lit != pass.batches.end() && !within ? WeighStill(pass, *lit, light)
+                       : keptWithin                         ? StillUse::Kept
+                                                            : StillUse::Drawn;
   if (lit != pass.batches.end() && !within) {
     FrameNotes::Note("lit things {}", use == StillUse::Kept     ? "shown from the kept picture"
                                       : use == StillUse::Remade ? "kept anew"
@@ -250,7 +266,7 @@ int GpuDevice::Draw(const SolidPass& pass) {
   BeginSolidDrawing(within ? &*within : nullptr);
 
   int calls = 0;
-  if (lit != pass.batches.end() && within) {
+  if (lit != pass.batches.end() && within && !keptWithin) {
     GatherSlots(pass, *lit);
     calls += DrawSlots(pass.worldToClip, std::span(pass.instances).subspan(lit->first, lit->count));
   } else if (lit != pass.batches.end()) {
@@ -260,7 +276,7 @@ int GpuDevice::Draw(const SolidPass& pass) {
 
   // Of the shadows, those that the kept picture does not hold, in their order.
   const auto shadowRuns = [&](const SolidPass::Batch& batch) {
-    if (within)
+    if (within && !keptWithin)
       return batch.count > 0 ? std::vector<std::pair<int, int>>{{0, batch.count}} : std::vector<std::pair<int, int>>{};
     std::vector<std::pair<int, int>> runs = Runs(state.shadowsOver, 0, std::min(state.shadowsShown, batch.count), true);
     if (batch.count > state.shadowsShown) runs.emplace_back(state.shadowsShown, batch.count - state.shadowsShown);
@@ -272,6 +288,7 @@ int GpuDevice::Draw(const SolidPass& pass) {
   if (std::ranges::any_of(pass.batches, drawnAfter)) {
     CopyStillDepth(true, &state.depthNeed);
     glEnable(GL_CULL_FACE);
+    if (within) BeginSolidDrawing(&*within);
   }
   BeginInstanced(pass);
   for (const SolidPass::Batch& batch : pass.batches) {

@@ -19,7 +19,7 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
   const int count = batch.count;
   GatherSlots(pass, batch);
   const std::span<const SolidPass::Instance> instances(pass.instances.data() + batch.first, count);
-  if (!state.depthPrepared && !_target && KeepsStillOnTarget()) {
+  if (!state.depthPrepared && !_target && KeepsStillOnTarget() && !_within) {
     // Their depth alone into a pixel of the picture, which holds none yet, so that the frame that first draws the kept
     // things' depth there finds its programs made: the one that draws it, and the one that wipes depth and stencil
     // within a box, which the software renderer makes apart from a wipe of the whole.
@@ -29,7 +29,7 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
   }
-  if (!_target && KeepsStillOnTarget()) PrepareMend(pass, instances, use == StillUse::Remade);
+  if (!_target && KeepsStillOnTarget() && !_within) PrepareMend(pass, instances, use == StillUse::Remade);
   state.shadowsMendedIn = use == StillUse::Mended && state.planned.mendedIn;
   if (use == StillUse::Drawn) return DrawSlots(pass.worldToClip, instances);
   std::vector<SolidPass::Instance>& shadows = state.shadows;
@@ -69,7 +69,10 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
     state.stillValid = true;
   } else if (use == StillUse::Mended) {
     calls += MendStill(pass, batch, beneath, beneathLeftOut ? whole : state.stillBox);
-  } else if (const DrawList::PixelBox& box = beneathLeftOut ? whole : state.stillBox; !box.Empty()) {
+  } else if (const DrawList::PixelBox box = _within          ? Within(beneathLeftOut ? whole : state.stillBox, *_within)
+                                            : beneathLeftOut ? whole
+                                                             : state.stillBox;
+             !box.Empty()) {
     // The copy takes no more than the kept things cover, and their depth is drawn only when something needs it. What
     // lies beneath them comes with them when it was left out, which is less work than drawing it.
     FrameNotes::Note("kept colours copied in {}x{}", box.right - box.left, box.top - box.bottom);
@@ -77,7 +80,7 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     // Outside the things' box the kept depth is as wiped, as the target's is.
-    _stillDepth = state.stillBox;
+    _stillDepth = _within ? Within(state.stillBox, *_within) : state.stillBox;
     state.depthCopied.clear();
   }
   // The shadows that the picture holds, and those drawn over it.
@@ -123,9 +126,15 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
     }
     JoinOverlapping(state.depthNeed);
   }
+  // Within a box of a frame drawn in part, only there.
+  if (_within) {
+    for (DrawList::PixelBox& need : state.depthNeed) need = Within(need, *_within);
+    std::erase_if(state.depthNeed, [](const DrawList::PixelBox& need) { return need.Empty(); });
+  }
   if (std::ranges::find(state.moving, 1) != state.moving.end()) {
     CopyStillDepth(true, &state.depthNeed);
     glEnable(GL_CULL_FACE);
+    if (_within) BeginSolidDrawing(&*_within);
     calls += DrawSlots(pass.worldToClip, instances, &state.moving);
   }
   return calls;

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/render/gpu/gpu_device.h"
@@ -286,6 +288,21 @@ GpuDevice::StillUse GpuDevice::WeighStill(const SolidPass& pass, const SolidPass
   state.stillValid = false;
   state.mayKeepAnew = stillCount > 0;
   return StillUse::Drawn;
+}
+
+GpuDevice::PartUse GpuDevice::WeighStillInPart(const SolidPass& pass, const SolidPass::Batch& batch,
+                                               const SolidLighting& light) {
+  SolidState& state = *_solid;
+  if (!_beneathAsBefore || !state.stillValid || !_wipedBeneathPass || !KeepsStillOnTarget()) return PartUse::Whole;
+  // Weighed as a frame drawn whole weighs it, over the target as it was wiped and drawn beneath the picture. Where that
+  // would keep the picture anew or mend it, the weighing is undone, and the frame drawn whole weighs it again.
+  const SolidState before = state;
+  std::optional<Wiped> wiped = std::exchange(_wiped, Wiped{*_wipedBeneathPass, state.stillBeneath, {}});
+  const StillUse use = WeighStill(pass, batch, light);
+  _wiped = std::move(wiped);
+  if (use == StillUse::Kept) return PartUse::Kept;
+  state = before;
+  return PartUse::Whole;
 }
 
 bool GpuDevice::KeepsStillOnTarget() const {
