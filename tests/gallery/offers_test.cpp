@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "gallery/checks.h"
 
 // The gallery's checks of the offers' pages: the packs, passes, videos and the shop.
@@ -417,6 +419,29 @@ INSTANTIATE_TEST_SUITE_P(Gallery, ShopScrolled,
                          testing::Combine(testing::Values(std::pair{540, 960}, std::pair{768, 1366},
                                                           std::pair{768, 1664}, std::pair{1024, 1366}),
                                           testing::Values("shop-UIShopMain-all", "screw-UIShopMain-more")));
+
+// The shop's awning runs from edge to edge of a screen wider than itself, where it stopped short over the room.
+class ShopAwning : public testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(ShopAwning, ReachesBothEdgesOfTheScreen) {
+  const auto [width, height] = GetParam();
+  Driver game({.width = width, .height = height});
+  Gallery::Whole().Named("shop-UIShopMain").Stage(game);
+  const Ref<Node> awning = game.Find("UIShopMain/Root/TopGroup/Awning");
+  ASSERT_TRUE(awning);
+  Rect stripes = NodeSearch::ScreenArea(*awning);
+  for (const Ref<Image>& part : awning->GetAllInChildren<Image>()) {
+    const Rect area = NodeSearch::ScreenArea(part->OwnNode());
+    EXPECT_NEAR(area.YMax(), stripes.YMax(), 1) << part->OwnNode().Name() << " hangs lower";
+    stripes = stripes.Union(area);
+  }
+  EXPECT_LE(stripes.XMin(), 0);
+  EXPECT_GE(stripes.XMax(), static_cast<float>(width));
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, ShopAwning,
+                         testing::Values(std::pair{1280, 720}, std::pair{900, 900}, std::pair{768, 1366}),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
 
 }  // namespace
 }  // namespace velmora::gallery_checks
