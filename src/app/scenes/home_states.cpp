@@ -13,6 +13,7 @@
 #include "framework/services/account_ports.h"
 #include "framework/services/scene_blur_manager.h"
 #include "framework/utils/common_utils.h"
+#include "game/tile/props/dungeon_seats.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "network/analytics/game_bi_manager.h"
 #include "sdk/ad_config/user_group_manager.h"
@@ -170,8 +171,8 @@ bool SceneFsmHome::IsCompensate() {
 
 void SceneFsmBackHome::Enter(const Args&) {
   ShowLobbyAgain();
-  if (flowerDungeonScene->CanShowUIFormLevel(&ContinueBackHome)) return;
-  if (parisDungeonScene->CanShowUIFormLevel(&ContinueBackHome)) return;
+  for (const DungeonDescription& dungeon : kDungeons)
+    if ((**dungeon.scene).CanShowUIFormLevel(&ContinueBackHome)) return;
   ContinueBackHome();
   UpdateSettingsBadge();
 }

@@ -1,5 +1,7 @@
 #include "app/scenes/level_states.h"
 
+#include <optional>
+
 #include "app/modes.h"
 #include "app/ports.h"
 #include "app/scenes/tile_windows.h"
@@ -12,6 +14,7 @@
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_data_model.h"
+#include "game/tile/props/dungeon_seats.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/windows/ui_manager.h"
 
@@ -47,8 +50,9 @@ void SceneFsmGame::Exit() {
 
 void SceneFsmGame::OnEventGameVictory() {
   const LevelDataModel& level = LevelDataModel::Instance();
-  if (level.IsLevelEnum(LevelEnum::FlowerDungeon)) return flowerDungeonScene->ShowCongratulations();
-  if (level.IsLevelEnum(LevelEnum::ParisDungeon)) return parisDungeonScene->ShowCongratulations();
+  if (const std::optional<Dungeon> dungeon = DungeonOfLevelKind(level.levelEnum)) {
+    return (**Describe(*dungeon).scene).ShowCongratulations();
+  }
   UIManager::Instance().OpenWindow(TileWindows::kVictory);
 }
 

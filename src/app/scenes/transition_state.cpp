@@ -12,6 +12,7 @@
 #include "framework/services/scene_blur_manager.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/level_group_system.h"
+#include "game/tile/props/dungeon_seats.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/core/config_hub/config_hub_manager.h"
 #include "network/api_manager.h"
@@ -62,8 +63,7 @@ void HideLobby() {
 
 void PrepareTileLevel(const Args&) {
   HideLobby();
-  flowerDungeonScene->CloseMapAndTip();
-  parisDungeonScene->CloseMapAndTip();
+  for (const DungeonDescription& dungeon : kDungeons) (**dungeon.scene).CloseMapAndTip();
   LevelGroupSystem::Instance().TapPlay();
   UIManager::Instance().OpenWindow(TileWindows::kMain);
   SceneBlurManager::Instance().CreateBlurSprite();

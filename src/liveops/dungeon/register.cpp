@@ -5,6 +5,7 @@
 #include "app/backhome/home_popups.h"
 #include "configs/table_checks.h"
 #include "engine/core/lent.h"
+#include "game/tile/props/dungeon_seats.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/core/activities/activity_ports.h"
 #include "liveops/core/config_hub/module_checks.h"
@@ -22,14 +23,13 @@ void CheckDungeonModule(const Json& table) {
   RequireNamed(table, "mapping", "ActivityId", "activityconfig");
 }
 
-void WirePorts(ActivityDungeonManager& manager, Port<DungeonLevelsPort>& levels, Port<DungeonBoardPort>& board,
-               Port<DungeonScreensPort>& screens, Port<DungeonScenePort>& scene) {
+void WirePorts(ActivityDungeonManager& manager, const DungeonDescription& description) {
   RegisterActivity(manager);
   // The ports hold the manager, which lives as long as the game.
-  levels.Set(Lent<DungeonLevelsPort>(manager));
-  board.Set(Lent<DungeonBoardPort>(manager));
-  screens.Set(Lent<DungeonScreensPort>(manager));
-  scene.Set(Lent<DungeonScenePort>(manager));
+  description.levels->Set(Lent<DungeonLevelsPort>(manager));
+  description.board->Set(Lent<DungeonBoardPort>(manager));
+  description.screens->Set(Lent<DungeonScreensPort>(manager));
+  description.scene->Set(Lent<DungeonScenePort>(manager));
 }
 
 }  // namespace
@@ -43,8 +43,8 @@ void RegisterDungeons() {
   ActivityDungeonManager& paris = ActivityDungeonManager::Paris();
   RegisterDungeonWindows();
   RegisterDungeonViews();
-  WirePorts(flower, flowerDungeonLevels, flowerDungeonBoard, flowerDungeonScreens, flowerDungeonScene);
-  WirePorts(paris, parisDungeonLevels, parisDungeonBoard, parisDungeonScreens, parisDungeonScene);
+  WirePorts(flower, Describe(Dungeon::Flower));
+  WirePorts(paris, Describe(Dungeon::Paris));
   leftHomeEntries.Fill(flower.Guid(),
                        [](Node* parent) { return DungeonButtonController::CreateHomeUI(Dungeon::Flower, parent); });
   leftHomeEntries.Fill(paris.Guid(),

@@ -1,5 +1,6 @@
 #include "economy/wallet/user_data.h"
 #include "game/tile/progress/level_data_model.h"
+#include "game/tile/props/dungeon_seats.h"
 #include "game/tile/tiles/m3_item.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/dungeon/dungeon_manager.h"
@@ -59,6 +60,28 @@ class DungeonTest : public LiveTest {
 
   ActivityDungeonManager& dungeon = ActivityDungeonManager::Flower();
 };
+
+// A level of either dungeon reaches that dungeon's activity, and no other, wherever the game asks it.
+TEST_F(DungeonTest, EachDungeonsLevelsReachItsOwnActivity) {
+  const struct {
+    Dungeon dungeon;
+    ActivityDungeonManager& manager;
+  } cases[] = {{Dungeon::Flower, ActivityDungeonManager::Flower()}, {Dungeon::Paris, ActivityDungeonManager::Paris()}};
+  for (const auto& [kind, manager] : cases) {
+    const DungeonDescription& description = Describe(kind);
+    LevelDataModel::Instance().levelEnum = description.levelKind;
+    EXPECT_TRUE(LevelDataModel::Instance().IsDungeonLevel()) << EnumName(description.levelKind);
+    EXPECT_EQ(DungeonLevelsOf(description.levelKind), static_cast<DungeonLevelsPort*>(&manager));
+    EXPECT_EQ(&**description.board, static_cast<DungeonBoardPort*>(&manager));
+    EXPECT_EQ(&**description.screens, static_cast<DungeonScreensPort*>(&manager));
+    EXPECT_EQ(&**description.scene, static_cast<DungeonScenePort*>(&manager));
+  }
+  for (const LevelEnum kind : {LevelEnum::Normal, LevelEnum::Challenge, LevelEnum::ActivityCollect}) {
+    LevelDataModel::Instance().levelEnum = kind;
+    EXPECT_FALSE(LevelDataModel::Instance().IsDungeonLevel()) << EnumName(kind);
+    EXPECT_EQ(DungeonLevelsOf(kind), nullptr) << EnumName(kind);
+  }
+}
 
 TEST_F(DungeonTest, BuildsTheMapsPointsFromItsOwnRows) {
   ASSERT_TRUE(dungeon.IsInited);

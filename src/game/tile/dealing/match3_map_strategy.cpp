@@ -16,6 +16,7 @@
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/progress/ports.h"
+#include "game/tile/props/dungeon_seats.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"

@@ -12,6 +12,7 @@
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/progress/ports.h"
+#include "game/tile/props/dungeon_seats.h"
 #include "home/rooms/room_manager.h"
 #include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/core/activities/activity_helper.h"
@@ -82,8 +83,7 @@ void BeginPlayLevel(int levelId) {
 void LevelComplete() {
   Groups().LevelComplete();
   dailyChallengeLevels->LevelComplete();
-  flowerDungeonLevels->LevelComplete();
-  parisDungeonLevels->LevelComplete();
+  for (const DungeonDescription& dungeon : kDungeons) (**dungeon.levels).LevelComplete();
   newChallengeLevels->LevelComplete();
   for (ActivityEntityBase* activity : Level().ActiveActivityData().Values()) activity->LevelComplete();
 }
@@ -127,11 +127,10 @@ bool IsArriveMaxLevel() {
 
 int GetWinCoins() {
   if (Level().IsCollectReward) return 0;
+  if (const DungeonLevelsPort* dungeon = DungeonLevelsOf(Level().levelEnum)) return dungeon->GetSettlementRewards();
   switch (Level().levelEnum) {
     case LevelEnum::Challenge: return dailyChallengeLevels->GetWinCoin();
     case LevelEnum::ChallengeNew: return newChallengeLevels->GetWinCoin();
-    case LevelEnum::FlowerDungeon:
-    case LevelEnum::ParisDungeon: return DungeonLevelsOf(Level().levelEnum)->GetSettlementRewards();
     case LevelEnum::ActivityCollect: return collectRoomLevels->GetWinCoins();
     default: return M3ConfigManager::Instance().GetNumValue("WinCoin");
   }

@@ -11,6 +11,7 @@
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/progress/ports.h"
+#include "game/tile/props/dungeon_seats.h"
 #include "liveops/core/activities/activity_helper.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "storage/records/storage_m3_game.h"
@@ -73,9 +74,9 @@ void LevelDataModel::SetLevelEnum(LevelEnum kind) {
       break;
     case LevelEnum::Challenge: SetLevel(dailyChallengeLevels->CurLevelId()); break;
     case LevelEnum::ChallengeNew: SetLevel(newChallengeLevels->CurLevelId()); break;
-    case LevelEnum::FlowerDungeon:
-    case LevelEnum::ParisDungeon: SetLevel(DungeonLevelsOf(kind)->CurLevelID()); break;
     case LevelEnum::Collect: break;
+    default:
+      if (const DungeonLevelsPort* dungeon = DungeonLevelsOf(kind)) SetLevel(dungeon->CurLevelID());
   }
 }
 
@@ -109,9 +110,10 @@ RowPtr<TableLevelConfig> LevelDataModel::CurrLevel() const {
     case LevelEnum::Challenge:
       return ChallengeConfigsManager::Instance().GetLevelConfigByIndex(GetLayoutIndex(CurrLevelID) + 1);
     case LevelEnum::ChallengeNew: return newChallengeLevels->GetLevelConfig(CurrLevelID);
-    case LevelEnum::FlowerDungeon:
-    case LevelEnum::ParisDungeon: return DungeonLevelsOf(levelEnum)->GetLevelConfigByLevelID(CurrLevelID);
-    default: return Configs().GetLevelConfig(CurrLevelID);
+    default:
+      if (const DungeonLevelsPort* dungeon = DungeonLevelsOf(levelEnum))
+        return dungeon->GetLevelConfigByLevelID(CurrLevelID);
+      return Configs().GetLevelConfig(CurrLevelID);
   }
 }
 
@@ -144,6 +146,7 @@ std::vector<int> LevelDataModel::MusicIds() const {
   return ids;
 }
 
+bool LevelDataModel::IsDungeonLevel() const { return DungeonOfLevelKind(levelEnum).has_value(); }
 bool LevelDataModel::IsCoinLevel() const { return HasBonus(*this, M3Const::kCoinFace); }
 bool LevelDataModel::IsKeyLevel() const { return HasBonus(*this, M3Const::kKeyFace); }
 
@@ -181,7 +184,7 @@ RowPtr<TableDynamicDifficulty> LevelDataModel::FindDifficultyRow(bool isLevelSec
     return ChallengeConfigsManager::Instance().GetDynamicDifficulty(layout, difficulty, 0);
   }
   if (IsLevelEnum(LevelEnum::ChallengeNew)) return newChallengeLevels->GetDynamicDifficulty(layout, difficulty, 0);
-  if (IsDungeonLevel()) return DungeonLevelsOf(levelEnum)->GetDynamicDifficulty(layout);
+  if (const DungeonLevelsPort* dungeon = DungeonLevelsOf(levelEnum)) return dungeon->GetDynamicDifficulty(layout);
 
   if (const auto rule = EasingRule(isLevelSecond); rule && LevelDataHelper::IsLastPlayLevel(CurrLevelID)) {
     difficulty += GetCurrAdjustLevel(isLevelSecond) -

@@ -42,7 +42,7 @@ class LevelDataModel : public Singleton<LevelDataModel> {
   std::vector<int> MusicIds() const;
 
   bool IsLevelEnum(LevelEnum kind) const { return levelEnum == kind; }
-  bool IsDungeonLevel() const { return IsLevelEnum(LevelEnum::FlowerDungeon) || IsLevelEnum(LevelEnum::ParisDungeon); }
+  bool IsDungeonLevel() const;
   bool IsCoinLevel() const;
   bool IsKeyLevel() const;
   bool IsCollectLevel() const;

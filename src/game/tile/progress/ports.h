@@ -70,12 +70,6 @@ struct DungeonLevelsPort {
 inline Port<DungeonLevelsPort> flowerDungeonLevels{"FlowerDungeonLevels"};
 inline Port<DungeonLevelsPort> parisDungeonLevels{"ParisDungeonLevels"};
 
-// Null for a kind that is no dungeon.
-inline DungeonLevelsPort* DungeonLevelsOf(LevelEnum kind) {
-  if (kind == LevelEnum::FlowerDungeon) return &*flowerDungeonLevels;
-  return kind == LevelEnum::ParisDungeon ? &*parisDungeonLevels : nullptr;
-}
-
 // The collection room has a level track of its own.
 struct CollectRoomLevelsPort {
   virtual ~CollectRoomLevelsPort() = default;

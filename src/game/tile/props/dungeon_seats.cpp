@@ -19,6 +19,11 @@ std::optional<Dungeon> DungeonOfLevelKind(LevelEnum kind) {
   return std::nullopt;
 }
 
+DungeonLevelsPort* DungeonLevelsOf(LevelEnum kind) {
+  const std::optional<Dungeon> dungeon = DungeonOfLevelKind(kind);
+  return dungeon ? &**Describe(*dungeon).levels : nullptr;
+}
+
 DungeonBoardPort& BoardPortOf(Dungeon dungeon) { return **Describe(dungeon).board; }
 
 void DungeonSeatLocks::LayOut(const std::vector<Vec3>& seats) {

@@ -4,9 +4,11 @@
 #include <optional>
 #include <vector>
 
+#include "app/ports.h"
 #include "engine/core/wiring.h"
 #include "engine/tweens/tween.h"
 #include "game/tile/progress/level_enums.h"
+#include "game/tile/progress/ports.h"
 #include "game/tile/screens/ports.h"
 #include "game/tile/tiles/m3_item.h"
 
@@ -29,27 +31,31 @@ struct DungeonBoardPort {
 inline Port<DungeonBoardPort> flowerDungeonBoard{"FlowerDungeonBoard"};
 inline Port<DungeonBoardPort> parisDungeonBoard{"ParisDungeonBoard"};
 
-// What the tile level knows of a dungeon: the kind of its levels, its activity as the board and the level's frame ask
-// it, and the marker on a seat it locks.
+// What the tile level knows of a dungeon: the kind of its levels, its activity as the level's data, the board, the
+// level's frame and the scenes around the level ask it, and the marker on a seat it locks.
 struct DungeonDescription {
   Dungeon dungeon;
   LevelEnum levelKind;
+  Port<DungeonLevelsPort>* levels;
   Port<DungeonBoardPort>* board;
   Port<DungeonScreensPort>* screens;
+  Port<DungeonScenePort>* scene;
   const char* lockMarker;
 };
 
 // Both dungeons, in the order of Dungeon.
 inline constexpr std::array<DungeonDescription, 2> kDungeons{{
-    {Dungeon::Flower, LevelEnum::FlowerDungeon, &flowerDungeonBoard, &flowerDungeonScreens,
-     "UI/Activities/FlowerDungeon/Prefabs/e_FlowerDungeonM3LockItem"},
-    {Dungeon::Paris, LevelEnum::ParisDungeon, &parisDungeonBoard, &parisDungeonScreens,
-     "UI/Activities/ParisDungeon/Prefabs/e_ParisDungeonM3LockItem"},
+    {Dungeon::Flower, LevelEnum::FlowerDungeon, &flowerDungeonLevels, &flowerDungeonBoard, &flowerDungeonScreens,
+     &flowerDungeonScene, "UI/Activities/FlowerDungeon/Prefabs/e_FlowerDungeonM3LockItem"},
+    {Dungeon::Paris, LevelEnum::ParisDungeon, &parisDungeonLevels, &parisDungeonBoard, &parisDungeonScreens,
+     &parisDungeonScene, "UI/Activities/ParisDungeon/Prefabs/e_ParisDungeonM3LockItem"},
 }};
 
 inline const DungeonDescription& Describe(Dungeon dungeon) { return kDungeons[static_cast<size_t>(dungeon)]; }
 // The dungeon whose levels are of that kind; none for a level of no dungeon.
 std::optional<Dungeon> DungeonOfLevelKind(LevelEnum kind);
+// The levels of the dungeon whose levels are of that kind; null for a kind that is no dungeon.
+DungeonLevelsPort* DungeonLevelsOf(LevelEnum kind);
 DungeonBoardPort& BoardPortOf(Dungeon dungeon);
 
 // The markers on the seats that a dungeon has locked: the leftmost ones, which open from the right.
