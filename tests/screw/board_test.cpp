@@ -1086,6 +1086,15 @@ TEST_F(ScrewBoard, AFlyingKeyIsDrawnInFrontOfEveryLayer) {
   EXPECT_TRUE(Level().screws.at(1)->IsAllAdditionalPlayUnlock()) << "the lock opened as the key landed";
 }
 
+// A unit of the level's bars, in pixels.
+float HudUnit() { return UIRoot::Instance().GetScreenCanvasScale().y * ScrewMatchConst::HudScale(); }
+
+// How high above the screen's foot the booster bar reaches, in pixels.
+float BoosterBarTop() {
+  return ScrewMatchConst::HudBottomUnits * HudUnit() +
+         ScrewMatchConst::HudFootUnits() * UIRoot::Instance().GetScreenCanvasScale().y;
+}
+
 // The board as far as levels may reach, and the box row, on screens of four shapes.
 class ScrewBoardShape : public ScrewBoard, public testing::WithParamInterface<std::pair<int, int>> {
  protected:
@@ -1105,15 +1114,13 @@ class ScrewBoardShape : public ScrewBoard, public testing::WithParamInterface<st
 TEST_P(ScrewBoardShape, ShowsTheWholeBoardBetweenTheTitleRowAndTheBoosterBar) {
   Play(ToTheLimits());
   const Vec2 screen = Screen::Size();
-  const float unit = UIRoot::Instance().GetScreenCanvasScale().y * ScrewMatchConst::HudScale();
+  const float unit = HudUnit();
   const Camera& camera = *Level().GameCamera();
   for (int id = 1; id <= 4; ++id) {
     const Vec3 at = camera.WorldToScreenPoint(ScrewNode(id)->Position());
     EXPECT_GT(at.x, 0) << "screw " << id;
     EXPECT_LT(at.x, screen.x) << "screw " << id;
-    EXPECT_GT(at.y, ScrewMatchConst::HudBottomUnits * unit +
-                        ScrewMatchConst::HudFootUnits() * UIRoot::Instance().GetScreenCanvasScale().y)
-        << "screw " << id << " is above the booster bar";
+    EXPECT_GT(at.y, BoosterBarTop()) << "screw " << id << " is above the booster bar";
     EXPECT_LT(at.y, screen.y - ScrewMatchConst::HudTopUnits * unit) << "screw " << id << " is below the title row";
   }
   const Vec3 row = Level().ScrewBoxRoot()->Position();
@@ -1143,9 +1150,8 @@ TEST_P(ScrewFirstLevel, FillsTheBandBetweenTheBarsWithNothingCut) {
   game.Wait(1.5);
   const Vec2 screen = Screen::Size();
   const Camera& camera = *Level().GameCamera();
-  const float unit = UIRoot::Instance().GetScreenCanvasScale().y * ScrewMatchConst::HudScale();
-  const float bar = ScrewMatchConst::HudBottomUnits * unit +
-                    ScrewMatchConst::HudFootUnits() * UIRoot::Instance().GetScreenCanvasScale().y;
+  const float unit = HudUnit();
+  const float bar = BoosterBarTop();
   float lowest = screen.y, headSize = 0;
   for (const auto& [id, screw] : Level().screws) {
     const Bounds head = ScrewNode(id)->Find("ScrewBody/Hat")->Get<SpriteRenderer>()->WorldBounds();
@@ -1264,9 +1270,7 @@ TEST_P(ScrewBoardResized, LaysTheLevelOutAgain) {
   game.Wait(0.5);
   const Vec2 screen = Screen::Size();
   const Camera& camera = *Level().GameCamera();
-  const float unit = UIRoot::Instance().GetScreenCanvasScale().y * ScrewMatchConst::HudScale();
-  const float bar = ScrewMatchConst::HudBottomUnits * unit +
-                    ScrewMatchConst::HudFootUnits() * UIRoot::Instance().GetScreenCanvasScale().y;
+  const float bar = BoosterBarTop();
   for (const int id : {7, 8}) {
     const Vec3 at = camera.WorldToScreenPoint(ScrewNode(id)->Position());
     EXPECT_GT(at.y, bar) << "screw " << id << " is under the booster bar";
