@@ -1,19 +1,29 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "configs/table.h"
 #include "engine/core/args.h"
 #include "engine/core/ref.h"
 #include "engine/core/wiring.h"
 #include "engine/data/enum_names.h"
+#include "engine/routines/routine.h"
+#include "platform/store/store_service.h"
 
 // What the game asks of the games that it hosts beside the tiles. Each lives in its own folder of src/modes/, whose
-// register function fills its slot of `modes`.
+// register function fills its slot of `modes`. This header stands on the engine, the platform and the base layer alone,
+// so that every folder of the game layer may include it.
 namespace velmora {
 
 class Lives;
 class Node;
+class SuperMainController;
+class UIResourcesGroupController;
+struct TableShop;
+enum class AuxUIType;
 
 // The slot of each is named as its enumerator.
 NAMED_ENUM(GameMode, Screw, TripleMatch, Asmr);
@@ -54,6 +64,62 @@ struct ModePort {
   virtual int Level() const { return 1; }
   // The levels to pass before the mode shows a banner.
   virtual int BannerUnlockLevel() const { return 1; }
+  // Spends one life for the start of the level after `levelsPassed`. When there is none it opens the mode's lives
+  // window instead.
+  virtual bool SpendLifeForLevel(int levelsPassed) { return false; }
+  // The last level of the mode's table; the levels beyond it are those of the loop table, round and round.
+  virtual int LastLevelId() const { return 0; }
+  // The level of each row of the loop table, in order.
+  virtual std::vector<int> LoopLevelIds() const { return {}; }
+  // For the player's group of the level test.
+  virtual int DifficultyOf(int levelId) const { return 0; }
+
+  // The mode's home in the lobby. A side bar for one of the mode's sides, added to the lobby's node; null for another.
+  virtual Ref<SuperMainController> AddSideBar(Node& lobby, AuxUIType side) { return nullptr; }
+  // The home's currency bars, on that group; null where the mode counts none.
+  virtual Ref<UIResourcesGroupController> AddCurrencyBars(Node& group) { return nullptr; }
+  virtual void CreateEntrances(Node& leftColumn, Node& rightColumn) {}
+  virtual void UpdateEntrances() {}
+  virtual void DisposeEntrances() {}
+  // The weekly challenge, and its widget on the given node.
+  virtual bool NeedsWeeklyCollectItem() const { return false; }
+  virtual void AddWeeklyWidget(Node& widget) {}
+  virtual void RefreshWeeklyWidget(Node& widget) {}
+  virtual void PlayWeeklyItemAnim(Node& widget) {}
+  virtual Routine MoveWeeklyProgress(Ref<Node> widget) { return {}; }
+  // The figure that the mode's button in the tiles' home wears.
+  virtual void AddLobbyFigure(Node& figure) {}
+  // Has the figure show the level that is unlocked, creating the level records first.
+  virtual void RefreshLobbyFigure(Node& figure) {}
+  // The button's reminder mark.
+  virtual bool NeedsLobbyReminder() const { return false; }
+
+  // The mode's windows that its currency bars and the "not enough" window lead to.
+  virtual void OpenItemBar(Node* parent) {}
+  virtual void OpenOutLives() {}
+  virtual void OpenLobbyStore() {}
+  virtual void OpenStorePartPopup() {}
+  // On its diamond items, marked as opened for want of a currency.
+  virtual void OpenStoreFromCurrency() {}
+  virtual bool IsStoreOpen() const { return false; }
+
+  // The mode's own activities, which award avatars, each named by its type. A type that the mode does not run answers
+  // false.
+  virtual bool HasActivity(const std::string& type) const { return false; }
+  virtual bool IsActivityInReward(const std::string& type) const { return false; }
+  virtual bool IsActivityRunning(const std::string& type) const { return false; }
+
+  // What the shop asks of the mode when one of the mode's rows of the main shop table is paid. The mode store's
+  // counts of the row.
+  virtual void CountPurchase(int shopId) {}
+  // With the reason Iap. `transactionId` is the store's, which tells one payment from another.
+  virtual void SendShopReward(RowPtr<TableShop> row, bool isBundlePack, bool isBuDan,
+                              const std::string& transactionId) {}
+  // Adds 1 to the running recharge gift pack's BuyIndex, for the pack of that shop row.
+  virtual void AdvanceRechargeGiftPack(int shopId) {}
+  // A purchase of the mode's that the store delivers late, which the mode's own shop hands out.
+  virtual void OnPurchasedLate(bool success, const std::string& productId, ProductPtr product,
+                               PurchaseFailureReason reason) {}
 };
 
 inline Slots<std::shared_ptr<ModePort>> modes{"Modes", {"Screw", "TripleMatch", "Asmr"}};

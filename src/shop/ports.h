@@ -42,25 +42,6 @@ struct FirstPayPackShopPort {
 };
 inline Port<FirstPayPackShopPort> firstPayPackShop{"FirstPayPackShop"};
 
-struct TripleMatchShopPort {
-  virtual ~TripleMatchShopPort() = default;
-  // The store's AddItemCount and AddBuyCount.
-  virtual void CountPurchase(int /*shopId*/) {}
-  // With the reason Iap. `transactionId` is the store's, which tells one payment from another.
-  virtual void SendTMShopReward(RowPtr<TableShop> /*row*/, bool /*isShopTmBundlePack*/, bool /*isBuDan*/,
-                                const std::string& /*transactionId*/) {}
-  // Adds 1 to the running recharge gift pack's BuyIndex, for the pack of that shop row.
-  virtual void AdvanceRechargeGiftPack(int /*shopId*/) {}
-};
-inline Port<TripleMatchShopPort> tripleMatchShop{"TripleMatchShop"};
-
-struct ScrewShopPort {
-  virtual ~ScrewShopPort() = default;
-  virtual void OnPurchasedBuDan(bool /*success*/, const std::string& /*productId*/, ProductPtr /*product*/,
-                                PurchaseFailureReason /*reason*/) {}
-};
-inline Port<ScrewShopPort> screwShop{"ScrewShop"};
-
 struct FreeCoinsOfferPort {
   virtual ~FreeCoinsOfferPort() = default;
   // Opens the popup if its own rules allow.

@@ -1,9 +1,9 @@
 #include "shop/shop_model.h"
 
+#include "app/modes.h"
 #include "configs/global_config_manager.h"
 #include "framework/events/event_enum.h"
 #include "shop/iap/iap_manager.h"
-#include "shop/ports.h"
 #include "shop/shop_rows.h"
 
 namespace velmora {
@@ -41,7 +41,7 @@ void ShopModel::InitStore() {
 bool ShopModel::HandOnLate(const Row& row, bool success, const std::string& productId, ProductPtr product,
                            PurchaseFailureReason reason) {
   if (row->productType != ShopProductType::kScrew) return false;
-  screwShop->OnPurchasedBuDan(success, productId, std::move(product), reason);
+  ModeOf(GameMode::Screw).OnPurchasedLate(success, productId, std::move(product), reason);
   return true;
 }
 

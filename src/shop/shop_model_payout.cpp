@@ -1,3 +1,4 @@
+#include "app/modes.h"
 #include "app/scenes/scene_fsm.h"
 #include "economy/energy/ui_buy_energy_controller.h"
 #include "economy/items/item_model.h"
@@ -115,12 +116,12 @@ void ShopModel::GetIPAReward(const Row& shopConfig, const std::string& transacti
 void ShopModel::GetIPARewardRc(const Row& shopConfig, const std::string& transactionID, bool buDan) {
   const int id = shopConfig->id;
   AddToHistory(*shopConfig);
-  tripleMatchShop->CountPurchase(id);
-  tripleMatchShop->SendTMShopReward(shopConfig, shopConfig->productType != ShopProductType::kTripleMatchCash, buDan,
-                                    transactionID);
+  ModePort& mode = ModeOf(GameMode::TripleMatch);
+  mode.CountPurchase(id);
+  mode.SendShopReward(shopConfig, shopConfig->productType != ShopProductType::kTripleMatchCash, buDan, transactionID);
   if (!ShopIds::Has(ShopIds::kRechargePacks, id)) return;
 
-  tripleMatchShop->AdvanceRechargeGiftPack(id);
+  mode.AdvanceRechargeGiftPack(id);
   EventDispatcher::Instance().DispatchEvent("UpdateEntrances", {"TMRechargeGiftPack"});
   if (buDan && ShopIds::Has(ShopIds::kRechargePacksWithBonus, id)) {
     ItemModel::Instance().PayAndGet(ToInt(ResourceId::TMCash), kLateRechargeBonus);

@@ -59,9 +59,7 @@ class LobbyTest : public testing::Test {
 };
 
 TEST_F(LobbyTest, TabsWaitForTheArrivalAndOnlyAGamesHomeIsRemembered) {
-  const KeptPort keptLobby(screwLobby);
   const KeptSlots keptModes(modes);
-  screwLobby.Emplace<ScrewLobbyPort>();
   modes.Fill("Screw", std::make_shared<ModePort>());
   game.EnterLobby();
   game.Tap("Middle/SM");
@@ -124,10 +122,8 @@ TEST_F(LobbyTest, PathsLookedForTogetherFindWhatEachFindsAlone) {
 TEST_F(LobbyTest, AModeThatIsNotInTheGameNeitherOpensTheLobbyNorShowsMadeUpAmounts) {
   constexpr auto kScrewBars = "SMMainGroup/TopGroup/ResourcesGroup";
   // A game without the screw mode.
-  const KeptPort keptLobby(screwLobby);
   const KeptSlots keptModes(modes);
   modes.Empty("Screw");
-  screwLobby.Set(nullptr);
   game.BeforeEachFrame([] {
     if (!UIHomeMainController::mainController) Profile().SetLastuitype(static_cast<int>(UIType::SMHome));
   });

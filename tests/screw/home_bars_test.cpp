@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "account/mail/mail_data_model.h"
+#include "app/modes.h"
 #include "app/scenes/scene_fsm.h"
 #include "assets/resources_manager.h"
 #include "drive/driver.h"
@@ -14,8 +15,8 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "framework/events/game_events.h"
+#include "home/lobby/lobby_kinds.h"
 #include "home/lobby/lobby_paths.h"
-#include "home/lobby/ports.h"
 #include "home/lobby/ui_home_main_controller.h"
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
 #include "modes/screw/activities/helper/sm_activity_helper.h"
@@ -292,7 +293,7 @@ TEST_F(ScrewHomeBars, EntrancesShowByTheirRulesAndRefreshOnTheirEvents) {
            {ShopModel::Instance().GetRow(UISkipAdsController::curRemoveAdShopID), nullptr, nullptr});
   EXPECT_FALSE(Shows(kAds)) << "once ads are removed";
 
-  screwLobby->DisposeEntrances();
+  ModeOf(GameMode::Screw).DisposeEntrances();
   signIn.secondsLeft = 60;
   Announce(EventEnum::ON_TIME_UPDATE_PER_SECOND);
   EXPECT_TRUE(Shows(std::string(kSign) + "/Root/UIImg_Claim")) << "a disposed controller hears nothing";

@@ -1,9 +1,9 @@
 #include "analytics/analytics_test.h"
+#include "app/modes.h"
 #include "configs/global_config_manager.h"
 #include "economy/energy/energy_model.h"
 #include "economy/wallet/user_data.h"
 #include "engine/physics2d/rigidbody_2d.h"
-#include "home/lobby/ports.h"
 #include "modes/screw/core/configs/screw_global_config.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/utils/client_utils.h"
@@ -115,17 +115,17 @@ TEST_F(ScrewLives, KeepTheUnlimitedTimeLeftWhenASetBackClockIsPutRight) {
 
 TEST_F(ScrewLives, ThePlayButtonSpendsOneUnlessUnlimitedAndAShortfallSpendsNothing) {
   Lives().SetEnergy(2);
-  EXPECT_TRUE(screwLobby->SpendLifeForLevel(3));
+  EXPECT_TRUE(ModeOf(GameMode::Screw).SpendLifeForLevel(3));
   EXPECT_EQ(Lives().EnergyNumber(), 1);
   EXPECT_EQ(Changes().back(), "-1 511");
 
   Lives().SetEnergyUnlimitedTimeDirectly(10 * kMinute * 1000);
-  EXPECT_TRUE(screwLobby->SpendLifeForLevel(3));
+  EXPECT_TRUE(ModeOf(GameMode::Screw).SpendLifeForLevel(3));
   EXPECT_EQ(Lives().EnergyNumber(), 1);
 
   Lives().SetEnergyUnlimitedTimeDirectly(0);
   Lives().SetEnergy(0);
-  EXPECT_FALSE(screwLobby->SpendLifeForLevel(3));
+  EXPECT_FALSE(ModeOf(GameMode::Screw).SpendLifeForLevel(3));
   EXPECT_TRUE(TookEngineError("UIBuyEnergy")) << "the lives' window was asked for";
   EXPECT_EQ(Lives().EnergyNumber(), 0);
 }

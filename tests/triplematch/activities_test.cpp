@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "app/modes.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
-#include "home/profile/player_info.h"
 #include "modes/triplematch/activities/framework/activity_registry.h"
 #include "modes/triplematch/activities/framework/custom_proxy.h"
 #include "modes/triplematch/core/model/rc_model.h"
@@ -193,17 +193,17 @@ TEST_F(TripleMatchActivities, StatesFollowTheClockFromEachStartIncludedAndEachCh
 TEST_F(TripleMatchActivities, TheProfileLearnsByTypeWhetherAnActivityRunsOrIsInItsRewardTime) {
   List(kBattlePassType);
   Init();
-  EXPECT_TRUE(avatarActivities->IsRegistered(kBattlePassType));
-  EXPECT_FALSE(avatarActivities->IsRegistered("OPS_EVENT_TYPE_SOMETHING_ELSE"));
-  EXPECT_FALSE(avatarActivities->IsRunning(kWinStreakType)) << "registered, but not listed";
+  EXPECT_TRUE(ModeOf(GameMode::TripleMatch).HasActivity(kBattlePassType));
+  EXPECT_FALSE(ModeOf(GameMode::TripleMatch).HasActivity("OPS_EVENT_TYPE_SOMETHING_ELSE"));
+  EXPECT_FALSE(ModeOf(GameMode::TripleMatch).IsActivityRunning(kWinStreakType)) << "registered, but not listed";
   const struct {
     int64_t at;
     bool running, inReward;
   } moments[] = {{kHour, true, false}, {kDay + kHour, true, true}, {2 * kDay + 1, false, false}};
   for (const auto& [at, running, inReward] : moments) {
     SetServerClock(at);
-    EXPECT_EQ(avatarActivities->IsRunning(kBattlePassType), running) << at;
-    EXPECT_EQ(avatarActivities->IsInReward(kBattlePassType), inReward) << at;
+    EXPECT_EQ(ModeOf(GameMode::TripleMatch).IsActivityRunning(kBattlePassType), running) << at;
+    EXPECT_EQ(ModeOf(GameMode::TripleMatch).IsActivityInReward(kBattlePassType), inReward) << at;
   }
 }
 

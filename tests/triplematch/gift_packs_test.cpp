@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/modes.h"
 #include "assets/resources_manager.h"
 #include "configs/global_config_manager.h"
 #include "economy/items/item_model.h"
-#include "economy/ports.h"
 #include "economy/rewards/ui_item_box.h"
 #include "economy/utils/time_texts.h"
 #include "economy/wallet/user_data.h"
@@ -26,16 +26,15 @@
 #include "modes/triplematch/core/config/tmatch_level_config.h"
 #include "modes/triplematch/meta/ctlcenter/ctl_center_model.h"
 #include "modes/triplematch/meta/ctlcenter/entrance_area.h"
-#include "modes/triplematch/meta/register.h"
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "network/api_manager.h"
 #include "proto/activity.pb.h"
-#include "shop/ports.h"
 #include "shop/shop_model.h"
 #include "storage/records/activities/activity_runs.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_activity_records.h"
 #include "support/interface_test.h"
+#include "support/kept_slots.h"
 #include "support/servers_copy.h"
 #include "ui/localization/localize_text.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
@@ -53,7 +52,7 @@ constexpr int64_t kHour = 3'600'000;
 constexpr int64_t kDay = 24 * kHour;
 constexpr int kCash = 50001;
 
-struct StorePopups : ItemWindowsPort {
+struct StorePopups : ModePort {
   void OpenStorePartPopup() override { ++opened; }
   int opened = 0;
 };
@@ -199,10 +198,8 @@ TEST_F(TripleMatchThreePack, AnyPackBoughtEndsTheOfferOnceAndTheShopAlonePaysIt)
 }
 
 TEST_F(TripleMatchThreePack, ClosedAfterAShortfallItLeadsToTheStorePopupAndAfterAPurchaseNot) {
-  struct Rewire {
-    ~Rewire() { RegisterTripleMatchMeta(); }
-  } rewire;
-  auto& popups = itemWindows.Emplace<StorePopups>();
+  const KeptSlots keptModes(modes);
+  auto& popups = RegisterMode<StorePopups>(GameMode::TripleMatch);
   for (const auto& [source, expected] : std::initializer_list<std::pair<int, int>>{{0, 0}, {1, 1}, {2, 2}}) {
     ASSERT_TRUE(Offer().ShowThreeGiftPack(source));
     Settle();
@@ -259,8 +256,8 @@ class TripleMatchRechargeGiftPack : public TripleMatchGiftPacks {
   // What the shop does when one of the ladder's rows is paid: the goods, the count, then the news.
   static void Deliver(int shopId, Ref<Node> from = nullptr) {
     const auto row = GlobalConfigManager::Instance().GetTableShopByID(shopId);
-    tripleMatchShop->SendTMShopReward(row, true, false, "");
-    tripleMatchShop->AdvanceRechargeGiftPack(shopId);
+    ModeOf(GameMode::TripleMatch).SendShopReward(row, true, false, "");
+    ModeOf(GameMode::TripleMatch).AdvanceRechargeGiftPack(shopId);
     Paid(shopId, std::move(from));
   }
   static Ref<Ladder::UIMain> Window() { return Ladder::UIMain::Get(); }
@@ -402,7 +399,7 @@ TEST_P(TripleMatchRechargeKeptPack, IsCountedOnceALadderBinds) {
   if (c.boughtBefore) records.GetOrAdd(TripleMatchRecordKey("offer_1"))->SetBuyIndex(*c.boughtBefore);
   const int cash = Cash();
   const int lightning = ItemModel::Instance().GetNum(50014);
-  for (const int shopId : c.paid) tripleMatchShop->AdvanceRechargeGiftPack(shopId);
+  for (const int shopId : c.paid) ModeOf(GameMode::TripleMatch).AdvanceRechargeGiftPack(shopId);
   EXPECT_EQ(Cash(), cash) << "nothing is paid before a ladder binds";
   Start(Activity::kRechargeGiftType);
   auto& ladder = Ladder::Model::Instance();

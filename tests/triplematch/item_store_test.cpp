@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/modes.h"
 #include "economy/economy_test.h"
 #include "economy/items/store_config_manager.h"
 #include "engine/canvas/button.h"
@@ -14,7 +15,6 @@
 #include "modes/triplematch/meta/itemstore/item_store_model.h"
 #include "modes/triplematch/meta/itemstore/ui_store.h"
 #include "shop/bundle_store_config.h"
-#include "shop/ports.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_m3_game.h"
@@ -142,12 +142,12 @@ TEST_F(TMatchItemStore, ABuyGetFreeCardCountsPurchasesAndGrantsItsBundleOnceWhen
   EventDispatcher::Instance().AddEventListener(Model::kClaimFreeSuccess, listen);
 
   // The shop's grant of a paid row counts it here.
-  tripleMatchShop->CountPurchase(2753);
-  tripleMatchShop->CountPurchase(2753);
+  ModeOf(GameMode::TripleMatch).CountPurchase(2753);
+  ModeOf(GameMode::TripleMatch).CountPurchase(2753);
   EXPECT_TRUE(Store().GiftHas(2753));
   EXPECT_FALSE(Store().GiftCanClaim(2753));
   EXPECT_FALSE(Store().ClaimFree(2753));
-  tripleMatchShop->CountPurchase(2753);
+  ModeOf(GameMode::TripleMatch).CountPurchase(2753);
   EXPECT_EQ(Store().GetBuyCount(2753), 3);
   EXPECT_EQ(Store().GetTodayBuyCount(2753), 3);
   EXPECT_TRUE(Store().GiftCanClaim(2753));
@@ -229,7 +229,7 @@ TEST_F(TMatchItemStoreWindow, CellsShowPricesSalesAndSellOutAtTheDailyLimit) {
   const auto daily = Cell(window, 10);
   EXPECT_EQ(TextOf(daily, "Button/Buy/PriceGroup/Now"), "$0.99");
   EXPECT_TRUE(Shown(daily, "Button/Buy"));
-  tripleMatchShop->CountPurchase(2750);
+  ModeOf(GameMode::TripleMatch).CountPurchase(2750);
   Step(2);
   EXPECT_FALSE(Shown(daily, "Button/Buy"));
   EXPECT_TRUE(Shown(daily, "Button/SoldOut"));
@@ -244,7 +244,7 @@ TEST_F(TMatchItemStoreWindow, CellsShowPricesSalesAndSellOutAtTheDailyLimit) {
   const auto chest = Cell(window, 12);
   EXPECT_TRUE(Shown(chest, "Sale/Gift"));
   EXPECT_EQ(TextOf(chest, "Sale/Gift/Text3"), "0/3");
-  for (int i = 0; i < 3; ++i) tripleMatchShop->CountPurchase(2753);
+  for (int i = 0; i < 3; ++i) ModeOf(GameMode::TripleMatch).CountPurchase(2753);
   Step(2);
   EXPECT_EQ(TextOf(chest, "Sale/Gift/Text3"), "3/3");
   ASSERT_TRUE(Shown(chest, "Button/SoldOut"));  // three a day
@@ -294,7 +294,7 @@ TEST_F(TMatchItemStoreWindow, CellsShowTheSalesInForceWhenTheServerReplacesThem)
                 true}};
   for (const auto& c : cases) {
     Store().SetSales(c.sales);
-    tripleMatchShop->CountPurchase(2750);
+    ModeOf(GameMode::TripleMatch).CountPurchase(2750);
     Step(2);
     EXPECT_EQ(TextOf(discounted, "Button/Buy/PriceGroup/Now"), c.price) << c.sales.size();
     EXPECT_EQ(Shown(discounted, "Sale/Discount"), c.badge) << c.sales.size();
@@ -304,7 +304,7 @@ TEST_F(TMatchItemStoreWindow, CellsShowTheSalesInForceWhenTheServerReplacesThem)
   window->OnClickClose();
   Settle();
   Store().SetSales({});
-  tripleMatchShop->CountPurchase(2750);
+  ModeOf(GameMode::TripleMatch).CountPurchase(2750);
   Step(2);
   ASSERT_TRUE(discounted);
   EXPECT_EQ(TextOf(discounted, "Button/Buy/PriceGroup/Now"), "$2.99");

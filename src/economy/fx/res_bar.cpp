@@ -1,11 +1,11 @@
 #include "economy/fx/res_bar.h"
 
+#include "app/modes.h"
 #include "assets/resources_manager.h"
 #include "economy/fx/res_util.h"
 #include "economy/fx/ui_item_energy.h"
 #include "economy/items/game_config_manager.h"
 #include "economy/items/item_model.h"
-#include "economy/ports.h"
 #include "economy/utils/common_utils3.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
@@ -201,11 +201,11 @@ void ResBar::OnAddClick() {
   if (_data->OnAddBtnClick) {
     _data->OnAddBtnClick();
   } else if (Is(ItemType::TMTicket)) {
-    itemWindows->OpenOutLives();
+    ModeOf(GameMode::TripleMatch).OpenOutLives();
   } else if (Is(ItemType::Energy)) {
     UIItemEnergy::Open();
   } else if (_data->Id == ToInt(ResourceId::TMCash)) {
-    itemWindows->OpenLobbyStore();
+    ModeOf(GameMode::TripleMatch).OpenLobbyStore();
   }
 }
 
@@ -213,7 +213,7 @@ void ResBarFunc::Show(UIWindowForRcOnly* window, ItemBarRequest request, Node* p
   if (!window) return DebugUtil::LogError("Show item bar failed! window is null!");
   _datas.push_back({window, window->OwnNode().Name(), std::move(request)});
   _isRefresh = true;
-  if (!IfItemOnBar) itemWindows->OpenItemBar(parent);
+  if (!IfItemOnBar) ModeOf(GameMode::TripleMatch).OpenItemBar(parent);
 }
 
 void ResBarFunc::Hide(const UIWindowForRcOnly* window) {

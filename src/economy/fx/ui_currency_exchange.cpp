@@ -1,7 +1,7 @@
 #include "economy/fx/ui_currency_exchange.h"
 
+#include "app/modes.h"
 #include "economy/items/item_model.h"
-#include "economy/ports.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
 #include "ui/localization/localize_text.h"
@@ -29,7 +29,7 @@ void UICurrencyExchange::OnOpenWindow(const UIWindowDataPtr& data) {
   Child("Root/ExchangeBtn/PriceGroup")->SetActive(isCoin);
   const auto goShop = Child<LocalizeTextMeshProUGUI>("Root/ExchangeBtn/GoShop");
   goShop->SetActive(!isCoin);
-  goShop->SetTerm(itemWindows->IsStoreOpen() ? "UI_button_ok" : "UI_button_go_shop");
+  goShop->SetTerm(ModeOf(GameMode::TripleMatch).IsStoreOpen() ? "UI_button_ok" : "UI_button_go_shop");
 }
 
 void UICurrencyExchange::OnExchangeClick() {
@@ -43,9 +43,10 @@ void UICurrencyExchange::OnExchangeClick() {
     data.onFinish();
   }
   CloseWindowWithinUIMgr();
-  if (id == ResourceId::Coin || itemWindows->IsStoreOpen()) return;
+  if (id == ResourceId::Coin || ModeOf(GameMode::TripleMatch).IsStoreOpen()) return;
   const bool isModeMoney = id >= ResourceId::TMCash && id <= ResourceId::TMStar;
-  isModeMoney ? itemWindows->OpenStorePartPopup() : itemWindows->OpenStoreFromCurrency();
+  isModeMoney ? ModeOf(GameMode::TripleMatch).OpenStorePartPopup()
+              : ModeOf(GameMode::TripleMatch).OpenStoreFromCurrency();
 }
 
 }  // namespace velmora

@@ -7,7 +7,6 @@
 #include "app/scenes/scene_fsm.h"
 #include "framework/events/event_dispatcher.h"
 #include "home/lobby/lobby_helpers.h"
-#include "home/lobby/ports.h"
 #include "home/lobby/ui_home_main_controller.h"
 #include "home/lobby/ui_resources_group_controller.h"
 #include "storage/records/storage_screw_match.h"
@@ -16,6 +15,8 @@
 
 namespace velmora {
 namespace {
+
+ModePort& Screw() { return ModeOf(GameMode::Screw); }
 
 int ScrewLevelsPassed() { return StorageManager::GetStorage<StorageScrewMatch>()->CurLevel(); }
 
@@ -53,20 +54,20 @@ int Main_SMHomeController::RealLevelId(int level, int lastLevelId, std::span<con
 }
 
 void Main_SMHomeController::Awake() {
-  _groupController = screwLobby->AddCurrencyBars(*Child(kBars));
+  _groupController = Screw().AddCurrencyBars(*Child(kBars));
   // Only the screw mode knows these amounts: without it the bars would show the layout's own numbers as if they were
   // the player's.
   Child(kBars)->SetActive(static_cast<bool>(_groupController));
-  screwLobby->AddWeeklyWidget(*WeeklyChallengeWidget());
+  Screw().AddWeeklyWidget(*WeeklyChallengeWidget());
   if (_groupController) _groupController->InitForHomeUI();
   Lobby::OnClick(OwnNode(), "TopGroup/ButtonSet", &Lobby::OpenSettings);
   Lobby::OnClick(OwnNode(), "BottomGroup/PlayButton", Bind(this, &Main_SMHomeController::OnPlayClick));
-  screwLobby->CreateEntrances(*Child("LeftContentPar/LeftContent"), *Child("RightContentPar/RightContent"));
+  Screw().CreateEntrances(*Child("LeftContentPar/LeftContent"), *Child("RightContentPar/RightContent"));
   EventDispatcher::Instance().AddEventListener(EventEnum::ON_WEEKLY_CHALLENGE_REFRESH,
                                                Bind(this, &Main_SMHomeController::UpdateWeeklyChallenge));
 }
 
-void Main_SMHomeController::OnDestroy() { screwLobby->DisposeEntrances(); }
+void Main_SMHomeController::OnDestroy() { Screw().DisposeEntrances(); }
 
 void Main_SMHomeController::Show() {
   constexpr int kHard = 2;
@@ -74,26 +75,26 @@ void Main_SMHomeController::Show() {
   UpdateWeeklyChallenge();
   const int level = ScrewLevelsPassed() + 1;
   Lobby::SetText(OwnNode(), "Image/TextPlay", std::to_string(level));
-  screwLobby->UpdateEntrances();
-  const int levelId = RealLevelId(level, screwLobby->LastLevelId(), screwLobby->LoopLevelIds());
-  Child("BottomGroup/PlayButton/Last")->SetActive(screwLobby->DifficultyOf(levelId) == kHard);
+  Screw().UpdateEntrances();
+  const int levelId = RealLevelId(level, Screw().LastLevelId(), Screw().LoopLevelIds());
+  Child("BottomGroup/PlayButton/Last")->SetActive(Screw().DifficultyOf(levelId) == kHard);
 }
 
 void Main_SMHomeController::UpdateWeeklyChallenge() {
   const Ref<Node> widget = WeeklyChallengeWidget();
-  widget->SetActive(screwLobby->NeedsWeeklyCollectItem());
-  if (widget->ActiveSelf()) screwLobby->RefreshWeeklyWidget(*widget);
+  widget->SetActive(Screw().NeedsWeeklyCollectItem());
+  if (widget->ActiveSelf()) Screw().RefreshWeeklyWidget(*widget);
 }
 
 void Main_SMHomeController::PlayWeeklyChallengeResAnim() {
-  if (const Ref<Node> widget = WeeklyChallengeWidget(); widget->ActiveSelf()) screwLobby->PlayWeeklyItemAnim(*widget);
+  if (const Ref<Node> widget = WeeklyChallengeWidget(); widget->ActiveSelf()) Screw().PlayWeeklyItemAnim(*widget);
 }
 
 void Main_SMHomeController::OnPlayClick() {
   if (UIHomeMainController::IsBackHomeing()) return;
   PlayButtonSound();
   GuideSubSystem::Instance().FinishCurrent(GuideTargetType::SMLevelBtn);
-  if (screwLobby->SpendLifeForLevel(ScrewLevelsPassed())) SceneFsm::Instance().TransitionSMGame();
+  if (Screw().SpendLifeForLevel(ScrewLevelsPassed())) SceneFsm::Instance().TransitionSMGame();
 }
 
 void Main_TMHomeController::Show() {

@@ -22,43 +22,6 @@ inline Slots<Callback<Ref<SuperMainController>(Node&)>> lobbyViews{"LobbyViews",
 inline Slots<Callback<Ref<Component>(Node*)>> lobbyEntries{"LobbyEntries",
                                                            {"DailySign", "EmailBind", "DailyChallengeNew"}};
 
-struct ScrewLobbyPort {
-  virtual ~ScrewLobbyPort() = default;
-
-  virtual Ref<SuperMainController> AddSideBar(Node& lobbyNode, AuxUIType side) { return nullptr; }
-  virtual Ref<UIResourcesGroupController> AddCurrencyBars(Node& group) { return nullptr; }
-
-  virtual void CreateEntrances(Node& leftColumn, Node& rightColumn) {}
-  virtual void UpdateEntrances() {}
-  virtual void DisposeEntrances() {}
-
-  // Spends one life for the start of that level. When there is none it opens the mode's energy window instead.
-  virtual bool SpendLifeForLevel(int curLevel) { return false; }
-  virtual int LastLevelId() const { return 0; }
-  // The level of each row of the loop table, in order.
-  virtual std::vector<int> LoopLevelIds() const { return {}; }
-  // For the player's group of the level test.
-  virtual int DifficultyOf(int levelId) const { return 0; }
-
-  // The weekly challenge, and its widget on the given node.
-  virtual bool NeedsWeeklyCollectItem() const { return false; }
-  virtual void AddWeeklyWidget(Node& widget) {}
-  virtual void RefreshWeeklyWidget(Node& widget) {}
-  virtual void PlayWeeklyItemAnim(Node& widget) {}
-  virtual Routine MoveWeeklyProgress(Ref<Node> widget) { return {}; }
-};
-inline Port<ScrewLobbyPort> screwLobby{"ScrewLobby"};
-
-struct AsmrLobbyPort {
-  virtual ~AsmrLobbyPort() = default;
-
-  virtual void AddGirl(Node& figure) {}
-  // Creates the level records, and has the girl show the level that is unlocked.
-  virtual void RefreshGirl(Node& figure) {}
-  virtual bool NeedsTabReminder() const { return false; }
-};
-inline Port<AsmrLobbyPort> asmrLobby{"AsmrLobby"};
-
 struct GoldSliderPort {
   virtual ~GoldSliderPort() = default;
 

@@ -76,7 +76,7 @@ void UIHomeMainController::BindButtons() {
   });
   OnClick(kAsmr, Bind(this, &Self::OnAsmrClick));
   OnClick(kTripleMatchShortcut, Bind(this, &Self::OnTripleMatchShortcutClick));
-  asmrLobby->AddGirl(*Child(kAsmr)->Child("Girl"));
+  ModeOf(GameMode::Asmr).AddLobbyFigure(*Child(kAsmr)->Child("Girl"));
 }
 
 void UIHomeMainController::RegisterGuideTargets() {

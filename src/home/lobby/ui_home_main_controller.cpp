@@ -40,7 +40,7 @@ StorageHome& Home() { return *StorageManager::GetStorage<StorageHome>(); }
 bool IsGameHome(UIType type) { return type == UIType::Home || type == UIType::SMHome || type == UIType::TMHome; }
 
 // The screw mode shows once its home and its level are both in the game: a home alone would lead to no level.
-bool HasScrewMode() { return screwLobby.IsWired() && IsRegistered(GameMode::Screw); }
+bool HasScrewMode() { return IsRegistered(GameMode::Screw); }
 
 // A profile may remember the home of a mode that this game lacks, whose tab is hidden: the lobby then opens on tiles.
 bool IsInTheGame(UIType home) {
@@ -121,7 +121,7 @@ void UIHomeMainController::AddSideBars() {
   add(AuxUIType::Left, OwnNode().Add<MainAux_LeftController>());
   add(AuxUIType::Top, OwnNode().Add<MainAux_TopController>());
   for (const AuxUIType side : {AuxUIType::SMLeft, AuxUIType::SMRight})
-    add(side, screwLobby->AddSideBar(OwnNode(), side));
+    add(side, ModeOf(GameMode::Screw).AddSideBar(OwnNode(), side));
   const auto pair = [this](AuxUIType left, AuxUIType right) {
     return ColumnPair{_auxiliaryControllers.ValueOr(left), _auxiliaryControllers.ValueOr(right)};
   };
@@ -206,7 +206,8 @@ void UIHomeMainController::SwitchUI(UIType type, bool playAnim) {
   }
   ScrewHome()->Child("LeftContentPar")->SetActive(true);
   ScrewHome()->Child("RightContentPar")->SetActive(true);
-  ScrewHome()->WeeklyChallengeWidget()->SetActive(type == UIType::SMHome && screwLobby->NeedsWeeklyCollectItem());
+  ScrewHome()->WeeklyChallengeWidget()->SetActive(type == UIType::SMHome &&
+                                                  ModeOf(GameMode::Screw).NeedsWeeklyCollectItem());
   EventDispatcher::Instance().DispatchEvent(EventEnum::ShowOrHideEntrance, {type == UIType::SMHome});
 
   curUIType = type;
@@ -233,9 +234,10 @@ void UIHomeMainController::ShowOnlyCurrentView() {
 void UIHomeMainController::RefreshAsmrEntry() {
   const Ref<Node> button = Child(kAsmr);
   if (StorageManager::GetStorage<StorageCommon>()->Country() == "CN") return button->SetActive(false);
-  button->Parent()->SetActive(curUIType == UIType::Home && asmrLobby.IsWired());
-  asmrLobby->RefreshGirl(*button->Child("Girl"));
-  RefrshAsmrReminder(asmrLobby->NeedsTabReminder() && GuideSubSystem::Instance().isFinished(GuideTrigger::AsmrEnter));
+  button->Parent()->SetActive(curUIType == UIType::Home && IsRegistered(GameMode::Asmr));
+  ModeOf(GameMode::Asmr).RefreshLobbyFigure(*button->Child("Girl"));
+  RefrshAsmrReminder(ModeOf(GameMode::Asmr).NeedsLobbyReminder() &&
+                     GuideSubSystem::Instance().isFinished(GuideTrigger::AsmrEnter));
 }
 
 void UIHomeMainController::RefreshTabs() {
@@ -283,7 +285,7 @@ void UIHomeMainController::PlaySMWeeklyChallengeResAnim() {
 }
 
 Routine UIHomeMainController::HandleWeeklyChallenge() {
-  return screwLobby->MoveWeeklyProgress(ScrewHome()->WeeklyChallengeWidget());
+  return ModeOf(GameMode::Screw).MoveWeeklyProgress(ScrewHome()->WeeklyChallengeWidget());
 }
 
 Ref<Node> UIHomeMainController::GetAnimationParent() const {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/modes.h"
 #include "economy/items/game_config_manager.h"
 #include "economy/items/item_model.h"
 #include "framework/events/event_dispatcher.h"
@@ -139,7 +140,7 @@ bool Model::IsAvatarBuyEnable(int id) const {
 std::string Model::GetAvatarActivity(int id) const {
   const auto row = Items().GetConfigById(id);
   if (!row || !row->EventSource.starts_with("OPS_EVENT_TYPE")) return "";
-  return avatarActivities->IsRegistered(row->EventSource) ? row->EventSource : "";
+  return ModeOf(GameMode::TripleMatch).HasActivity(row->EventSource) ? row->EventSource : "";
 }
 
 std::string Model::ActivityToWin(int id) const {
@@ -148,12 +149,13 @@ std::string Model::ActivityToWin(int id) const {
 
 bool Model::IsAvatarInInReward(int id) const {
   const std::string activity = ActivityToWin(id);
-  return !activity.empty() && avatarActivities->IsInReward(activity);
+  return !activity.empty() && ModeOf(GameMode::TripleMatch).IsActivityInReward(activity);
 }
 
 bool Model::IsAvatarInActivity(int id) const {
   const std::string activity = ActivityToWin(id);
-  return !activity.empty() && !avatarActivities->IsInReward(activity) && avatarActivities->IsRunning(activity);
+  return !activity.empty() && !ModeOf(GameMode::TripleMatch).IsActivityInReward(activity) &&
+         ModeOf(GameMode::TripleMatch).IsActivityRunning(activity);
 }
 
 void Model::AddPortraitReminder(int id) {

@@ -30,17 +30,6 @@ class PlayerInfoConfigManager : public Manager<PlayerInfoConfigManager> {
   ConfigSheet<PortraitRewards> _portraitRewards{"playerinfo_portraitrewards"};
 };
 
-// The triple-match mode's activities, which award avatars. Each is named by its type; a type that the mode does not
-// run answers false.
-struct AvatarActivitiesPort {
-  virtual ~AvatarActivitiesPort() = default;
-
-  virtual bool IsRegistered(const std::string& type) { return false; }
-  virtual bool IsInReward(const std::string& type) { return false; }
-  virtual bool IsRunning(const std::string& type) { return false; }
-};
-inline Port<AvatarActivitiesPort> avatarActivities{"AvatarActivities"};
-
 namespace PlayerInfo {
 
 enum class AvatarType { None, Head, Body, Leg, Jewelry, Pet };

@@ -4,7 +4,6 @@
 #include "assets/downloads/dynamic_download_manager.h"
 #include "engine/scene/component_class.h"
 #include "framework/core/coroutine_manager.h"
-#include "home/lobby/ports.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/asmr/runtime/asmr_level.h"
 #include "modes/asmr/runtime/level_behaviours.h"
@@ -18,7 +17,7 @@ namespace {
 
 using namespace ASMR;
 
-// The care mode's face: a level from its entry to its exit.
+// The care mode's face: a level from its entry to its exit, and the mode's button in the lobby.
 struct Asmr : ModePort {
   // Preloads the video and creates the level, in place of any that is left over.
   void Enter(const Arg& levelConfig) override {
@@ -42,17 +41,15 @@ struct Asmr : ModePort {
   bool HasLeft() const override { return Model::Instance().LeaveAsmr; }
   void CloseLoading() override { UILoading::Close(); }
   void PlayMusic(std::string_view name) override { Model::Instance().PlayMusic(name); }
-};
 
-// The lobby's mode button, which wears the character too.
-struct AsmrLobby : AsmrLobbyPort {
-  void AddGirl(Node& figure) override { figure.GetOrAdd<AsmrGril>(); }
-  void RefreshGirl(Node& figure) override {
+  // The lobby's mode button wears the character.
+  void AddLobbyFigure(Node& figure) override { figure.GetOrAdd<AsmrGril>(); }
+  void RefreshLobbyFigure(Node& figure) override {
     Model& model = Model::Instance();
     model.PreCreateLevelStorage();
     figure.GetOrAdd<AsmrGril>()->ShowSpineGirlState(model.GetCurrentUnlockLevelId());
   }
-  bool NeedsTabReminder() const override { return Model::Instance().IsTabReminder(); }
+  bool NeedsLobbyReminder() const override { return Model::Instance().IsTabReminder(); }
 };
 
 struct AsmrBundles : ModeBundlesPort {
@@ -75,7 +72,6 @@ void RegisterAsmr() {
   RegisterComponent<ASMRCanmera>("ASMRCanmera");
   RegisterLevelBehaviours();
   RegisterMode<Asmr>(GameMode::Asmr);
-  asmrLobby.Emplace<AsmrLobby>();
   asmrBundles.Emplace<AsmrBundles>();
 }
 

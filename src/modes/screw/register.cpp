@@ -14,7 +14,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component_class.h"
 #include "framework/core/debug_util.h"
-#include "home/lobby/ports.h"
+#include "home/lobby/lobby_kinds.h"
 #include "modes/screw/core/configs/ab_test_manager_screw.h"
 #include "modes/screw/core/configs/screw_global_config.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
@@ -30,6 +30,7 @@
 #include "modes/screw/screens/home/screw_currency_bar.h"
 #include "modes/screw/screens/home/screw_side_bars.h"
 #include "modes/screw/screens/level/level_notices.h"
+#include "modes/screw/screens/shop/screw_shop_model.h"
 #include "network/analytics/ports.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
@@ -42,61 +43,6 @@ namespace {
 
 struct ScrewSounds : ScrewSoundsPort {
   std::string GetSoundName(int soundId) override { return GlobalConfigManager::Instance().GetSoundName(soundId); }
-};
-
-// The screw home: its side bars, currency bars, fixed entrances, weekly widget and Play.
-struct ScrewLobby : ScrewLobbyPort {
-  Ref<SuperMainController> AddSideBar(Node& lobbyNode, AuxUIType side) override {
-    if (side == AuxUIType::SMLeft) return lobbyNode.Add<MainAux_LeftController>();
-    if (side == AuxUIType::SMRight) return lobbyNode.Add<MainAux_RightController>();
-    return nullptr;
-  }
-  Ref<velmora::UIResourcesGroupController> AddCurrencyBars(Node& group) override {
-    return group.GetOrAdd<UIResourcesGroupController>();
-  }
-  void CreateEntrances(Node& leftColumn, Node& rightColumn) override {
-    DisposeEntrances();
-    entrances = std::make_shared<EntranceCtrl>(leftColumn, rightColumn);
-    entrances->Start();
-  }
-  void UpdateEntrances() override {
-    if (entrances) entrances->UpdateEntrances();
-  }
-  void DisposeEntrances() override {
-    if (entrances) std::exchange(entrances, nullptr)->Dispose();
-  }
-  std::shared_ptr<EntranceCtrl> entrances;
-
-  bool NeedsWeeklyCollectItem() const override { return screwWeeklyChallenge->NeedsCollectItem(); }
-  void AddWeeklyWidget(Node& widget) override { screwWeeklyChallenge->AddWidget(widget); }
-  void RefreshWeeklyWidget(Node& widget) override { screwWeeklyChallenge->RefreshWidget(widget); }
-  void PlayWeeklyItemAnim(Node& widget) override { screwWeeklyChallenge->PlayItemAnim(widget); }
-  Routine MoveWeeklyProgress(Ref<Node> widget) override { return screwWeeklyChallenge->MoveProgress(widget); }
-
-  bool SpendLifeForLevel(int curLevel) override {
-    bool spent = false;
-    ClientUtils::ConsumeResource(ResourceId::SMEnergy, 1, [&](bool) { spent = true; }, {}, true,
-                                 {ItemChangeReason::SmitemChangeReasonPlayLevelStart, curLevel + 1});
-    return spent;
-  }
-  int LastLevelId() const override {
-    const auto rows = GameGlobal::ConfigMgr() ? GameGlobal::ConfigMgr()->GetTables<TableLevelConfig>() : std::nullopt;
-    return rows && !rows->empty() ? rows->back()->id : 0;
-  }
-  std::vector<int> LoopLevelIds() const override {
-    std::vector<int> ids;
-    const auto rows = GameGlobal::ConfigMgr() ? GameGlobal::ConfigMgr()->GetTables<TableLoop>() : std::nullopt;
-    for (const auto& row : rows.value_or(velmora::Rows<TableLoop>())) ids.push_back(row->LevelID);
-    return ids;
-  }
-  int DifficultyOf(int levelId) const override {
-    const auto row =
-        GameGlobal::ConfigMgr() ? GameGlobal::ConfigMgr()->GetConfig<TableLevelConfig>(levelId, false) : nullptr;
-    if (!row) return 0;
-    return ABTestManager_Screw::LevelGroup() == static_cast<int>(ABTestManager_Screw::LevelABTestGroup::GroupB)
-               ? row->difficultyLevel_GroupB
-               : row->difficultyLevel;
-  }
 };
 
 // What the analytics report of the screw level being played.
@@ -148,7 +94,8 @@ struct PopupOrder : PopupOrderPort {
   }
 };
 
-// The screw mode's face: the way into a level, its lives and settings, and when it may show a banner.
+// The screw mode's face: the way into a level, its lives and settings, when it may show a banner, its home in the
+// lobby (side bars, currency bars, fixed entrances, weekly widget and Play) and its purchases that arrive late.
 struct Screw : ModePort {
   static constexpr std::string_view kBoardAtlases[] = {"SMGamePlay", "SMPanelShape"};
   // It may show a banner once the level before the current one reaches this setting.
@@ -195,9 +142,66 @@ struct Screw : ModePort {
     return configs ? configs->GetConstConfig(kBannerLevelSetting).value_or(1) : 1;
   }
 
+  Ref<SuperMainController> AddSideBar(Node& lobbyNode, AuxUIType side) override {
+    if (side == AuxUIType::SMLeft) return lobbyNode.Add<MainAux_LeftController>();
+    if (side == AuxUIType::SMRight) return lobbyNode.Add<MainAux_RightController>();
+    return nullptr;
+  }
+  Ref<velmora::UIResourcesGroupController> AddCurrencyBars(Node& group) override {
+    return group.GetOrAdd<UIResourcesGroupController>();
+  }
+  void CreateEntrances(Node& leftColumn, Node& rightColumn) override {
+    DisposeEntrances();
+    _entrances = std::make_shared<EntranceCtrl>(leftColumn, rightColumn);
+    _entrances->Start();
+  }
+  void UpdateEntrances() override {
+    if (_entrances) _entrances->UpdateEntrances();
+  }
+  void DisposeEntrances() override {
+    if (_entrances) std::exchange(_entrances, nullptr)->Dispose();
+  }
+
+  bool NeedsWeeklyCollectItem() const override { return screwWeeklyChallenge->NeedsCollectItem(); }
+  void AddWeeklyWidget(Node& widget) override { screwWeeklyChallenge->AddWidget(widget); }
+  void RefreshWeeklyWidget(Node& widget) override { screwWeeklyChallenge->RefreshWidget(widget); }
+  void PlayWeeklyItemAnim(Node& widget) override { screwWeeklyChallenge->PlayItemAnim(widget); }
+  Routine MoveWeeklyProgress(Ref<Node> widget) override { return screwWeeklyChallenge->MoveProgress(widget); }
+
+  bool SpendLifeForLevel(int levelsPassed) override {
+    bool spent = false;
+    ClientUtils::ConsumeResource(ResourceId::SMEnergy, 1, [&](bool) { spent = true; }, {}, true,
+                                 {ItemChangeReason::SmitemChangeReasonPlayLevelStart, levelsPassed + 1});
+    return spent;
+  }
+  int LastLevelId() const override {
+    const auto rows = GameGlobal::ConfigMgr() ? GameGlobal::ConfigMgr()->GetTables<TableLevelConfig>() : std::nullopt;
+    return rows && !rows->empty() ? rows->back()->id : 0;
+  }
+  std::vector<int> LoopLevelIds() const override {
+    std::vector<int> ids;
+    const auto rows = GameGlobal::ConfigMgr() ? GameGlobal::ConfigMgr()->GetTables<TableLoop>() : std::nullopt;
+    for (const auto& row : rows.value_or(velmora::Rows<TableLoop>())) ids.push_back(row->LevelID);
+    return ids;
+  }
+  int DifficultyOf(int levelId) const override {
+    const auto row =
+        GameGlobal::ConfigMgr() ? GameGlobal::ConfigMgr()->GetConfig<TableLevelConfig>(levelId, false) : nullptr;
+    if (!row) return 0;
+    return ABTestManager_Screw::LevelGroup() == static_cast<int>(ABTestManager_Screw::LevelABTestGroup::GroupB)
+               ? row->difficultyLevel_GroupB
+               : row->difficultyLevel;
+  }
+
+  void OnPurchasedLate(bool success, const std::string& productId, ProductPtr product,
+                       PurchaseFailureReason reason) override {
+    ShopModel::Instance().OnPurchasedBuDan(success, productId, std::move(product), reason);
+  }
+
  private:
   int _backdrop = 1;
   int _framesSinceIntroduced = -1;
+  std::shared_ptr<EntranceCtrl> _entrances;
 };
 
 void RegisterTables() {
@@ -237,7 +241,6 @@ void RegisterScrew() {
   });
 
   screwSounds.Emplace<ScrewSounds>();
-  screwLobby.Emplace<ScrewLobby>();
   biScrewLevel.Emplace<ScrewLevelAnalytics>();
   popupOrder.Emplace<PopupOrder>();
   RegisterMode<Screw>(GameMode::Screw);

@@ -6,6 +6,9 @@
 #include "assets/downloads/dynamic_download_manager.h"
 #include "engine/timing/time.h"
 #include "home/rooms/room_manager.h"
+#include "modes/triplematch/activities/framework/activity_registry.h"
+#include "modes/triplematch/activities/framework/custom_proxy.h"
+#include "modes/triplematch/activities/recharge/rc_recharge_model.h"
 #include "modes/triplematch/core/boosts/match_boost_system.h"
 #include "modes/triplematch/core/boosts/match_level_boost_system.h"
 #include "modes/triplematch/core/boosts/match_purchase_boost_system.h"
@@ -19,15 +22,23 @@
 #include "modes/triplematch/core/windows/rc_item_view.h"
 #include "modes/triplematch/core/windows/rc_popup_bg_click.h"
 #include "modes/triplematch/core/windows/ui_tmatch_notice.h"
+#include "modes/triplematch/meta/bar/if_item_on_bar.h"
+#include "modes/triplematch/meta/itemstore/item_store_model.h"
+#include "modes/triplematch/meta/itemstore/ui_store.h"
+#include "modes/triplematch/meta/store/rc_store_model.h"
+#include "modes/triplematch/meta/store/rc_store_windows.h"
+#include "modes/triplematch/screens/level/level_windows.h"
 #include "modes/triplematch/screens/safe_area_adapters.h"
 #include "modes/triplematch/screens/ui_waiting_controller.h"
 #include "network/analytics/ports.h"
 #include "services/scene/camera_manager.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
 
 namespace velmora {
 namespace {
 
-// The 3D mode's face: its home, which it enters and leaves, and the level it is at.
+// The 3D mode's face: its home, which it enters and leaves, and the level it is at; the windows that its bars lead
+// to; its activities that award avatars; and what the shop asks of its store when one of its rows is paid.
 struct TripleMatch : ModePort {
   void Enter(const Arg&) override { RcModel::Instance().EnterMatchLobby(); }
   // Closes the root window, leaves the lobby, exits the object system and releases the state machine.
@@ -41,6 +52,48 @@ struct TripleMatch : ModePort {
     return state && state->ShowsIsland();
   }
   int Level() const override { return RcModel::Instance().GetMainLevel(); }
+
+  void OpenItemBar(Node* parent) override { IFItemOnBar::Open(parent); }
+  void OpenOutLives() override { LevelWindows::OpenOutOfLives(); }
+  void OpenLobbyStore() override { IFRcLobbyStore::Open(std::make_shared<IFRcStoreBasePars>(false)); }
+  void OpenStorePartPopup() override { IfRcStorePartPopup::Open(); }
+  // The item store, on its diamond offers.
+  void OpenStoreFromCurrency() override {
+    auto data = std::make_shared<Store::UIStoreData>();
+    data->itemType = Store::eStoreItemType::Diamond;
+    data->IsFromCurrency = true;
+    Store::UIStore::Open(std::move(data));
+  }
+  bool IsStoreOpen() const override {
+    UIManagerForRcOnly& windows = UIManagerForRcOnly::Instance();
+    return windows.IsWindowOpened<Store::UIStore>() || windows.IsWindowOpened<IFRcLobbyStore>() ||
+           windows.IsWindowOpened<IfRcStorePartPopup>() || windows.IsWindowOpened<IfRcStoreWholePopup>();
+  }
+
+  // The item store's daily and sale counts.
+  void CountPurchase(int shopId) override { Store::Model::Instance().CountPurchase(shopId); }
+  void SendShopReward(RowPtr<TableShop> row, bool isBundlePack, bool isBuDan,
+                      const std::string& transactionId) override {
+    IFRcStoreModel::Instance().SendTMShopReward(row, nullptr, isBundlePack, isBuDan, transactionId);
+  }
+  void AdvanceRechargeGiftPack(int shopId) override {
+    Activity::RcRechargeGiftPack::Model::Instance().OnPackDelivered(shopId);
+  }
+
+  bool HasActivity(const std::string& type) const override { return ActivityOf(type) != nullptr; }
+  bool IsActivityInReward(const std::string& type) const override {
+    Activity::IEntity* activity = ActivityOf(type);
+    return activity && activity->IsActivityInReward(false);
+  }
+  bool IsActivityRunning(const std::string& type) const override {
+    Activity::IEntity* activity = ActivityOf(type);
+    return activity && activity->IsActivityAlive(false);
+  }
+
+ private:
+  static Activity::IEntity* ActivityOf(const std::string& type) {
+    return Activity::Model::Instance().GetActivityEntity(type);
+  }
 };
 
 struct Bundles : ModeBundlesPort {

@@ -18,7 +18,6 @@
 #include "modes/screw/screens/shop/screw_shop_model.h"
 #include "modes/screw/screens/shop/screw_shop_window.h"
 #include "sdk/ads/ad_sub_system.h"
-#include "shop/ports.h"
 #include "ui/windows/home_popup_queue.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_window.h"
@@ -54,14 +53,6 @@ struct LevelWindowsOfScreens : ScrewLevelWindowsPort {
   }
 };
 
-// Late deliveries of screw products that the main store's recovery finds.
-struct LateScrewPayments : ScrewShopPort {
-  void OnPurchasedBuDan(bool success, const std::string& productId, ProductPtr product,
-                        PurchaseFailureReason reason) override {
-    ShopModel::Instance().OnPurchasedBuDan(success, productId, std::move(product), reason);
-  }
-};
-
 // The screw first-purchase window sells through the screw store.
 struct FirstPayPackThroughScrewShop : ScrewPackShopPort {
   std::string GetPrice(int shopItemId) const override { return ShopModel::Instance().GetPrice(shopItemId); }
@@ -91,7 +82,6 @@ void RegisterScrewScreens() {
   // The mail entrance opens the mail window at the mode's path.
   RegisterComponent<UIPopupMailController>(ScrewClassName("UIPopupMailController"));
   WireScrewLevelWindows();
-  screwShop.Emplace<LateScrewPayments>();
   HomePopupSlots().Fill(SMUINameConst::UIPopupRateUs, {&ScrewScripts::UIPopupRateUsController::CanShowUI});
   HomePopupSlots().Fill(SMUINameConst::UISKIPADS, {&ScrewScripts::UISkipAdsController::CanShowUI,
                                                    &ScrewScripts::UISkipAdsController::GetOpenParams});

@@ -6,7 +6,6 @@
 #include "configs/table.h"
 #include "configs/table_checks.h"
 #include "engine/scene/component_class.h"
-#include "home/profile/player_info.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/core/config_hub/config_module.h"
 #include "liveops/threegiftpack/register.h"
@@ -41,19 +40,6 @@ struct Activities : TripleMatchActivitiesPort {
 };
 
 // The profile's question about an avatar that one of the mode's activities awards; files are not asked for.
-struct AvatarActivities : AvatarActivitiesPort {
-  static Activity::IEntity* Of(const std::string& type) { return Activity::Model::Instance().GetActivityEntity(type); }
-  bool IsRegistered(const std::string& type) override { return Of(type) != nullptr; }
-  bool IsInReward(const std::string& type) override {
-    Activity::IEntity* activity = Of(type);
-    return activity && activity->IsActivityInReward(false);
-  }
-  bool IsRunning(const std::string& type) override {
-    Activity::IEntity* activity = Of(type);
-    return activity && activity->IsActivityAlive(false);
-  }
-};
-
 // The lobby's task queue, for what a model queues once its files have come.
 struct LobbyTasks : Activity::ActivityLobbyTasksPort {
   void InsertTaskAtLast(const std::string& taskName, bool isRepeat) override {
@@ -129,7 +115,6 @@ void RegisterTripleMatchActivities() {
   TableChecks::RegisterFile("Configs/RcJson/Module/activity_entity", &CheckRows<Entity>);
   TableChecks::RegisterFile(RcBattlePass::kBuiltInConfig, &RcBattlePass::Config::CheckTables);
   tripleMatchActivities.Emplace<Activities>();
-  avatarActivities.Emplace<AvatarActivities>();
   Activity::activityLobbyTasks.Emplace<LobbyTasks>();
   tripleMatchStorePass.Emplace<StorePass>();
 

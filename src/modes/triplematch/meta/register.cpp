@@ -3,9 +3,7 @@
 #include "account/email/email_model.h"
 #include "account/mail/mail_window.h"
 #include "app/hubs.h"
-#include "economy/ports.h"
 #include "engine/scene/component_class.h"
-#include "modes/triplematch/activities/recharge/rc_recharge_model.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
@@ -29,7 +27,6 @@
 #include "modes/triplematch/screens/level/buy_windows.h"
 #include "modes/triplematch/screens/level/level_offers_port.h"
 #include "modes/triplematch/screens/level/level_windows.h"
-#include "shop/ports.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/triplematch/ui_window_for_rc_only.h"
 #include "ui/windows/ui_manager.h"
@@ -38,39 +35,6 @@
 
 namespace velmora {
 namespace {
-
-// The windows that the mode's bars lead to.
-struct ItemWindows : ItemWindowsPort {
-  void OpenItemBar(Node* parent) override { IFItemOnBar::Open(parent); }
-  void OpenOutLives() override { LevelWindows::OpenOutOfLives(); }
-  void OpenLobbyStore() override { IFRcLobbyStore::Open(std::make_shared<IFRcStoreBasePars>(false)); }
-  void OpenStorePartPopup() override { IfRcStorePartPopup::Open(); }
-  // The item store, on its diamond offers.
-  void OpenStoreFromCurrency() override {
-    auto data = std::make_shared<Store::UIStoreData>();
-    data->itemType = Store::eStoreItemType::Diamond;
-    data->IsFromCurrency = true;
-    Store::UIStore::Open(std::move(data));
-  }
-  bool IsStoreOpen() const override {
-    UIManagerForRcOnly& windows = UIManagerForRcOnly::Instance();
-    return windows.IsWindowOpened<Store::UIStore>() || windows.IsWindowOpened<IFRcLobbyStore>() ||
-           windows.IsWindowOpened<IfRcStorePartPopup>() || windows.IsWindowOpened<IfRcStoreWholePopup>();
-  }
-};
-
-// What the shop asks of the mode's store when one of its rows is paid.
-struct Shop : TripleMatchShopPort {
-  void SendTMShopReward(RowPtr<TableShop> row, bool isShopTmBundlePack, bool isBuDan,
-                        const std::string& transactionId) override {
-    IFRcStoreModel::Instance().SendTMShopReward(row, nullptr, isShopTmBundlePack, isBuDan, transactionId);
-  }
-  // The item store's daily and sale counts.
-  void CountPurchase(int shopId) override { Store::Model::Instance().CountPurchase(shopId); }
-  void AdvanceRechargeGiftPack(int shopId) override {
-    Activity::RcRechargeGiftPack::Model::Instance().OnPackDelivered(shopId);
-  }
-};
 
 struct LobbyTasks : LobbyTasksPort {
   void ChangeChokeTaskEvent(bool choke) override { TaskSystem::Model::Instance().ChangeChokeTaskEvent(choke); }
@@ -143,8 +107,6 @@ void RegisterTripleMatchMeta() {
   rcLobbySystems.Fill("WeeklyChallengeController",
                       [](RcSubSystemMgr& manager) { manager.AddSubSystem<WeeklyChallengeController>(); });
   lobbyTasks.Emplace<LobbyTasks>();
-  itemWindows.Emplace<ItemWindows>();
-  tripleMatchShop.Emplace<Shop>();
   tripleMatchLevelOffers.Emplace<HatterLevelOffers>();
   FillLobbyChecks();
 }

@@ -1,9 +1,9 @@
 #include "modes/triplematch/activities/threegift/tm_three_gift.h"
 
+#include "app/modes.h"
 #include "app/ports.h"
 #include "economy/fx/res_fly_func.h"
 #include "economy/items/item_model.h"
-#include "economy/ports.h"
 #include "economy/utils/time_texts.h"
 #include "engine/core/format.h"
 #include "framework/core/debug_util.h"
@@ -46,7 +46,8 @@ bool InModeLobby() { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::Triple
 
 // The small store, for a player who opened the offer for lack of coins.
 void OpenStoreAfterShortfall(int sourceType) {
-  if (sourceType == Offers::kPropShortage || sourceType == Offers::kReviveShortage) itemWindows->OpenStorePartPopup();
+  if (sourceType == Offers::kPropShortage || sourceType == Offers::kReviveShortage)
+    ModeOf(GameMode::TripleMatch).OpenStorePartPopup();
 }
 
 // The window is the tile mode's: a four- and a five-item pack keep the places that it gives them, and the buy-all line
