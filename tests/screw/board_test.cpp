@@ -7,6 +7,7 @@
 #include "drive/driver.h"
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
+#include "engine/input/collider_2d.h"
 #include "engine/physics2d/hinge_joint_2d.h"
 #include "engine/physics2d/rigidbody_2d.h"
 #include "engine/render/camera.h"
@@ -1180,9 +1181,67 @@ TEST_P(ScrewFirstLevel, FillsTheBandBetweenTheBarsWithNothingCut) {
   if (wide) EXPECT_LT(lowest - bar, 1.5f * headSize) << "sky beneath the board";
 }
 
+// A touch target is 80 units across, which a screw's head is not on most screens: a finger that lands a little wide of
+// a head, off every other, takes that screw. Level one is won by taps 36 units below each screw's middle, which missed
+// every head at 1280 x 720, 900 x 900 and 768 x 1366.
+TEST_P(ScrewFirstLevel, IsWonByTapsAFingersBreadthWideOfEachScrew) {
+  const std::optional<LevelDataNew> level = LoadLevelData(1);
+  ASSERT_TRUE(level);
+  Play(level);
+  game.Wait(1.5);
+  const float wide = 36 * UIRoot::Instance().GetScreenCanvasScale().y;
+  std::vector<int> ids;
+  for (const auto& [id, screw] : Level().screws) ids.push_back(id);
+  for (const int id : ids) {
+    const Vec3 screen = Level().GameCamera()->WorldToScreenPoint(ScrewNode(id)->Position());
+    const float head =
+        Level().screws.at(id)->ClickTrigger()->Radius() *
+        (Level().GameCamera()->WorldToScreenPoint(ScrewNode(id)->Position() + Vec3(1, 0, 0)).x - screen.x);
+    ASSERT_GT(wide, head) << "the tap lands beside the screw's own circle";
+    game.TapAt(Vec2(screen.x, Screen::Size().y - screen.y + wide));
+    game.Wait(0.8);
+    EXPECT_NE(Place(id), EScrewPlaceType::Panel) << "screw " << id;
+  }
+  game.Wait(2);
+  EXPECT_EQ(windows.victories, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, ScrewFirstLevel,
                          testing::Values(std::pair{1280, 720}, std::pair{900, 900}, std::pair{768, 1366},
                                          std::pair{720, 1560}, std::pair{1024, 1366}),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
+
+// Two screws closer than two touch targets: a tap between them, outside both heads, takes the nearer, whichever the
+// board lists first; one beyond the reach of both takes neither.
+class ScrewTouch : public ScrewFirstLevel {
+ protected:
+  // A finger at that point of the world, where the level's camera shows it.
+  void TapWorld(Vec2 at) {
+    const Vec3 screen = Level().GameCamera()->WorldToScreenPoint(Vec3(at, ScrewNode(1)->Position().z));
+    game.TapAt(Vec2(screen.x, Screen::Size().y - screen.y));
+    game.Wait(0.8);
+  }
+};
+
+TEST_P(ScrewTouch, ATapBetweenTwoScrewsTakesTheNearer) {
+  Play(Row({Screw(1, 0, 0, 1.2f, 0), Screw(2, 0, 0, 0, 0), Screw(3, 0, 0, -4, 0)}));
+  game.Wait(1.5);
+  const Camera& camera = *Level().GameCamera();
+  const float pixelsPerWorld = camera.WorldToScreenPoint(Vec3(1, 0, 0)).x - camera.WorldToScreenPoint(Vec3(0)).x;
+  const float reach = 40 * UIRoot::Instance().GetScreenCanvasScale().y / pixelsPerWorld;
+  ASSERT_GT(reach, 0.6f) << "both screws within reach of the point between them";
+
+  TapWorld({-4, reach + 0.1f});  // above the lone screw, beyond reach
+  EXPECT_EQ(Place(3), EScrewPlaceType::Panel);
+  TapWorld({0.55f, 0});  // 0.55 from screw 2, 0.65 from screw 1, beside both heads
+  EXPECT_EQ(Place(1), EScrewPlaceType::Panel);
+  EXPECT_NE(Place(2), EScrewPlaceType::Panel);
+  TapWorld({0.65f, 0});  // now only screw 1 is there
+  EXPECT_NE(Place(1), EScrewPlaceType::Panel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScrewTouch,
+                         testing::Values(std::pair{1280, 720}, std::pair{900, 900}, std::pair{768, 1366}),
                          [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
 
 // A tablet's bars are drawn smaller, so that the board is as wide a share of the screen as on a tall phone's.

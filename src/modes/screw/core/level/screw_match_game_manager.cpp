@@ -1,6 +1,7 @@
 #include "modes/screw/core/level/screw_match_game_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -44,6 +45,7 @@
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 #include "ui/audio/haptics.h"
+#include "ui/windows/ui_root.h"
 
 namespace velmora::ScrewScripts {
 namespace {
@@ -462,7 +464,41 @@ void ScrewMatchGameManager::Update() {
       HammerPress(Input::MousePosition());
     else if (!PointerOverWindow(inGameData->GameCamera()))
       FeelForCoveredScrew(Input::MousePosition());
+    _pressReached = _pressTakenByHammer ? std::nullopt : ScrewWithinReach(Input::MousePosition());
   }
+  if (inGameData && Input::MouseWentUp()) {
+    const std::optional<int> reached = std::exchange(_pressReached, std::nullopt);
+    if (reached && ScrewWithinReach(Input::MousePosition()) == reached)
+      if (ScrewItem* screw = inGameData->screws.at(*reached)->HoldScrewItem()) screw->OnPointerClick({});
+  }
+}
+
+std::optional<int> ScrewMatchGameManager::ScrewWithinReach(Vec2 screenPoint) const {
+  // Half of the smallest touch target, in the interface's units.
+  constexpr float kReachUnits = 40;
+  const Camera* camera = inGameData ? inGameData->GameCamera() : nullptr;
+  if (!camera || PointerOverWindow(camera)) return std::nullopt;
+  Vec3 world;
+  for (const Ref<Collider2D>& hit : PiecesPressed(screenPoint, world)) {
+    const Ref<Node> piece = hit->OwnNode().Parent();
+    if (piece && piece->Get<ScrewItem>()) return std::nullopt;  // a screw's own circle answers, or feels covered
+  }
+  const float pixelsPerWorld =
+      glm::length(Vec2(camera->WorldToScreenPoint(world + Vec3(1, 0, 0)) - camera->WorldToScreenPoint(world)));
+  const float unit = UIRoot::HasInstance() ? UIRoot::Instance().GetScreenCanvasScale().y : 1;
+  float nearest = kReachUnits * unit / std::max(pixelsPerWorld, 1e-3f);
+  const ScrewItemData* found = nullptr;
+  for (const auto& [id, screw] : inGameData->screws) {
+    const ScrewItem* view = screw ? screw->HoldScrewItem() : nullptr;
+    if (!view || screw->ScrewPlaceType() != EScrewPlaceType::Panel || !view->OwnNode().ActiveInHierarchy()) continue;
+    const float distance = glm::length(Vec2(view->OwnNode().Position()) - Vec2(world));
+    if (distance >= nearest) continue;
+    nearest = distance;
+    found = screw.get();
+  }
+  // A screw that is jumping, its circle off for the while, takes no press: nor does its neighbour.
+  if (!found || !found->ClickTrigger() || !found->ClickTrigger()->Enabled()) return std::nullopt;
+  return found->GetScrewData().id;
 }
 
 std::vector<Ref<Collider2D>> ScrewMatchGameManager::PiecesPressed(Vec2 screenPoint, Vec3& world) const {

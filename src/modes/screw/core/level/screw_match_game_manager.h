@@ -187,6 +187,9 @@ class ScrewMatchGameManager : public ScrewMatchGameManagerBase {
   // The board's pieces under a screen point, and the point in the world.
   std::vector<Ref<Collider2D>> PiecesPressed(Vec2 screenPoint, Vec3& world) const;
   void FeelForCoveredScrew(Vec2 screenPoint);
+  // The screw that a press at a screen point meets within a touch target's reach, when it meets none itself: the
+  // nearest on the board, so that a finger a little wide of a small head still takes it.
+  std::optional<int> ScrewWithinReach(Vec2 screenPoint) const;
   void ShowBreak(Node& panelNode, const PanelItemData& panel, Vec3 clickPoint);
 
   std::unique_ptr<ScrewMatchData> inGameData;
@@ -203,6 +206,8 @@ class ScrewMatchGameManager : public ScrewMatchGameManagerBase {
   // The server's copies that had replaced the profile when the level began.
   int _copiesTakenAtEntry = 0;
   bool _pressTakenByHammer = false;
+  // The screw that the finger went down within reach of, which it takes if it lifts within reach of it too.
+  std::optional<int> _pressReached;
   // Counts the attempts, so that what an attempt started ends with it.
   int _attempt = 0;
   Mover _boxRowMover;
