@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "app/backhome/back_home_control.h"
 #include "assets/resources_manager.h"
 #include "configs/global_config_manager.h"
 #include "drive/driver.h"
 #include "drive/gallery/exhibits.h"
 #include "drive/node_search.h"
 #include "drive/tm_lobby.h"
+#include "economy/fx/res_fly_func.h"
 #include "economy/items/item_model.h"
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/text.h"
@@ -45,6 +47,7 @@
 #include "support/engine_test.h"
 #include "ui/localization/localize_text.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
+#include "ui/windows/ui_root.h"
 
 namespace velmora {
 namespace {
@@ -161,6 +164,21 @@ TEST_F(TMLobbyJourney, TheHomesTabsAnswerAsSoonAsTheLobbyHasArrived) {
   TMatchLobby::Enter(game, 1);
   game.Tap(LobbyPaths::kScrewTab);
   game.WaitUntil("the screw home", shows(UIType::SMHome), 3);
+}
+
+// A reward of the mode's own that comes while its lobby shows flies from the lobby's level button to where it belongs,
+// and the flight ends when it has landed there; before, nothing flew and the flight ended at once.
+TEST_F(TMLobbyJourney, ItsOwnRewardsFlyFromTheLevelButtonToTheirPlace) {
+  TMatchLobby::Enter(game, 1);
+  ASSERT_TRUE(IFRcRootLevelButton::GetTopView());
+  const Ref<Node> place = Node::Create("CashPlace", UIRoot::Instance().mRoot);
+  int landed = 0, answers = 0;
+  const Action<int> land = [&](int count) { landed += count; };
+  ResFlyFunc::Instance().RegisterFlyTo(kCoins, place.Get(), land);
+  BackHomeControl::StartResUpdateAnim({{static_cast<ResourceId>(kCoins), 3}}, [&] { ++answers; });
+  game.WaitUntil("the flight to end", [&] { return answers > 0; });
+  EXPECT_EQ(landed, 3);
+  ResFlyFunc::Instance().UnregisterFlyTo(kCoins, place.Get(), land);
 }
 
 // The settings and the languages open over the mode's lobby below the layer of its bar of tickets and cash, which

@@ -52,6 +52,7 @@ struct TripleMatch : ModePort {
     return state && state->ShowsIsland();
   }
   int Level() const override { return RcModel::Instance().GetMainLevel(); }
+  Ref<Node> LevelButton() const override { return Ref<Node>(tripleMatchScreens->LobbyLevelButtonTop()); }
 
   void OpenItemBar(Node* parent) override { IFItemOnBar::Open(parent); }
   void OpenOutLives() override { LevelWindows::OpenOutOfLives(); }
