@@ -129,5 +129,32 @@ TEST_F(Records, PackChainsKeepTheirSavedKeysInBothHomes) {
   EXPECT_EQ(screws.ToJson().Find("energyCurChangeTime")->Dump(), "99");
 }
 
+// A screw home saved while it still copied the tile home's rooms, chapters and prompts keeps its progress, and is saved
+// without them.
+TEST_F(Records, AnEarlierScrewHomeLoadsWithItsProgress) {
+  const StorageSMHome& screwHome = *StorageManager::GetStorage<StorageSMHome>();
+  const char* json = R"({"StorageSMHome":{"isInit":true,"energy":2,"key":7,"unlimitEnergyEndUTCTimeInSeconds":900,
+      "curRoomId":3,"roomChapterId":2,"unLockRoom":{"1":1},"curGameTask":[4],"themeData":{},"musicClose":true,
+      "rateUsFinish":true,"dailySignData":{"claimDay":3},"pushPackData":{"curGroup_Newcomer":5,"newBeeLinkIndex":2},
+      "shopData":{"purchasedShopItemList":[11]},"firstPayPackData":{"isBuy":true}}})";
+  EXPECT_EQ(Marks([&] { manager.FromJson(json); }), "0");
+  EXPECT_TRUE(screwHome.IsInit());
+  EXPECT_EQ(screwHome.Energy(), 2);
+  EXPECT_EQ(screwHome.Key(), 7);
+  EXPECT_EQ(screwHome.UnlimitEnergyEndUTCTimeInSeconds(), 900);
+  EXPECT_TRUE(screwHome.RateUsFinish());
+  EXPECT_EQ(screwHome.DailySignData().ClaimDay(), 3);
+  EXPECT_EQ(screwHome.PushPackData().CurGroup_Newcomer(), 5);
+  EXPECT_EQ(screwHome.PushPackData().NewBeeLinkIndex(), 2);
+  EXPECT_THAT(screwHome.ShopData().PurchasedShopItemList().Items(), testing::ElementsAre(11));
+  EXPECT_TRUE(screwHome.FirstPayPackData().IsBuy());
+
+  const Json saved = screwHome.ToJson();
+  for (const char* gone : {"curRoomId", "roomChapterId", "unLockRoom", "curGameTask", "themeData", "musicClose"}) {
+    EXPECT_FALSE(saved.Contains(gone)) << gone;
+  }
+  EXPECT_EQ(saved.Find("key")->Dump(), "7");
+}
+
 }  // namespace
 }  // namespace velmora

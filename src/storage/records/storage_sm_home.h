@@ -43,60 +43,24 @@ class StorageSMADWheelRewardData : public StorageRecord<StorageSMADWheelRewardDa
 
 class StorageSMHome;
 extern template class StorageRecord<StorageSMHome>;
-// The root record of the screw mode's home.
+// The root record of the screw mode's home: its wallet, lives, rating prompt, shop, offers and daily features.
 class StorageSMHome : public StorageRecord<StorageSMHome> {
   STORED(bool, IsInit, "isInit", kSaveNow);
   STORED_MAP(std::string, StorageSMCoin, Coins, "coins", kSaveNow);
   STORED(int, Energy, "energy", kSaveNow);
-  STORED(bool, ChangedAppIcon, "changedAppIcon", kSaveNow);
   STORED(int64_t, BuyEnergyTime, "buyEnergyTime");
   STORED(int64_t, LastAddEnergyTime, "lastAddEnergyTime", kSaveNow);
   STORED(int64_t, UnlimitEnergyEndUTCTimeInSeconds, "unlimitEnergyEndUTCTimeInSeconds", kSaveNow);
   // The device's clock at the lives' last check while unlimited time ran.
   STORED(int64_t, LastEnergyCheckTime, "lastEnergyCheckTime", kNotCounted);
-  STORED_MAP(int, int, CollectKeyData, "collectKeyData", kSaveNow);
   STORED(int, Key, "key", kSaveNow);
-  STORED_MAP(int, int, Bag, "bag", kSaveNow);
-  STORED(int, StarBoxCount, "starBoxCount", kSaveNow);
-  STORED(bool, BuildReward_Apple, "buildReward_Apple");
-  STORED(bool, IsFirstLogin, "isFirstLogin");
-  STORED(bool, BuildReward_FB, "buildReward_FB");
-  STORED(int, DecorateConsumeCoin, "decorateConsumeCoin");
   STORED(bool, RateUsFinish, "rateUsFinish");
   STORED_RECORD(StorageSMRateUsData, RateUsData, "rateUsData");
-  STORED(bool, LikeUsFinish, "likeUsFinish");
-  STORED(bool, Privacy_agreed, "privacy_agreed");
-  STORED(bool, RemoveAd, "removeAd", kSaveNow);
-  STORED_MAP(int, int, UnLockNodeByOther, "unLockNodeByOther", kSaveNow);
-  STORED_MAP(int, int, UnLockRoom, "unLockRoom", kSaveNow);
-  STORED_LIST(int, CurGameTask, "curGameTask", kSaveNow);
-  STORED(int, CollectRoomChapterId, "collectRoomChapterId", kSaveNow);
-  STORED(int, RoomChapterId, "roomChapterId", kSaveNow);
-  STORED(int, CurRoomId, "curRoomId", kSaveNow);
-  STORED(int64_t, LocalFirstRunTimeStamp, "localFirstRunTimeStamp");
-  STORED(bool, MusicClose, "musicClose");
-  STORED(bool, SoundClose, "soundClose");
   STORED_RECORD(StorageSMShop, ShopData, "shopData");
-  STORED_RECORD(StorageTheme, ThemeData, "themeData");
-  STORED_RECORD(StorageGuide, Guide, "guide");
-  STORED_MAP(int, int, BiEvents, "biEvents", kSaveNow);
-  STORED(int, RvRewardId, "rvRewardId");
-  STORED(bool, GetInLevelRush, "getInLevelRush");
-  STORED(int, RvRewardLevel, "rvRewardLevel");
-  STORED(int, RvRewardPopCount, "rvRewardPopCount");
-  STORED(bool, ManualTouchRv, "manualTouchRv");
-  STORED(bool, IsCompensate, "isCompensate");
-  STORED(int, LastLoginDay, "lastLoginDay");
-  STORED(int, ConsecutiveLoginDays, "consecutiveLoginDays");
   STORED_RECORD(StorageSMDailySign, DailySignData, "dailySignData");
   STORED_RECORD(StorageSMWeeklyChallenge, WeeklyChallengeData, "weeklyChallengeData");
-  STORED(int, LastClaimDailyBonusDay, "lastClaimDailyBonusDay");
-  STORED(bool, ShakeClose, "shakeClose");
   STORED_RECORD(StorageSMPushPackData, PushPackData, "pushPackData");
   STORED_RECORD(StorageSMFirstPayPackData, FirstPayPackData, "firstPayPackData");
-  STORED(bool, TodayFinishRedPointTM, "todayFinishRedPointTM");
-  STORED(int, TodayPopUpRemoveAdsPanel, "todayPopUpRemoveAdsPanel");
-  STORED(bool, IsConfirmationDelete, "isConfirmationDelete");
   STORED_RECORD(StorageSMADWheelRewardData, SmADWheelRewardData, "smADWheelRewardData");
 };
 
