@@ -26,9 +26,9 @@ bool IsSameDayWithToday(uint64_t milliseconds) {
   return ConvertFromUnixTimestamp(milliseconds).ToLocalTime().Date() == DateTime::Today();
 }
 
-bool IsSameDay(uint64_t time1, uint64_t time2) { return time1 / kSecondsPerDay == time2 / kSecondsPerDay; }
-
-bool IsNewDay(uint64_t timePre, uint64_t timeNow) { return timePre < timeNow && !IsSameDay(timePre, timeNow); }
+bool IsNewDay(uint64_t timePre, uint64_t timeNow) {
+  return timePre < timeNow && !TimeUtils::IsSameDay(static_cast<int64_t>(timePre), static_cast<int64_t>(timeNow));
+}
 
 int64_t GetRemainingTimeToZeroClock(uint64_t curTime) {
   return kSecondsPerDay - static_cast<int64_t>(curTime % kSecondsPerDay);

@@ -22,8 +22,8 @@ DateTime Convert2UnixDateTime(uint64_t timestamp);
 
 // Whether Unix milliseconds fall on today's local date.
 bool IsSameDayWithToday(uint64_t milliseconds);
-// These take seconds, and a day ends at each multiple of 86400 on whatever clock they were read from.
-bool IsSameDay(uint64_t time1, uint64_t time2);
+// These take seconds, and a day ends at each multiple of 86400 on whatever clock they were read from, as in
+// TimeUtils::IsSameDay.
 bool IsNewDay(uint64_t timePre, uint64_t timeNow);
 int64_t GetRemainingTimeToZeroClock(uint64_t curTime);
 
