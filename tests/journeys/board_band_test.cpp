@@ -6,6 +6,7 @@
 #include "drive/gallery/gallery.h"
 #include "engine/canvas/graphic.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/tile/board/board_signals.h"
 #include "game/tile/props/m3_game_back_collection.h"
@@ -20,11 +21,15 @@ struct Shown {
   // A level's number, or a gallery page that plays one.
   int level;
   const char* page = nullptr;
+  // The window's shape when the level began, if it was resized to this one while it was played.
+  int begunWidth = 0, begunHeight = 0;
 };
 
 class BoardBand : public LevelJourney, public testing::WithParamInterface<Shown> {
  protected:
-  BoardBand() : LevelJourney({.width = GetParam().width, .height = GetParam().height}) {}
+  BoardBand()
+      : LevelJourney({.width = GetParam().begunWidth ? GetParam().begunWidth : GetParam().width,
+                      .height = GetParam().begunWidth ? GetParam().begunHeight : GetParam().height}) {}
 
   // A tile's card on the screen in pixels, y up, without the shadow that its picture holds beneath it.
   static Rect Card(const M3Item& tile) {
@@ -79,7 +84,7 @@ class BoardBand : public LevelJourney, public testing::WithParamInterface<Shown>
 // A tile level on a screen lying on its side or square stands small between bars that grow with the width: there it
 // is drawn as large as the room between the top bar and the super back's seats over the tray allows, none of its tiles
 // under a piece of the top bar or a tile set aside, each as wide as a finger needs. On the design's shape the board
-// keeps its size.
+// keeps its size. A level played on in a window resized to another shape is drawn as one begun at that shape.
 TEST_P(BoardBand, FillsTheRoomBetweenTheBarsWithNothingCovered) {
   const Shown shown = GetParam();
   if (shown.page) {
@@ -89,6 +94,10 @@ TEST_P(BoardBand, FillsTheRoomBetweenTheBarsWithNothingCovered) {
     Enter(shown.level);
   }
   WaitForBoard(game);
+  if (shown.begunWidth) {
+    Screen::SetSize(shown.width, shown.height);
+    game.Wait(1);
+  }
   const M3ItemList tiles = Board().LeftItemList();
   ASSERT_FALSE(tiles.empty());
   Rect spread = Card(*tiles.front());
@@ -103,6 +112,7 @@ TEST_P(BoardBand, FillsTheRoomBetweenTheBarsWithNothingCovered) {
   for (const M3ItemPtr& tile : Board().LeftItemList()) {
     if (!OnBoard(tile)) continue;
     const Rect card = Card(*tile);
+    EXPECT_TRUE(card.x >= 0 && card.XMax() <= static_cast<float>(shown.width)) << "tile " << tile->ID << " is cut";
     for (const Rect& piece : TopBarPieces())
       EXPECT_FALSE(card.Overlaps(piece)) << "tile " << tile->ID << " under the bar";
     for (const M3ItemList& column : Board().BackCollection()->Columns()) {
@@ -130,10 +140,13 @@ INSTANTIATE_TEST_SUITE_P(Journeys, BoardBand,
                          testing::Values(Shown{1280, 720, 1}, Shown{1280, 720, 12}, Shown{1280, 720, 51},
                                          Shown{1280, 720, 0, "dungeon-FlowerLevel-tall"}, Shown{900, 900, 1},
                                          Shown{900, 900, 12}, Shown{900, 900, 0, "dungeon-ParisLevel"},
-                                         Shown{768, 1366, 12}),
+                                         Shown{768, 1366, 12}, Shown{768, 1366, 1, nullptr, 1280, 720},
+                                         Shown{1280, 720, 12, nullptr, 768, 1366}),
                          [](const auto& info) {
                            const Shown& shown = info.param;
                            std::string what = shown.page ? shown.page : fmt::format("level{}", shown.level);
+                           if (shown.begunWidth)
+                             what += fmt::format("_from_{}x{}", shown.begunWidth, shown.begunHeight);
                            std::ranges::replace_if(what, [](char c) { return !std::isalnum(c); }, '_');
                            return fmt::format("{}x{}_{}", shown.width, shown.height, what);
                          });

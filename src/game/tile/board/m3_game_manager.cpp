@@ -287,6 +287,7 @@ void M3GameManager::RecycleViews() {
 
 void M3GameManager::ClearAllGameList() {
   _model = {};
+  _tilesBox.reset();
   StopAllRoutines();
   if (PathMapManager::HasInstance()) PathMapManager::Instance().Cancel();
   _initDone = _autoPassing = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -186,11 +187,16 @@ class M3GameManager : public Component {
   void InitBackground(bool changed);
   void FitBackground();
   void DisposeRootScale(const M3LevelLayout& layout);
+  // The board's scale and place for a layout whose tiles' centres lie in that box, at the screen's shape now.
+  void FitRoot(const Rect& tiles);
   void FitUnder(float ceiling, const Rect& tiles);
   void FillBand(const Rect& band, const Rect& tiles);
   void PlaceTray(Vec3 anchor);
   // After the window has changed its shape.
   Routine FollowTrayAnchor();
+  Routine RefitBoard();
+  // No tile flies, and no shuffle or path runs.
+  bool IsAtRest() const;
   std::vector<Vec3> TraySeats() const;
   std::vector<Vec3> HoldingAreaSeats() const;
   void OnCollectionEffectShow(const Data& data);
@@ -257,6 +263,9 @@ class M3GameManager : public Component {
   Ref<Node> _tempLayerRootChild;
   Vec3 _restingPlace{0};
   float _rootScale = 1;
+  // Around the centres of the tiles of the layout in play, which the board is fitted to.
+  std::optional<Rect> _tilesBox;
+  RoutineHandle _refit;
 
   Ref<SpriteRenderer> _background;
   Ref<Node> _trayNode;

@@ -7,6 +7,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/tile/board/board_host.h"
 #include "game/tile/board/m3_game_manager.h"
+#include "game/tile/props/path_map_manager.h"
+#include "game/tile/tiles/m3_item_view.h"
 #include "ui/windows/ui_root.h"
 
 namespace velmora {
@@ -42,6 +44,8 @@ void M3GameManager::Update() {
   FitCamera();
   FitBackground();
   StartRoutine(FollowTrayAnchor());
+  _refit.Stop();
+  _refit = StartRoutine(RefitBoard());
 }
 
 Routine M3GameManager::FollowTrayAnchor() {
@@ -90,26 +94,55 @@ void M3GameManager::RefreshTheme() {
 }
 
 void M3GameManager::DisposeRootScale(const M3LevelLayout& layout) {
+  _layerRoot->SetLocalPosition(WithX(_layerRoot->LocalPosition(), 0));
+  _tilesBox = BoxAround(layout);
+  FitRoot(*_tilesBox);
+}
+
+void M3GameManager::FitRoot(const Rect& tiles) {
   constexpr float kHalfTile = 0.5f;
 
   _rootScale = 1;
-  _layerRoot->SetLocalPosition(WithX(_layerRoot->LocalPosition(), 0));
   _layerRootChild->SetLocalPosition(_restingPlace);
   _layerRootOffset->SetLocalPosition(Vec3(0));
   if (const std::optional<Rect> area = boardHost->AreaToFit()) {
-    const Rect tiles = BoxAround(layout);
     const float halfWidth = tiles.width / 2 + kHalfTile;
     _layerRootChild->SetPosition(area->Center());
     _layerRootOffset->SetLocalPosition(-tiles.Center());
     _rootScale = std::min({area->XMin() / (area->Center().x - halfWidth), area->XMax() / (area->Center().x + halfWidth),
                            std::abs(area->height / (tiles.height + kTileHeight))});
   } else if (const std::optional<Rect> band = boardHost->BandToFill()) {
-    FillBand(*band, BoxAround(layout));
+    FillBand(*band, tiles);
   } else if (const std::optional<float> ceiling = boardHost->Ceiling()) {
-    FitUnder(*ceiling, BoxAround(layout));
+    FitUnder(*ceiling, tiles);
   }
   _layerRootChild->SetLocalScale(Vec3(_rootScale, _rootScale, 1));
   _tempLayerRootChild->SetLocalScale(Vec3(_rootScale, _rootScale, 1));
+}
+
+// Once nothing flies, the board takes the size and place that a level begun at the new shape gives it. The tiles in
+// the tray and the holding area stand under it too: they keep the tray's size and go back to their seats.
+Routine M3GameManager::RefitBoard() {
+  co_await EndOfFrame();
+  co_await Until([this] { return !_tilesBox || IsAtRest(); });
+  if (!_tilesBox || !_tray) co_return;
+  FitRoot(*_tilesBox);
+  const Vec3 trayScale(1 / _rootScale, 1 / _rootScale, 1);
+  const auto keepTraySize = [&](const M3ItemPtr& tile) {
+    if (!tile->itemView) return;
+    tile->itemView->SetTargetScale(trayScale.x);
+    tile->itemView->OwnNode().SetLocalScale(trayScale);
+  };
+  for (const M3ItemPtr& tile : _tray->Items()) keepTraySize(tile);
+  for (const M3ItemList& column : _holdingArea->Columns()) std::ranges::for_each(column, keepTraySize);
+  _tray->ResetSeats(TraySeats());
+  _holdingArea->ResetSeats(HoldingAreaSeats());
+}
+
+bool M3GameManager::IsAtRest() const {
+  if (shuffling || (PathMapManager::HasInstance() && PathMapManager::Instance().IsRunning())) return false;
+  return std::ranges::none_of(_model.AllItems(),
+                              [](const M3ItemPtr& tile) { return tile->itemView && tile->itemView->IsFlying(); });
 }
 
 // A board whose top row would reach above the ceiling shrinks towards its foot, which stays where it was, until that
