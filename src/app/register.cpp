@@ -1,5 +1,6 @@
 #include "app/register.h"
 
+#include "app/backhome/back_home_control.h"
 #include "app/backhome/home_popups.h"
 #include "app/backhome/ui_raycast_mask_controller.h"
 #include "app/game_main.h"
@@ -10,6 +11,7 @@
 #include "app/loading/login_windows.h"
 #include "app/my_main.h"
 #include "app/ports.h"
+#include "app/rewards/small_windows.h"
 #include "app/scenes/scene_fsm.h"
 #include "app/systems/game_pause_manager.h"
 #include "app/systems/interface_sub_systems.h"
@@ -27,6 +29,7 @@
 #include "economy/items/game_config_manager.h"
 #include "economy/items/item_auto_claim_model.h"
 #include "economy/items/item_model.h"
+#include "economy/ports.h"
 #include "economy/rewards/red_point_center.h"
 #include "economy/wallet/user_data.h"
 #include "engine/input/input.h"
@@ -53,6 +56,14 @@
 
 namespace velmora {
 namespace {
+
+struct RewardScenes : RewardScenesPort {
+  bool InTileLevel() const override { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Game; }
+  bool InScrewLevel() const override { return SceneFsm::Instance().GetCurrSceneType() == StatusType::SMGame; }
+  void FlyToBars(ResList rewards, Action<> onLanded) override {
+    BackHomeControl::StartResUpdateAnim(std::move(rewards), std::move(onLanded));
+  }
+};
 
 struct AppFlow : AppFlowPort {
   bool IsInLoginScene() const override { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Login; }
@@ -170,8 +181,11 @@ void FillLoading() {
 
 void RegisterApp() {
   RegisterComponents<MyMain, GameMain, UILoginController, UIPopupWelcomeController, UIGuidePortraitController>();
+  RegisterComponents<UICurrentCoinsController, UIPopupBoxController, UIMainRewardItemController,
+                     UIPopupCompensateController>();
   RegisterScrewWindows<ScrewScripts::UIRaycastMaskController>();
   appFlow.Emplace<AppFlow>();
+  rewardScenes.Emplace<RewardScenes>();
   homeScene.Emplace<HomeScene>();
   roomFiles.Emplace<RoomFiles>();
   biScene.Emplace<BiScene>();

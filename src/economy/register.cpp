@@ -1,14 +1,12 @@
 #include "economy/register.h"
 
 #include "economy/energy/energy_model.h"
-#include "economy/energy/ui_buy_energy_controller.h"
 #include "economy/fx/res_bar.h"
 #include "economy/rewards/chest_windows.h"
 #include "economy/rewards/common_get_reward_controller.h"
 #include "economy/rewards/red_point_center.h"
 #include "economy/rewards/reward_item.h"
 #include "economy/rewards/reward_preview_controller.h"
-#include "economy/rewards/small_windows.h"
 #include "framework/services/ports.h"
 #include "network/analytics/ports.h"
 #include "services/deep_link_model.h"
@@ -43,8 +41,7 @@ struct CouponRewards : CouponRewardsPort {
 
 void RegisterEconomy() {
   RegisterComponents<CommonGetRewardController, CommonGetRewardBoxController, UIGameGetRewardController>();
-  RegisterComponents<UIBuyEnergyController, RewardPreviewController, UICurrentCoinsController, UIPopupBoxController>();
-  RegisterComponents<UIMainRewardItemController, UIPopupCompensateController>();
+  RegisterComponents<RewardPreviewController>();
   RegisterComponents<RewardItem, UIBoxRewardItem, RedPointController>();
   itemBar.Emplace<ItemBarRequests>();
   biEnergy.Emplace<EnergyForAnalytics>();

@@ -2,11 +2,14 @@
 
 #include "app/hubs.h"
 #include "app/scenes/scene_fsm.h"
+#include "economy/ports.h"
 #include "framework/services/ports.h"
 #include "network/analytics/ports.h"
 #include "network/ports.h"
 #include "platform/desktop/system_screens.h"
+#include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ads/ad_placement_monitors.h"
+#include "sdk/ads/ad_state_refresh_controller.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "sdk/plugins/native_bridge.h"
 #include "sdk/plugins/sdk.h"
@@ -24,6 +27,23 @@ namespace velmora {
 namespace {
 
 using Nexlet::SDK;
+
+struct RewardVideos final : RewardVideosPort {
+  float LivesRefillFactor() const override {
+    const auto common = AdConfigHandle::Instance().GetCommon();
+    return common ? common->EnergyRefillCoef : 0;
+  }
+  ResList Bonus(std::string_view placement) const override { return AdConfigHandle::Instance().GetBonus(placement); }
+  void Play(std::string_view placement, Action<bool> onWatched) override {
+    AdSubSystem::Instance().PlayRV(placement, std::move(onWatched), /*outerReward=*/true);
+  }
+  void ShowState(Node& window, std::string_view placement, Node* button, Node* loading) override {
+    AdStateRefreshController::Bind(&window, placement, button, loading)->RefreshAdState();
+  }
+  void StopShowingState(Node& window) override {
+    if (const auto refresher = window.Get<AdStateRefreshController>()) refresher->DestroyComponentNow();
+  }
+};
 
 Nexlet::AdjustPlugin* Adjust() { return SDK::GetInstance().GetAdjustPlugin(); }
 
@@ -86,6 +106,7 @@ struct AdMonitorCamera final : UICameraPort {
 
 void RegisterSdk() {
   trackingPlugins.Emplace<TrackingPlugins>();
+  rewardVideos.Emplace<RewardVideos>();
   storageAttribution.Emplace<ProfileAttribution>();
   networkAttribution.Emplace<ConnectionAttribution>();
   storeReview.Emplace<StoreReview>();

@@ -11,6 +11,7 @@
 #include "shop/pending_payments.h"
 #include "shop/shop_model.h"
 #include "shop/window/shop_cells.h"
+#include "shop/window/ui_buy_energy_controller.h"
 #include "shop/window/ui_shop_main_controller.h"
 #include "ui/localization/localization_manager.h"
 
@@ -32,7 +33,7 @@ void RegisterShop() {
   RegisterComponents<UIShopMainController, UIPopupNoviceGiftController, UISkipAdsController,
                      UIPopupNoMoneyController>();
   RegisterComponents<UIPopupPigBankController, PiggyBankRewardController, UIPopupNoPigCoinController>();
-  RegisterComponents<UIGameMainPigBank, UIBundleContinueItem>();
+  RegisterComponents<UIGameMainPigBank, UIBundleContinueItem, UIBuyEnergyController>();
   RegisterConfigModule<BundleStoreConfigManager>();
 
   DesktopStore::catalogue = &ListingFromShopTable;

@@ -4,8 +4,8 @@
 #include "drive/sketched_board.h"
 #include "game/tile/board/first_time_steps.h"
 #include "game/tile/board/m3_game_manager.h"
-#include "game/tile/pools/game_object_pool.h"
 #include "game/tile/pools/simple_game_object_pool.h"
+#include "services/scene/game_object_pool.h"
 #include "support/content_test.h"
 
 namespace velmora {

@@ -13,7 +13,6 @@
 #include "drive/streaks.h"
 #include "drive/tile_play.h"
 #include "economy/energy/energy_model.h"
-#include "economy/energy/ui_buy_energy_controller.h"
 #include "economy/wallet/user_data.h"
 #include "framework/utils/common_time.h"
 #include "game/tile/board/m3_const.h"
@@ -22,6 +21,7 @@
 #include "liveops/core/ab_test_manager.h"
 #include "liveops/mushroom/mushroom_manager.h"
 #include "sdk/ads/ad_sub_system.h"
+#include "shop/window/ui_buy_energy_controller.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 

@@ -9,7 +9,6 @@
 #include "debug/push_pack_log.h"
 #include "debug/tester_journey.h"
 #include "drive/node_search.h"
-#include "economy/energy/ui_buy_energy_controller.h"
 #include "engine/canvas/text.h"
 #include "engine/core/files.h"
 #include "engine/data/preferences.h"
@@ -17,6 +16,7 @@
 #include "engine/routines/routine.h"
 #include "liveops/daily/tester_settings.h"
 #include "sdk/ads/ad_logic_manager.h"
+#include "shop/window/ui_buy_energy_controller.h"
 
 namespace velmora {
 namespace {

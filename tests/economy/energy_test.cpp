@@ -1,11 +1,11 @@
 #include <fmt/format.h>
 
 #include "economy/economy_test.h"
-#include "economy/energy/ui_buy_energy_controller.h"
 #include "economy/rewards/common_rewards.h"
 #include "framework/utils/common_time.h"
 #include "framework/utils/time_utils.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
+#include "shop/window/ui_buy_energy_controller.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"

@@ -1,8 +1,8 @@
 #include "drive/ads.h"
 #include "framework/utils/time_utils.h"
 
+#include "configs/ad_const_define.h"
 #include "economy/energy/energy_model.h"
-#include "economy/energy/ui_buy_energy_controller.h"
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "engine/timing/clock.h"
@@ -12,11 +12,11 @@
 #include "platform/ads/ad_network.h"
 #include "platform/ads/web_view.h"
 #include "sdk/ad_config/ad_config_handle.h"
-#include "sdk/ad_config/ad_const_define.h"
 #include "sdk/ads/ad_logic_manager.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "sdk/ads/mediation/ads_manager.h"
 #include "server/local_server.h"
+#include "shop/window/ui_buy_energy_controller.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/windows/ui_root.h"
 

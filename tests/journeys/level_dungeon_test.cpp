@@ -1,6 +1,6 @@
 #include "engine/canvas/image.h"
-#include "game/tile/pools/game_object_pool.h"
 #include "journeys/level_journey.h"
+#include "services/scene/game_object_pool.h"
 #include "support/kept_slots.h"
 
 namespace velmora {

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "configs/ad_const_define.h"
 #include "configs/m3_config_manager.h"
 #include "economy/wallet/res_data.h"
 #include "engine/core/files.h"
@@ -10,7 +11,6 @@
 #include "liveops/rank/rank_config.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ad_config/ad_config_manager.h"
-#include "sdk/ad_config/ad_const_define.h"
 #include "sdk/ad_config/user_group_manager.h"
 #include "storage/records/ad_records.h"
 #include "storage/records/storage_common.h"

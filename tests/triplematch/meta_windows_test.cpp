@@ -2,11 +2,11 @@
 
 #include "economy/economy_test.h"
 #include "economy/fx/res_fly_func.h"
+#include "economy/profile/player_info.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/scene/rect_transform.h"
 #include "framework/events/event_dispatcher.h"
-#include "home/profile/player_info.h"
 #include "modes/triplematch/core/events.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/meta/bar/if_item_on_bar.h"

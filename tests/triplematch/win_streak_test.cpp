@@ -4,12 +4,12 @@
 
 #include "configs/table.h"
 #include "economy/items/item_model.h"
+#include "economy/profile/player_info.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/text.h"
 #include "engine/core/random.h"
 #include "engine/core/strings.h"
 #include "framework/events/event_dispatcher.h"
-#include "home/profile/player_info.h"
 #include "modes/triplematch/activities/framework/custom_proxy.h"
 #include "modes/triplematch/activities/winstreak/ws_model.h"
 #include "modes/triplematch/activities/winstreak/ws_windows.h"

@@ -1,14 +1,11 @@
 #include "economy/energy/energy_model.h"
 
-#include "app/scenes/scene_fsm.h"
+#include "configs/ad_const_define.h"
+#include "economy/ports.h"
 #include "economy/rewards/common_get_reward_controller.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/numbers.h"
 #include "framework/utils/common_time.h"
-#include "game/tile/progress/global_ab_test.h"
-#include "home/lobby/ui_home_main_controller.h"
-#include "sdk/ad_config/ad_config_handle.h"
-#include "sdk/ad_config/ad_const_define.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
@@ -38,10 +35,10 @@ void EnergyModel::Save(const Record& record) {
 bool EnergyModel::HasPaid() { return StorageManager::GetStorage<StorageCommon>()->RevenueUSDCents() > 0; }
 
 int EnergyModel::BuyEnergyCoin() const {
-  int price = GlobalABTest::Instance().EnergyGemPrice();
+  int price = tileRewards->LivesRefillPrice();
   if (!CommonUtils::IsSameDayWithToday(Home().BuyEnergyTime()) && !HasPaid()) price = Scaled(price, discout);
-  const auto ads = AdConfigHandle::Instance().GetCommon();
-  return ads && ads->EnergyRefillCoef != 0 ? Scaled(price, ads->EnergyRefillCoef) : price;
+  const float factor = rewardVideos->LivesRefillFactor();
+  return factor != 0 ? Scaled(price, factor) : price;
 }
 
 bool BuyLivesRefill(Lives& lives, ResourceId life, ResourceId currency, int price, ItemChangeReason why,
@@ -49,7 +46,7 @@ bool BuyLivesRefill(Lives& lives, ResourceId life, ResourceId currency, int pric
   UserData& wallet = UserData::Instance();
   if (lives.IsEnergyFull() || !wallet.CanAford(currency, price)) return false;
 
-  if (SceneFsm::Instance().IsInHome()) UIHomeMainController::MoneyAnim(currency, price, /*time=*/1);
+  homeSpending->ShowSpent(currency, price);
   const ItemChangeReasonArgs reason{why};
   wallet.CosumeRes(currency, price, reason);
   const ResData refill(life, lives.MaxEnergy() - lives.EnergyNumber());
@@ -58,7 +55,7 @@ bool BuyLivesRefill(Lives& lives, ResourceId life, ResourceId currency, int pric
 }
 
 int LivesOfAd(std::string_view placement, ResourceId life) {
-  const ResList bonus = AdConfigHandle::Instance().GetBonus(placement);
+  const ResList bonus = rewardVideos->Bonus(placement);
   return !bonus.empty() && bonus.front().id == life ? bonus.front().count : 0;
 }
 

@@ -6,7 +6,7 @@
 #include "economy/utils/common_utils3.h"
 #include "engine/canvas/canvas.h"
 #include "framework/core/debug_util.h"
-#include "game/tile/pools/game_object_pool.h"
+#include "services/scene/game_object_pool.h"
 #include "ui/windows/ui_root.h"
 
 namespace velmora {

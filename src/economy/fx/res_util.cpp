@@ -8,7 +8,7 @@
 #include "engine/scene/rect_transform.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
-#include "game/tile/pools/game_object_pool.h"
+#include "services/scene/game_object_pool.h"
 
 namespace velmora::ResUtil {
 namespace {

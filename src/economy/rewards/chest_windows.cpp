@@ -2,11 +2,11 @@
 
 #include "assets/resources_manager.h"
 #include "configs/m3_config_manager.h"
+#include "economy/ports.h"
 #include "economy/rewards/reward_item.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/image.h"
 #include "framework/events/game_events.h"
-#include "game/tile/progress/skin_data_model.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/common_animation.h"
@@ -155,7 +155,7 @@ void UIGameGetRewardController::OnChangeTheme() {
   const auto theme = _themeConfig;
   OnClaimButton();
   if (!theme) return;
-  SkinDataModel::Instance().UseSkinTheme(theme->id);
+  tileRewards->UseTheme(theme->id);
   Game::EventManager::Instance().UIEvtDispatcher().DispatchEvent(Game::UIEvent::UI_CHANGE_SKIN_SCENE);
 }
 

@@ -1,16 +1,13 @@
 #include "economy/rewards/common_get_reward_controller.h"
 
 #include "assets/resources_manager.h"
+#include "configs/ad_const_define.h"
+#include "economy/ports.h"
 #include "economy/rewards/reward_item.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/arrange/grid_layout.h"
 #include "engine/canvas/button.h"
 #include "engine/scene/rect_transform.h"
-#include "game/tile/progress/level_group_system.h"
-#include "home/rooms/room_manager.h"
-#include "sdk/ad_config/ad_const_define.h"
-#include "sdk/ads/ad_state_refresh_controller.h"
-#include "sdk/ads/ad_sub_system.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
@@ -105,17 +102,17 @@ Routine CommonGetRewardController::RefreshUI(ResList rewards) {
   for (size_t i = 0; i < rewards.size(); ++i) {
     cell->Instantiate(places[i])->Add<RewardItem>()->SetData(rewards[i]);
     if (rewards[i].id == ResourceId::RoomNode && _desText)
-      _desText->SetText(RoomManager::Instance().GetLockRoomStr(rewards[i].count));
+      _desText->SetText(roomRewards->LockedRoomText(rewards[i].count));
     co_await Seconds(kCellSeconds);
   }
 }
 
 void CommonGetRewardController::ShowAndBindingDailySignDouble() {
-  AdStateRefreshController::Bind(GetNode(), ADConstDefine::RV_DailySign, _adObj, _adLoading)->RefreshAdState();
+  rewardVideos->ShowState(*GetNode(), ADConstDefine::RV_DailySign, _adObj, _adLoading);
 }
 
 void CommonGetRewardController::EndDoubleOffer() {
-  if (const auto refresher = Get<AdStateRefreshController>()) refresher->DestroyComponentNow();
+  rewardVideos->StopShowingState(*GetNode());
   _adObj->SetActive(false);
   _adLoading->SetActive(false);
 }
@@ -123,10 +120,9 @@ void CommonGetRewardController::EndDoubleOffer() {
 void CommonGetRewardController::OnRvWatchClick() {
   if (_doubling != Doubling::None || _closing) return;
   _doubling = Doubling::Watching;
-  const int level = LevelGroupSystem::Instance().GetCurLevelCountIdx();
+  const int level = tileRewards->LevelIndex();
   GameBIManager::Instance().SendGameEvent(GameEventType::GameEventDailybonusClick, level);
-  AdSubSystem::Instance().PlayRV(ADConstDefine::RV_DailySign, Bind(this, &CommonGetRewardController::OnRvResult),
-                                 /*outerReward=*/true);
+  rewardVideos->Play(ADConstDefine::RV_DailySign, Bind(this, &CommonGetRewardController::OnRvResult));
 }
 
 void CommonGetRewardController::OnRvResult(bool watched) {

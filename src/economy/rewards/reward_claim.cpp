@@ -1,8 +1,6 @@
 #include "economy/rewards/reward_claim.h"
 
-#include "app/backhome/back_home_control.h"
 #include "app/modes.h"
-#include "app/scenes/scene_fsm.h"
 #include "economy/energy/energy_model.h"
 #include "economy/ports.h"
 #include "economy/wallet/user_data.h"
@@ -60,7 +58,7 @@ Action<> RewardClaim::TakeAnswer() {
 void RewardClaim::FlyAndAnswer() {
   // The flight itself lets the unlimited lives show.
   _holdsLives = _holdsScrewLives = false;
-  BackHomeControl::StartResUpdateAnim(_rewards, TakeAnswer());
+  rewardScenes->FlyToBars(_rewards, TakeAnswer());
 }
 
 void RewardClaim::Answer() {
@@ -68,8 +66,8 @@ void RewardClaim::Answer() {
   TakeAnswer()();
 }
 
-bool RewardClaim::InTileLevel() { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Game; }
+bool RewardClaim::InTileLevel() { return rewardScenes->InTileLevel(); }
 
-bool RewardClaim::InScrewLevel() { return SceneFsm::Instance().GetCurrSceneType() == StatusType::SMGame; }
+bool RewardClaim::InScrewLevel() { return rewardScenes->InScrewLevel(); }
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include "economy/fx/res_fly_func.h"
 #include "economy/fx/res_util.h"
 #include "economy/items/item_model.h"
+#include "economy/profile/player_info.h"
 #include "economy/utils/common_utils3.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/figure.h"
@@ -12,7 +13,6 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
 #include "framework/core/debug_util.h"
-#include "home/profile/player_info.h"
 #include "ui/localization/localize_text.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 

@@ -9,8 +9,6 @@
 #include "framework/core/debug_util.h"
 #include "framework/utils/string_utils.h"
 #include "framework/utils/time_utils.h"
-#include "game/tile/progress/skin_data_model.h"
-#include "home/rooms/room_manager.h"
 #include "ui/localization/duration_texts.h"
 
 namespace velmora {
@@ -59,7 +57,7 @@ bool ResData::IsUnlimitedLives() const {
 
 std::string ResData::GetNumStr() const {
   if (IsUnlimitedLives()) return TimeUtils::GetTimeString(count, /*shortStr=*/true);
-  if (id == ResourceId::RoomNode) return RoomManager::Instance().GetRoomNodeString(count);
+  if (id == ResourceId::RoomNode) return roomRewards->NodeText(count);
   // An id is no amount, and groups nothing.
   if (CountIsAnId()) return std::to_string(count);
   return GetValueTextFormat(*this);
@@ -80,7 +78,7 @@ std::string ResData::GetResNumShowNew() const {
 }
 
 SpritePtr ResData::GetIconSprite() const {
-  if (id == ResourceId::Tile) return SkinDataModel::Instance().GetTileSprite(count);
+  if (id == ResourceId::Tile) return tileRewards->TileSprite(count);
   if (id == ResourceId::Jigsaw) {
     if (SpritePtr piece = jigsawPieces->GetNodeIcon(count)) return piece;
   }

@@ -13,9 +13,6 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/game_events.h"
 #include "framework/utils/time_utils.h"
-#include "game/tile/progress/collection_model.h"
-#include "game/tile/progress/level_group_system.h"
-#include "home/rooms/room_manager.h"
 #include "storage/records/storage_home.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/records/storage_screw_match.h"
@@ -168,9 +165,9 @@ void UserData::SetRes(Id id, int count, int extra, const Reason& reason) {
 
 void UserData::AddRes(Id id, int count, int extra, const Reason& reason) {
   if (id == Id::Tile) {
-    CollectionModel::Instance().UnlockTile(count);
+    tileRewards->UnlockTile(count);
   } else if (id == Id::RoomNode) {
-    RoomManager::Instance().UnlockRoomNode(count);
+    roomRewards->UnlockNode(count);
   } else {
     SetRes(id, IsAddOnly(id) ? count : Saturated(int64_t{GetRes(id, extra)} + count), extra, reason);
   }
@@ -186,7 +183,7 @@ void UserData::CosumeRes(Id id, int count, int extra, const Reason& reason) {
   if (IsAddOnly(id)) return DebugUtil::LogError("{0} cannot be spent through the wallet", EnumName(id));
 
   SetRes(id, Saturated(int64_t{GetRes(id, extra)} - count), extra, reason);
-  if (id == Id::Coin) TileGame().SetLastUseCoinOrPropLevel(LevelGroupSystem::Instance().GetCurLevelCountIdx());
+  if (id == Id::Coin) TileGame().SetLastUseCoinOrPropLevel(tileRewards->LevelIndex());
   GlobalEvents().DispatchEvent(Game::GlobalEvent::ChangeResource, {.Boolean = false, .Integers = {ToInt(id), count}});
   EventDispatcher::Instance().DispatchEvent(EventEnum::UserDataUpdate, {id});
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/guide/guide_sub_system.h"
+#include "configs/ad_const_define.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
@@ -13,7 +14,6 @@
 #include "home/lobby/lobby_helpers.h"
 #include "home/lobby/ports.h"
 #include "home/rooms/room_manager.h"
-#include "sdk/ad_config/ad_const_define.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/notice.h"

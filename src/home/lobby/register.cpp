@@ -3,6 +3,9 @@
 #include "app/backhome/home_popups.h"
 #include "app/hubs.h"
 #include "app/ports.h"
+#include "app/scenes/scene_fsm.h"
+#include "economy/ports.h"
+#include "economy/profile/player_info.h"
 #include "home/chooser/room_views.h"
 #include "home/chooser/ui_choose_collection_preview_controller.h"
 #include "home/chooser/ui_choose_room_controller.h"
@@ -13,7 +16,6 @@
 #include "home/lobby/ui_home_main_controller.h"
 #include "home/popups/reward_tracks.h"
 #include "home/popups/room_popups.h"
-#include "home/profile/player_info.h"
 #include "home/sidebars/entries.h"
 #include "ui/localization/localize_text.h"
 
@@ -116,6 +118,12 @@ struct LobbyOfTheHome : LobbyPort {
   }
 };
 
+struct SpendingAtHome : HomeSpendingPort {
+  void ShowSpent(ResourceId currency, int amount) override {
+    if (SceneFsm::Instance().IsInHome()) Window::MoneyAnim(currency, amount, /*time=*/1);
+  }
+};
+
 }  // namespace
 
 void RegisterLobby() {
@@ -126,6 +134,7 @@ void RegisterLobby() {
   loadConfigSteps.Fill("PlayerInfo", [] { PlayerInfo::Model::Instance().Init(); });
   backHomePopups.Fill("RVRewardCanShowUI", &UIPopupRVRewardController::CanShowUI);
   lobby.Emplace<LobbyOfTheHome>();
+  homeSpending.Emplace<SpendingAtHome>();
 }
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include "app/hubs.h"
 #include "app/ports.h"
 #include "configs/ports.h"
+#include "economy/ports.h"
 #include "framework/core/coroutine_manager.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/services/ports.h"
@@ -88,6 +89,12 @@ struct BlurredRoom : RoomBlurPort {
   }
 };
 
+struct RoomRewards : RoomRewardsPort {
+  std::string NodeText(int nodeId) const override { return Rooms().GetRoomNodeString(nodeId); }
+  std::string LockedRoomText(int nodeId) const override { return Rooms().GetLockRoomStr(nodeId); }
+  void UnlockNode(int nodeId) override { Rooms().UnlockRoomNode(nodeId); }
+};
+
 }  // namespace
 
 void RegisterRooms() {
@@ -100,6 +107,7 @@ void RegisterRooms() {
   initManagerSteps.Fill("RoomManager", [] { Rooms().UpdateRoomChapterStorage(); });
 
   homeRoom.Emplace<RoomOfTheHome>();
+  roomRewards.Emplace<RoomRewards>();
   configRoomView.Emplace<RoomViews>();
   biRooms.Emplace<RoomsForAnalytics>();
   roomBlur.Emplace<BlurredRoom>();

@@ -4,6 +4,7 @@
 
 #include "app/modes.h"
 #include "app/scenes/scene_fsm.h"
+#include "configs/ad_const_define.h"
 #include "economy/rewards/common_rewards.h"
 #include "engine/scene/engine.h"
 #include "framework/core/debug_util.h"
@@ -15,7 +16,6 @@
 #include "network/analytics/game_bi_manager.h"
 #include "platform/device.h"
 #include "sdk/ad_config/ad_config_handle.h"
-#include "sdk/ad_config/ad_const_define.h"
 #include "sdk/ad_config/user_group_manager.h"
 #include "sdk/ads/ad_placement_monitors.h"
 #include "sdk/plugins/native_bridge.h"

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/scenes/scene_fsm.h"
+#include "configs/ad_const_define.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/controls/slider.h"
@@ -12,7 +13,6 @@
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/props/m3_game_helper.h"
 #include "network/analytics/game_bi_manager.h"
-#include "sdk/ad_config/ad_const_define.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "shop/offers/piggy_bank_model.h"
 #include "shop/shop_model.h"

@@ -1,6 +1,6 @@
+#include "app/rewards/small_windows.h"
 #include "configs/m3_config_manager.h"
 #include "drive/gallery/exhibits.h"
-#include "economy/energy/ui_buy_energy_controller.h"
 #include "economy/fx/res_bar.h"
 #include "economy/fx/ui_item_energy.h"
 #include "economy/items/item_auto_claim_model.h"
@@ -9,9 +9,9 @@
 #include "economy/rewards/common_get_reward_controller.h"
 #include "economy/rewards/reward_modal.h"
 #include "economy/rewards/reward_preview_controller.h"
-#include "economy/rewards/small_windows.h"
 #include "economy/rewards/ui_item_box.h"
 #include "engine/scene/rect_transform.h"
+#include "shop/window/ui_buy_energy_controller.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
 

@@ -14,10 +14,10 @@
 #include "framework/utils/common_tweens.h"
 #include "game/tile/board/board_host.h"
 #include "game/tile/board/board_signals.h"
-#include "game/tile/pools/game_object_pool.h"
 #include "game/tile/props/path_map_manager.h"
 #include "game/tile/tiles/m3_item_view.h"
 #include "services/device/back_button.h"
+#include "services/scene/game_object_pool.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
 

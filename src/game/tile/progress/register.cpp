@@ -1,10 +1,13 @@
 #include "game/tile/progress/register.h"
 
 #include "configs/ports.h"
+#include "economy/ports.h"
 #include "framework/services/ports.h"
+#include "game/tile/progress/collection_model.h"
 #include "game/tile/progress/global_ab_test.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
+#include "game/tile/progress/skin_data_model.h"
 #include "network/analytics/ports.h"
 
 namespace velmora {
@@ -33,9 +36,18 @@ struct TestGroups : ABTestGroupsPort {
   }
 };
 
+struct TileRewards : TileRewardsPort {
+  int LevelIndex() const override { return LevelGroupSystem::Instance().GetCurLevelCountIdx(); }
+  SpritePtr TileSprite(int tileId) const override { return SkinDataModel::Instance().GetTileSprite(tileId); }
+  void UnlockTile(int tileId) override { CollectionModel::Instance().UnlockTile(tileId); }
+  void UseTheme(int themeId) override { SkinDataModel::Instance().UseSkinTheme(themeId); }
+  int LivesRefillPrice() const override { return GlobalABTest::Instance().EnergyGemPrice(); }
+};
+
 }  // namespace
 
 void RegisterTileProgress() {
+  tileRewards.Emplace<TileRewards>();
   configLevelProgress.Emplace<LevelProgress>();
   abTestGroups.Emplace<TestGroups>();
   biTileLevel.Emplace<LevelForAnalytics>();

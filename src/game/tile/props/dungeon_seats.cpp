@@ -4,7 +4,7 @@
 
 #include "engine/render/sprite_renderer.h"
 #include "framework/scene/node_extensions.h"
-#include "game/tile/pools/game_object_pool.h"
+#include "services/scene/game_object_pool.h"
 
 namespace velmora {
 namespace {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "assets/resources_manager.h"
+#include "configs/ad_const_define.h"
 #include "economy/rewards/common_get_reward_controller.h"
 #include "engine/canvas/image.h"
 #include "framework/events/event_dispatcher.h"
@@ -11,7 +12,6 @@
 #include "home/lobby/lobby_helpers.h"
 #include "liveops/daily/sign/daily_sign_model.h"
 #include "network/analytics/game_bi_manager.h"
-#include "sdk/ad_config/ad_const_define.h"
 #include "sdk/ads/ad_state_refresh_controller.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/tips.h"

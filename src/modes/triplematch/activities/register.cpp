@@ -5,6 +5,7 @@
 #include "app/hubs.h"
 #include "configs/table.h"
 #include "configs/table_checks.h"
+#include "economy/profile/player_info.h"
 #include "engine/scene/component_class.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/core/config_hub/config_module.h"

@@ -7,10 +7,10 @@
 #include "engine/scene/rect_transform.h"
 #include "framework/utils/common_screen.h"
 #include "game/tile/board/m3_game_manager.h"
-#include "game/tile/pools/game_object_pool.h"
 #include "game/tile/progress/skin_data_model.h"
 #include "game/tile/screens/level_screens.h"
 #include "game/tile/tiles/m3_item_view.h"
+#include "services/scene/game_object_pool.h"
 #include "services/screens/ui_utils.h"
 #include "ui/windows/ui_root.h"
 

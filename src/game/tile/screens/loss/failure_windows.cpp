@@ -1,14 +1,14 @@
 #include "game/tile/screens/loss/failure_windows.h"
 
+#include "configs/ad_const_define.h"
 #include "economy/energy/energy_model.h"
-#include "economy/energy/ui_buy_energy_controller.h"
 #include "engine/canvas/button.h"
 #include "framework/events/game_event_names.h"
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/screens/level_screens.h"
-#include "sdk/ad_config/ad_const_define.h"
 #include "sdk/ads/ad_sub_system.h"
+#include "shop/window/ui_buy_energy_controller.h"
 #include "ui/localization/localization_manager.h"
 
 namespace velmora {

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/guide/guide_sub_system.h"
+#include "configs/ad_const_define.h"
 #include "configs/m3_config_manager.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/canvas_group.h"
@@ -18,7 +19,6 @@
 #include "game/tile/screens/level_screens.h"
 #include "game/tile/screens/loss/archery_popup_view.h"
 #include "sdk/ad_config/ad_config_handle.h"
-#include "sdk/ad_config/ad_const_define.h"
 #include "shop/offers/push_pack_manager.h"
 #include "shop/shop_model.h"
 #include "shop/window/shop_cells.h"

@@ -1,11 +1,11 @@
 #include "game/tile/screens/offers/gift_windows.h"
 
+#include "configs/ad_const_define.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/image.h"
 #include "game/tile/screens/level_screens.h"
 #include "game/tile/screens/offers/prop_offers.h"
 #include "sdk/ad_config/ad_config_handle.h"
-#include "sdk/ad_config/ad_const_define.h"
 #include "sdk/ads/ad_sub_system.h"
 
 namespace velmora {

@@ -1,5 +1,6 @@
 #include "game/tile/screens/offers/prop_offers.h"
 
+#include "configs/ad_const_define.h"
 #include "configs/global_config_manager.h"
 #include "economy/rewards/common_rewards.h"
 #include "economy/wallet/user_data.h"
@@ -10,7 +11,6 @@
 #include "game/tile/props/m3_game_helper.h"
 #include "game/tile/screens/level_screens.h"
 #include "sdk/ad_config/ad_config_handle.h"
-#include "sdk/ad_config/ad_const_define.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "shop/window/ui_shop_main_controller.h"
 #include "ui/localization/localization_manager.h"

@@ -1,3 +1,4 @@
+#include "configs/ad_const_define.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/image.h"
 #include "framework/scene/transform_fly.h"
@@ -7,7 +8,6 @@
 #include "game/tile/screens/level_screens.h"
 #include "game/tile/screens/victory/reward_row.h"
 #include "game/tile/screens/victory/victory_window.h"
-#include "sdk/ad_config/ad_const_define.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_root.h"
 

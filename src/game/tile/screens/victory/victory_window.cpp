@@ -1,5 +1,6 @@
 #include "game/tile/screens/victory/victory_window.h"
 
+#include "configs/ad_const_define.h"
 #include "engine/canvas/button.h"
 #include "framework/utils/common_utils.h"
 #include "framework/utils/time_utils.h"
@@ -12,7 +13,6 @@
 #include "game/tile/screens/victory/victory_chests.h"
 #include "liveops/core/activities/activity_helper.h"
 #include "sdk/ad_config/ad_config_handle.h"
-#include "sdk/ad_config/ad_const_define.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "ui/windows/common_animation.h"
 #include "ui/windows/ui_root.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "economy/energy/ui_buy_energy_controller.h"
+#include "shop/window/ui_buy_energy_controller.h"
 
 namespace velmora::ScrewScripts {
 

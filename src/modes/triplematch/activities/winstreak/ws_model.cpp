@@ -4,10 +4,10 @@
 
 #include "configs/global_config_manager.h"
 #include "economy/items/item_model.h"
+#include "economy/profile/player_info.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_bus.h"
 #include "framework/events/event_dispatcher.h"
-#include "home/profile/player_info.h"
 #include "modes/triplematch/activities/winstreak/ws_windows.h"
 #include "modes/triplematch/core/config/tmatch_config.h"
 #include "modes/triplematch/core/events.h"

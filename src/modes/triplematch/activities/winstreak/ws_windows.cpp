@@ -5,6 +5,7 @@
 
 #include "assets/resources_manager.h"
 #include "economy/items/item_model.h"
+#include "economy/profile/player_info.h"
 #include "economy/utils/time_texts.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/button.h"
@@ -17,7 +18,6 @@
 #include "framework/events/event_bus.h"
 #include "framework/utils/common_time.h"
 #include "framework/utils/string_utils.h"
-#include "home/profile/player_info.h"
 #include "liveops/winstreak/core/win_streak_parts.h"
 #include "modes/triplematch/activities/winstreak/ws_model.h"
 #include "modes/triplematch/core/fsm/rc_fsm.h"

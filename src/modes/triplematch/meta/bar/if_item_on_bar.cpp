@@ -8,6 +8,7 @@
 
 #include "assets/resources_manager.h"
 #include "economy/fx/res_bar.h"
+#include "economy/profile/player_info.h"
 #include "economy/utils/item_sprites.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/arrange/line_layout.h"
@@ -19,7 +20,6 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
 #include "framework/core/debug_util.h"
-#include "home/profile/player_info.h"
 #include "modes/triplematch/screens/safe_area_adapters.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"

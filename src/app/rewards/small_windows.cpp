@@ -1,4 +1,4 @@
-#include "economy/rewards/small_windows.h"
+#include "app/rewards/small_windows.h"
 
 #include <algorithm>
 #include <utility>

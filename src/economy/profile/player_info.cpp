@@ -1,4 +1,4 @@
-#include "home/profile/player_info.h"
+#include "economy/profile/player_info.h"
 
 #include <fmt/format.h>
 

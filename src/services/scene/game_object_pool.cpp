@@ -1,4 +1,4 @@
-#include "game/tile/pools/game_object_pool.h"
+#include "services/scene/game_object_pool.h"
 
 #include <utility>
 

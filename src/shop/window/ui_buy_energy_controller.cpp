@@ -1,6 +1,7 @@
-#include "economy/energy/ui_buy_energy_controller.h"
+#include "shop/window/ui_buy_energy_controller.h"
 
 #include "app/scenes/scene_fsm.h"
+#include "configs/ad_const_define.h"
 #include "configs/global_config_manager.h"
 #include "economy/energy/energy_model.h"
 #include "economy/rewards/common_get_reward_controller.h"
@@ -17,7 +18,6 @@
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/core/activities/activity_helper.h"
 #include "sdk/ad_config/ad_config_handle.h"
-#include "sdk/ad_config/ad_const_define.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "shop/offers/push_pack_manager.h"
 #include "shop/ports.h"
