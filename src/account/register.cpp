@@ -15,7 +15,7 @@
 #include "account/settings/privacy.h"
 #include "account/settings/settings_window.h"
 #include "account/support/contact_us_window.h"
-#include "app/backhome/home_popups.h"
+#include "app/home_popups.h"
 #include "app/hubs.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"

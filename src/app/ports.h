@@ -46,6 +46,7 @@ struct LobbyPort {
   virtual void OnSetIsEnterHome(bool entering) {}
   virtual void InitRvReward() {}
   virtual void UpdateAuixControllers() {}
+  virtual void UpdateLevelText() {}
   virtual void UpdateWeeklyChallenge() {}
   virtual void RefrshAsmrReminder(bool show) {}
 
@@ -87,7 +88,10 @@ struct HomeRoomPort {
   virtual int GetCanEnterLastRoom() const { return 0; }
   virtual int GetCurrRoomIndex() const { return 0; }
   virtual int GetNextRoomChapter(int roomId) const { return -1; }
+  // False while the rooms are not up.
   virtual bool IsCollectRoomCur() const { return false; }
+  // The key of the current room, which a collection room's levels pay.
+  virtual int CurRoomKey() const { return 0; }
   virtual bool IsRoomReady() const { return true; }
   // As an initial entry.
   virtual void EnterRoom(int roomId, Action<bool> enterCall) {}
@@ -107,6 +111,8 @@ struct HomeRoomPort {
   virtual void PlayRoomAnim(int roomId, Action<> onEnd) { onEnd(); }
   // Opens the unlock window if the next room can be unlocked.
   virtual void OfferNextRoom() {}
+  // Saves the rooms' chapters again after a tester has changed the player's group of the room test.
+  virtual void DebugUpdateRoomChapterStorage() {}
 };
 inline Port<HomeRoomPort> homeRoom{"HomeRoom"};
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "app/loading/store_unusable_window.h"
-#include "app/my_main.h"
+#include "app/start/my_main.h"
 #include "engine/core/files.h"
 #include "engine/core/numbers.h"
 #include "engine/data/preferences.h"

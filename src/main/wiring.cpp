@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "account/register.h"
-#include "app/register.h"
+#include "app/start/register.h"
 #include "assets/resources_manager.h"
 #include "configs/register.h"
 #include "economy/register.h"

@@ -1,7 +1,7 @@
 #include "sdk/register.h"
 
 #include "app/hubs.h"
-#include "app/scenes/scene_fsm.h"
+#include "app/scene_port.h"
 #include "economy/ports.h"
 #include "framework/services/ports.h"
 #include "network/analytics/ports.h"
@@ -116,7 +116,7 @@ void RegisterSdk() {
   gameplaySystems.Fill("AdSubSystem", &AddSystem<AdSubSystem>);
   appStartSteps.Fill("SDK", [] { SDK::GetInstance().Initialize(/*isLowPowerDevice=*/false); });
   loadConfigSteps.Fill("NativeSound", [] {
-    if (!SceneFsm::Instance().ClientInited) TarnwellNativeBridge::InitSound("Export/Audios/Sound");
+    if (!sceneFlow->ClientInited()) TarnwellNativeBridge::InitSound("Export/Audios/Sound");
   });
   initManagerSteps.Fill("AdSubSystem", [] { AdSubSystem::Instance().Init(); });
 

@@ -22,6 +22,14 @@ struct PassShopPort {
 inline Port<PassShopPort> battlePassShop{"BattlePassShop"};
 inline Port<PassShopPort> battleCatPassShop{"BattleCatPassShop"};
 
+// The tile level's revive window, which offers a pack of its own.
+struct ReviveShopPort {
+  virtual ~ReviveShopPort() = default;
+  // Tells the open revive window, if there is one, that its pack was bought.
+  virtual void PackBought() {}
+};
+inline Port<ReviveShopPort> reviveShop{"ReviveShop"};
+
 struct FirstPayPackShopPort {
   // The module's first PackPush row.
   struct Push {

@@ -1,10 +1,13 @@
 #include "shop/register.h"
 
-#include "app/backhome/home_popups.h"
+#include "app/home_popups.h"
 #include "app/hubs.h"
 #include "configs/global_config_manager.h"
+#include "game/tile/progress/ports.h"
 #include "platform/store/desktop_store.h"
+#include "sdk/plugins/sdk.h"
 #include "shop/bundle_store_config.h"
+#include "shop/iap/iap_manager.h"
 #include "shop/offers/offer_windows.h"
 #include "shop/offers/piggy_bank_model.h"
 #include "shop/offers/piggy_bank_windows.h"
@@ -27,9 +30,19 @@ std::optional<DesktopStore::Listing> ListingFromShopTable(const std::string& pro
   return DesktopStore::Listing{text(row->name), text(row->description), dollars};
 }
 
+struct StorePurchases : PurchasesPort {
+  std::shared_ptr<IAPManager> Start() override { return IAPManager::Create(); }
+};
+
+struct PiggyBankOfLevels : PiggyBankLevelsPort {
+  void LevelWon() override { PiggyBankModel::Instance().AwardPigBank(); }
+};
+
 }  // namespace
 
 void RegisterShop() {
+  piggyBankLevels.Emplace<PiggyBankOfLevels>();
+  purchases.Emplace<StorePurchases>();
   RegisterComponents<UIShopMainController, UIPopupNoviceGiftController, UISkipAdsController,
                      UIPopupNoMoneyController>();
   RegisterComponents<UIPopupPigBankController, PiggyBankRewardController, UIPopupNoPigCoinController>();

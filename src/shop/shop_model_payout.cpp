@@ -7,7 +7,6 @@
 #include "framework/events/event_dispatcher.h"
 #include "game/tile/progress/global_ab_test.h"
 #include "game/tile/progress/level_data_model.h"
-#include "game/tile/screens/loss/revive_window.h"
 #include "liveops/core/activities/activity_helper.h"
 #include "network/analytics/game_bi_manager.h"
 #include "shop/offers/piggy_bank_model.h"
@@ -59,8 +58,7 @@ void RetireOffer(const TableShop& row) {
   }
   if (row.productType == ShopProductType::kBundle && ShopIds::Has(ShopIds::kReviveBundles, row.id)) {
     packs.BuyBundleSuccess(PushPackType::RevivePack);
-    const auto window = windows.GetOpenedWindowByPath<UIReviveController>(UIReviveController::kPath);
-    if (window) window->BuyBundleSuccessBack();
+    reviveShop->PackBought();
   }
 }
 

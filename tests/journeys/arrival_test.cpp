@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/backhome/back_home_control.h"
-#include "app/backhome/home_popups.h"
 #include "app/guide/guide_sub_system.h"
+#include "app/home_popups.h"
 #include "app/scenes/scene_fsm.h"
 #include "app/systems/social_sub_systems.h"
 #include "drive/asmr_play.h"

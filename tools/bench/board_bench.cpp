@@ -6,8 +6,8 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/rendering.h"
 #include "engine/scene/engine.h"
-#include "game/tile/board/level_board_host.h"
 #include "game/tile/board/m3_game_manager.h"
+#include "game/tile/screens/level_board_host.h"
 
 namespace velmora {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <functional>
 
+#include "app/level_enums.h"
 #include "drive/driver.h"
-#include "game/tile/progress/level_enums.h"
 #include "game/tile/tiles/m3_item.h"
 
 // Playing the tile game by real taps. Like the driver's own steps, these throw DriveError when they cannot go on.

@@ -4,10 +4,10 @@
 
 #include "account/login/account_manager.h"
 #include "account/progress/conflict_windows.h"
-#include "app/backhome/home_popups.h"
 #include "app/guide/guide_sub_system.h"
+#include "app/home_popups.h"
 #include "app/ports.h"
-#include "app/scenes/scene_fsm.h"
+#include "app/scene_port.h"
 #include "configs/global_config_manager.h"
 #include "economy/rewards/common_get_reward_controller.h"
 #include "economy/rewards/common_rewards.h"
@@ -133,7 +133,7 @@ Routine BackHomeForSM() {
   co_await AnimShowLogic(won);
   UserData::Instance().ClearWinResData();
   UserData::Instance().ClearWinResDataForSM();
-  if (!SceneFsm::Instance().IsInHome()) {
+  if (!sceneFlow->InHome()) {
     // The player went into a level from a claim left waiting: the rest belongs to a home no longer shown.
     UIManager::Instance().CloseWindow(SMUINameConst::UIRaycastMask);
     UIManager::Instance().SetAnimShowingState(false);
@@ -162,7 +162,7 @@ Routine PopUIViewLogicNew(bool isEnterHome) {
   bool opened = false;
   // A stopped walk forgets any flight, so that the next walk does not wait for it.
   const auto stopped = [&] {
-    const bool stop = breakTaskList || budget == 0 || !SceneFsm::Instance().IsInHome();
+    const bool stop = breakTaskList || budget == 0 || !sceneFlow->InHome();
     if (stop) isFlyReward = false;
     return stop;
   };
@@ -190,7 +190,7 @@ Routine GiveClaimedCoupon() {
   const auto closed = std::make_shared<bool>(false);
   if (!DeepLinkModel::Instance().GiveCoupon([closed] { *closed = true; })) co_return;
   EnableInput(true);
-  while (!*closed && SceneFsm::Instance().IsInHome()) co_await NextFrame();
+  while (!*closed && sceneFlow->InHome()) co_await NextFrame();
 }
 
 void BreakTaskList() {

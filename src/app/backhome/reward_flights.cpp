@@ -1,10 +1,10 @@
 // Which reward flies where, and in what order.
 
 #include "app/backhome/back_home_control.h"
-#include "app/backhome/home_popups.h"
+#include "app/home_popups.h"
 #include "app/modes.h"
 #include "app/ports.h"
-#include "app/scenes/scene_fsm.h"
+#include "app/scene_port.h"
 #include "economy/energy/energy_model.h"
 #include "economy/fx/res_fly_func.h"
 #include "economy/ports.h"
@@ -41,7 +41,7 @@ constexpr Shop kShops[] = {{UINameConst::UIShop, StatusType::Game, LobbyView::Ho
 std::vector<Shop> HideShops() {
   std::vector<Shop> hidden;
   for (const Shop& shop : kShops) {
-    if (SceneFsm::Instance().GetCurrSceneType() == shop.level) continue;
+    if (sceneFlow->Current() == shop.level) continue;
     if (!UIManager::Instance().GetOpenedWindowByPath(shop.path)) continue;
     UIManager::Instance().CloseWindow(shop.path, /*destroy=*/false);
     lobby->RestoreSortingOrder();
@@ -51,7 +51,7 @@ std::vector<Shop> HideShops() {
 }
 
 void ShowAgain(const Shop& shop) {
-  if (SceneFsm::Instance().GetCurrSceneType() == shop.level || lobby->View() != shop.view) return;
+  if (sceneFlow->Current() == shop.level || lobby->View() != shop.view) return;
   if (const auto window = UIManager::Instance().OpenWindow(shop.path, /*isPop=*/true, {}))
     lobby->SetSortingOrder(*window);
 }

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
+#include "app/guide/ports.h"
 #include "app/ports.h"
 #include "configs/global_config_manager.h"
 #include "engine/canvas/canvas.h"
 #include "framework/core/build_switches.h"
 #include "framework/core/coroutine_manager.h"
-#include "game/tile/progress/global_ab_test.h"
 #include "network/analytics/game_bi_manager.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_home.h"
@@ -39,7 +39,7 @@ bool IsSuppressed(GuideTrigger position) {
     return StorageManager::GetStorage<StorageCommon>()->Country() == "CN";
   return IsOneOf(position,
                  {SuperBack, ClickBack, Shuffle, TeachTwins, TeachCurtain, TeachBox, TeachGiftBox, AddSeat}) &&
-         TableLevelCountExpansion::IsPellixTestLevel();
+         guideBoard->IsPellixTestLevel();
 }
 
 auto& SavedGuides() { return StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/guide/guide_sub_system.h"
+#include "app/guide/ports.h"
 #include "configs/rows/global_rows.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/image.h"
@@ -12,8 +13,6 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
 #include "framework/core/debug_util.h"
-#include "game/tile/board/m3_game_manager.h"
-#include "game/tile/progress/global_ab_test.h"
 #include "services/scene/camera_manager.h"
 
 namespace velmora {
@@ -38,13 +37,13 @@ bool IsTappedByRectangle(const TableGuide& row) {
 }  // namespace
 
 bool TutorialMask::ShowsTwoGames(const TableGuide& row) {
-  return GlobalABTest::Instance().GamesTypeABTestGroup == 1 &&
-         row.triggerPosition == static_cast<int>(GuideTrigger::ThreeHomeBtn);
+  return guideBoard->ShowsTwoGames() && row.triggerPosition == static_cast<int>(GuideTrigger::ThreeHomeBtn);
 }
 
 Vec2 TutorialMask::ScreenPointOf(const TableGuide& row, Node& target) {
-  if (row.isWorldPos && M3GameManager::HasInstance())
-    return M3GameManager::Instance().sceneCameras->WorldToScreenPoint(target.Position());
+  if (row.isWorldPos) {
+    if (const std::optional<Vec3> onScreen = guideBoard->BoardToScreen(target.Position())) return *onScreen;
+  }
   const RectTransform* rect = target.RectOrNull();
   return CameraManager::UICamera()->WorldToScreenPoint(rect ? rect->WorldCenter() : target.Position());
 }

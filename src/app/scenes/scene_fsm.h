@@ -3,14 +3,12 @@
 #include <map>
 #include <memory>
 
+#include "app/level_enums.h"
+#include "app/scene_port.h"
 #include "engine/data/enum_names.h"
 #include "framework/core/manager.h"
-#include "game/tile/progress/level_enums.h"
 
 namespace velmora {
-
-NAMED_ENUM(StatusType, Non, Loading, Login, Game, Home, BackHome, Transition, LoadRoom, BackLogin, TM, BackHomeFromTM,
-           Asmr, SMGame, BackHomeFromSM);
 
 // One world of the app, or a passage between two. It keeps its fields from one visit to the next.
 class IFsmState : public Object {

@@ -1,10 +1,10 @@
 #include "app/systems/social_sub_systems.h"
 
 #include "account/login/account_manager.h"
-#include "app/scenes/scene_fsm.h"
 #include "app/systems/game_pause_manager.h"
 #include "engine/core/log.h"
 #include "framework/core/debug_util.h"
+#include "framework/services/ports.h"
 #include "network/api_manager.h"
 #include "services/screens/global.h"
 #include "ui/dialogs/message_box.h"
@@ -67,7 +67,7 @@ void FaceBookSubSystem::OnUnbindResult(bool success) {
   if (!success)
     ShowBox(Box::COMMON_TITLE_FAILED, Box::UI_LOGOUT_POPUP_FAILED_Content, Box::COMMON_BUTTON_CONTINUE, nullptr);
   _onLogout(success);
-  SceneFsm::Instance().BackToLogin();
+  appFlow->BackToLogin();
 }
 
 }  // namespace velmora

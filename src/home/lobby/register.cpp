@@ -1,6 +1,6 @@
 #include "home/lobby/register.h"
 
-#include "app/backhome/home_popups.h"
+#include "app/home_popups.h"
 #include "app/hubs.h"
 #include "app/ports.h"
 #include "app/scenes/scene_fsm.h"
@@ -48,6 +48,9 @@ struct LobbyOfTheHome : LobbyPort {
   void OnSetIsEnterHome(bool entering) override { Window::OnSetIsEnterHome(entering); }
   void InitRvReward() override { UIPopupRVRewardController::InitRvReward(); }
   void UpdateAuixControllers() override { Window::UpdateAuixControllers(); }
+  void UpdateLevelText() override {
+    if (const auto home = Shown()) home->UpdateLevelText();
+  }
   void UpdateWeeklyChallenge() override { Window::UpdateWeeklyChallenge(); }
   void UpdateBubbles() override { Window::UpdateBubbles(); }
   void HideBubbles() override { Window::HideBubbles(); }

@@ -30,7 +30,11 @@ struct RoomOfTheHome : HomeRoomPort {
   int GetCanEnterLastRoom() const override { return Rooms().GetCanEnterLastRoom(); }
   int GetCurrRoomIndex() const override { return Rooms().GetCurrRoomIndex(); }
   int GetNextRoomChapter(int roomId) const override { return Rooms().GetNextRoomChapter(roomId); }
-  bool IsCollectRoomCur() const override { return Rooms().IsCollectRoomCur(); }
+  bool IsCollectRoomCur() const override { return RoomManager::HasInstance() && Rooms().IsCollectRoomCur(); }
+  int CurRoomKey() const override { return Rooms().GetCurRoomKey(); }
+  void DebugUpdateRoomChapterStorage() override {
+    if (RoomManager::HasInstance()) Rooms().DebugUpdateRoomChapterStorage();
+  }
   bool IsRoomReady() const override { return Rooms().IsRoomReady(); }
   void EnterRoom(int roomId, Action<bool> enterCall) override { Rooms().EnterRoom(roomId, true, std::move(enterCall)); }
   void Show() override { Rooms().Show(); }

@@ -1,6 +1,6 @@
 #include "liveops/airshiprace/register.h"
 
-#include "app/backhome/home_popups.h"
+#include "app/home_popups.h"
 #include "liveops/airshiprace/airship_config.h"
 #include "liveops/airshiprace/airship_manager.h"
 #include "liveops/airshiprace/airship_windows.h"

@@ -1,6 +1,6 @@
 #include "liveops/battle_pass/register.h"
 
-#include "app/backhome/home_popups.h"
+#include "app/home_popups.h"
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/battle_pass/pass_inlet.h"
 #include "liveops/battle_pass/pass_main_window.h"

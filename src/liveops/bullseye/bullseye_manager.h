@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "app/level_enums.h"
 #include "economy/wallet/res_data.h"
 #include "engine/core/args.h"
 #include "engine/core/callback.h"
 #include "engine/core/ordered_map.h"
 #include "framework/core/singleton.h"
 #include "framework/events/sdk_events.h"
-#include "game/tile/progress/level_enums.h"
 #include "liveops/bullseye/bullseye_config.h"
 #include "liveops/core/activities/activity_entity_base.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/level_enums.h"
 #include "engine/tweens/tween.h"
-#include "game/tile/progress/level_enums.h"
 #include "liveops/contests/board_windows.h"
 #include "liveops/contests/collect_window.h"
 #include "liveops/contests/contest_entrance.h"

@@ -1,6 +1,6 @@
 #include "liveops/bullseye/register.h"
 
-#include "app/backhome/home_popups.h"
+#include "app/home_popups.h"
 #include "game/tile/screens/ports.h"
 #include "liveops/bullseye/bullseye_config.h"
 #include "liveops/bullseye/bullseye_manager.h"

@@ -1,9 +1,9 @@
 #include "liveops/core/ab_test_manager.h"
 
+#include "app/ports.h"
 #include "configs/ports.h"
 #include "engine/core/strings.h"
 #include "framework/core/debug_util.h"
-#include "home/rooms/room_manager.h"
 #include "network/player/ab_test_manager.h"
 #include "network/remote/changeable_config.h"
 #include "storage/records/storage_common.h"
@@ -138,7 +138,7 @@ void ABTestManager::DebugSetLevelGrouup(const std::string& groupId) {
 void ABTestManager::DebugSetRoomABGrouup(const std::string& groupId) {
   Storage().FireBaseRoomTag().Set(_curFireBaseRoomKey, true);
   Storage().FireBaseRoomGroup().Set(_curFireBaseRoomKey, groupId);
-  if (RoomManager::HasInstance()) RoomManager::Instance().DebugUpdateRoomChapterStorage();
+  homeRoom->DebugUpdateRoomChapterStorage();
 }
 
 }  // namespace velmora

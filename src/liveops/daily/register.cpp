@@ -1,6 +1,6 @@
 #include "liveops/daily/register.h"
 
-#include "app/backhome/home_popups.h"
+#include "app/home_popups.h"
 #include "app/ports.h"
 #include "configs/m3_config_manager.h"
 #include "configs/ports.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/backhome/home_popups.h"
+#include "app/home_popups.h"
 #include "configs/table_checks.h"
 #include "home/lobby/ports.h"
 #include "liveops/core/config_hub/module_checks.h"

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "app/level_enums.h"
 #include "app/ports.h"
 #include "configs/rows/level_rows.h"
 #include "economy/wallet/res_data.h"
 #include "engine/core/ordered_map.h"
-#include "game/tile/progress/level_enums.h"
 #include "game/tile/progress/ports.h"
 #include "game/tile/props/dungeon_seats.h"
 #include "game/tile/screens/ports.h"

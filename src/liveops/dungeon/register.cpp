@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/backhome/home_popups.h"
+#include "app/home_popups.h"
 #include "configs/table_checks.h"
 #include "engine/core/lent.h"
 #include "game/tile/props/dungeon_seats.h"

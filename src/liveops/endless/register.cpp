@@ -1,6 +1,6 @@
 #include "liveops/endless/register.h"
 
-#include "app/backhome/home_popups.h"
+#include "app/home_popups.h"
 #include "configs/table_checks.h"
 #include "engine/scene/component_class.h"
 #include "liveops/core/activities/activity_manager.h"

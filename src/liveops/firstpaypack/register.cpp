@@ -1,6 +1,6 @@
 #include "liveops/firstpaypack/register.h"
 
-#include "app/backhome/home_popups.h"
+#include "app/home_popups.h"
 #include "configs/table_checks.h"
 #include "engine/scene/component_class.h"
 #include "liveops/core/config_hub/module_checks.h"

@@ -1,4 +1,4 @@
-#include "app/backhome/home_popups.h"
+#include "app/home_popups.h"
 #include "assets/resources_manager.h"
 #include "engine/layout/layout.h"
 #include "game/tile/progress/ports.h"

@@ -1,6 +1,6 @@
 #include "liveops/mushroom/register.h"
 
-#include "app/backhome/home_popups.h"
+#include "app/home_popups.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/core/activities/activity_ports.h"
 #include "liveops/mushroom/mushroom_manager.h"

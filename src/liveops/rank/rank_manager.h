@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/level_enums.h"
 #include "economy/wallet/res_data.h"
 #include "engine/core/callback.h"
 #include "engine/routines/routine.h"
 #include "framework/core/singleton.h"
-#include "game/tile/progress/level_enums.h"
 #include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/rank/rank_config.h"
 #include "proto/bi.enums.h"

@@ -1,6 +1,6 @@
 #include "liveops/rank/register.h"
 
-#include "app/backhome/home_popups.h"
+#include "app/home_popups.h"
 #include "assets/resources_manager.h"
 #include "engine/layout/layout.h"
 #include "framework/utils/common_time.h"

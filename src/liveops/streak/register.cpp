@@ -1,6 +1,6 @@
 #include "liveops/streak/register.h"
 
-#include "app/backhome/home_popups.h"
+#include "app/home_popups.h"
 #include "game/tile/progress/ports.h"
 #include "game/tile/screens/ports.h"
 #include "liveops/core/activities/activity_manager.h"

@@ -1,6 +1,6 @@
 #include "liveops/threegiftpack/register.h"
 
-#include "app/backhome/home_popups.h"
+#include "app/home_popups.h"
 #include "configs/table_checks.h"
 #include "engine/scene/component_class.h"
 #include "game/tile/screens/ports.h"

@@ -1,6 +1,6 @@
 #include "liveops/winstreak/register.h"
 
-#include "app/backhome/home_popups.h"
+#include "app/home_popups.h"
 #include "game/tile/screens/ports.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/core/activities/activity_ports.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/level_enums.h"
 #include "engine/core/args.h"
 #include "engine/core/ordered_map.h"
 #include "framework/core/singleton.h"
-#include "game/tile/progress/level_enums.h"
 #include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/winstreak/core/win_streak_rules.h"
 #include "liveops/winstreak/win_streak_config.h"

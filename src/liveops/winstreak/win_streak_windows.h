@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/tile/progress/level_enums.h"
+#include "app/level_enums.h"
 #include "liveops/contests/contest_entrance.h"
 #include "liveops/contests/contest_window.h"
 #include "liveops/winstreak/core/win_streak_map.h"

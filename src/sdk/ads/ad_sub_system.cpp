@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/modes.h"
-#include "app/scenes/scene_fsm.h"
+#include "app/scene_port.h"
 #include "configs/ad_const_define.h"
 #include "economy/rewards/common_rewards.h"
 #include "engine/scene/engine.h"
@@ -165,9 +165,9 @@ void AdSubSystem::OnApplicationPause(bool pauseStatus) {
 void AdSubSystem::OnBackFromBackground() {
   // An ad puts the app into the background itself.
   if (std::exchange(isPlayRv, false) || GetIsPlayingRVOrInterstitial()) return;
-  const SceneFsm& scenes = SceneFsm::Instance();
-  if (!scenes.ClientInited || !scenes.ClientLogin || !CanPlayInterstitial(ADConstDefine::IN_BackGround)) return;
-  const StatusType scene = scenes.GetCurrSceneType();
+  if (!sceneFlow->ClientInited() || !sceneFlow->ClientLogin() || !CanPlayInterstitial(ADConstDefine::IN_BackGround))
+    return;
+  const StatusType scene = sceneFlow->Current();
   if (scene == StatusType::Game || scene == StatusType::SMGame || CheckSkipPauseInt()) return;
   PlayInterstital(ADConstDefine::IN_BackGround, {}, kMainGame);
 }

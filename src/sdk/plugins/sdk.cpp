@@ -18,7 +18,6 @@
 #include "sdk/plugins/services/facebook_sdk_plugin.h"
 #include "sdk/plugins/services/firebase_plugin.h"
 #include "sdk/plugins/services/ump_manager.h"
-#include "shop/iap/iap_manager.h"
 
 namespace velmora::Nexlet {
 namespace {
@@ -113,7 +112,7 @@ void SDK::StartAds(bool isLowPowerDevice) {
   _adsManager->Initialize(isLowPowerDevice);
 }
 
-void SDK::StartPurchases() { _iapManager = IAPManager::Create(); }
+void SDK::StartPurchases() { _iapManager = purchases->Start(); }
 
 void SDK::StartTuner() {
   _aptPlugin = std::make_shared<APTPlugin>();

@@ -4,13 +4,24 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/wiring.h"
 #include "framework/core/debug_util.h"
 #include "sdk/plugins/core/dispatchers.h"
 #include "sdk/plugins/core/providers.h"
 
 namespace velmora {
+
 class IAPManager;
-}
+
+// The store's purchases, which the shop owns.
+struct PurchasesPort {
+  virtual ~PurchasesPort() = default;
+  // Null while there is no shop.
+  virtual std::shared_ptr<IAPManager> Start() { return nullptr; }
+};
+inline Port<PurchasesPort> purchases{"Purchases"};
+
+}  // namespace velmora
 
 namespace velmora::Nexlet {
 

@@ -76,7 +76,7 @@ LevelInfo M3GameHelper::GetLevelInfoBI(const LevelRuntimeVO& runtimeVO, const Le
   info.set_total_coin(resultVO.m_Coin);
   info.set_golden_tile_get(resultVO.goldTile);
   info.add_params(KindOfLevel());
-  ActivityHelper::HandleLevelInfoBiData(info, runtimeVO);
+  ActivityHelper::HandleLevelInfoBiData(info, runtimeVO.RankScore);
   return info;
 }
 

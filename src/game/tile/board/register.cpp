@@ -1,18 +1,32 @@
 #include "game/tile/board/register.h"
 
-#include "game/tile/board/level_board_host.h"
+#include "app/guide/ports.h"
+#include "engine/render/camera.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/pools/auto_destory.h"
+#include "game/tile/progress/global_ab_test.h"
 #include "game/tile/props/path_map.h"
 #include "game/tile/tiles/m3_item_glod.h"
 #include "game/tile/tiles/m3_item_slot.h"
 #include "game/tile/tiles/m3_item_view.h"
 
 namespace velmora {
+namespace {
+
+struct BoardForGuides : GuideBoardPort {
+  bool ShowsTwoGames() const override { return GlobalABTest::Instance().GamesTypeABTestGroup == 1; }
+  bool IsPellixTestLevel() const override { return TableLevelCountExpansion::IsPellixTestLevel(); }
+  std::optional<Vec3> BoardToScreen(Vec3 world) const override {
+    if (!M3GameManager::HasInstance()) return std::nullopt;
+    return M3GameManager::Instance().sceneCameras->WorldToScreenPoint(world);
+  }
+};
+
+}  // namespace
 
 void RegisterBoard() {
+  guideBoard.Emplace<BoardForGuides>();
   RegisterComponents<M3GameManager, M3LayerView, M3ItemView, M3ItemGlod, M3ItemSlot, PathMap, AutoDestory>();
-  HostBoardInLevels();
 }
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include "app/ports.h"
 
 #include "configs/m3_config_manager.h"
 #include "economy/rewards/common_get_reward_controller.h"
@@ -13,7 +14,6 @@
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/progress/ports.h"
 #include "game/tile/props/dungeon_seats.h"
-#include "home/rooms/room_manager.h"
 #include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/core/activities/activity_helper.h"
 #include "storage/records/storage_m3_game.h"
@@ -103,7 +103,7 @@ void CheckTileCollect(const std::vector<std::shared_ptr<M3Item>>& items) {
   if (!Level().IsCollectReward) ActivityHelper::CheckTileCollect(items);
 }
 
-bool IsInCollectRoom() { return RoomManager::HasInstance() && RoomManager::Instance().IsCollectRoomCur(); }
+bool IsInCollectRoom() { return homeRoom->IsCollectRoomCur(); }
 
 int GetCurLevelID() { return IsCollectRoomLevel() ? collectRoomLevels->GetCurLevelID() : Groups().GetCurLevelID(); }
 
@@ -146,7 +146,7 @@ int GetWinKeys() {
   }
 }
 
-int GetCurRoomKey() { return IsCollectRoomLevel() ? RoomManager::Instance().GetCurRoomKey() : ToInt(ResourceId::Key); }
+int GetCurRoomKey() { return IsCollectRoomLevel() ? homeRoom->CurRoomKey() : ToInt(ResourceId::Key); }
 
 void NoteWinnings(int resourceId, int amount) {
   auto& winnings = Profile().WinResData();

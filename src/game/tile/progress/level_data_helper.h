@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/tile/progress/level_enums.h"
+#include "app/level_enums.h"
 
 namespace velmora {
 

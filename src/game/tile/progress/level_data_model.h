@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/level_enums.h"
 #include "configs/levels/difficulty.h"
 #include "engine/core/ordered_map.h"
 #include "framework/core/singleton.h"
 #include "game/tile/progress/face_picker.h"
-#include "game/tile/progress/level_enums.h"
 #include "game/tile/progress/level_records.h"
 
 namespace velmora {

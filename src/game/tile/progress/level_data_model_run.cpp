@@ -1,6 +1,6 @@
 // A run of a level, from its start to its result.
 
-#include "app/scenes/scene_fsm.h"
+#include "app/scene_port.h"
 #include "configs/m3_config_manager.h"
 #include "economy/energy/energy_model.h"
 #include "economy/wallet/user_data.h"
@@ -16,7 +16,6 @@
 #include "game/tile/progress/ports.h"
 #include "game/tile/props/m3_game_helper.h"
 #include "network/analytics/game_bi_manager.h"
-#include "shop/offers/piggy_bank_model.h"
 #include "storage/copies_taken.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
@@ -134,7 +133,7 @@ void LevelDataModel::GameVictory(bool force) {
     }
     Profile().SetUsePropReduceDiffLevel(0);
   }
-  if (!IsCollectReward && !IsDungeonLevel()) PiggyBankModel::Instance().AwardPigBank();
+  if (!IsCollectReward && !IsDungeonLevel()) piggyBankLevels->LevelWon();
 }
 
 void LevelDataModel::RecordVictory() {
@@ -226,7 +225,7 @@ void LevelDataModel::VictoryReplayLevelLogic() { Events().DispatchEvent(M3_REPLA
 void LevelDataModel::VictoryJumpHomeLogic(const std::string& placementId) {
   M3GameHelper::GoHomeCheckInterstital(placementId, [](bool showedInterstitial) {
     Events().DispatchEvent(M3_LEVEL_BOTTOM_HIDE);
-    SceneFsm::Instance().ChangeState(StatusType::Transition, {StatusType::BackHome, showedInterstitial});
+    sceneFlow->BackHome({showedInterstitial});
   });
 }
 

@@ -1,6 +1,7 @@
 #include "game/tile/progress/level_group_system.h"
 
 #include <algorithm>
+#include "app/ports.h"
 
 #include "configs/global_config_manager.h"
 #include "configs/m3_config_manager.h"
@@ -13,7 +14,6 @@
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/ports.h"
-#include "home/lobby/ui_home_main_controller.h"
 #include "network/analytics/game_bi_manager.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
@@ -348,7 +348,7 @@ void LevelGroupSystem::SetProgressTo(int levelNumber) {
     PassLevelGroup(TrackGroup(number));
   }
   Level().Init();
-  if (const auto home = UIHomeMainController::mainController) home->UpdateLevelText();
+  lobby->UpdateLevelText();
 }
 
 void LevelGroupSystem::DebugSetLevelRecordNew() {

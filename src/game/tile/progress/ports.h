@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "app/level_enums.h"
 #include "configs/rows/level_rows.h"
 #include "engine/core/ordered_map.h"
 #include "engine/core/wiring.h"
 #include "framework/settings/reward_records.h"
-#include "game/tile/progress/level_enums.h"
 
 // What a level needs from the features that supply levels or watch them.
 namespace velmora {
@@ -89,6 +89,20 @@ struct CollectRoomLevelsPort {
   virtual int GetCollectCount() const { return 0; }
 };
 inline Port<CollectRoomLevelsPort> collectRoomLevels{"CollectRoomLevels"};
+
+// The level's offer of a prop that the player has none of.
+struct PropOffersPort {
+  virtual ~PropOffersPort() = default;
+  virtual void Offer(int propId) {}
+};
+inline Port<PropOffersPort> propOffers{"PropOffers"};
+
+// The piggy bank, which fills at each tile level won.
+struct PiggyBankLevelsPort {
+  virtual ~PiggyBankLevelsPort() = default;
+  virtual void LevelWon() {}
+};
+inline Port<PiggyBankLevelsPort> piggyBankLevels{"PiggyBankLevels"};
 
 // The streak ladders draw their progress on the victory window. Each tests for itself whether it takes part.
 inline Slots<void (*)(UIWindow&)> victoryWindowStreaks{"VictoryWindowStreaks", {"StreakBallon", "StreakSeabed"}};

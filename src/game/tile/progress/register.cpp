@@ -8,6 +8,7 @@
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/progress/skin_data_model.h"
+#include "liveops/core/activities/activity_ports.h"
 #include "network/analytics/ports.h"
 
 namespace velmora {
@@ -36,6 +37,13 @@ struct TestGroups : ABTestGroupsPort {
   }
 };
 
+struct ActivitiesOfTheLevel : LevelActivitiesPort {
+  bool IsActive(std::string_view activityType) const override {
+    return LevelDataModel::Instance().IsActivityActive(std::string(activityType));
+  }
+  bool AnyActive() const override { return LevelDataModel::Instance().HasActivityActive(); }
+};
+
 struct TileRewards : TileRewardsPort {
   int LevelIndex() const override { return LevelGroupSystem::Instance().GetCurLevelCountIdx(); }
   SpritePtr TileSprite(int tileId) const override { return SkinDataModel::Instance().GetTileSprite(tileId); }
@@ -48,6 +56,7 @@ struct TileRewards : TileRewardsPort {
 
 void RegisterTileProgress() {
   tileRewards.Emplace<TileRewards>();
+  levelActivities.Emplace<ActivitiesOfTheLevel>();
   configLevelProgress.Emplace<LevelProgress>();
   abTestGroups.Emplace<TestGroups>();
   biTileLevel.Emplace<LevelForAnalytics>();

@@ -4,10 +4,10 @@
 #include <optional>
 #include <vector>
 
+#include "app/level_enums.h"
 #include "app/ports.h"
 #include "engine/core/wiring.h"
 #include "engine/tweens/tween.h"
-#include "game/tile/progress/level_enums.h"
 #include "game/tile/progress/ports.h"
 #include "game/tile/screens/ports.h"
 #include "game/tile/tiles/m3_item.h"

@@ -5,9 +5,8 @@
 #include <map>
 #include <string>
 
-#include "app/backhome/back_home_control.h"
 #include "app/ports.h"
-#include "app/scenes/scene_fsm.h"
+#include "app/scene_port.h"
 #include "assets/resources_manager.h"
 #include "configs/ad_const_define.h"
 #include "economy/energy/energy_model.h"
@@ -56,8 +55,7 @@ bool M3GameHelper::IsPlayCheck() {
 }
 
 void M3GameHelper::GotoPlay() {
-  SceneFsm::Instance().TransitionGame(LevelEnum::Normal);
-  BackHomeControl::BreakTaskList();
+  sceneFlow->EnterTileLevel();
   lobby->ShowUI(/*isAnim=*/false, /*isImmediately=*/true);
   lobby->HideUI();
   CloseIfOpen(UINameConst::UIDailyRV);

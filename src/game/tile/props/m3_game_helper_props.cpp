@@ -4,8 +4,8 @@
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/global_ab_test.h"
 #include "game/tile/progress/level_data_model.h"
+#include "game/tile/progress/ports.h"
 #include "game/tile/props/m3_game_helper.h"
-#include "game/tile/screens/offers/prop_offers.h"
 #include "game/tile/tiles/m3_item_view.h"
 #include "network/analytics/game_bi_manager.h"
 
@@ -44,7 +44,7 @@ bool IsTrayLost() { return Tray() && Tray()->M3ItemCount() >= Tray()->Capacity()
 bool PayFor(ResourceId prop, bool isFree) {
   if (!isFree && !UserData::Instance().CanAford(prop, 1)) {
     // The loss's own offer is on its way: a sale now would be left open under it.
-    if (!IsTrayLost()) UIPopupPurchasePropController::Offer(ToInt(prop));
+    if (!IsTrayLost()) propOffers->Offer(ToInt(prop));
     return false;
   }
   if (!CanUseNow(prop)) return false;

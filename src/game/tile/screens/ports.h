@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/level_enums.h"
 #include "engine/core/ordered_map.h"
 #include "engine/core/wiring.h"
 #include "engine/scene/component.h"
-#include "game/tile/progress/level_enums.h"
 
 // What the level's windows ask of the activities that take part in a level.
 namespace velmora {

@@ -1,8 +1,6 @@
 #include "liveops/core/activities/activity_helper.h"
 
 #include "framework/core/coroutine_manager.h"
-#include "game/tile/progress/level_data_model.h"
-#include "game/tile/progress/level_records.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "network/analytics/ports.h"
 #include "proto/velmora_bi.pb.h"
@@ -34,7 +32,7 @@ constexpr std::string_view kWindowsClosedForLevel[] = {
     "UI/Activities/CollectionRoom/UICollectionRoomHelp",
 };
 
-bool IsInLevel(const char* type) { return LevelDataModel::Instance().IsActivityActive(type); }
+bool IsInLevel(const char* type) { return levelActivities->IsActive(type); }
 
 void AddFactories(const Slots<HomeEntryFactory>& entries, HomeEntryFactories& factories) {
   for (const std::string& type : entries.Names()) {
@@ -92,15 +90,15 @@ void ShowGameVictoryUI(UIWindow& uiWin) {
   if (IsInLevel(ActivityTypes::LevelRush)) levelRushActivity->ShowGameVictoryUI(uiWin);
 }
 
-void HandleLevelInfoBiData(proto::BiEventVelmora_LevelInfo& levelInfo, const LevelRuntimeVO& runtimeVO) {
+void HandleLevelInfoBiData(proto::BiEventVelmora_LevelInfo& levelInfo, int rankScore) {
   if (IsInLevel(ActivityTypes::Rank) && levelInfo.level_result() == "pass") {
-    levelInfo.add_params(std::to_string(runtimeVO.RankScore));
+    levelInfo.add_params(std::to_string(rankScore));
   }
 }
 
 Routine ActivityCollect() {
   constexpr float kPauseSeconds = 0.3f;
-  if (homeScene->IsShowingGuide() || !LevelDataModel::Instance().HasActivityActive()) co_return;
+  if (homeScene->IsShowingGuide() || !levelActivities->AnyActive()) co_return;
 
   if (IsInLevel(ActivityTypes::Rank)) {
     const auto finished = std::make_shared<bool>(false);

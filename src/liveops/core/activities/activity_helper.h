@@ -10,7 +10,6 @@
 namespace velmora {
 
 class ActivityEntityBase;
-struct LevelRuntimeVO;
 namespace proto {
 class BiEventVelmora_LevelInfo;
 }
@@ -33,7 +32,8 @@ bool IsLastPlayedLevel(int levelId);
 bool ShowGameFailedUI(QuitEnum quitEnum, FailUIEnum uIEnum);
 bool ShowQuitTipUI(QuitTipUIEnum quitTipUIEnum, QuitEnum quitEnum, FailUIEnum failUIEnum);
 void ShowGameVictoryUI(UIWindow& uiWin);
-void HandleLevelInfoBiData(proto::BiEventVelmora_LevelInfo& levelInfo, const LevelRuntimeVO& runtimeVO);
+// Adds the rank's score of a won level.
+void HandleLevelInfoBiData(proto::BiEventVelmora_LevelInfo& levelInfo, int rankScore);
 
 // On the way home: flies what the level collected.
 Routine ActivityCollect();

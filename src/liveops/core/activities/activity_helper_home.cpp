@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "app/backhome/home_popups.h"
+#include "app/home_popups.h"
 #include "liveops/core/activities/activity_helper.h"
 
 namespace velmora::ActivityHelper {

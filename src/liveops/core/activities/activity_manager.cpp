@@ -1,6 +1,6 @@
 #include "liveops/core/activities/activity_manager.h"
 
-#include "app/scenes/scene_fsm.h"
+#include "app/scene_port.h"
 #include "engine/timing/clock.h"
 #include "framework/core/debug_util.h"
 #include "framework/device/device_helper.h"
@@ -51,8 +51,7 @@ Slots<ActivityEntityBase*> activities{"Activities",
 // The states in which a home is on the screen: the lobby of each mode, with the care game's windows over it.
 bool AtAHome() {
   using enum StatusType;
-  if (!SceneFsm::HasInstance()) return false;
-  switch (SceneFsm::Instance().GetCurrSceneType()) {
+  switch (sceneFlow->Current()) {
     case Home:
     case BackHome:
     case BackHomeFromSM:

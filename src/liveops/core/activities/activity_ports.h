@@ -1,12 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
+#include "app/level_enums.h"
 #include "engine/core/callback.h"
 #include "engine/core/wiring.h"
 #include "engine/routines/routine.h"
-#include "game/tile/progress/level_enums.h"
 
 // Where particular activities plug into the game's flows. The level flow asks those that take part in the level only.
 namespace velmora {
@@ -23,6 +24,14 @@ inline constexpr char Rank[] = "OPS_EVENT_TYPE_RANK";
 inline constexpr char CollectRoom[] = "OPS_EVENT_TYPE_COLLECTION_ROOM";
 inline constexpr char LevelRush[] = "OPS_EVENT_TYPE_LEVEL_RUSH";
 }  // namespace ActivityTypes
+
+// The activities that take part in the tile level being played, as the level took them at its start.
+struct LevelActivitiesPort {
+  virtual ~LevelActivitiesPort() = default;
+  virtual bool IsActive(std::string_view activityType) const { return false; }
+  virtual bool AnyActive() const { return false; }
+};
+inline Port<LevelActivitiesPort> levelActivities{"LevelActivities"};
 
 struct RankActivityPort {
   virtual ~RankActivityPort() = default;

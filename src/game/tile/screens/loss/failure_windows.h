@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/level_enums.h"
 #include "framework/events/game_events.h"
-#include "game/tile/progress/level_enums.h"
 #include "game/tile/screens/level_popup.h"
 
 namespace velmora {

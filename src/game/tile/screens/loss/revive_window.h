@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
+#include "app/level_enums.h"
 #include "engine/input/pointer_event.h"
 #include "engine/tweens/tween.h"
-#include "game/tile/progress/level_enums.h"
 #include "game/tile/screens/level_popup.h"
 
 namespace velmora {

@@ -1,18 +1,19 @@
-#include "app/register.h"
+#include "app/start/register.h"
 
 #include "app/backhome/back_home_control.h"
-#include "app/backhome/home_popups.h"
 #include "app/backhome/ui_raycast_mask_controller.h"
-#include "app/game_main.h"
 #include "app/guide/guide_sub_system.h"
 #include "app/guide/ui_guide_portrait_controller.h"
+#include "app/home_popups.h"
 #include "app/hubs.h"
 #include "app/loading/loading_controller.h"
 #include "app/loading/login_windows.h"
-#include "app/my_main.h"
 #include "app/ports.h"
 #include "app/rewards/small_windows.h"
+#include "app/scene_port.h"
 #include "app/scenes/scene_fsm.h"
+#include "app/start/game_main.h"
+#include "app/start/my_main.h"
 #include "app/systems/game_pause_manager.h"
 #include "app/systems/interface_sub_systems.h"
 #include "app/systems/network_sub_system.h"
@@ -56,6 +57,20 @@
 
 namespace velmora {
 namespace {
+
+struct SceneFlow : SceneFlowPort {
+  StatusType Current() const override {
+    return SceneFsm::HasInstance() ? SceneFsm::Instance().GetCurrSceneType() : StatusType::Non;
+  }
+  bool InHome() const override { return SceneFsm::Instance().IsInHome(); }
+  bool ClientInited() const override { return SceneFsm::Instance().ClientInited; }
+  bool ClientLogin() const override { return SceneFsm::Instance().ClientLogin; }
+  void BackHome(const Args& objs) override { SceneFsm::Instance().BackHome(objs); }
+  void EnterTileLevel() override {
+    SceneFsm::Instance().TransitionGame(LevelEnum::Normal);
+    BackHomeControl::BreakTaskList();
+  }
+};
 
 struct RewardScenes : RewardScenesPort {
   bool InTileLevel() const override { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Game; }
@@ -185,6 +200,7 @@ void RegisterApp() {
                      UIPopupCompensateController>();
   RegisterScrewWindows<ScrewScripts::UIRaycastMaskController>();
   appFlow.Emplace<AppFlow>();
+  sceneFlow.Emplace<SceneFlow>();
   rewardScenes.Emplace<RewardScenes>();
   homeScene.Emplace<HomeScene>();
   roomFiles.Emplace<RoomFiles>();

@@ -1,8 +1,8 @@
-#include "app/my_main.h"
+#include "app/start/my_main.h"
 
-#include "app/game_main.h"
 #include "app/ports.h"
 #include "app/scenes/scene_fsm.h"
+#include "app/start/game_main.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/data/preferences.h"

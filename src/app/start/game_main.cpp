@@ -1,4 +1,4 @@
-#include "app/game_main.h"
+#include "app/start/game_main.h"
 
 #include "app/modes.h"
 #include "app/ports.h"

@@ -1,4 +1,4 @@
-#include "game/tile/board/level_board_host.h"
+#include "game/tile/screens/level_board_host.h"
 
 #include "account/progress/conflict_windows.h"
 #include "app/guide/guide_sub_system.h"
