@@ -1,5 +1,6 @@
 #include "account/register.h"
 
+#include "account/consent/privacy.h"
 #include "account/email/email_entrance.h"
 #include "account/email/email_model.h"
 #include "account/email/email_windows.h"
@@ -12,7 +13,6 @@
 #include "account/settings/delete_windows.h"
 #include "account/settings/language_window.h"
 #include "account/settings/more_game_window.h"
-#include "account/settings/privacy.h"
 #include "account/settings/settings_window.h"
 #include "account/support/contact_us_window.h"
 #include "app/home_popups.h"

@@ -18,12 +18,15 @@ struct SceneFlowPort {
   virtual bool InHome() const { return false; }
   // Loading is over for this profile.
   virtual bool ClientInited() const { return false; }
+  virtual void MarkClientInited() {}
   // From the first arrival in the home until a return to the login window.
   virtual bool ClientLogin() const { return false; }
   // From a tile level, through the transition, with the arguments that follow the home's state.
   virtual void BackHome(const Args& objs) {}
   // From the home into the next tile level; the tasks of the way home stop.
   virtual void EnterTileLevel() {}
+  // From the login window to the home; anywhere else it does nothing.
+  virtual void EnterGame() {}
 };
 inline Port<SceneFlowPort> sceneFlow{"SceneFlow"};
 

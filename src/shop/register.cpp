@@ -4,6 +4,7 @@
 #include "app/hubs.h"
 #include "configs/global_config_manager.h"
 #include "game/tile/progress/ports.h"
+#include "home/lobby/ports.h"
 #include "platform/store/desktop_store.h"
 #include "sdk/plugins/sdk.h"
 #include "shop/bundle_store_config.h"
@@ -11,6 +12,7 @@
 #include "shop/offers/offer_windows.h"
 #include "shop/offers/piggy_bank_model.h"
 #include "shop/offers/piggy_bank_windows.h"
+#include "shop/offers/start_pack_model.h"
 #include "shop/pending_payments.h"
 #include "shop/shop_model.h"
 #include "shop/window/shop_cells.h"
@@ -32,10 +34,26 @@ std::optional<DesktopStore::Listing> ListingFromShopTable(const std::string& pro
 
 struct StorePurchases : PurchasesPort {
   std::shared_ptr<IAPManager> Start() override { return IAPManager::Create(); }
+  bool IsPaying() const override { return ShopModel::Instance().IsPaying(); }
 };
 
 struct PiggyBankOfLevels : PiggyBankLevelsPort {
   void LevelWon() override { PiggyBankModel::Instance().AwardPigBank(); }
+};
+
+struct LobbyShop : LobbyShopPort {
+  void OpenShop(bool withBackground, std::string_view source) override {
+    UIShopMainController::OpenShopUI(withBackground, std::string(source));
+  }
+  void UpdatePiggyBank() override { PiggyBankModel::Instance().UpdatePiggyBank(); }
+  bool IsPiggyBankOpen() override { return PiggyBankModel::Instance().IsPiggyBankOpen(); }
+  bool IsPiggyBankAlwaysOpen() const override { return PiggyBankModel::Instance().IsAlwaysOpen(); }
+  int PiggyBankCoins() const override { return PiggyBankModel::Instance().GetPrevValue(); }
+  std::string PiggyBankTimeLeft() const override { return PiggyBankModel::Instance().GetCurPiggyLeftTime(); }
+  std::optional<int> StartPackDiscount() override {
+    const auto pack = StartPackModel::Instance().StartPackCfg();
+    return pack ? std::optional(pack->discount) : std::nullopt;
+  }
 };
 
 }  // namespace
@@ -43,6 +61,7 @@ struct PiggyBankOfLevels : PiggyBankLevelsPort {
 void RegisterShop() {
   piggyBankLevels.Emplace<PiggyBankOfLevels>();
   purchases.Emplace<StorePurchases>();
+  lobbyShop.Emplace<LobbyShop>();
   RegisterComponents<UIShopMainController, UIPopupNoviceGiftController, UISkipAdsController,
                      UIPopupNoMoneyController>();
   RegisterComponents<UIPopupPigBankController, PiggyBankRewardController, UIPopupNoPigCoinController>();

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "account/settings/privacy.h"
+#include "account/consent/privacy.h"
 #include "app/guide/guide_sub_system.h"
 #include "app/scenes/scene_fsm.h"
 #include "app/systems/sdk_manager_pack.h"

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "account/consent/privacy.h"
 #include "account/mail/mail_data_model.h"
-#include "account/settings/privacy.h"
 #include "app/backhome/back_home_control.h"
 #include "app/hubs.h"
 #include "app/ports.h"

@@ -3,7 +3,7 @@
 #include "account/login/account_manager.h"
 #include "account/login/sign_in_provider.h"
 #include "app/my_game.h"
-#include "app/scenes/scene_fsm.h"
+#include "app/scene_port.h"
 #include "configs/global_config_manager.h"
 #include "economy/wallet/ui_item_data.h"
 #include "framework/settings/global_config_keys.h"
@@ -23,7 +23,7 @@ void OnBindResult(bool success, GameEventType failureEvent, std::string_view fai
   }
   UIPopupSaveProgressController::SendLoginEvent();
   MyGame::InitManager();
-  SceneFsm::Instance().EnterGame();
+  sceneFlow->EnterGame();
 }
 
 void OnFacebookClick() {

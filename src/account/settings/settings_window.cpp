@@ -1,8 +1,8 @@
 #include "account/settings/settings_window.h"
 
+#include "account/consent/privacy.h"
 #include "account/login/account_manager.h"
 #include "account/login/sign_in_provider.h"
-#include "account/settings/privacy.h"
 #include "assets/version/version_manager.h"
 #include "configs/global_config_manager.h"
 #include "engine/canvas/button.h"

@@ -3,10 +3,10 @@
 #include <array>
 #include <future>
 
-#include "account/settings/privacy.h"
+#include "account/consent/privacy.h"
 #include "app/hubs.h"
 #include "app/my_game.h"
-#include "app/scenes/scene_fsm.h"
+#include "app/scene_port.h"
 #include "assets/downloads/download_manager.h"
 #include "assets/version/version_manager.h"
 #include "engine/assets/asset_kinds.h"
@@ -132,7 +132,7 @@ Routine LoadingController::MainLoading() {
   co_await NextFrame();
   Moved();
   _waitingOn = Failure::Files;
-  co_await VersionManager::Instance().RunFirstStartCheck(SceneFsm::Instance().ClientInited);
+  co_await VersionManager::Instance().RunFirstStartCheck(sceneFlow->ClientInited());
   _toProgress = kAfterFirstRunCheck;
 
   Moved();
@@ -176,7 +176,7 @@ Routine LoadingController::OfferUpdate(AppUpdateResult result) {
 }
 
 void LoadingController::LoadConfig() {
-  if (!SceneFsm::Instance().ClientInited || ChangeableConfig::Instance().HasNewRemoteData()) RunSteps(loadConfigSteps);
+  if (!sceneFlow->ClientInited() || ChangeableConfig::Instance().HasNewRemoteData()) RunSteps(loadConfigSteps);
   DeepLinkModel::Instance().TryClaimCoupon();
   NewEventModel::Instance().GetUpdateInfo();
   ChangeableConfig::Instance().FetchDataAsync(/*fetchImmediately=*/false);
@@ -208,7 +208,7 @@ void LoadingController::OnPrivacyAccepted() {
 Routine LoadingController::DoNext() {
   Moved();
   while (_displayProgress < _toProgress) co_await EndOfFrame();
-  SceneFsm::Instance().ClientInited = true;
+  sceneFlow->MarkClientInited();
   MyGame::InitManager();
   EventDispatcher::Instance().DispatchEvent(EventEnum::LOADING_FINISH);
 }

@@ -7,7 +7,7 @@
 #include "app/guide/guide_sub_system.h"
 #include "app/loading/starting_goods.h"
 #include "app/my_game.h"
-#include "app/scenes/scene_fsm.h"
+#include "app/scene_port.h"
 #include "engine/timing/time.h"
 #include "framework/core/coroutine_manager.h"
 #include "liveops/core/activities/activity_manager.h"
@@ -81,7 +81,7 @@ void UILoginController::Update() {
 void UILoginController::OnProgerssComplete() {
   ActivityManager::Instance().RequestActivityInfosFromServer();
   MyGame::InitManager();
-  SceneFsm::Instance().EnterGame();
+  sceneFlow->EnterGame();
   WaitingManager::Instance().CloseWindow();
   GooglePlayReviewManager::Instance().Prepare();
 }

@@ -64,12 +64,14 @@ struct SceneFlow : SceneFlowPort {
   }
   bool InHome() const override { return SceneFsm::Instance().IsInHome(); }
   bool ClientInited() const override { return SceneFsm::Instance().ClientInited; }
+  void MarkClientInited() override { SceneFsm::Instance().ClientInited = true; }
   bool ClientLogin() const override { return SceneFsm::Instance().ClientLogin; }
   void BackHome(const Args& objs) override { SceneFsm::Instance().BackHome(objs); }
   void EnterTileLevel() override {
     SceneFsm::Instance().TransitionGame(LevelEnum::Normal);
     BackHomeControl::BreakTaskList();
   }
+  void EnterGame() override { SceneFsm::Instance().EnterGame(); }
 };
 
 struct RewardScenes : RewardScenesPort {

@@ -7,7 +7,7 @@
 #include "engine/canvas/image.h"
 #include "engine/core/format.h"
 #include "framework/services/scene_blur_manager.h"
-#include "shop/window/ui_shop_main_controller.h"
+#include "home/lobby/ports.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
@@ -32,9 +32,7 @@ void ShowBlurredRoom(Image& background) {
   if (picture) background.SetSprite(picture);
 }
 
-void OpenShop(bool withBackground, std::string_view source) {
-  UIShopMainController::OpenShopUI(withBackground, std::string(source));
-}
+void OpenShop(bool withBackground, std::string_view source) { lobbyShop->OpenShop(withBackground, source); }
 
 void OpenSettings() {
   if (GuideSubSystem::Instance().IsShowingGuide()) return;

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/wiring.h"
@@ -77,5 +78,27 @@ struct DailyEntriesPort {
   virtual void UpdateVideoShop() {}
 };
 inline Port<DailyEntriesPort> dailyEntries{"DailyEntries"};
+
+// The shop's window, and the offers whose entries the side bars show. While there is no shop, its button opens
+// nothing and the offers' entries stay hidden.
+struct LobbyShopPort {
+  virtual ~LobbyShopPort() = default;
+
+  // `source` tells the analytics where the player opened it from.
+  virtual void OpenShop(bool withBackground, std::string_view source) {}
+
+  // Starts the next bank when it is due.
+  virtual void UpdatePiggyBank() {}
+  virtual bool IsPiggyBankOpen() { return false; }
+  // Open at all times, with no countdown.
+  virtual bool IsPiggyBankAlwaysOpen() const { return true; }
+  // What the entry shows until the newest coins have flown in.
+  virtual int PiggyBankCoins() const { return 0; }
+  virtual std::string PiggyBankTimeLeft() const { return {}; }
+
+  // In percent; none while the player's pack level has no row.
+  virtual std::optional<int> StartPackDiscount() { return std::nullopt; }
+};
+inline Port<LobbyShopPort> lobbyShop{"LobbyShop"};
 
 }  // namespace velmora

@@ -14,8 +14,6 @@
 #include "home/lobby/ports.h"
 #include "network/analytics/game_bi_manager.h"
 #include "sdk/ad_config/ad_config_handle.h"
-#include "shop/offers/piggy_bank_model.h"
-#include "shop/offers/start_pack_model.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 #include "ui/localization/duration_texts.h"
@@ -55,8 +53,8 @@ Ref<LocalizeTextMeshProUGUI> Aux_PigBank::CoinText() const {
 }
 
 bool Aux_PigBank::ShowIfOpen() {
-  PiggyBankModel::Instance().UpdatePiggyBank();
-  SetActive(PiggyBankModel::Instance().IsPiggyBankOpen());
+  lobbyShop->UpdatePiggyBank();
+  SetActive(lobbyShop->IsPiggyBankOpen());
   return OwnNode().ActiveInHierarchy();
 }
 
@@ -65,15 +63,15 @@ void Aux_PigBank::UpdateUI() {
   // Only now: a bank that has just been reset has come through here once already.
   StopRoutine(_countdown);
   if (!isOpen) return;
-  CoinText()->SetText(std::to_string(PiggyBankModel::Instance().GetPrevValue()));
-  const bool isTimed = !PiggyBankModel::Instance().IsAlwaysOpen();
+  CoinText()->SetText(std::to_string(lobbyShop->PiggyBankCoins()));
+  const bool isTimed = !lobbyShop->IsPiggyBankAlwaysOpen();
   Child("TimeGroup")->SetActive(isTimed);
   if (isTimed) _countdown = StartRoutine(UpdateLeftTime());
 }
 
 Routine Aux_PigBank::UpdateLeftTime() {
   do {
-    Lobby::SetText(OwnNode(), "TimeGroup/TextTime", PiggyBankModel::Instance().GetCurPiggyLeftTime());
+    Lobby::SetText(OwnNode(), "TimeGroup/TextTime", lobbyShop->PiggyBankTimeLeft());
     co_await Seconds(1);
   } while (ShowIfOpen());
 }
@@ -175,8 +173,8 @@ void Aux_DailyRv::Awake() {
 
 void Aux_StartPack::Awake() {
   Aux_ItemBase::Awake();
-  if (const auto pack = StartPackModel::Instance().StartPackCfg())
-    Lobby::SetText(OwnNode(), "TipGroup/Text", FormatPercent(pack->discount));
+  if (const auto discount = lobbyShop->StartPackDiscount())
+    Lobby::SetText(OwnNode(), "TipGroup/Text", FormatPercent(*discount));
   UpdateUI();
 }
 

@@ -12,7 +12,6 @@
 #include "engine/core/ordered_map.h"
 #include "game/tile/progress/ports.h"
 #include "game/tile/props/dungeon_seats.h"
-#include "game/tile/screens/ports.h"
 #include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/core/activities/activity_public_config.h"
 #include "liveops/dungeon/dungeon_rows.h"

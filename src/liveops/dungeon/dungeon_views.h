@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "game/tile/screens/ports.h"
+#include "game/tile/props/dungeon_seats.h"
 #include "liveops/contests/contest_entrance.h"
 #include "liveops/dungeon/dungeon_manager.h"
 

@@ -11,7 +11,6 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/utils/common_time.h"
 #include "framework/utils/time_utils.h"
-#include "game/tile/progress/level_group_system.h"
 #include "network/analytics/bi_manager.h"
 #include "network/analytics/game_bi_manager.h"
 #include "platform/device.h"
@@ -19,6 +18,7 @@
 #include "sdk/ad_config/user_group_manager.h"
 #include "sdk/ads/ad_placement_monitors.h"
 #include "sdk/plugins/native_bridge.h"
+#include "sdk/ports.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 #include "ui/audio/audio_manager.h"
@@ -90,9 +90,9 @@ void AdSubSystem::OnRVRet(bool success, const std::string& pl, const Action<bool
   const bool grants = !outerReward && row && row->Bonus > 0;
   const ResList bonus = grants ? AdConfigHandle::Instance().GetBonus(row->Bonus, /*isUpdateIndex=*/true) : ResList();
   if (bonus.empty()) return cb(true);
-  LevelGroupSystem& levels = LevelGroupSystem::Instance();
   CommonUtils::ShowRewardUpdate(
-      bonus, {ItemChangeReason::Ads, levels.GetPassedLevelCount(), levels.GetCurLevelID(), pl}, [cb] { cb(true); });
+      bonus, {ItemChangeReason::Ads, adsTileLevels->PassedLevels(), adsTileLevels->NextLevelId(), pl},
+      [cb] { cb(true); });
 }
 
 void AdSubSystem::PlayInterstital(std::string_view pl, Action<bool> cb, int sourceType) {

@@ -4,15 +4,14 @@
 #include "framework/core/debug_util.h"
 #include "framework/utils/common_time.h"
 #include "framework/utils/time_utils.h"
-#include "game/tile/progress/level_gate.h"
-#include "game/tile/progress/level_group_system.h"
 #include "network/analytics/bi_manager.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ad_config/user_group_manager.h"
 #include "sdk/ads/ad_logic_manager.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "sdk/ads/mediation/ads_manager.h"
-#include "shop/shop_model.h"
+#include "sdk/plugins/sdk.h"
+#include "sdk/ports.h"
 #include "storage/records/ad_records.h"
 
 namespace velmora {
@@ -51,7 +50,7 @@ std::string GroupNames() {
   return Format("{0}_{1}", groups.UserGroup(), name.empty() ? std::to_string(groups.SubUserGroup()) : name);
 }
 
-bool IsPaying() { return ShopModel::Instance().IsPaying(); }
+bool IsPaying() { return purchases->IsPaying(); }
 
 }  // namespace
 
@@ -84,7 +83,7 @@ TimeSpan AdSubSystem::TimeAfterFirstLogin() const { return DateTime::Now() - Loc
 
 bool AdSubSystem::CanPlayRV(std::string_view pl) const {
   const int unlockLevel = GlobalConfigManager::Instance().GetNumValue("reward_video_unlock");
-  return CommonUtils::IsLevelUnlocked(unlockLevel) && CanPlayRVNotDealUnlockLevel(pl);
+  return adsTileLevels->LevelIndex() >= unlockLevel && CanPlayRVNotDealUnlockLevel(pl);
 }
 
 bool AdSubSystem::CanPlayRVNotDealUnlockLevel(std::string_view pl) const {
@@ -108,7 +107,7 @@ bool AdSubSystem::IsFailedByRvReached(std::string_view pl) const {
   const auto global = AdConfigHandle::Instance().GetGlobal();
   if (!global) return false;
   const bool screw = Strings::Contains(pl, "SCREW");
-  return (screw ? PassedScrewLevels() : LevelGroupSystem::Instance().GetPassedLevelCount()) < global->AdRewardLevel;
+  return (screw ? PassedScrewLevels() : adsTileLevels->PassedLevels()) < global->AdRewardLevel;
 }
 
 bool AdSubSystem::IsFailedByRVWithinLimit(std::string_view pl) const {
@@ -164,7 +163,7 @@ bool AdSubSystem::IsFailedByInterstitalConfiged(std::string_view pl) const {
 
 bool AdSubSystem::IsFailedByInterstitialLevelReached(std::string_view pl) const {
   const auto row = InterstitialRow(pl, __func__);
-  const int level = pl.starts_with("SM_") ? PassedScrewLevels() : LevelGroupSystem::Instance().GetCurLevelCountIdx();
+  const int level = pl.starts_with("SM_") ? PassedScrewLevels() : adsTileLevels->LevelIndex();
   return !row || level < row->AdSettingLevel;
 }
 

@@ -18,6 +18,8 @@ struct PurchasesPort {
   virtual ~PurchasesPort() = default;
   // Null while there is no shop.
   virtual std::shared_ptr<IAPManager> Start() { return nullptr; }
+  // A purchase is under way.
+  virtual bool IsPaying() const { return false; }
 };
 inline Port<PurchasesPort> purchases{"Purchases"};
 

@@ -1,7 +1,7 @@
+#include "account/consent/privacy.h"
 #include "account/email/email_model.h"
 #include "account/mail/mail_window.h"
 #include "account/progress/conflict_windows.h"
-#include "account/settings/privacy.h"
 #include "account/support/contact_us_model.h"
 #include "drive/gallery/exhibits.h"
 #include "platform/device.h"

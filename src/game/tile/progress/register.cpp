@@ -10,6 +10,7 @@
 #include "game/tile/progress/skin_data_model.h"
 #include "liveops/core/activities/activity_ports.h"
 #include "network/analytics/ports.h"
+#include "sdk/ports.h"
 
 namespace velmora {
 namespace {
@@ -18,6 +19,12 @@ struct LevelProgress : ConfigLevelProgressPort {
   int GetPassedLevelCount() const override { return LevelGroupSystem::Instance().GetPassedLevelCount(); }
   int CurrLevelID() const override { return LevelDataModel::Instance().CurrLevelID; }
   int GetLevelFailCount(int levelId) const override { return LevelGroupSystem::Instance().GetLevelFailCount(levelId); }
+};
+
+struct LevelsForAds : AdsTileLevelsPort {
+  int PassedLevels() const override { return LevelGroupSystem::Instance().GetPassedLevelCount(); }
+  int LevelIndex() const override { return LevelGroupSystem::Instance().GetCurLevelCountIdx(); }
+  int NextLevelId() override { return LevelGroupSystem::Instance().GetCurLevelID(); }
 };
 
 struct LevelForAnalytics : BiTileLevelPort {
@@ -60,6 +67,7 @@ void RegisterTileProgress() {
   configLevelProgress.Emplace<LevelProgress>();
   abTestGroups.Emplace<TestGroups>();
   biTileLevel.Emplace<LevelForAnalytics>();
+  adsTileLevels.Emplace<LevelsForAds>();
 }
 
 }  // namespace velmora

@@ -1,68 +1,16 @@
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/level_enums.h"
-#include "engine/core/ordered_map.h"
 #include "engine/core/wiring.h"
 #include "engine/scene/component.h"
 
 // What the level's windows ask of the activities that take part in a level.
 namespace velmora {
 
-class Image;
-class M3Item;
 class UIWindow;
-
-// What a triple did for a dungeon's target.
-enum class DungeonTargetResult { None, Advanced, Completed };
-
-// Lists the faces that a dungeon level wants cleared.
-class DungeonTargetPanel : public Component {
- public:
-  virtual void SetData(const OrderedMap<int, int>& countsByFace) = 0;
-  // Empty for a face that is no target.
-  virtual Ref<Node> GetTargetIcon(int tileType) const = 0;
-  virtual void PlayTargetEffect(int tileType) = 0;
-};
-
-// A face on its way from the tray to that panel.
-class DungeonFlyingIcon : public Component {
- public:
-  enum class ShowType { Flying, Arrived, Unlocking };
-
-  virtual Ref<Image> Icon() const = 0;
-  virtual void SetData(DungeonTargetResult result, bool isLast, int tileType) = 0;
-  virtual void SetShowType(ShowType type) = 0;
-  virtual void ResetShowType() = 0;
-  // The burst on the lock.
-  virtual void PlayBao() = 0;
-};
-
-struct DungeonScreensPort {
-  virtual ~DungeonScreensPort() = default;
-
-  // Makes the panel under the parent.
-  virtual Ref<DungeonTargetPanel> CheckShowDungeonPoint(Node* parent) { return nullptr; }
-  // Of a layout whose root carries a DungeonFlyingIcon.
-  virtual std::string FlyingIconPath() const { return {}; }
-  virtual OrderedMap<int, int> GetTargetTileTypeNumUIDic() const { return {}; }
-  virtual DungeonTargetResult UpdateTargetTileTypeNumDic(int tileType,
-                                                         const std::vector<std::shared_ptr<M3Item>>& tiles) {
-    return DungeonTargetResult::None;
-  }
-  virtual void SyncTargetTileTypeNumUIDic(int tileType, DungeonTargetResult result) {}
-  virtual void SyncTargetTileTypeNumLockDic(int tileType) {}
-  // The guide points at the panel where it stands, again after a resize.
-  virtual void CheckLevelGuide(const Ref<Node>& panel) {}
-  // The player has left one of its levels unfinished.
-  virtual void SetBackHomeFromGame() {}
-};
-inline Port<DungeonScreensPort> flowerDungeonScreens{"FlowerDungeonScreens"};
-inline Port<DungeonScreensPort> parisDungeonScreens{"ParisDungeonScreens"};
 
 struct WinStreakScreensPort {
   virtual ~WinStreakScreensPort() = default;

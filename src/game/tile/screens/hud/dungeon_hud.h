@@ -7,7 +7,6 @@
 
 #include "engine/tweens/tween.h"
 #include "game/tile/props/dungeon_seats.h"
-#include "game/tile/screens/ports.h"
 
 namespace velmora {
 

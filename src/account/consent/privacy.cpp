@@ -1,4 +1,4 @@
-#include "account/settings/privacy.h"
+#include "account/consent/privacy.h"
 
 #include "engine/data/preferences.h"
 #include "framework/events/event_dispatcher.h"
