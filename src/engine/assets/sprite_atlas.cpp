@@ -3,6 +3,7 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/bundle.h"
 #include "engine/core/log.h"
+#include "engine/render/block_picture.h"
 
 namespace velmora {
 namespace {
@@ -23,20 +24,37 @@ Texture::Source PageAgain(std::shared_ptr<const AssetOrigin> origin, size_t inde
   };
 }
 
+// Whether a region of a page in blocks is wholly opaque, with the pixels just beyond its edge that filtering reaches.
+bool Opaque(const std::optional<BlockPicture>& page, const SheetData::Region& region) {
+  if (!page) return false;
+  const int bottom = page->height - region.y - region.height;
+  return page->OpaqueWithin(region.x - 1, bottom - 1, region.x + region.width + 1, bottom + region.height + 1);
+}
+
 }  // namespace
 
 SpriteAtlas::SpriteAtlas(std::string name, SheetData sheet, std::shared_ptr<const AssetOrigin> origin)
     : _name(std::move(name)) {
+  // Told while the pages' bytes are at hand: a sprite with a clear pixel stops the look at once.
+  std::vector<char> opaque(sheet.regions.size(), 0);
+  {
+    std::vector<std::optional<BlockPicture>> blocks;
+    for (const SheetData::Page& page : sheet.pages) blocks.push_back(BlockPicture::Parse(page.picture));
+    for (size_t i = 0; i < sheet.regions.size(); ++i)
+      opaque[i] = Opaque(blocks[sheet.regions[i].page], sheet.regions[i]);
+  }
   std::vector<TexturePtr>& pages = _pages;
   for (SheetData::Page& page : sheet.pages) {
     Texture::Source again = origin ? PageAgain(origin, pages.size(), page.width, page.height) : nullptr;
     pages.push_back(Texture::FromFile(_name, page.width, page.height, std::move(page.picture), std::move(again)));
   }
-  for (const SheetData::Region& region : sheet.regions) {
+  for (size_t i = 0; i < sheet.regions.size(); ++i) {
+    const SheetData::Region& region = sheet.regions[i];
     auto sprite = Sprite::FromRegion(region.name, pages[region.page], region.x, region.y, region.width, region.height);
     sprite->size = region.size;
     sprite->pivot = region.pivot;
     sprite->border = region.border;
+    sprite->opaque = opaque[i] != 0;
     sprite->origin = origin;
     _indexOfName.emplace(Assets::Key(region.name), _sprites.size());
     _sprites.push_back(std::move(sprite));

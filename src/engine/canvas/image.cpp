@@ -191,6 +191,8 @@ void Image::Draw(const GraphicDraw& draw) {
 
   if (_fill >= 1 && !_bottomColor && _aspect != ImageAspect::Cover) {
     if (sliced) return draw.list.AddSliced(*_sprite, draw.rect, draw.color, _borderScale);
+    // As a sprite, which may hide what lies beneath it.
+    if (_sprite) return draw.list.AddSprite(*_sprite, whole.rect, draw.color);
     return draw.list.AddQuad(texture, whole.rect, whole.uv, draw.color);
   }
 

@@ -1,5 +1,6 @@
 #include "engine/render/block_picture.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -96,6 +97,32 @@ Bitmap BlockPicture::DeviceLevel(int level) const {
     }
   }
   return bitmap;
+}
+
+bool BlockPicture::OpaqueWithin(int left, int bottom, int right, int top) const {
+  left = std::max(left, 0);
+  bottom = std::max(bottom, 0);
+  right = std::min(right, width);
+  top = std::min(top, height);
+  if (levels.empty() || left >= right || bottom >= top) return false;
+  const int blocksAcross = (width + 3) / 4;
+  const auto* blocks = reinterpret_cast<const uint8_t*>(levels.front().data());
+  for (int y = bottom; y < top; ++y) {
+    for (int x = left; x < right; ++x) {
+      const uint8_t* block = blocks + (static_cast<size_t>(y / 4) * blocksAcross + x / 4) * kBlockBytes;
+      const int pixel = (y % 4) * 4 + x % 4;
+      uint64_t indices = 0;
+      for (int i = 0; i < 6; ++i) indices |= uint64_t{block[2 + i]} << (8 * i);
+      const int index = static_cast<int>(indices >> (3 * pixel) & 7);
+      const int first = block[0], second = block[1];
+      // Of four steps: 6 is 0 and 7 is 255; the steps between two ends of 255 are 255 on every reader.
+      const bool fourSteps = first <= second;
+      const bool opaque = (index == 0 && first == 255) || (index == 1 && second == 255) ||
+                          (fourSteps && (index == 7 || (index < 6 && first == 255 && second == 255)));
+      if (!opaque) return false;
+    }
+  }
+  return true;
 }
 
 Bitmap BlockPicture::Picture() const {

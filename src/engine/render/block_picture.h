@@ -51,6 +51,10 @@ struct BlockPicture {
   int LevelHeight(int level) const { return LevelSide(height, level); }
   // As the device holds it: rows from the bottom, alpha multiplied in.
   Bitmap DeviceLevel(int level) const;
+  // Whether every pixel of the full-size level within the box, in the device's rows counted from the bottom, is wholly
+  // opaque however a reader rounds between a block's ends: its alpha an end of 255, or the 255 of a block of four
+  // steps. A step between the ends that comes to 255 here may come to 254 on another reader, so it does not count.
+  bool OpaqueWithin(int left, int bottom, int right, int top) const;
   // As picture files are: the top row first, alpha not multiplied in.
   Bitmap Picture() const;
 

@@ -68,6 +68,7 @@ void DrawList::Begin(const Mat4& worldToClip, int width, int height) {
   _height = height;
   _vertices.clear();
   _batchCount = 0;
+  _sealed = 0;
   _starts.clear();
   _covered = false;
   _outerClips.clear();
@@ -126,7 +127,9 @@ void DrawList::AddQuad(Texture* texture, const std::array<Vertex, 4>& corners) {
 }
 
 void DrawList::AddSprite(const Sprite& sprite, const Rect& rect, Color color) {
+  _opaqueSprite = sprite.opaque;
   AddQuad(sprite.texture.get(), rect, sprite.uv, color);
+  _opaqueSprite = false;
 }
 
 void DrawList::AddSliced(const Sprite& sprite, const Rect& rect, Color color, float borderScale, bool fillCenter) {
@@ -199,11 +202,12 @@ void DrawList::Commit(Texture* texture, size_t first, std::span<const uint16_t> 
   _state.minified = minified;
   _state.texture = texture ? texture : Texture::White().get();
   const bool spans = Spans(first, indices);
-  const bool hides = spans && Hides(texture, first);
+  const bool hides = spans && Hides(texture, first, minified);
   // Nothing added before an opaque backdrop can show, so none of it is drawn: a window over the home costs none of the
   // home's draw calls, and a picture with no clear pixel costs none of the plain cover laid beneath it.
   if (hides) {
     _batchCount = 0;
+    _sealed = 0;
     _starts.clear();
     _covered = true;
   } else if (spans && Folds(texture, first)) {
@@ -212,6 +216,9 @@ void DrawList::Commit(Texture* texture, size_t first, std::span<const uint16_t> 
   const bool starts = spans && !hides;
   Batch& batch = BatchFor(_state, box, starts);
   if (starts) _starts.push_back({_batchCount - 1, first});
+  // What comes later is drawn apart from the cover, which then stays as it was while shapes of its picture above it
+  // move, and can be kept with what stands still.
+  if (hides) _sealed = _batchCount;
   if (_shapeMaterial && _state.stencil != StencilUse::Raise) {
     const float slot = static_cast<float>(SlotIn(batch, true));
     for (size_t i = first; i < _vertices.size(); ++i) _vertices[i].slot = slot;
@@ -260,8 +267,10 @@ bool DrawList::Spans(size_t first, std::span<const uint16_t> indices) const {
   return true;
 }
 
-bool DrawList::Hides(Texture* texture, size_t first) const {
-  if (texture && texture != Texture::White().get() && !texture->Opaque()) return false;
+bool DrawList::Hides(Texture* texture, size_t first, bool minified) const {
+  // A sprite shown small samples its page's smaller copies, whose pixels nobody looked at.
+  const bool opaqueSprite = _opaqueSprite && !minified;
+  if (texture && texture != Texture::White().get() && !texture->Opaque() && !opaqueSprite) return false;
   return std::ranges::all_of(std::span(_vertices).subspan(first),
                              [](const DeviceVertex& corner) { return corner.color.a == 255; });
 }
@@ -295,7 +304,7 @@ bool DrawList::Folds(Texture* texture, size_t first) {
 Batch& DrawList::BatchFor(const State& state, const PixelBox& box, bool alone) {
   const Cells cells(box, _width, _height);
   Batch* joined = nullptr;
-  for (size_t back = 1; back <= (alone ? 0 : std::min(_batchCount, kLookBack)); ++back) {
+  for (size_t back = 1; back <= (alone ? 0 : std::min(_batchCount - _sealed, kLookBack)); ++back) {
     Batch& batch = _batches[_batchCount - back];
     const bool roomy = !_shapeMaterial || state.stencil == StencilUse::Raise || SlotIn(batch, false) >= 0;
     if (batch.state == state && (!state.material || batch.canvasToClip == _canvasToClip) && roomy) joined = &batch;

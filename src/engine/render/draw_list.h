@@ -147,7 +147,7 @@ class DrawList {
   // lists are blended, outside any mask or clip.
   bool Spans(size_t first, std::span<const uint16_t> indices) const;
   // Whether a shape that spans the target paints every pixel of it over.
-  bool Hides(Texture* texture, size_t first) const;
+  bool Hides(Texture* texture, size_t first, bool minified) const;
   // Blends a plain shape that spans the target into the one just before it, if that spans it too, so that the pixels
   // are painted once: true if it did.
   bool Folds(Texture* texture, size_t first);
@@ -168,6 +168,10 @@ class DrawList {
   size_t _batchCount = 0;
   std::vector<Start> _starts;
   bool _covered = false;
+  // The batches below this one take no more shapes: the last shape that hid all before it is the first of them.
+  size_t _sealed = 0;
+  // Set while the sprite being added is one whose pixels are all opaque.
+  bool _opaqueSprite = false;
 };
 
 }  // namespace velmora

@@ -34,6 +34,9 @@ struct Sprite {
   Vec2 pivot{0.5f};
   Vec4 border{0};  // Left, bottom, right, top: the rim that keeps its size when the sprite is sliced.
   float pixelsPerUnit = kDefaultPixelsPerUnit;
+  // Whether every pixel of its page that drawing it at its size or larger may sample, its own and those just beyond its
+  // edge, is wholly opaque, so that a sprite over the whole target hides what lies beneath.
+  bool opaque = false;
   // The name by which a reference ("atlas:sprite") finds its atlas again once the atlas has been let go; shared by the
   // atlas's sprites. Null for a sprite that cannot be found again by name.
   std::shared_ptr<const std::string> atlas;

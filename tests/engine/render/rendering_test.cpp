@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/sheet_data.h"
+#include "engine/assets/sprite_atlas.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/image.h"
 #include "engine/render/block_picture.h"
@@ -149,6 +151,13 @@ TEST_F(Drawing, JoinsBatchesOnlyAcrossWhatDoesNotOverlap) {
 
 // A red square, then one more shape: only an opaque shape over every pixel hides the square, plain or a picture with no
 // pixel that lets light through.
+// A block of the device's own form, opaque, all red (0) or all blue (1).
+std::string Block(int colourIndex) {
+  std::string bytes = {'\xff', '\xff', 0, 0, 0, 0, 0, 0, 0, '\xf8', '\x1f', 0};
+  bytes.append(4, colourIndex ? '\x55' : '\0');
+  return bytes;
+}
+
 TEST(DrawList, DropsWhatAnOpaqueCoverHides) {
   const TexturePtr square = Texture::FromBitmap("", Bitmap(4, 4, kRed));
   const TexturePtr picture = Texture::FromBitmap("", Bitmap(4, 4, kBlue));
@@ -162,12 +171,20 @@ TEST(DrawList, DropsWhatAnOpaqueCoverHides) {
     for (size_t i = 0; i < 4; ++i) quad[i] = {ToVec3(at[i]), Vec2(0), color};
     return quad;
   };
+  // A page in blocks of one opaque sprite, its blocks' alpha all 255.
+  SheetData sheet;
+  sheet.pages.push_back({8, 8, BlockPicture::Write(8, 8, {Block(0) + Block(1) + Block(1) + Block(0)})});
+  sheet.regions.push_back({.name = "Cover", .width = 8, .height = 8, .size = Vec2(8)});
+  const SpriteAtlas atlas("", std::move(sheet));
+  const std::shared_ptr<Sprite> opaqueSprite = atlas.GetSprite("Cover");
   // What does not hide the square but lies over every pixel of the target begins a part of the list of its own.
   const struct {
     const char* name;
     std::function<void(DrawList&)> add;
     bool hides;
     bool starts;
+    // The target's side in pixels.
+    int side = 100;
   } cases[] = {
       {"a plain rectangle", [](DrawList& l) { l.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color::Green()); }, true, false},
       {"one beyond the edges", [](DrawList& l) { l.AddQuad(nullptr, {-3, -2, 5, 4}, {}, Color::Green()); }, true,
@@ -190,6 +207,13 @@ TEST(DrawList, DropsWhatAnOpaqueCoverHides) {
        [&](DrawList& l) { l.AddQuad(holedPicture.get(), {-1, -1, 2, 2}, {0, 0, 1, 1}, Color::White()); }, false, true},
       {"an opaque picture patched with a clear pixel",
        [&](DrawList& l) { l.AddQuad(patched.get(), {-1, -1, 2, 2}, {0, 0, 1, 1}, Color::White()); }, false, true},
+      {"an opaque sprite of a page in blocks",
+       [&](DrawList& l) { l.AddSprite(*opaqueSprite, {-1, -1, 2, 2}, Color::White()); }, true, false},
+      {"that sprite shown small", [&](DrawList& l) { l.AddSprite(*opaqueSprite, {-1, -1, 2, 2}, Color::White()); },
+       false, true, 1},
+      {"the page itself, in blocks",
+       [&](DrawList& l) { l.AddQuad(opaqueSprite->texture.get(), {-1, -1, 2, 2}, {0, 0, 1, 1}, Color::White()); },
+       false, true},
       {"a diamond whose box covers all",
        [&](DrawList& l) {
          l.AddQuad(nullptr, corners({Vec2(-1.5f, 0), Vec2(0, 1.5f), Vec2(1.5f, 0), Vec2(0, -1.5f)}, Color::Green()));
@@ -227,7 +251,7 @@ TEST(DrawList, DropsWhatAnOpaqueCoverHides) {
   for (const auto& each : cases) {
     SCOPED_TRACE(each.name);
     DrawList list;
-    list.Begin(Mat4(1), 100, 100);
+    list.Begin(Mat4(1), each.side, each.side);
     list.AddQuad(square.get(), {-0.5f, -0.5f, 1, 1}, {0, 0, 1, 1}, Color::White());
     each.add(list);
     EXPECT_EQ(list.Covered(), each.hides);
@@ -238,6 +262,54 @@ TEST(DrawList, DropsWhatAnOpaqueCoverHides) {
       EXPECT_EQ(list.Starts()[0].vertex, 4);
     }
   }
+}
+
+// A cover is drawn apart from what comes after it, even of its own picture, so that it stays as it was beneath what
+// moves over it.
+TEST(DrawList, DrawsWhatComesAfterACoverApartFromIt) {
+  DrawList list;
+  list.Begin(Mat4(1), 100, 100);
+  list.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color::Green());
+  list.AddQuad(nullptr, {-0.5f, -0.5f, 0.2f, 0.2f}, {}, Color::Red());
+  list.AddQuad(nullptr, {0.2f, 0.2f, 0.2f, 0.2f}, {}, Color::Red());
+  ASSERT_TRUE(list.Covered());
+  ASSERT_EQ(list.Batches().size(), 2u);
+  EXPECT_EQ(list.Batches()[0].indices.size(), 6u);
+  EXPECT_EQ(list.Batches()[1].indices.size(), 12u) << "what follows the cover is joined as before";
+}
+
+// A block whose sixteen pixels take the same index of its alphas, between the two ends given; its colours red.
+std::string AlphaBlock(uint8_t first, uint8_t second, int index) {
+  uint64_t indices = 0;
+  for (int i = 0; i < 16; ++i) indices |= uint64_t(index) << (3 * i);
+  std::string bytes{static_cast<char>(first), static_cast<char>(second)};
+  for (int i = 0; i < 6; ++i) bytes.push_back(static_cast<char>(indices >> (8 * i) & 0xFF));
+  return bytes + Block(0).substr(8);
+}
+
+// A pixel of a block is opaque only where every reader of blocks takes it so: an end of 255, the 255 of a block of four
+// steps, or a step between two ends of 255. A step between 255 and 254 that rounds to 255 here does not count.
+TEST(BlockPicture, TellsOpaqueOnlyWhatEveryReaderTakesAsOpaque) {
+  const struct {
+    int first, second, index;
+    bool opaque;
+  } cases[] = {
+      {255, 255, 0, true}, {255, 255, 3, true},  {255, 255, 6, false}, {255, 255, 7, true},
+      {200, 255, 1, true}, {200, 255, 0, false}, {200, 255, 7, true},  {200, 255, 4, false},
+      {255, 254, 0, true}, {255, 254, 1, false}, {255, 254, 2, false},
+  };
+  for (const auto& each : cases) {
+    const std::string bytes = BlockPicture::Write(
+        4, 4, {AlphaBlock(static_cast<uint8_t>(each.first), static_cast<uint8_t>(each.second), each.index)});
+    EXPECT_EQ(BlockPicture::Parse(bytes)->OpaqueWithin(0, 0, 4, 4), each.opaque)
+        << each.first << " to " << each.second << ", index " << each.index;
+  }
+  // An opaque block beside a clear one: opaque within a box that leaves the clear one out, as far as the picture goes.
+  const std::string halves = BlockPicture::Write(8, 4, {Block(0) + AlphaBlock(255, 255, 6)});
+  const BlockPicture picture = *BlockPicture::Parse(halves);
+  EXPECT_TRUE(picture.OpaqueWithin(-1, -1, 4, 5));
+  EXPECT_FALSE(picture.OpaqueWithin(0, 0, 5, 4));
+  EXPECT_FALSE(picture.OpaqueWithin(4, 0, 4, 4)) << "an empty box";
 }
 
 // Two plain dims one over the other paint their pixels once, in the colour of the upper over the lower; with anything
@@ -498,13 +570,6 @@ TEST_F(Drawing, DecodesAPictureOnlyWhenItShowsAndKeepsItUpright) {
   EXPECT_EQ(Shown(0, 0.4f), kRed);
   EXPECT_EQ(Shown(0, -0.4f), kBlue);
   EXPECT_EQ(reads, 1);
-}
-
-// A block of the device's own form, opaque, all red (0) or all blue (1).
-std::string Block(int colourIndex) {
-  std::string bytes = {'\xff', '\xff', 0, 0, 0, 0, 0, 0, 0, '\xf8', '\x1f', 0};
-  bytes.append(4, colourIndex ? '\x55' : '\0');
-  return bytes;
 }
 
 // Eight by four pixels: red on the left, blue on the right.
@@ -1416,6 +1481,61 @@ TEST_F(Drawing, KeepsWhatStandsStillBeneathWhatMovesAsOnePicture) {
   EXPECT_TRUE(Noted(kept[kFrames - 1].second, "ground shown of 7 parts")) << "all but the mover and what lies over it";
   EXPECT_FALSE(kept[kPatched - 1].first.pixels == kept[kPatched].first.pixels);
 }
+
+// An opaque sprite of a page in blocks over the whole screen, a sprite's or a canvas image's, hides what lies beneath
+// it, so that a thing moving there draws nothing, and it is kept with what stands still while a sprite of its own page
+// moves over it.
+class OpaqueCover : public Drawing, public testing::WithParamInterface<bool> {};
+
+TEST_P(OpaqueCover, HidesWhatMovesBeneathIt) {
+  SheetData sheet;
+  sheet.pages.push_back({8, 4, RedAndBlueBlocks()});
+  sheet.regions.push_back({.name = "Cover", .width = 4, .height = 4, .size = Vec2(4)});
+  sheet.regions.push_back({.name = "Mover", .x = 4, .width = 4, .height = 4, .size = Vec2(4)});
+  const SpriteAtlas atlas("", std::move(sheet));
+  ASSERT_TRUE(atlas.GetSprite("Cover")->opaque);
+  const auto hidden = Square(kGreen);
+  if (GetParam()) {
+    const auto canvas = Spawn<Canvas>("Canvas");
+    canvas->SetCamera(_camera.Get());
+    const Ref<Node> node = Node::Create("Cover", canvas->GetNode());
+    node->GetRect()->SetSizeDelta(Vec2(2000));
+    node->GetOrAdd<Image>()->SetSprite(atlas.GetSprite("Cover"));
+  } else {
+    const auto cover = Spawn<SpriteRenderer>();
+    cover->SetSprite(atlas.GetSprite("Cover"));
+    cover->SetSortingOrder(1);
+    cover->OwnNode().SetLocalScale(60);
+  }
+  const auto mover = Spawn<SpriteRenderer>();
+  mover->SetSprite(atlas.GetSprite("Mover"));
+  mover->SetSortingOrder(2);
+  mover->OwnNode().SetLocalScale(10);
+  // The mover stands still from frame 9 on, while the hidden square goes on moving.
+  constexpr int kFrames = 13, kStill = 9;
+  const auto stage = [&](int frame) {
+    hidden->OwnNode().SetPosition({-0.5f + 0.1f * static_cast<float>(frame), 0});
+    mover->OwnNode().SetPosition({-0.6f + 0.1f * static_cast<float>(std::min(frame, kStill)), 0.2f});
+  };
+  const int64_t leftBefore = Rendering::FramesLeftAsTheyWere();
+  const auto kept = NotedFrames(kFrames, true, stage);
+  const int64_t left = Rendering::FramesLeftAsTheyWere() - leftBefore;
+  const auto whole = NotedFrames(kFrames, false, stage);
+  int overGround = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(kept[frame].first.pixels == whole[frame].first.pixels);
+    overGround += Noted(kept[frame].second, "ground shown of 3 parts");
+  }
+  EXPECT_EQ(Shown(0.3f, 0.2f), kBlue);
+  EXPECT_EQ(Shown(0.8f, -0.8f), kRed);
+  // The frame's own part, the camera's and the cover; the first frames hand the page over and keep the ground.
+  EXPECT_GE(overGround, kStill - 4);
+  EXPECT_EQ(left, kFrames - kStill - 1) << "the frames in which only the hidden square moved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawing, OpaqueCover, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Image" : "Sprite"; });
 
 // With no display the device opens at the first drawing, while the loaders read the environment on their threads (the
 // time zone, for a file's date). A variable added then can move the environment from under them.
