@@ -83,6 +83,49 @@ INSTANTIATE_TEST_SUITE_P(Gallery, StreakLadderTitle,
                                           testing::Values("streak-StreakBallonMain", "streak-StreakSeabedMain"),
                                           testing::Values("en", "de", "ja")));
 
+// A pass's list, scrolled to its top, shows the heads of its two columns: each word on its card and the line above
+// them within the row and the list, in the languages of the longest words. The captions hung past the right end of
+// their cards, the gold one cut by the list's edge ("ゴールド"), and the line rose above its row.
+class PassListHead : public testing::TestWithParam<std::tuple<std::string, std::string>> {};
+
+TEST_P(PassListHead, ShowsEachWordOnItsCard) {
+  const auto& [page, locale] = GetParam();
+  CheckPage(page, {.locale = locale}, [&](Driver& game) {
+    const auto lists = NodeSearch::Matching("Root/Scroll View");
+    ASSERT_EQ(lists.size(), 1u);
+    lists.front()->Require<ScrollView>()->SetVerticalNormalizedPosition(1);
+    game.Wait(0.5);
+    const Rect view = NodeSearch::ScreenArea(*lists.front());
+    const auto heads = NodeSearch::Matching("Root2");
+    ASSERT_EQ(heads.size(), 1u);
+    const Rect row = NodeSearch::ScreenArea(*heads.front());
+    int words = 0;
+    for (const Ref<Node>& part : heads.front()->Children()) {
+      const Rect card = NodeSearch::ScreenArea(*part);
+      for (const Ref<Node>& child : part->Children()) {
+        if (!child->Get<Text>()) continue;
+        ++words;
+        const Rect letters = LettersOf(*child);
+        EXPECT_TRUE(Holds(card, letters))
+            << part->Name() << ": \"" << child->Get<Text>()->GetText() << "\" spans " << letters.x << " to "
+            << letters.XMax() << ", its card " << card.x << " to " << card.XMax();
+        EXPECT_TRUE(Holds(view, letters)) << part->Name() << ": cut by the list";
+      }
+      if (const Ref<Text> line = part->Get<Text>()) {
+        EXPECT_TRUE(Holds(row, LettersOf(*part))) << "\"" << line->GetText() << "\" stands out of its row";
+        EXPECT_TRUE(Holds(view, LettersOf(*part))) << "\"" << line->GetText() << "\" is cut by the list";
+      }
+    }
+    EXPECT_EQ(words, 2);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gallery, PassListHead,
+    testing::Combine(testing::Values("battle_pass-UIBattlePassMain", "battle_pass-UIBattleCatPassMain",
+                                     "screw_contests-UIBattlePassMain", "tm_battle_pass-UIBattlePassMain"),
+                     testing::Values("ja", "de")));
+
 // A full basket's reward, shown over the mushroom window, offers the one claim: the window's own, taken, stood dimmed
 // just below the reward's.
 TEST(MushroomBasketReward, OffersTheOneClaim) {
