@@ -56,6 +56,28 @@ TEST_P(OnEveryScreen, ACareLevelFillsTheScreenWithItsRoomAndShowsEachStepWhole) 
   });
 }
 
+// The ending's camera closes in on the friend and keeps the pictures of its wall whole: the bath's mirror ran off the
+// top of the screen behind the result, as if stretched up to it.
+TEST_P(OnEveryScreen, TheCareEndingKeepsTheWallsMirrorOnTheScreen) {
+  Staged("asmr-UIGameSuccess", [&](Driver&) {
+    int frames = 0;
+    for (const Ref<Node>& frame : NodeSearch::Matching("AsmrStudio/Mirror/Frame")) {
+      const Ref<Node> level = frame->Parent()->Parent();
+      const Ref<Camera> camera = level->Find<Camera>("Camera");
+      ASSERT_TRUE(camera) << level->Path();
+      if (!camera->Enabled() || !camera->OwnNode().ActiveInHierarchy()) continue;
+      ++frames;
+      const Bounds picture = frame->Get<SpriteRenderer>()->WorldBounds();
+      const Vec3 low = camera->WorldToViewportPoint(picture.Min()), high = camera->WorldToViewportPoint(picture.Max());
+      EXPECT_GE(low.y, 0) << level->Path();
+      EXPECT_LE(high.y, 1) << level->Path() << ": the top " << (high.y - 1) * Screen::Size().y << " pixels cut";
+      EXPECT_GE(low.x, 0) << level->Path();
+      EXPECT_LE(high.x, 1) << level->Path();
+    }
+    EXPECT_GE(frames, 1);
+  });
+}
+
 // The care game's lobby stands its girl between its title and its row of creatures: on a tablet she stood over the
 // creatures, whose badges covered her.
 TEST_P(OnEveryScreen, TheCareLobbysGirlStandsBetweenItsTitleAndItsCreatures) {
