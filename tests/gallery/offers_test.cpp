@@ -375,6 +375,34 @@ TEST_P(OnEveryScreen, TheFirstPurchasePacksStickerSitsOnItsButtonClearOfTheBox) 
   }
 }
 
+// A first-purchase pack's goods fill the place that the window keeps for them, in one row or in two, in the tile game
+// and the screw game: two goods stood small in the top row, over the empty half of the lower one.
+TEST_P(OnEveryScreen, TheFirstPurchasePacksGoodsFillTheirPlace) {
+  for (const auto& [page, window] :
+       {std::pair{"offers-FirstPayPack", "FirstPayPack"}, std::pair{"offers-FirstPayPack-extras", "FirstPayPack"},
+        std::pair{"offers-SMFirstPayPack", "SMFirstPayPack"}}) {
+    Staged(page, [&](Driver& game) {
+      const Ref<Node> group = game.Find(fmt::format("{}/Root/ZJ/RewardGroup", window));
+      ASSERT_TRUE(group) << page;
+      const Rect place = NodeSearch::ScreenArea(*group);
+      std::optional<Rect> goods;
+      for (const char* row : {"Top", "Down"}) {
+        const Ref<Node> line = group->Child(row);
+        if (!NodeSearch::IsVisible(*line)) continue;
+        for (const Ref<Node>& good : line->Children()) {
+          const Rect area = NodeSearch::ScreenArea(*good->Child("Bg"));
+          goods = goods ? goods->Union(area) : area;
+        }
+      }
+      ASSERT_TRUE(goods) << page;
+      EXPECT_GE(goods->height, place.height * 2 / 3)
+          << page << ": the goods stand " << goods->height << " of " << place.height << " pixels high";
+      EXPECT_NEAR(goods->y + goods->height / 2, place.y + place.height / 2, place.height / 10) << page;
+      EXPECT_TRUE(Holds(place, *goods, -2)) << page << ": the goods reach out of their place";
+    });
+  }
+}
+
 // A shop's list, scrolled, starts below the awning and its ribbon: between the scallops the backdrop shows, not the
 // cards under it, and no card's tag lies behind the title.
 class ShopScrolled : public testing::TestWithParam<std::tuple<std::pair<int, int>, std::string>> {};

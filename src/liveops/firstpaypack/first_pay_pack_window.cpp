@@ -28,6 +28,8 @@ constexpr float kDropSeconds = 0.2f;
 constexpr float kDropStagger = 0.1f;
 constexpr float kBadgeSeconds = 0.3f;
 constexpr int kExtraSlots = 4;
+// The tiles of a lone row grow by so much, to fill the place of the two rows.
+constexpr float kLoneRowScale = 1.6f;
 
 RowPtr<FirstPayPack::Pack> TilePack() {
   FirstPayPackConfigHandle& handle = FirstPayPackConfigHandle::Instance();
@@ -81,6 +83,7 @@ bool FirstPayPackController::CanShowUI() {
 
 void FirstPayPackWindow::PrivateAwake() {
   _tempItem = ResourcesManager::Instance().LoadResource<Layout>(std::string(_traits.itemLayout));
+  _topRowAt = Child("Root/ZJ/RewardGroup/Top")->LocalPosition();
   OnClick("Root/PayButton", [this] { OnPay(); });
   OnClick("Root/CloseButton", [this] { OnClose(); });
 }
@@ -114,6 +117,11 @@ void FirstPayPackWindow::InitViewInfo() {
   downRow->DestroyChildren();
   topRow->SetActive(true);
   downRow->SetActive(items.size() > 2);
+  // One or two goods stand in one row in the middle of the goods' place, larger, where the lower row's half of it would
+  // stand empty.
+  const bool lone = items.size() <= 2;
+  topRow->SetLocalPosition(lone ? Vec3(_topRowAt.x, 0, _topRowAt.z) : _topRowAt);
+  topRow->SetLocalScale(Vec3(lone ? kLoneRowScale : 1));
   for (int i = 0; i < static_cast<int>(items.size()); ++i) MakeItem(i < top ? topRow.Get() : downRow.Get(), items[i]);
 
   const auto label = [&](std::string_view badge, int value) {

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/core/wiring.h"
 #include "engine/tweens/tween.h"
 #include "framework/events/event_dispatcher.h"
@@ -57,6 +58,8 @@ class FirstPayPackWindow : public UIWindowController {
 
   const FirstPayPackWindowTraits& _traits;
   std::shared_ptr<Layout> _tempItem;
+  // Where the layout sets the top row, above the lower one.
+  Vec3 _topRowAt{0};
   RowPtr<FirstPayPack::Pack> _curPack;
   std::vector<Tween> _tweens;
   bool _isPlayingAnim = false;
