@@ -8,7 +8,7 @@
 #include "modes/screw/activities/adwheel/ad_wheel_windows.h"
 #include "modes/screw/activities/adwheel/sm_ad_wheel_reward_model.h"
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
-#include "modes/screw/screens/activity_ports.h"
+#include "modes/screw/screens/base/activity_ports.h"
 #include "network/api_manager.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/records/storage_sm_home.h"

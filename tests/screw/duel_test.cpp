@@ -10,7 +10,7 @@
 #include "framework/events/game_events.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "modes/screw/activities/duel/screw_duel.h"
-#include "modes/screw/screens/activity_ports.h"
+#include "modes/screw/screens/base/activity_ports.h"
 #include "network/api_manager.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/storage_screw_match.h"

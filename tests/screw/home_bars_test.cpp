@@ -23,7 +23,7 @@
 #include "modes/screw/core/configs/config_mgr.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/framework/game_global.h"
-#include "modes/screw/screens/activity_ports.h"
+#include "modes/screw/screens/base/activity_ports.h"
 #include "modes/screw/screens/home/entrance_ctrl.h"
 #include "modes/screw/screens/home/screw_side_bars.h"
 #include "modes/screw/screens/home/sm_aux_item_base.h"

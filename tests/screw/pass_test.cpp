@@ -14,7 +14,7 @@
 #include "modes/screw/activities/pass/screw_pass.h"
 #include "modes/screw/core/configs/screw_global_config.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
-#include "modes/screw/screens/activity_ports.h"
+#include "modes/screw/screens/base/activity_ports.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
 #include "storage/records/storage_screw_match.h"
 #include "support/live_test.h"

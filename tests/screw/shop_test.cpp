@@ -5,7 +5,7 @@
 #include "engine/canvas/image.h"
 #include "framework/utils/time_utils.h"
 #include "modes/screw/core/configs/screw_global_config.h"
-#include "modes/screw/screens/activity_ports.h"
+#include "modes/screw/screens/base/activity_ports.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
 #include "modes/screw/screens/shop/screw_shop_window.h"
 #include "shop/iap/iap_manager.h"

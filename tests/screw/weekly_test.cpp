@@ -4,7 +4,7 @@
 #include "engine/canvas/controls/slider.h"
 #include "engine/tweens/tween.h"
 #include "modes/screw/activities/weekly/weekly_challenge.h"
-#include "modes/screw/screens/activity_ports.h"
+#include "modes/screw/screens/base/activity_ports.h"
 #include "network/api_manager.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/records/storage_sm_home.h"

@@ -10,7 +10,6 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "modes/screw/activities/adwheel/ad_wheel_windows.h"
-#include "modes/screw/activities/helper/sm_activity_helper.h"
 #include "modes/screw/core/configs/ab_test_manager_screw.h"
 #include "modes/screw/core/configs/screw_global_config.h"
 #include "network/analytics/game_bi_manager.h"

@@ -16,7 +16,7 @@
 #include "modes/screw/activities/adwheel/sm_ad_wheel_reward_model.h"
 #include "modes/screw/activities/dailysign/daily_sign_window.h"
 #include "modes/screw/core/utils/client_utils.h"
-#include "modes/screw/screens/activity_ports.h"
+#include "modes/screw/screens/base/activity_ports.h"
 #include "network/analytics/game_bi_manager.h"
 #include "network/server_time.h"
 #include "storage/records/storage_screw_match.h"

@@ -10,7 +10,7 @@
 #include "modes/screw/activities/helper/sm_activity_helper.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/screw/core/utils/client_utils.h"
-#include "modes/screw/screens/activity_ports.h"
+#include "modes/screw/screens/base/activity_ports.h"
 #include "modes/screw/screens/level/level_common.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/activities/storage_activity.h"

@@ -2,7 +2,7 @@
 
 #include "app/scenes/scene_fsm.h"
 #include "liveops/firstpaypack/first_pay_pack_config.h"
-#include "modes/screw/screens/activity_ports.h"
+#include "modes/screw/screens/base/activity_ports.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
 #include "ui/windows/home_popup_queue.h"
 #include "ui/windows/window_names.h"

@@ -4,7 +4,7 @@
 #include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "modes/screw/activities/adwheel/ad_wheel_windows.h"
-#include "modes/screw/screens/activity_ports.h"
+#include "modes/screw/screens/base/activity_ports.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 

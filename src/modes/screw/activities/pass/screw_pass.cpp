@@ -18,8 +18,9 @@
 #include "liveops/core/config_hub/config_module.h"
 #include "modes/screw/activities/helper/sm_activity_helper.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
-#include "modes/screw/screens/activity_ports.h"
+#include "modes/screw/screens/base/activity_ports.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
+#include "modes/screw/screens/shop/screw_shop_window.h"
 #include "storage/records/activities/storage_activity.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localize_text.h"
@@ -59,10 +60,10 @@ const PassTraits kScrewPass{
     .goldPassProductType = static_cast<int>(StoreProductType::ActivityBattlePass),
     .winPreference = "TileResult_Win",
     .homeEvent = Game::M3GameEvent::M3_GAME_BACKHOMED,
-    .events = {.bought = "ActivityBuyGoldenPassSuccess",
+    .events = {.bought = kGoldPassBoughtEvent,
                .claimed = "ActivityClaimedGoldenPassReward",
                .progress = "RefBattlePassProgressBar",
-               .buyFailed = "SMActivityBuyGoldenPassFail"},
+               .buyFailed = kGoldPassBuyFailedEvent},
     .layouts = {.main = "ScrewExport/ScrewMatch/Activities/SMBattlePass/Prefabs/UIBattlePassMain",
                 .cell = "ScrewExport/ScrewMatch/Activities/SMBattlePass/Prefabs/UIBattlePassItem",
                 .help = "ScrewExport/ScrewMatch/Activities/SMBattlePass/Prefabs/UIBattlePassPermit",

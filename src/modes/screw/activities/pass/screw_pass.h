@@ -9,8 +9,6 @@
 #include "liveops/battle_pass/pass_reward_cell.h"
 #include "liveops/battle_pass/pass_traits.h"
 #include "liveops/battle_pass/pass_windows.h"
-#include "shop/ports.h"
-#include "shop/window/shop_cells.h"
 #include "ui/windows/ui_window.h"
 
 namespace velmora {
@@ -83,15 +81,6 @@ class UIBattlePassBuyRewardController : public UIWindowController {
 class UIReviveGoldPass : public Component {
  public:
   static constexpr auto kPath = "ScrewExport/ScrewMatch/Activities/SMBattlePass/Prefabs/UIReviveGoldPass";
-};
-
-// The gold pass's cell in the screw store: its price, and the way to the pass's purchase window. It hides once the
-// gold pass is bought.
-inline Port<PassShopPort> screwPassShop{"ScrewPassShop"};
-class UIActivityBattlePassShopItem : public ShopPassCell {
- public:
-  static constexpr auto kPath = "ScrewExport/ScrewMatch/Activities/SMBattlePass/Prefabs/UIShopGoldPass";
-  UIActivityBattlePassShopItem() : ShopPassCell(screwPassShop, kScrewPass.events.bought, kScrewPass.events.buyFailed) {}
 };
 
 // Its activity, config module, windows, home popup, lives' cap and the offers of the failure window and the store.

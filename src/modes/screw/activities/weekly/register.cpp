@@ -4,7 +4,7 @@
 #include "engine/layout/layout.h"
 #include "modes/screw/activities/weekly/weekly_challenge.h"
 #include "modes/screw/activities/weekly/weekly_views.h"
-#include "modes/screw/screens/activity_ports.h"
+#include "modes/screw/screens/base/activity_ports.h"
 #include "ui/windows/home_popup_queue.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_window.h"

@@ -14,7 +14,7 @@
 #include "framework/utils/common_time.h"
 #include "modes/screw/core/configs/config_mgr.h"
 #include "modes/screw/core/framework/game_global.h"
-#include "modes/screw/screens/activity_ports.h"
+#include "modes/screw/screens/base/activity_ports.h"
 #include "storage/records/storage_home.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"

@@ -8,6 +8,7 @@
 #include "engine/scene/node.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/game_events.h"
+#include "modes/screw/screens/base/entrance_type.h"
 
 namespace velmora {
 class BaseEvent;
@@ -15,8 +16,6 @@ class LocalizeTextMeshProUGUI;
 }  // namespace velmora
 
 namespace velmora::ScrewScripts {
-
-enum class EntranceType { AdRemove = 1, AdRemovePack = 2, Mail = 3, DailySign = 4, EmailBind = 5 };
 
 // One fixed button of the screw home: made from its layout under its column, shown by its own rule.
 class EntranceDataBase : public std::enable_shared_from_this<EntranceDataBase> {

@@ -5,7 +5,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/utils/client_utils.h"
-#include "modes/screw/screens/activity_ports.h"
+#include "modes/screw/screens/base/activity_ports.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "storage/records/shop_records.h"
 #include "storage/records/storage_sm_home.h"

@@ -4,7 +4,7 @@
 #include "framework/events/event_enum.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/sidebars/aux_item_base.h"
-#include "modes/screw/screens/activity_ports.h"
+#include "modes/screw/screens/base/activity_ports.h"
 
 namespace velmora::ScrewScripts {
 

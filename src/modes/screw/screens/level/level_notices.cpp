@@ -1,6 +1,6 @@
 #include "modes/screw/screens/level/level_notices.h"
 
-#include "modes/screw/screens/activity_ports.h"
+#include "modes/screw/screens/base/activity_ports.h"
 
 #include "assets/resources_manager.h"
 #include "engine/animation/animator.h"

@@ -19,7 +19,7 @@
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/screw/core/utils/client_utils.h"
 #include "modes/screw/core/utils/small_tools.h"
-#include "modes/screw/screens/activity_ports.h"
+#include "modes/screw/screens/base/activity_ports.h"
 #include "modes/screw/screens/level/level_common.h"
 #include "modes/screw/screens/level/quit_windows.h"
 #include "modes/screw/screens/level/ui_game_controller.h"

@@ -13,7 +13,7 @@
 #include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/screw/core/utils/client_utils.h"
-#include "modes/screw/screens/activity_ports.h"
+#include "modes/screw/screens/base/activity_ports.h"
 #include "modes/screw/screens/level/level_common.h"
 #include "modes/screw/screens/level/level_notices.h"
 #include "network/analytics/game_bi_manager.h"

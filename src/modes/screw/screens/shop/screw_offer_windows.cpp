@@ -15,7 +15,7 @@
 #include "framework/utils/time_utils.h"
 #include "modes/screw/core/configs/screw_global_config.h"
 #include "modes/screw/core/utils/client_utils.h"
-#include "modes/screw/screens/home/entrance_ctrl.h"
+#include "modes/screw/screens/base/entrance_type.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
 #include "network/analytics/game_bi_manager.h"
 #include "sdk/ad_config/ad_config_handle.h"

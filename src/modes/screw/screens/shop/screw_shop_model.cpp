@@ -14,7 +14,7 @@
 #include "modes/screw/core/configs/screw_global_config.h"
 #include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/utils/client_utils.h"
-#include "modes/screw/screens/activity_ports.h"
+#include "modes/screw/screens/base/activity_ports.h"
 #include "network/analytics/game_bi_manager.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ads/ad_sub_system.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "shop/window/shop_cells.h"
@@ -36,6 +37,18 @@ class UINoAdsItem : public ShopCell {
   void Refresh();
 
   std::vector<RowPtr<velmora::TableShop>> rows;
+};
+
+// The gold pass's cell in the screw store: its price, and the way to the pass's purchase window. It hides once the
+// gold pass is bought.
+inline Port<PassShopPort> screwPassShop{"ScrewPassShop"};
+// What the screw pass raises when its gold pass is bought, and when the purchase fails.
+inline constexpr std::string_view kGoldPassBoughtEvent = "ActivityBuyGoldenPassSuccess";
+inline constexpr std::string_view kGoldPassBuyFailedEvent = "SMActivityBuyGoldenPassFail";
+class UIActivityBattlePassShopItem : public ShopPassCell {
+ public:
+  static constexpr auto kPath = "ScrewExport/ScrewMatch/Activities/SMBattlePass/Prefabs/UIShopGoldPass";
+  UIActivityBattlePassShopItem() : ShopPassCell(screwPassShop, kGoldPassBoughtEvent, kGoldPassBuyFailedEvent) {}
 };
 
 }  // namespace velmora::ScrewScripts

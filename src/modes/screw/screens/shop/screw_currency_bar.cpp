@@ -1,4 +1,4 @@
-#include "modes/screw/screens/home/screw_currency_bar.h"
+#include "modes/screw/screens/shop/screw_currency_bar.h"
 
 #include "app/scenes/scene_fsm.h"
 #include "engine/canvas/button.h"
