@@ -9,7 +9,7 @@
 #include "engine/render/rendering.h"
 #include "engine/render/screen.h"
 #include "engine/scene/frame_notes.h"
-#include "modes/triplematch/core/boosts/match_purchase_boost_system.h"
+#include "modes/triplematch/core/level/match_purchase_boost_system.h"
 #include "modes/triplematch/screens/level/collect_item_view.h"
 #include "modes/triplematch/screens/level/result_windows.h"
 #include "modes/triplematch/screens/level/revive_windows.h"

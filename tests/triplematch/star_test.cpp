@@ -2,8 +2,8 @@
 
 #include "drive/driver.h"
 #include "economy/economy_test.h"
-#include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/stars/star_currency.h"
+#include "modes/triplematch/core/states/rc_states.h"
 #include "modes/triplematch/screens/register.h"
 
 namespace velmora {

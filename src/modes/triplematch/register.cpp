@@ -11,14 +11,14 @@
 #include "modes/triplematch/activities/recharge/rc_recharge_model.h"
 #include "modes/triplematch/core/boosts/match_boost_system.h"
 #include "modes/triplematch/core/boosts/match_level_boost_system.h"
-#include "modes/triplematch/core/boosts/match_purchase_boost_system.h"
 #include "modes/triplematch/core/collector/rc_co_system.h"
 #include "modes/triplematch/core/config/tmatch_level_config.h"
 #include "modes/triplematch/core/env/match_env_system.h"
-#include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/items/match_item_system.h"
+#include "modes/triplematch/core/level/match_purchase_boost_system.h"
 #include "modes/triplematch/core/level/match_state_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/core/states/rc_states.h"
 #include "modes/triplematch/core/windows/rc_item_view.h"
 #include "modes/triplematch/core/windows/rc_popup_bg_click.h"
 #include "modes/triplematch/core/windows/ui_tmatch_notice.h"
@@ -36,6 +36,14 @@
 
 namespace velmora {
 namespace {
+
+// An item resting in the bar sits in the slot that the bar gives it, where the scene put that slot.
+struct BarSeats : RcBarSeatsPort {
+  std::optional<Vec3> SeatOf(const RcBaseItem& item) const override {
+    if (!RcCoSystem::HasInstance() || !MatchEnvSystemTM::HasInstance()) return std::nullopt;
+    return MatchEnvSystemTM::Instance().CollectorPos[RcCoSystem::Instance().GetItemIndex(&item)];
+  }
+};
 
 // The 3D mode's face: its home, which it enters and leaves, and the level it is at; the windows that its bars lead
 // to; its activities that award avatars; and what the shop asks of its store when one of its rows is paid.
@@ -128,6 +136,7 @@ void RegisterTripleMatch() {
   rcLevelFrameworkSystems.Fill("MatchItemSystemTM",
                                [](RcSubSystemMgr& manager) { manager.AddSubSystem<MatchItemSystemTM>(); });
   rcLevelFrameworkSystems.Fill("RcCoSystem", [](RcSubSystemMgr& manager) { manager.AddSubSystem<RcCoSystem>(); });
+  rcBarSeats.Emplace<BarSeats>();
   rcLevelFrameworkSystems.Fill("MatchStateSystemTM",
                                [](RcSubSystemMgr& manager) { manager.AddSubSystem<MatchStateSystemTM>(); });
   rcLevelFrameworkSystems.Fill("MatchBoostSystemTM",

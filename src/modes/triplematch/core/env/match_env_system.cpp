@@ -12,8 +12,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "framework/core/debug_util.h"
 #include "framework/scene/backdrop.h"
-#include "modes/triplematch/core/fsm/camera_manager_tm.h"
-#include "modes/triplematch/core/items/match_item_system.h"
+#include "modes/triplematch/core/env/camera_manager_tm.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "services/screens/ui_utils.h"
 #include "ui/windows/ui_root.h"
@@ -235,10 +234,8 @@ std::optional<float> MatchEnvSystemTM::TopWallTilt(float totalVolume, float floo
   return -10 - 3 * std::min(ratio - 2.8f, 1.f);
 }
 
-void MatchEnvSystemTM::OnItemsCreate() {
-  if (!sceneInstant || !MatchItemSystemTM::HasInstance()) return;
-  float total = 0;
-  for (const auto& item : MatchItemSystemTM::Instance().Items()) total += item->GetVolume();
+void MatchEnvSystemTM::OnItemsCreate(float total) {
+  if (!sceneInstant) return;
   const float area = (SceneBoundMax.x - SceneBoundMin.x) * (SceneBoundMax.z - SceneBoundMin.z);
   DebugUtil::Log("Operate envTop envStandardVolume : {0}; totalVolume : {1}; radio : {2}", area, total,
                  area > 0 ? total / area : 0.f);

@@ -33,8 +33,8 @@ class MatchEnvSystemTM : public GlobalSystemTM<MatchEnvSystemTM>, public IInitab
 
   void Init() override;
   void Release() override;
-  // The level's items all exist: a crowded floor leans the top wall back.
-  void OnItemsCreate();
+  // The level's items all exist, of that volume together: a crowded floor leans the top wall back.
+  void OnItemsCreate(float totalVolume);
   // The screen has changed its shape mid-level: the walls stand again where the interface's markers now are, and the
   // board and the lawn follow them.
   void Refit();

@@ -114,6 +114,12 @@ void MatchItemSystemTM::Explode(Vec3 position) {
   for (const auto& item : _items) item->Explode(position, 450, 1);
 }
 
+float MatchItemSystemTM::TotalVolume() const {
+  float total = 0;
+  for (const RcItemPtr& item : _items) total += item->GetVolume();
+  return total;
+}
+
 bool MatchItemSystemTM::PileAtRest() const {
   using State = RcBaseItem::OperStateType;
   return std::ranges::all_of(_items, [](const RcItemPtr& item) {

@@ -23,6 +23,8 @@ class MatchItemSystemTM : public GlobalSystemTM<MatchItemSystemTM>, public IInit
 
   // In creation order: lying, flying or in the bar.
   const std::vector<RcItemPtr>& Items() const { return _items; }
+  // The volume of the pile's items together.
+  float TotalVolume() const;
   const std::vector<RcItemPtr>& CollectedItems() const { return _collectItems; }
 
   // Reads the models of the layout's kinds, with the meshes and effects that they name, on other threads, so that the

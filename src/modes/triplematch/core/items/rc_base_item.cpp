@@ -11,7 +11,6 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/solid_renderer.h"
 #include "framework/core/debug_util.h"
-#include "modes/triplematch/core/collector/rc_co_system.h"
 #include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/look/item_look.h"
 
@@ -289,8 +288,10 @@ void RcBaseItem::Pump(Channel channel) {
 }
 
 void RcBaseItem::StartBobbing() {
-  if (!_obj || !RcCoSystem::HasInstance() || !MatchEnvSystemTM::HasInstance()) return;
-  const Vec3 slot = MatchEnvSystemTM::Instance().CollectorPos[RcCoSystem::Instance().GetItemIndex(this)];
+  if (!_obj) return;
+  const std::optional<Vec3> seat = rcBarSeats->SeatOf(*this);
+  if (!seat) return;
+  const Vec3 slot = *seat;
   _obj->SetPosition(slot);
   _moveLoopTween.Kill();
   _moveLoopTween = Tweens::Move(_obj, slot - Vec3(0, 0.2f, 0), 1).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "engine/core/math.h"
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
+#include "engine/core/wiring.h"
 #include "engine/scene/node.h"
 #include "engine/tweens/ease.h"
 #include "engine/tweens/tween.h"
@@ -18,6 +20,16 @@
 namespace velmora {
 
 class Rigidbody;
+
+class RcBaseItem;
+
+// Where an item resting in the bar sits: its slot there, while the bar and the scene are up. The mode fills it with
+// the bar's.
+struct RcBarSeatsPort {
+  virtual ~RcBarSeatsPort() = default;
+  virtual std::optional<Vec3> SeatOf(const RcBaseItem& item) const { return std::nullopt; }
+};
+inline Port<RcBarSeatsPort> rcBarSeats{"RcBarSeats"};
 
 // One item of a 3D level: its row, its body in the scene, where it is, and its moves, turns and scalings, each kind
 // played one after the other.

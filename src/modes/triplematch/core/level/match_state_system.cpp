@@ -310,7 +310,8 @@ class RcCreateState : public IMatchBaseState {
     if (MatchStateSystemTM::createItems) co_await MatchStateSystemTM::createItems(*create);
     if (hasItems) {
       RunGuidedStart(create->FsmParsForRc.level);
-      MatchEnvSystemTM::Instance().OnItemsCreate();
+      if (MatchItemSystemTM::HasInstance())
+        MatchEnvSystemTM::Instance().OnItemsCreate(MatchItemSystemTM::Instance().TotalVolume());
       if (settles) co_await SettleOutOfSight(automatic);
       // Left while it settled.
       if (!MatchItemSystemTM::HasInstance()) co_return;

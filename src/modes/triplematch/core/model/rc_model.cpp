@@ -9,13 +9,12 @@
 #include "engine/scene/rect_transform.h"
 #include "framework/core/debug_util.h"
 #include "game/tile/progress/level_data_model.h"
+#include "modes/triplematch/core/config/chest_config.h"
+#include "modes/triplematch/core/config/store_config.h"
 #include "modes/triplematch/core/config/tmatch_level_config.h"
+#include "modes/triplematch/core/config/weekly_config.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/stars/star_currency.h"
-#include "modes/triplematch/meta/chests/chest_config.h"
-#include "modes/triplematch/meta/revive/revive_gift_pack.h"
-#include "modes/triplematch/meta/store/rc_store_model.h"
-#include "modes/triplematch/meta/weekly/weekly_config.h"
 #include "network/analytics/game_bi_manager.h"
 #include "sdk/ads/ad_logic_manager.h"
 #include "sdk/ads/ad_sub_system.h"
@@ -34,14 +33,12 @@ void RcModel::Init() {
   _isInit = true;
   InitBoost();
   TMatchStarCurrencyModel::Instance().Init();
-  TMatchReviveModel::Instance().Init();
 }
 
 void RcModel::Release() {
   if (!_isInit) return;
   _isInit = false;
   TMatchStarCurrencyModel::Instance().Release();
-  TMatchReviveModel::Instance().Release();
 }
 
 StorageActivity& RcModel::StorageTMatch() { return StorageManager::GetStorage<StorageM3Game>()->ActivityData(); }

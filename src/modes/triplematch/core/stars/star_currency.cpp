@@ -8,7 +8,7 @@
 #include "economy/items/item_model.h"
 #include "economy/wallet/resource_id.h"
 #include "modes/triplematch/core/config/tmatch_config.h"
-#include "modes/triplematch/core/fsm/rc_states.h"
+#include "modes/triplematch/core/screens_port.h"
 
 namespace velmora {
 

@@ -7,8 +7,8 @@
 #include "engine/tweens/tween.h"
 #include "framework/core/manager.h"
 #include "framework/events/event_dispatcher.h"
+#include "modes/triplematch/core/config/chest_config.h"
 #include "modes/triplematch/core/windows/rc_item_view.h"
-#include "modes/triplematch/meta/chests/chest_config.h"
 #include "network/analytics/game_bi_manager.h"
 #include "ui/triplematch/ui_window_for_rc_only_controller.h"
 

@@ -27,9 +27,7 @@ class TMatchReviveModel : public Singleton<TMatchReviveModel> {
   static constexpr auto kBuySuccessEvent = "BuyReviveGiftPackSuccess";
   static constexpr int kDefaultGroup = 100;
 
-  // The record is read from the profile at each use, so that a profile loaded anew is the one counted.
-  void Init() {}
-  void Release() {}
+  // Read from the profile at each use, so that a profile loaded anew is the one counted.
   StorageReviveGiftPack_TM& storage() const;
 
   // The row of the player's revive group; looked up again while there is none.

@@ -1,7 +1,6 @@
 #include "modes/triplematch/meta/store/rc_store_model.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "configs/global_config_manager.h"
 #include "economy/fx/res_fly_func.h"
@@ -28,25 +27,6 @@ bool ShowsTheModesHome() {
 }
 
 }  // namespace
-
-void TMStoreConfigManager::tryLoad(std::string_view subModule) {
-  if (subModule != "tmstore") throw std::out_of_range("subModule");
-  _rows.All();
-}
-
-RowPtr<Rc::TMStore> TMStoreConfigManager::GetShopCfgById(int id) {
-  for (const auto& row : TMStoreList()) {
-    if (row->Id == id) return row;
-  }
-  return nullptr;
-}
-
-RowPtr<Rc::TMStore> TMStoreConfigManager::GetShopCfgByShopId(int shopId) {
-  for (const auto& row : TMStoreList()) {
-    if (row->StoreId == shopId) return row;
-  }
-  return nullptr;
-}
 
 const std::vector<RowPtr<TMatchLevel::Store>>& IFRcStoreModel::GetStores() {
   if (!storeList.empty()) return storeList;

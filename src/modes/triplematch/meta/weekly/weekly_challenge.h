@@ -10,7 +10,7 @@
 #include "framework/core/sub_system_tm.h"
 #include "framework/events/base_event.h"
 #include "framework/events/event_dispatcher.h"
-#include "modes/triplematch/meta/weekly/weekly_config.h"
+#include "modes/triplematch/core/config/weekly_config.h"
 
 namespace velmora {
 

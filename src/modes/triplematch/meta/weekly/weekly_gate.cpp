@@ -12,10 +12,10 @@
 #include "engine/timing/time.h"
 #include "framework/utils/time_utils.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/core/screens_port.h"
 #include "modes/triplematch/core/stars/star_currency.h"
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "modes/triplematch/meta/weekly/weekly_windows.h"
-#include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
 #include "network/server_time.h"
 #include "storage/records/activities/triple_match_records.h"
 #include "ui/localization/localization_manager.h"
@@ -201,7 +201,7 @@ void RcWeeklyChallengeGate::AddCollectCnt(int cnt) {
   };
   if (cnt < 1 || !week) return arrive();
   flying = true;
-  ResFlyFunc::Instance().PlayItemAdd(week->CollectItemId, cnt, IFRcRootLevelButton::GetTopView(), arrive);
+  ResFlyFunc::Instance().PlayItemAdd(week->CollectItemId, cnt, tripleMatchScreens->LobbyLevelButtonTop(), arrive);
 }
 
 void RcWeeklyChallengeGate::OnBarFull(TMatchWeeklyChallengeModel::Added added) {

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "engine/core/math.h"
+#include "modes/triplematch/core/config/weekly_config.h"
 #include "modes/triplematch/core/windows/rc_item_view.h"
-#include "modes/triplematch/meta/weekly/weekly_config.h"
 
 namespace velmora {
 

@@ -11,13 +11,12 @@
 #include "framework/utils/utils.h"
 #include "modes/triplematch/core/boosts/match_level_boost_system.h"
 #include "modes/triplematch/core/env/match_env_system.h"
-#include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/items/match_item_system.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/core/states/rc_states.h"
 #include "modes/triplematch/screens/guide/guide_parts.h"
 #include "modes/triplematch/screens/guide/guide_view.h"
-#include "modes/triplematch/screens/level/if_rc_main_controller.h"
 #include "storage/records/activities/storage_activity.h"
 
 namespace velmora {
@@ -70,7 +69,7 @@ const MatchItemSystemTM* LevelPile() {
 
 // A level that has been won or lost stands under its result's window until it is left: no guide of it shows over that.
 bool LevelOver() {
-  return RcSystem::LevelCtl && RcSystem::LevelCtl->LevelData().isSettlement && IFRcMainController::Opened();
+  return RcSystem::LevelCtl && RcSystem::LevelCtl->LevelData().isSettlement && tripleMatchScreens->IsHudOpen();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "modes/triplematch/core/boosts/match_purchase_boost_system.h"
+#include "modes/triplematch/core/level/match_purchase_boost_system.h"
 
 #include "modes/triplematch/core/events.h"
 

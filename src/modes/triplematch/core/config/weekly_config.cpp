@@ -1,4 +1,4 @@
-#include "modes/triplematch/meta/weekly/weekly_config.h"
+#include "modes/triplematch/core/config/weekly_config.h"
 
 #include <stdexcept>
 

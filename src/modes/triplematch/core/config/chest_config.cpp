@@ -1,4 +1,4 @@
-#include "modes/triplematch/meta/chests/chest_config.h"
+#include "modes/triplematch/core/config/chest_config.h"
 
 #include <stdexcept>
 

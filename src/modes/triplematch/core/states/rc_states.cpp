@@ -1,4 +1,4 @@
-#include "modes/triplematch/core/fsm/rc_states.h"
+#include "modes/triplematch/core/states/rc_states.h"
 
 #include "app/scenes/scene_fsm.h"
 #include "assets/resources_manager.h"
