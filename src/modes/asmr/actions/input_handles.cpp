@@ -11,7 +11,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/node.h"
 #include "engine/timing/clock.h"
-#include "modes/asmr/actions/action_base.h"
+#include "modes/asmr/runtime/action_base.h"
 
 namespace velmora::ASMR {
 namespace {

@@ -17,9 +17,7 @@
 #include "framework/utils/utils.h"
 #include "modes/asmr/configs/asmr_config_manager.h"
 #include "modes/asmr/configs/table_rules.h"
-#include "modes/asmr/runtime/asmr_level.h"
-#include "modes/asmr/screens/ui_loading.h"
-#include "network/analytics/game_bi_manager.h"
+#include "modes/asmr/model/ports.h"
 #include "network/api_manager.h"
 #include "platform/device.h"
 #include "storage/records/storage_m3_game.h"
@@ -97,11 +95,10 @@ Ref<Node> Model::AsmrLoadLevelbyLevelId(const Level& row, Node& parent) const {
 
 ASMRLevel* Model::CreateASMRLevel(RowPtr<Level> row, int mapId) {
   if (!row) return nullptr;
-  auto level = std::make_unique<ASMRLevel>(std::move(row), mapId);
-  if (!level->IsRunnable()) {
-    level->Release();
+  std::shared_ptr<ASMRLevel> level = asmrPlay->MakeLevel(std::move(row), mapId);
+  if (!level) {
     CommonUtils::OpenCommonConfirmWindow({.DescString = Localized("UI_ASMR_level_load_fail"), .HasCloseButton = false});
-    UILoading::Open(UILoading::LoadingType::Leave, [] {});
+    asmrPlay->OpenLeaving();
     return nullptr;
   }
   _asmr_Level = std::move(level);
@@ -110,12 +107,8 @@ ASMRLevel* Model::CreateASMRLevel(RowPtr<Level> row, int mapId) {
 
 void Model::DestoryASMRLevel() {
   if (!_asmr_Level) return;
-  ASMRLevelContext& context = _asmr_Level->LevelContext();
-  GameBIManager::Instance().SendGameEvent(
-      GameEventType::GameEventAsmrExitLevel, std::to_string(context.LevelConfig().Id),
-      std::to_string(context.GetCurrentCompltete()), context.IsFinishedAllStep() ? "" : "Foce Exit");
-  const std::unique_ptr<ASMRLevel> level = std::move(_asmr_Level);
-  level->Release();
+  const std::shared_ptr<ASMRLevel> level = std::move(_asmr_Level);
+  asmrPlay->EndLevel(*level);
 }
 
 // ---- records
@@ -295,9 +288,7 @@ void Model::EnterAsmrGame(int levelId) {
   EnterAsmrGame(row);
 }
 
-void Model::EnterAsmrGame(RowPtr<Level> row) {
-  UILoading::Open(UILoading::LoadingType::Enter, [] {}, std::move(row));
-}
+void Model::EnterAsmrGame(RowPtr<Level> row) { asmrPlay->OpenEntering(std::move(row)); }
 
 // ---- sound
 

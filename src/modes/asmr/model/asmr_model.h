@@ -146,7 +146,7 @@ class Model : public Singleton<Model> {
   int PlayedLevelCount() const;
   void Remember(std::string_view name, int audioId);
 
-  std::unique_ptr<ASMRLevel> _asmr_Level;
+  std::shared_ptr<ASMRLevel> _asmr_Level;
   std::map<std::string, int, std::less<>> _soundDic;
   std::map<std::string, std::string, std::less<>> _videoURLMap;
 };

@@ -9,18 +9,16 @@
 #include "engine/scene/node.h"
 #include "engine/timing/time.h"
 #include "framework/core/debug_util.h"
-#include "modes/asmr/actions/action_base.h"
 #include "modes/asmr/model/asmr_model.h"
+#include "modes/asmr/runtime/action_base.h"
 #include "modes/asmr/runtime/guide_hand.h"
-#include "modes/asmr/screens/ui_asmr_finish_controller.h"
-#include "modes/asmr/screens/ui_level_controller.h"
-#include "modes/asmr/screens/ui_loading.h"
+#include "modes/asmr/runtime/level_behaviours.h"
+#include "modes/asmr/runtime/level_windows_port.h"
 #include "network/analytics/game_bi_manager.h"
 #include "storage/copies_taken.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "ui/audio/haptics.h"
-#include "ui/windows/common_animation.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
 
@@ -247,7 +245,7 @@ ASMRLevel::ASMRLevel(RowPtr<Level> levelConfig, int currentMapId)
   _timer->Start(now);
   _tweenManager = std::make_unique<TweenManager>(now);
   _runnable = true;
-  UILevelController::Open(*this);
+  asmrLevelWindows->OpenHud(*this);
   RunStep();
   HapticsManager::Init();
   const auto& info = _levelContext.CurrentSLevelInfo();
@@ -300,7 +298,6 @@ void ASMRLevel::Release() {
 }
 
 void ASMRLevel::OnCurrentStepFinished() {
-  const Ref<UILevelController> window = UILevelController::GetWindow();
   _levelContext.NextStep();
   const auto& info = _levelContext.CurrentSLevelInfo();
   const int steps = static_cast<int>(_levelContext.StepList().size());
@@ -308,7 +305,7 @@ void ASMRLevel::OnCurrentStepFinished() {
     const int index = _levelContext.StepIndex();
     const int complete = std::min(100, steps == 0 ? 0 : index * 100 / steps);
     if (info && !info->IsFinished() && info->MaxComplete() < complete) info->SetMaxComplete(complete);
-    if (window) window->GoToNextStep(index, complete);
+    asmrLevelWindows->GoToNextStep(index, complete);
     if (_curStepFacade) _curStepFacade->Stop();
     RunStep();
     return;
@@ -321,7 +318,7 @@ void ASMRLevel::OnCurrentStepFinished() {
     info->SetIsFinished(true);
     info->SetMaxComplete(100);
   }
-  if (window) window->SetFinishLevel();
+  asmrLevelWindows->SetFinishLevel();
 }
 
 void ASMRLevel::DebugFinishedCurrentLevel() {
@@ -332,7 +329,7 @@ void ASMRLevel::DebugFinishedCurrentLevel() {
     info->SetIsFinished(true);
     info->SetMaxComplete(100);
   }
-  if (const Ref<UILevelController> window = UILevelController::GetWindow()) window->SetFinishLevel();
+  asmrLevelWindows->SetFinishLevel();
 }
 
 void ASMRLevel::VibrationShort() {
@@ -352,20 +349,11 @@ std::string ASMRLevel::GetVideoURL(std::string_view videoName, bool useSD) {
   return Model::Instance().GetVideoURL(_levelContext.LevelConfig(), videoName, useSD);
 }
 
-void ASMRLevel::ShowProgressBar(bool show) {
-  if (const Ref<UILevelController> window = UILevelController::GetWindow()) {
-    window->ShowProgressBar(show);
-    window->OnProgressChanged(0);
-  }
-}
+void ASMRLevel::ShowProgressBar(bool show) { asmrLevelWindows->ShowProgressBar(show); }
 
-void ASMRLevel::ShowPinchHint(bool show) {
-  if (const Ref<UILevelController> window = UILevelController::GetWindow()) window->ShowPinchHint(show);
-}
+void ASMRLevel::ShowPinchHint(bool show) { asmrLevelWindows->ShowPinchHint(show); }
 
-void ASMRLevel::UpdateProgress(float value) {
-  if (const Ref<UILevelController> window = UILevelController::GetWindow()) window->OnProgressChanged(value);
-}
+void ASMRLevel::UpdateProgress(float value) { asmrLevelWindows->OnProgressChanged(value); }
 
 Ref<Node> ASMRLevel::EndingShowBegin(uint64_t& animTime) {
   UIManager::Instance().CloseWindow(UINameConst::UINotice, true);
@@ -378,17 +366,12 @@ Ref<Node> ASMRLevel::EndingShowBegin(uint64_t& animTime) {
       if (const Ref<Camera> view = camera->Get<Camera>()) SpreadTheRoom(*copy, *view, view->OrthographicSize());
     }
   }
-  const Ref<UIASMRFinishController> window = UIASMRFinishController::Open();
-  float seconds = 0;
-  if (window) {
-    Animator* animator = window->OwnNode().Get<Animator>().Get();
-    seconds = CommonUtils::GetAnimTime(animator, "01") + CommonUtils::GetAnimTime(animator, "02");
-  }
+  const float seconds = asmrLevelWindows->OpenEnding();
   animTime = static_cast<uint64_t>(seconds * 1000.0f) + 1;
   return copy;
 }
 
-void ASMRLevel::EndingShowEnd() { UIASMRFinishController::Close(); }
+void ASMRLevel::EndingShowEnd() { asmrLevelWindows->CloseEnding(); }
 
 int ASMRLevel::ScreenHeight() const { return Screen::Height(); }
 

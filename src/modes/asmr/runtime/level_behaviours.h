@@ -5,6 +5,9 @@
 // Behaviours that a care level's objects carry in their layouts.
 namespace velmora::ASMR {
 
+// Marks the camera of a care level.
+class ASMRCanmera : public Component {};
+
 // Shows its object smaller on a tablet-shaped screen.
 class AdjustPadRoot : public Component {
  public:

@@ -11,9 +11,6 @@ class Text;
 
 namespace velmora::ASMR {
 
-// Marks the camera of a care level.
-class ASMRCanmera : public Component {};
-
 // The one way into a care level and back home, and the full-screen cover that the way home lifts once the level's
 // windows have gone.
 // No flow of the game opens this window: see "What play does not open" in docs/architecture.md.

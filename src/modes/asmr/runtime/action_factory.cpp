@@ -1,5 +1,5 @@
 #include "framework/core/debug_util.h"
-#include "modes/asmr/actions/action_kinds.h"
+#include "modes/asmr/runtime/action_base.h"
 
 namespace velmora::ASMR::ASMRActionFactory {
 
@@ -7,8 +7,7 @@ std::shared_ptr<ActionBase> CreateAction(const std::shared_ptr<ASMRCustomerTimeL
                                          ASMRLevel& asmrLevel, RowPtr<ASMRAction> actionConfig,
                                          bool isNeedWaitFinished) {
   try {
-    for (ActionKinds::Maker make :
-         {&ActionKinds::MakeScripted, &ActionKinds::MakeGesture, &ActionKinds::MakeShowAndVideo}) {
+    for (const ActionMaker make : actionKinds.Filled()) {
       if (auto action = make(timeLineFacade, asmrLevel, actionConfig, isNeedWaitFinished)) return action;
     }
   } catch (const ActionDataError& error) {

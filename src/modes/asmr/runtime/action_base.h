@@ -8,6 +8,7 @@
 #include "configs/table.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/wiring.h"
 #include "modes/asmr/configs/asmr_rows.h"
 
 namespace velmora {
@@ -95,6 +96,12 @@ class CustomerAction : public ActionBase {
  public:
   using ActionBase::ActionBase;
 };
+
+// Makes an action of its own kinds from a row, and null for a row of another kind.
+using ActionMaker = std::shared_ptr<ActionBase> (*)(const std::shared_ptr<ASMRCustomerTimeLineFacade>& run,
+                                                    ASMRLevel& level, RowPtr<ASMRAction> row, bool wait);
+// The makers of each group of kinds, asked in this order; the groups of the mode's actions fill them.
+inline Slots<ActionMaker> actionKinds{"AsmrActionKinds", {"Scripted", "Gesture", "ShowAndVideo"}};
 
 namespace ASMRActionFactory {
 

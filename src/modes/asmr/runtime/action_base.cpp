@@ -1,4 +1,4 @@
-#include "modes/asmr/actions/action_base.h"
+#include "modes/asmr/runtime/action_base.h"
 
 #include "engine/core/numbers.h"
 #include "engine/scene/node.h"
