@@ -43,6 +43,7 @@
 #include "liveops/core/config_hub/config_hub_manager.h"
 #include "main/launch.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/core/stars/star_currency.h"
 #include "network/api_manager.h"
 #include "network/server_time.h"
 #include "platform/ads/ad_network.h"
@@ -180,9 +181,10 @@ Driver::~Driver() {
   ScriptedDevice::Use();
   // What the drive scripted of the ad network, such as every ad watched unseen, is its own too.
   _putBackAdNetwork();
-  // And the 3D mode's model, which sets itself up once: its star count listened on this start's event bus, so a later
-  // start would never pay a won level's stars, and its lobby's popups would wait for them without end.
+  // And the 3D mode's model and its star count, which set themselves up once: the count listened on this start's event
+  // bus, so a later start would never pay a won level's stars, and its lobby's popups would wait for them without end.
   RcModel::Instance().Release();
+  TMatchStarCurrencyModel::Instance().Release();
   EngineErrors::Contain("Noting the time", [this] { NoteTheTime(); });
 }
 

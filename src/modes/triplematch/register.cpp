@@ -18,6 +18,7 @@
 #include "modes/triplematch/core/level/match_purchase_boost_system.h"
 #include "modes/triplematch/core/level/match_state_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/core/stars/star_currency.h"
 #include "modes/triplematch/core/states/rc_states.h"
 #include "modes/triplematch/core/windows/rc_item_view.h"
 #include "modes/triplematch/core/windows/rc_popup_bg_click.h"
@@ -155,7 +156,10 @@ void RegisterTripleMatch() {
     prepare->FsmParsForRc = enterParam;
     RequestLevelState(TcStateTypes::Prepare, prepare);
   });
-  loadConfigSteps.Fill("RcModel", [] { RcModel::Instance().Init(); });
+  loadConfigSteps.Fill("RcModel", [] {
+    RcModel::Instance().Init();
+    TMatchStarCurrencyModel::Instance().Init();
+  });
 
   RegisterMode<TripleMatch>(GameMode::TripleMatch);
   tripleMatchBundles.Emplace<Bundles>();

@@ -1,5 +1,4 @@
 #include "modes/triplematch/core/model/rc_model.h"
-#include "modes/triplematch/core/stars/star_currency.h"
 
 #include "app/scenes/scene_fsm.h"
 #include "assets/resources_manager.h"
@@ -14,7 +13,6 @@
 #include "modes/triplematch/core/config/tmatch_level_config.h"
 #include "modes/triplematch/core/config/weekly_config.h"
 #include "modes/triplematch/core/level/rc_system.h"
-#include "modes/triplematch/core/stars/star_currency.h"
 #include "network/analytics/game_bi_manager.h"
 #include "sdk/ads/ad_logic_manager.h"
 #include "sdk/ads/ad_sub_system.h"
@@ -32,13 +30,11 @@ void RcModel::Init() {
   if (_isInit) return;
   _isInit = true;
   InitBoost();
-  TMatchStarCurrencyModel::Instance().Init();
 }
 
 void RcModel::Release() {
   if (!_isInit) return;
   _isInit = false;
-  TMatchStarCurrencyModel::Instance().Release();
 }
 
 StorageActivity& RcModel::StorageTMatch() { return StorageManager::GetStorage<StorageM3Game>()->ActivityData(); }
