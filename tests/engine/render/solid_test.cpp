@@ -1209,8 +1209,8 @@ TEST_F(SolidDrawing, DepthIsWipedOnlyWhereSomethingTestsItAfter) {
 
 // A frame whose 3D things are as they were, while a flat sprite moves over them and a flat mesh that tests their depth
 // blinks behind one, is drawn only within the boxes around what changed, and looks as if drawn whole with nothing
-// kept: the lawn beneath, the things, their shadows and the flat parts over them. A kept thing that moves draws its
-// frame whole, and the picture kept of the things serves the frames after it as before.
+// kept: the lawn beneath, the things, their shadows and the flat parts over them. A kept thing that moves has the
+// picture kept of the things mended, and it serves the frames after it as before.
 TEST_F(SolidDrawing, FramesWhoseThingsStayAreDrawnOnlyWhereTheFlatPartsChanged) {
   const auto staged = StageOverALawn();
   const auto mover = Spawn<SpriteRenderer>();
@@ -1256,8 +1256,14 @@ TEST_F(SolidDrawing, FramesWhoseThingsStayAreDrawnOnlyWhereTheFlatPartsChanged) 
       const bool part =
           noted(inPart[frame].second, "drawn within") && !noted(inPart[frame].second, "drawn whole after all");
       framesInPart += part;
-      if (frame == kThingMoves) EXPECT_FALSE(part) << "a thing moved";
-      if (part) EXPECT_FALSE(noted(inPart[frame].second, "lit things")) << "the kept picture is left as it was";
+      if (frame == kThingMoves) {
+        // Drawn within the boxes, it mends the kept picture where the kept thing was and is; where the frames before
+        // kept no picture, it is drawn whole.
+        if (part)
+          EXPECT_TRUE(noted(inPart[frame].second, "lit things shown from the kept picture mended within the boxes"));
+      } else if (part) {
+        EXPECT_FALSE(noted(inPart[frame].second, "lit things")) << "the kept picture is left as it was";
+      }
     }
     // The window is told to keep its picture through a swap at the first frame that could be drawn in part.
     EXPECT_GE(framesInPart, kFrames - (inWindow ? 5 : 4));
@@ -1269,8 +1275,8 @@ TEST_F(SolidDrawing, FramesWhoseThingsStayAreDrawnOnlyWhereTheFlatPartsChanged) 
 
 // As a tapped thing flies over a pile at rest, a frame is drawn only within the boxes of what moved, where it was and
 // is: the things that stand still come from their kept picture there, and the moving ones, one with its shadow, are
-// lit over it. A kept thing that moves has its frame drawn whole, the picture mended. Each frame, in the window and in
-// a texture, looks as if drawn whole with nothing kept.
+// lit over it. A kept thing that moves has the picture mended once, where it was and is, and its frame drawn within
+// the boxes over it too. Each frame, in the window and in a texture, looks as if drawn whole with nothing kept.
 TEST_F(SolidDrawing, FramesInWhichSomeThingsMoveAreDrawnWithinTheirBoxesOverTheKeptPicture) {
   const auto staged = StageOverALawn();
   const auto bar = Spawn<SpriteRenderer>();
@@ -1320,8 +1326,10 @@ TEST_F(SolidDrawing, FramesInWhichSomeThingsMoveAreDrawnWithinTheirBoxesOverTheK
       }
     }
     EXPECT_GE(overKept, kKeptMoves - 6);
-    EXPECT_FALSE(inPart[kKeptMoves].Noted("lit things shown from the kept picture within the boxes"))
-        << "a kept thing moved";
+    // A kept thing that moves has the picture mended once, and the frame drawn within the boxes over it.
+    EXPECT_TRUE(inPart[kKeptMoves].Noted("lit things shown from the kept picture mended within the boxes"));
+    EXPECT_FALSE(inPart[kKeptMoves].Noted("drawn whole after all"));
+    EXPECT_GT(inPart[kKeptMoves].Covered("kept picture mended in %dx%d").second, 0);
     EXPECT_FALSE(inPart[kKeptMoves - 1].picture.pixels == inPart[kKeptMoves].picture.pixels);
   }
 }

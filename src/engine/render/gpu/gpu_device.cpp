@@ -893,6 +893,7 @@ void GpuDevice::EndFrame() {
   if (_layers && !_partFrame) EndLayers();
   _partFrame = false;
   _partUse = PartUse::Unweighed;
+  _mendedInPart = false;
   _wholeFrameWanted = false;
   _within.reset();
   // Sent on before the wait, which would otherwise carry out on this thread what the driver has queued but not begun.

@@ -127,7 +127,8 @@ class GpuDevice {
   // the frame before drew is drawn afresh within the box, its kept picture left as it was. One whose things moved
   // since (`thingsMoved`), over what lay beneath them before (`beneathAsBefore`), shows those that stand still from
   // their kept picture and draws the rest over it, as a frame drawn whole does, where the picture serves as it stands;
-  // where it would be kept anew or mended, the pass draws nothing and the frame is to be drawn whole.
+  // where it is mended, that is done once, at the first box; where it would be kept anew, the pass draws nothing and
+  // the frame is to be drawn whole.
   void DrawOnlyWithin(std::optional<DrawList::PixelBox> box, bool thingsMoved = false, bool beneathAsBefore = false);
   // Whether a 3D pass of the frame drawn within boxes asked for it to be drawn whole; asking forgets it.
   bool TakeWholeFrameWanted() { return std::exchange(_wholeFrameWanted, false); }
@@ -177,8 +178,9 @@ class GpuDevice {
   // the same with the picture kept anew, or with the picture mended where kept things moved or left.
   enum class StillUse { Drawn, Kept, Remade, Mended };
   StillUse WeighStill(const SolidPass& pass, const SolidPass::Batch& batch, const SolidLighting& light);
-  // How a pass whose things moved is drawn in a frame drawn within boxes, weighed at its first box.
-  enum class PartUse { Unweighed, Afresh, Kept, Whole };
+  // How a pass whose things moved is drawn in a frame drawn within boxes, weighed at its first box: `Mended` mends the
+  // kept picture there and is `Kept` after it.
+  enum class PartUse { Unweighed, Afresh, Kept, Mended, Whole };
   PartUse WeighStillInPart(const SolidPass& pass, const SolidPass::Batch& batch, const SolidLighting& light);
   bool KeepsStillOnTarget() const;
   // `beneathLeftOut`: the lists beneath them were not drawn, and come from the kept picture too; `beneath` holds them
@@ -195,7 +197,10 @@ class GpuDevice {
   // tens of milliseconds where no earlier run left one. The lit things, the shadows once a pass has them, and a box's
   // wipe in a frame that keeps the picture anew (`keptAnew`), which takes over the pixel wiped.
   void PrepareMend(const SolidPass& pass, std::span<const SolidPass::Instance> instances, bool keptAnew);
-  // Shows the kept picture within `shown`, mends it where kept things moved or left, and keeps the mended part.
+  // Mends the kept picture where kept things moved or left, or came to rest, and keeps the mended part; the target is
+  // bound again after it. Gives the calls made.
+  int MendInStill(const SolidPass& pass, const SolidPass::Batch& batch, const std::vector<DrawList>& beneath);
+  // Mends it so and shows it within `shown`.
   int MendStill(const SolidPass& pass, const SolidPass::Batch& batch, const std::vector<DrawList>& beneath,
                 const DrawList::PixelBox& shown);
   // Whether a list just noted over the wiped target may wait for the pass that may leave it out.
@@ -291,6 +296,8 @@ class GpuDevice {
   bool _partFrame = false;
   bool _thingsMoved = false, _beneathAsBefore = false;
   PartUse _partUse = PartUse::Unweighed;
+  // Whether the frame drawn within boxes mended the kept picture at its first.
+  bool _mendedInPart = false;
   bool _wholeFrameWanted = false;
   // The colour that the target was wiped to beneath the last 3D pass weighed in a frame drawn whole.
   std::optional<Color> _wipedBeneathPass;

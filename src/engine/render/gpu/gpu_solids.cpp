@@ -201,13 +201,15 @@ int GpuDevice::Draw(const SolidPass& pass) {
   if (lit != pass.batches.end() && within && _partUse == PartUse::Unweighed) {
     _partUse = _thingsMoved ? WeighStillInPart(pass, *lit, light) : PartUse::Afresh;
     if (_partUse == PartUse::Kept) FrameNotes::Note("lit things shown from the kept picture within the boxes");
+    if (_partUse == PartUse::Mended) FrameNotes::Note("lit things shown from the kept picture mended within the boxes");
   }
   if (lit != pass.batches.end() && within && _partUse == PartUse::Whole) {
     _wholeFrameWanted = true;
     DrawWaiting();
     return 0;
   }
-  const bool keptWithin = lit != pass.batches.end() && within && _partUse == PartUse::Kept;
+  const bool keptWithin =
+      lit != pass.batches.end() && within && (_partUse == PartUse::Kept || _partUse == PartUse::Mended);
   if (lit != pass.batches.end() && !within) {
     _wipedBeneathPass = _wiped ? std::optional<Color>(_wiped->color) : std::nullopt;
   }
@@ -229,7 +231,7 @@ int GpuDevice::Draw(const SolidPass& pass) {
   // A mended picture draws them again where it changed.
   std::vector<DrawList> beneath;
   if (beneathLeftOut) {
-    if (use == StillUse::Mended) beneath = std::move(_waiting);
+    if (use == StillUse::Mended || _partUse == PartUse::Mended) beneath = std::move(_waiting);
     DropWaiting();
   } else {
     DrawWaiting();
@@ -266,6 +268,18 @@ int GpuDevice::Draw(const SolidPass& pass) {
   BeginSolidDrawing(within ? &*within : nullptr);
 
   int calls = 0;
+  if (keptWithin && _partUse == PartUse::Mended) {
+    // Mended once, over all that lay beneath the things as the frame's first box wiped and drew it, and shown from
+    // then on, in this box and the rest, as a picture that serves as it stands.
+    _partUse = PartUse::Kept;
+    _mendedInPart = true;
+    const std::optional<Wiped> wiped = std::exchange(_wiped, Wiped{*_wipedBeneathPass, {}, {}});
+    GatherSlots(pass, *lit);
+    calls += MendInStill(pass, *lit, beneath);
+    _wiped = wiped;
+    _within = within;
+    BeginSolidDrawing(&*within);
+  }
   if (lit != pass.batches.end() && within && !keptWithin) {
     GatherSlots(pass, *lit);
     calls += DrawSlots(pass.worldToClip, std::span(pass.instances).subspan(lit->first, lit->count));

@@ -30,7 +30,7 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
     glFrontFace(GL_CW);
   }
   if (!_target && KeepsStillOnTarget() && !_within) PrepareMend(pass, instances, use == StillUse::Remade);
-  state.shadowsMendedIn = use == StillUse::Mended && state.planned.mendedIn;
+  state.shadowsMendedIn = (use == StillUse::Mended || _mendedInPart) && state.planned.mendedIn;
   if (use == StillUse::Drawn) return DrawSlots(pass.worldToClip, instances);
   std::vector<SolidPass::Instance>& shadows = state.shadows;
 
@@ -140,8 +140,7 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
   return calls;
 }
 
-int GpuDevice::MendStill(const SolidPass& pass, const SolidPass::Batch& batch, const std::vector<DrawList>& beneath,
-                         const DrawList::PixelBox& shown) {
+int GpuDevice::MendInStill(const SolidPass& pass, const SolidPass::Batch& batch, const std::vector<DrawList>& beneath) {
   SolidState& state = *_solid;
   const std::span<const SolidPass::Instance> instances(pass.instances.data() + batch.first, batch.count);
   const auto shadowBatch = std::ranges::find(pass.batches, SolidPass::Kind::Shadow, &SolidPass::Batch::kind);
@@ -163,11 +162,8 @@ int GpuDevice::MendStill(const SolidPass& pass, const SolidPass::Batch& batch, c
   }
   // The picture as it was, outside the boxes where it changed; in them, box by box, what lies beneath the things as a
   // fresh frame draws it, then the kept things that reach there and the shadows that stay, as a picture kept anew has
-  // them. They are drawn into the picture, each box wiped there first, depth and all, and then the whole copied in:
-  // the software renderer draws into the picture on all of its threads, where it would copy the window's pixels out
-  // into the picture on one.
-  // Where the picture holds depth, the target takes the boxes' depth with their colours.
-  const bool depth = !state.keptDepth.Empty();
+  // them. They are drawn into the picture, each box wiped there first, depth and all: the software renderer draws
+  // into the picture on all of its threads, where it would copy the window's pixels out into the picture on one.
   int calls = 0;
   glBindFramebuffer(GL_FRAMEBUFFER, state.stillFramebuffer);
   glDepthMask(GL_TRUE);
@@ -202,6 +198,16 @@ int GpuDevice::MendStill(const SolidPass& pass, const SolidPass::Batch& batch, c
     // beneath, and a frame that copies the box alone would show the shadow cut.
     state.stillBox = Around(state.stillBox, mend);
   }
+  BindTarget();
+  return calls;
+}
+
+int GpuDevice::MendStill(const SolidPass& pass, const SolidPass::Batch& batch, const std::vector<DrawList>& beneath,
+                         const DrawList::PixelBox& shown) {
+  SolidState& state = *_solid;
+  const int calls = MendInStill(pass, batch, beneath);
+  // Then the whole is copied in; where the picture holds depth, the target takes the boxes' depth with their colours.
+  const bool depth = !state.keptDepth.Empty();
   for (const DrawList::PixelBox& part : Outside(shown, state.mendBoxes)) {
     FrameNotes::Note("kept colours copied in {}x{}", part.right - part.left, part.top - part.bottom);
     CopyStillIn(part, false);

@@ -295,12 +295,14 @@ GpuDevice::PartUse GpuDevice::WeighStillInPart(const SolidPass& pass, const Soli
   SolidState& state = *_solid;
   if (!_beneathAsBefore || !state.stillValid || !_wipedBeneathPass || !KeepsStillOnTarget()) return PartUse::Whole;
   // Weighed as a frame drawn whole weighs it, over the target as it was wiped and drawn beneath the picture. Where that
-  // would keep the picture anew or mend it, the weighing is undone, and the frame drawn whole weighs it again.
+  // would mend the picture, it is mended once, and each box shows it as it then stands; where it would keep it anew,
+  // the weighing is undone, and the frame drawn whole weighs it again.
   const SolidState before = state;
   std::optional<Wiped> wiped = std::exchange(_wiped, Wiped{*_wipedBeneathPass, state.stillBeneath, {}});
   const StillUse use = WeighStill(pass, batch, light);
   _wiped = std::move(wiped);
   if (use == StillUse::Kept) return PartUse::Kept;
+  if (use == StillUse::Mended) return PartUse::Mended;
   state = before;
   return PartUse::Whole;
 }
