@@ -1278,11 +1278,20 @@ TEST_F(SolidDrawing, FramesWhoseThingsStayAreDrawnOnlyWhereTheFlatPartsChanged) 
 // lit over it. A kept thing that moves has the picture mended once, where it was and is, and its frame drawn within
 // the boxes over it too. Each frame, in the window and in a texture, looks as if drawn whole with nothing kept.
 TEST_F(SolidDrawing, FramesInWhichSomeThingsMoveAreDrawnWithinTheirBoxesOverTheKeptPicture) {
+  constexpr int kBarLayer = 14;
   const auto staged = StageOverALawn();
+  // The bar's camera wipes depth over the things, as a level's does.
+  _camera->SetCullingMask(~((1u << 13) | (1u << kBarLayer)));
+  const auto barCamera = Spawn<Camera>("BarCamera");
+  barCamera->SetDepth(10);
+  barCamera->SetClear(CameraClear::Depth);
+  barCamera->SetOrthographicSize(1);
+  barCamera->SetCullingMask(1u << kBarLayer);
+  barCamera->OwnNode().SetPosition({0, 50, -10});
   const auto bar = Spawn<SpriteRenderer>();
   bar->SetSprite(Sprite::FromTexture(Texture::FromBitmap("", Bitmap(20, 20, {250, 200, 40, 255}))));
-  bar->SetSortingOrder(5);
-  bar->OwnNode().SetPosition({-0.7f, 0.8f, 0});
+  bar->OwnNode().SetLayer(kBarLayer);
+  bar->OwnNode().SetPosition({-0.7f, 50.8f, 0});
   const ScreenSizedWindow window;
   ASSERT_TRUE(window.Open()) << SDL_GetError();
   constexpr int kFrames = 20, kKeptMoves = 16;
@@ -1322,7 +1331,11 @@ TEST_F(SolidDrawing, FramesInWhichSomeThingsMoveAreDrawnWithinTheirBoxesOverTheK
       if (kept) {
         EXPECT_FALSE(inPart[frame].Noted("drawn whole after all"));
         // The boxes of the two moving things and the shadow, old and new, hold far less than the screen.
-        EXPECT_LT(inPart[frame].Covered("kept colours copied in %dx%d").first, 200 * 200 / 2);
+        const int64_t colours = inPart[frame].Covered("kept colours copied in %dx%d").first;
+        EXPECT_LT(colours, 200 * 200 / 2);
+        // The kept depth goes in only around what is drawn over the picture, not over the rest of the boxes, which
+        // the bar's camera wipes.
+        EXPECT_LT(inPart[frame].Covered("kept depth copied in %dx%d").first, colours);
       }
     }
     EXPECT_GE(overKept, kKeptMoves - 6);

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/render/block_picture.h"
 #include "engine/render/gpu/gl_context.h"
+#include "engine/render/gpu/gpu_pixel_boxes.h"
 #include "engine/render/screen.h"
 #include "engine/render/shader.h"
 #include "engine/scene/frame_notes.h"
@@ -672,7 +673,13 @@ void GpuDevice::Clear(std::optional<Color> color, const DrawList::PixelBox& box)
   // may hold it; depth alone wiped does not change it.
   const bool beneathMayWait = _within && _thingsMoved && _beneathAsBefore;
   if (color || !beneathMayWait) DrawWaiting();
-  CopyStillDepth();
+  // The kept depth that waits goes in first where the wipe leaves it; where the wipe covers all of it, it would be
+  // wiped at once: as a camera over the 3D things wipes depth within a box of a frame drawn in part.
+  if (!_stillDepth.Empty() && Within(_stillDepth, box) == _stillDepth) {
+    _stillDepth = {};
+  } else {
+    CopyStillDepth();
+  }
   glEnable(GL_SCISSOR_TEST);
   glScissor(box.left, box.bottom, box.right - box.left, box.top - box.bottom);
   if (color) glClearColor(color->r * color->a, color->g * color->a, color->b * color->a, color->a);
