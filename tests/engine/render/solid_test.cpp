@@ -1207,6 +1207,43 @@ TEST_F(SolidDrawing, DepthIsWipedOnlyWhereSomethingTestsItAfter) {
   }
 }
 
+// Two cameras over the 3D things each wipe depth, the first drawing only a sprite: the wipes are put off, and the
+// second camera's flat mesh, far behind where the things stood, shows whole as it does with every wipe made at once.
+TEST_F(SolidDrawing, DepthWipedTwiceOverTheThingsIsWipedBeforeSomethingTestsIt) {
+  constexpr int kHudLayer = 15, kBarLayer = 14;
+  const auto staged = StageOverALawn();
+  _camera->SetCullingMask(~((1u << 13) | (1u << kBarLayer) | (1u << kHudLayer)));
+  const auto over = [&](const char* name, int depth, int layer, float y) {
+    const auto camera = Spawn<Camera>(name);
+    camera->SetDepth(depth);
+    camera->SetClear(CameraClear::Depth);
+    camera->SetOrthographicSize(1);
+    camera->SetCullingMask(1u << layer);
+    camera->OwnNode().SetPosition({0, y, -10});
+    return camera;
+  };
+  const Ref<Camera> cameras[] = {over("HudCamera", 5, kHudLayer, 80), over("BarCamera", 10, kBarLayer, 50)};
+  const auto sprite = Spawn<SpriteRenderer>();
+  sprite->SetSprite(Sprite::FromTexture(Texture::FromBitmap("", Bitmap(20, 20, {250, 200, 40, 255}))));
+  sprite->OwnNode().SetLayer(kHudLayer);
+  sprite->OwnNode().SetPosition({-0.8f, 80.8f, 0});
+  const auto flat = SpawnGreenFlat({-0.8f, -0.3f}, {0.8f, 0.3f});
+  flat->OwnNode().SetLayer(kBarLayer);
+  flat->OwnNode().SetPosition({0, 50, 60});
+  GpuDevice& device = GpuDevice::Instance();
+  Bitmap pictures[2];
+  for (const bool defers : {false, true}) {
+    device.SetDefersDepthWipes(defers);
+    pictures[defers] = Rendering::Screenshot();
+  }
+  device.SetDefersDepthWipes(true);
+  ASSERT_TRUE(cameras[0] && cameras[1]);
+  EXPECT_TRUE(pictures[1].pixels == pictures[0].pixels);
+  for (const float x : {-0.6f, -0.3f, 0.f, 0.3f, 0.6f}) {
+    EXPECT_EQ(Shown(pictures[1], x, 0.f), (Color32{0, 255, 0, 255})) << x;
+  }
+}
+
 // A frame whose 3D things are as they were, while a flat sprite moves over them and a flat mesh that tests their depth
 // blinks behind one, is drawn only within the boxes around what changed, and looks as if drawn whole with nothing
 // kept: the lawn beneath, the things, their shadows and the flat parts over them. A kept thing that moves has the

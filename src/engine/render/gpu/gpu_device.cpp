@@ -631,7 +631,8 @@ void GpuDevice::Clear(std::optional<Color> color) {
   _stillDepth = {};
   if (color) DropWaiting();
   if (!color && _defersDepthWipes) {
-    _depthWipeOwed = !_depthAsWiped;
+    // A wipe already owed stays owed: the depth is as wiped only once it is made.
+    _depthWipeOwed = _depthWipeOwed || !_depthAsWiped;
     _depthAsWiped = true;
     return;
   }
