@@ -127,6 +127,7 @@ class SolidDrawing : public EngineTest {
   struct NotedFrame {
     Bitmap picture;
     std::vector<std::string> notes;
+    int64_t depthWipes = 0;
     bool Noted(std::string_view note) const { return std::ranges::find(notes, note) != notes.end(); }
     // What the notes of `format` ("... %dx%d") covered, in pixels, and how many there were: a note made more than once
     // in a frame ends in " xN".
@@ -1329,6 +1330,10 @@ TEST_F(SolidDrawing, FramesInWhichSomeThingsMoveAreDrawnWithinTheirBoxesOverTheK
   bar->SetSprite(Sprite::FromTexture(Texture::FromBitmap("", Bitmap(20, 20, {250, 200, 40, 255}))));
   bar->OwnNode().SetLayer(kBarLayer);
   bar->OwnNode().SetPosition({-0.7f, 50.8f, 0});
+  // A flat mesh of the bar's that tests depth, far off, where a moving thing passes beneath it.
+  const auto flat = SpawnGreenFlat({-0.5f, 0.05f}, {-0.2f, 0.1f});
+  flat->OwnNode().SetLayer(kBarLayer);
+  flat->OwnNode().SetPosition({0, 50, 60});
   const ScreenSizedWindow window;
   ASSERT_TRUE(window.Open()) << SDL_GetError();
   constexpr int kFrames = 20, kKeptMoves = 16;
@@ -1347,8 +1352,9 @@ TEST_F(SolidDrawing, FramesInWhichSomeThingsMoveAreDrawnWithinTheirBoxesOverTheK
     for (int frame = 0; frame < kFrames; ++frame) {
       stage(frame);
       FrameNotes::Take();
+      const int64_t wipes = GpuDevice::DepthWipes();
       Bitmap shown = inWindow ? (Rendering::DrawToWindow(), window.Shown()) : Rendering::Screenshot();
-      frames.push_back({std::move(shown), FrameNotes::Take()});
+      frames.push_back({std::move(shown), FrameNotes::Take(), GpuDevice::DepthWipes() - wipes});
     }
     FrameNotes::Listen(false);
     Rendering::SetDrawsOnlyChanges(false);
@@ -1359,6 +1365,9 @@ TEST_F(SolidDrawing, FramesInWhichSomeThingsMoveAreDrawnWithinTheirBoxesOverTheK
     SCOPED_TRACE(inWindow ? "in the window" : "in a texture");
     const auto inPart = run(true, inWindow);
     const auto whole = run(false, inWindow);
+    EXPECT_TRUE(std::ranges::any_of(whole, [&](const NotedFrame& frame) {
+      return Shown(frame.picture, -0.4f, 0.075f) == Color32{0, 255, 0, 255};
+    })) << "the bar's flat mesh shows over the things";
     int overKept = 0;
     for (int frame = 0; frame < kFrames; ++frame) {
       SCOPED_TRACE(frame);
@@ -1373,6 +1382,11 @@ TEST_F(SolidDrawing, FramesInWhichSomeThingsMoveAreDrawnWithinTheirBoxesOverTheK
         // The kept depth goes in only around what is drawn over the picture, not over the rest of the boxes, which
         // the bar's camera wipes.
         EXPECT_LT(inPart[frame].Covered("kept depth copied in %dx%d").first, colours);
+        // Each box wipes depth with its colours, and again only for the bar's flat mesh, which tests it: the things'
+        // camera finds it as the box's wipe left it.
+        int boxes = 0;
+        for (const std::string& note : inPart[frame].notes) std::sscanf(note.c_str(), "drawn within %d boxes", &boxes);
+        EXPECT_EQ(inPart[frame].depthWipes, 2 * boxes);
       }
     }
     EXPECT_GE(overKept, kKeptMoves - 6);

@@ -594,8 +594,9 @@ void GpuDevice::SetTarget(RenderTexture* target) {
   if (target != _target) {
     DrawWaiting();
     CopyStillDepth();
-    // On the target that it was owed to; within a box it is not needed there.
-    PayDepthWipe();
+    // On the target that it was owed to; within a box it is not needed there, each box being wiped before it is
+    // drawn in.
+    if (!_within) PayDepthWipe();
     _depthWipeOwed = _depthAsWiped = false;
     _wiped.reset();
   }
@@ -655,12 +656,17 @@ void GpuDevice::SetDefersDepthWipes(bool defers) {
 int64_t GpuDevice::DepthWipes() { return depthWipes; }
 
 void GpuDevice::PayDepthWipe() {
-  if (!_depthWipeOwed || _within) return;
+  if (!_depthWipeOwed) return;
   _depthWipeOwed = false;
   BindTarget();
-  glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
+  // Within the box of a frame drawn in part that it was owed in.
+  if (_within) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(_within->left, _within->bottom, _within->right - _within->left, _within->top - _within->bottom);
+  }
   glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
   ++depthWipes;
 }
 
@@ -681,12 +687,23 @@ void GpuDevice::Clear(std::optional<Color> color, const DrawList::PixelBox& box)
   } else {
     CopyStillDepth();
   }
+  // Within the box that the frame is drawn in, a wipe of depth alone is put off as over the whole target, and left out
+  // where nothing has drawn depth since the box's own wipe.
+  const bool wholeBox = _within && box == *_within;
+  if (!color && wholeBox && _defersDepthWipes) {
+    _depthWipeOwed = _depthWipeOwed || !_depthAsWiped;
+    _depthAsWiped = true;
+    _wiped.reset();
+    return;
+  }
   glEnable(GL_SCISSOR_TEST);
   glScissor(box.left, box.bottom, box.right - box.left, box.top - box.bottom);
   if (color) glClearColor(color->r * color->a, color->g * color->a, color->b * color->a, color->a);
   glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | (color ? GL_COLOR_BUFFER_BIT : 0));
   ++depthWipes;
-  _depthAsWiped = false;
+  // A wipe owed in a box before is made by this one, or was of another box, which is drawn.
+  if (wholeBox) _depthWipeOwed = false;
+  _depthAsWiped = wholeBox && _defersDepthWipes;
   // The rest of the target holds what it held; within the box, what a whole wipe leaves, where the lists drawn over it
   // may wait.
   _wiped.reset();

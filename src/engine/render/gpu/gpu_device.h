@@ -308,7 +308,7 @@ class GpuDevice {
   // A wipe of the target's depth and stencil asked for and put off; made before anything tests or writes them, and
   // made part of the next wipe of the colours.
   bool _depthWipeOwed = false;
-  // Makes the wipe that is owed, unless the frame is drawn within boxes, each wiped before it is drawn in.
+  // Makes the wipe that is owed: within the box of a frame drawn in part, if one is set.
   void PayDepthWipe();
   // Before something that tests or writes depth or stencil on the target.
   void TouchDepth();
