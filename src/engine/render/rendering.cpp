@@ -608,9 +608,11 @@ bool DrawFrame(RenderTexture* screen) {
     int64_t area = 0;
     for (const PixelBox& box : *changed) area += Area(box);
     // Beyond this, the lists drawn again for each box cost more than the pixels spared; over the ground, each box
-    // costs no more than its pixels.
-    constexpr double kMostShareInBoxes = 0.6;
-    if (groundParts == 0 && static_cast<double>(area) > kMostShareInBoxes * static_cast<double>(Area(everything))) {
+    // costs no more than its pixels. Where 3D things moved over their kept picture, the boxes cost about what a frame
+    // drawn whole from it does only past seven tenths of the screen, as a settling pile's many small moves take.
+    constexpr double kMostShareInBoxes = 0.6, kMostShareOverKeptThings = 0.7;
+    const double most = thingsMoved && beneathAsBefore ? kMostShareOverKeptThings : kMostShareInBoxes;
+    if (groundParts == 0 && static_cast<double>(area) > most * static_cast<double>(Area(everything))) {
       changed.reset();
     }
   }

@@ -1398,6 +1398,50 @@ TEST_F(SolidDrawing, FramesInWhichSomeThingsMoveAreDrawnWithinTheirBoxesOverTheK
   }
 }
 
+// A large thing that creeps over a pile at rest, as a settling pile's things do, takes boxes old and new of some two
+// thirds of the screen: its frames are drawn within them over the kept picture, and look as if drawn whole.
+TEST_F(SolidDrawing, AThingCreepingOverTwoThirdsOfTheScreenIsDrawnWithinItsBoxes) {
+  const auto staged = StageOverALawn();
+  const auto large = Place(_white, {0, 0, -0.5f});
+  large->OwnNode().SetLocalScale(1.42f);
+  ;
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  constexpr int kFrames = 12;
+  const auto run = [&](bool inPart) {
+    Rendering::SetDrawsOnlyChanges(inPart);
+    GpuDevice::Instance().SetKeepsStillSolids(inPart);
+    Rendering::DrawNextFrameWhole();
+    FrameNotes::Listen(true);
+    std::vector<NotedFrame> frames;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      large->OwnNode().SetPosition({0.004f * static_cast<float>(frame), 0, -0.5f});
+      FrameNotes::Take();
+      Rendering::DrawToWindow();
+      frames.push_back({window.Shown(), FrameNotes::Take()});
+    }
+    FrameNotes::Listen(false);
+    Rendering::SetDrawsOnlyChanges(false);
+    GpuDevice::Instance().SetKeepsStillSolids(true);
+    return frames;
+  };
+  const auto inPart = run(true);
+  const auto whole = run(false);
+  int overKept = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(inPart[frame].picture.pixels == whole[frame].picture.pixels);
+    if (!inPart[frame].Noted("lit things shown from the kept picture within the boxes")) continue;
+    ++overKept;
+    int boxes = 0, pixels = 0;
+    for (const std::string& note : inPart[frame].notes) {
+      std::sscanf(note.c_str(), "drawn within %d boxes of %d pixels", &boxes, &pixels);
+    }
+    EXPECT_GT(pixels, 200 * 200 * 6 / 10) << "past three fifths of the screen";
+  }
+  EXPECT_GE(overKept, kFrames / 2);
+}
+
 // In the game's window as in a texture, the flat pictures that stand still beneath a sprite that moves are shown from
 // the picture kept of them, and each frame looks as if drawn whole.
 TEST_F(SolidDrawing, WhatStandsStillBeneathIsKeptInTheWindowAsInATexture) {
