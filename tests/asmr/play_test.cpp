@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/asmr/runtime/asmr_level.h"
@@ -194,6 +195,37 @@ TEST_F(AsmrPlay, ATapStepShowsAFingerPressingOnItsSpot) {
     PlayRunningAsmrLevel(game, 60, 2);
     ASSERT_EQ(level.LevelContext().StepIndex(), 1) << id;
     EXPECT_FALSE(finger->ActiveInHierarchy()) << id;
+    PlayAsmrLevelHome(game);
+  }
+}
+
+// A visit's ending closes in on the friend and keeps the pictures on the wall behind it within the screen's height, in
+// the bath's own scene and in the rooms of the later friends: the mirror, the bow and the bubbles ran off its top.
+TEST_F(AsmrPlay, TheEndingKeepsThePicturesOnTheWallWhole) {
+  SetAsmrProgress(100, 6);
+  // The bath's mirror, a bow on the wall and the bubbles over a bath.
+  for (const int id : {1, 3, 7}) {
+    const AsmrReplay replay = PlayAsmrLevel(game, id);
+    ASSERT_TRUE(replay.finished) << id << ": " << replay.failure;
+    game.Wait(1);
+    const Ref<Node> studio = Model::Instance().RunningLevel()->ASMRLevelRoot()->Parent();
+    ASSERT_TRUE(studio) << id;
+    int pictures = 0;
+    for (const Ref<Node>& level : studio->Children()) {
+      const Ref<Camera> camera = level->Find<Camera>("Camera");
+      if (!level->ActiveInHierarchy() || !camera || !camera->Enabled()) continue;
+      for (const char* path : {"Mirror/Frame", "Screen/Frame", "Props/Bow", "Bubbles/Bubble1/Picture",
+                               "Bubbles/Bubble2/Picture", "Bubbles/Bubble3/Picture"}) {
+        const Ref<Node> picture = level->Find(path);
+        if (!picture || !picture->ActiveInHierarchy()) continue;
+        ++pictures;
+        const Bounds drawn = picture->Get<SpriteRenderer>()->WorldBounds();
+        const Vec3 low = camera->WorldToViewportPoint(drawn.Min()), high = camera->WorldToViewportPoint(drawn.Max());
+        EXPECT_TRUE(low.y >= 0 && high.y <= 1) << id << " " << level->Name() << "/" << path << ": " << low.y << " to "
+                                               << high.y << " of the screen's height";
+      }
+    }
+    EXPECT_GE(pictures, 1) << id;
     PlayAsmrLevelHome(game);
   }
 }
