@@ -8,7 +8,7 @@
 #include "app/scenes/scene_fsm.h"
 #include "configs/m3_config_manager.h"
 #include "debug/cheat_options.h"
-#include "debug/debug_cmd_execute.h"
+#include "debug/commands/debug_cmd_execute.h"
 #include "debug/tile_debug_tools.h"
 #include "economy/energy/energy_model.h"
 #include "economy/wallet/user_data.h"

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "account/login/account_manager.h"
-#include "debug/debug_cmd_execute.h"
+#include "debug/commands/debug_cmd_execute.h"
 #include "debug/debug_model.h"
 #include "engine/assets/assets.h"
 #include "engine/canvas/button.h"

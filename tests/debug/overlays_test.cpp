@@ -14,7 +14,7 @@
 #include "engine/data/preferences.h"
 #include "engine/input/input.h"
 #include "engine/routines/routine.h"
-#include "liveops/daily/tester_settings.h"
+#include "liveops/daily/challenge/tester_settings.h"
 #include "sdk/ads/ad_logic_manager.h"
 #include "shop/window/ui_buy_energy_controller.h"
 

@@ -3,7 +3,7 @@
 
 #include "app/scenes/scene_fsm.h"
 #include "debug/cheat_options.h"
-#include "debug/debug_cmd_execute.h"
+#include "debug/commands/debug_cmd_execute.h"
 #include "debug/debug_model.h"
 #include "debug/debug_panel.h"
 #include "debug/debug_tools.h"

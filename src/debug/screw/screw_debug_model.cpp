@@ -1,6 +1,6 @@
 #include "debug/screw/screw_debug_model.h"
 
-#include "debug/debug_cmd_execute.h"
+#include "debug/commands/debug_cmd_execute.h"
 #include "economy/items/item_model.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/numbers.h"

@@ -10,8 +10,8 @@
 #include "sdk/ads/ad_logic_manager.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "sdk/ads/mediation/ads_manager.h"
+#include "sdk/ads/ports.h"
 #include "sdk/plugins/sdk.h"
-#include "sdk/ports.h"
 #include "storage/records/ad_records.h"
 
 namespace velmora {

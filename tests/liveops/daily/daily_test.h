@@ -5,7 +5,7 @@
 #include "engine/core/files.h"
 #include "game/tile/progress/level_group_system.h"
 #include "home/rooms/room_manager.h"
-#include "liveops/daily/tester_settings.h"
+#include "liveops/daily/challenge/tester_settings.h"
 #include "support/engine_test.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"

@@ -10,7 +10,7 @@
 #include "game/tile/progress/skin_data_model.h"
 #include "liveops/core/activities/activity_ports.h"
 #include "network/analytics/ports.h"
-#include "sdk/ports.h"
+#include "sdk/ads/ports.h"
 
 namespace velmora {
 namespace {

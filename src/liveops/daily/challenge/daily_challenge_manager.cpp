@@ -6,7 +6,7 @@
 #include "framework/events/game_events.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
-#include "liveops/daily/tester_settings.h"
+#include "liveops/daily/challenge/tester_settings.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "ui/dialogs/notice.h"

@@ -2,7 +2,7 @@
 
 #include "engine/data/json.h"
 #include "framework/core/debug_util.h"
-#include "sdk/ads/mediation/ads_event_reporter.h"
+#include "sdk/ads/reporting/ads_event_reporter.h"
 #include "sdk/plugins/core/util.h"
 
 namespace velmora::Nexlet::UaInfoReportCallback {

@@ -3,7 +3,7 @@
 #include "framework/core/debug_util.h"
 #include "framework/timers/delay_action_manager.h"
 #include "sdk/ads/max/max_plugin.h"
-#include "sdk/ads/mediation/ads_event_reporter.h"
+#include "sdk/ads/reporting/ads_event_reporter.h"
 #include "sdk/plugins/core/plugin_config.h"
 
 namespace velmora::Nexlet {

@@ -12,7 +12,7 @@
 #include "sdk/ads/max/max_plugin.h"
 #include "sdk/ads/mediation/ad_config.h"
 #include "sdk/ads/mediation/ad_dispatcher.h"
-#include "sdk/ads/mediation/ads_event_reporter.h"
+#include "sdk/ads/reporting/ads_event_reporter.h"
 #include "sdk/plugins/sdk.h"
 
 namespace velmora::Nexlet {

@@ -7,8 +7,8 @@
 #include "network/api_manager.h"
 #include "proto/ua_platform_api.pb.h"
 #include "sdk/ads/mediation/ad_dispatcher.h"
-#include "sdk/ads/mediation/ads_event_reporter.h"
 #include "sdk/ads/mediation/ads_manager.h"
+#include "sdk/ads/reporting/ads_event_reporter.h"
 
 namespace velmora::Nexlet {
 namespace {

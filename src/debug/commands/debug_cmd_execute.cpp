@@ -1,4 +1,4 @@
-#include "debug/debug_cmd_execute.h"
+#include "debug/commands/debug_cmd_execute.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "sdk/ads/mediation/ads_event_reporter.h"
+#include "sdk/ads/reporting/ads_event_reporter.h"
 
 #include "engine/data/json.h"
 #include "sdk/plugins/sdk.h"

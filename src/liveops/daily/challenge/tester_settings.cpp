@@ -1,4 +1,4 @@
-#include "liveops/daily/tester_settings.h"
+#include "liveops/daily/challenge/tester_settings.h"
 
 #include <filesystem>
 #include <optional>
