@@ -32,7 +32,7 @@
 #include "liveops/daily/videos/daily_rv_model.h"
 #include "proto/profile.pb.h"
 #include "sdk/ads/ad_sub_system.h"
-#include "sdk/plugins/native_bridge.h"
+#include "sdk/plugins/core/native_bridge.h"
 #include "shop/offers/piggy_bank_model.h"
 #include "shop/offers/start_pack_model.h"
 #include "storage/records/home_records.h"

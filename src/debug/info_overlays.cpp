@@ -24,7 +24,7 @@
 #include "network/remote/changeable_config.h"
 #include "sdk/ads/ad_logic_manager.h"
 #include "sdk/ads/mediation/ads_manager.h"
-#include "sdk/plugins/native_bridge.h"
+#include "sdk/plugins/core/native_bridge.h"
 #include "shop/iap/iap_manager.h"
 #include "storage/records/ad_records.h"
 #include "storage/records/storage_common.h"

@@ -11,7 +11,8 @@
 #include "sdk/ads/ad_placement_monitors.h"
 #include "sdk/ads/ad_state_refresh_controller.h"
 #include "sdk/ads/ad_sub_system.h"
-#include "sdk/plugins/native_bridge.h"
+#include "sdk/plugins/core/hubs.h"
+#include "sdk/plugins/core/native_bridge.h"
 #include "sdk/plugins/sdk.h"
 #include "sdk/plugins/services/adjust_plugin.h"
 #include "sdk/plugins/services/facebook_sdk_plugin.h"
@@ -26,6 +27,7 @@
 namespace velmora {
 namespace {
 
+using Nexlet::PluginHubs;
 using Nexlet::SDK;
 
 struct RewardVideos final : RewardVideosPort {
@@ -52,7 +54,7 @@ struct TrackingPlugins final : TrackingPluginsPort {
     if (auto* firebase = SDK::GetInstance().GetFirebasePlugin()) firebase->TrackEvent(name);
   }
   void TrackAdjustEvent(const std::string& name, const std::string& json) override {
-    SDK::GetInstance().TrackAdjustEvent(name, json);
+    PluginHubs::Instance().TrackAdjustEvent(name, json);
   }
   void LogFacebookAppEvent(const std::string& name) override { Nexlet::FacebookSDKPlugin::LogAppEvent({name}); }
   bool SetPartnerParameter(const std::string& key, const std::string& value) override {
@@ -81,7 +83,7 @@ struct ProfileAttribution final : StorageAttributionPort {
 
 struct ConnectionAttribution final : NetworkAttributionPort {
   void TrackEvent(const std::string& name, const std::string& json) override {
-    SDK::GetInstance().TrackAdjustEvent(name, json);
+    PluginHubs::Instance().TrackAdjustEvent(name, json);
   }
 };
 

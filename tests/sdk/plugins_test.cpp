@@ -1,5 +1,6 @@
 #include "assets/encrypt_decrypt.h"
 #include "engine/core/files.h"
+#include "engine/core/log.h"
 #include "engine/data/preferences.h"
 #include "engine/timing/time.h"
 #include "framework/utils/utils.h"
@@ -44,7 +45,7 @@ TEST_F(Plugins, AllStartWithoutLoggingTheAppToken) {
   const Kept keptToken(config.appToken);
   config.appToken = "very-secret";
   Start();
-  EXPECT_TRUE(Sdk().LoginService() && Sdk().DataProvider() && Sdk().Firebase() && Sdk().AptPlugin());
+  EXPECT_TRUE(Sdk().LoginService() && Hubs().DataProvider() && Sdk().Firebase() && Sdk().AptPlugin());
   ASSERT_TRUE(attribution->started);
   EXPECT_EQ(attribution->started->appToken, "very-secret");
   EXPECT_EQ(log.find("very-secret"), log.npos);
@@ -56,7 +57,7 @@ TEST_F(Plugins, ADamagedConfigurationLeavesTheRestOfTheStartUp) {
   const auto requested = nativeShell.StandIn().CountOf("requestAndLoadInterstitialAd");
   EncryptDecrypt::Init("not-the-real-key");
   Start();
-  EXPECT_FALSE(Sdk().LoginService() || Sdk().DataProvider());
+  EXPECT_FALSE(Sdk().LoginService() || Hubs().DataProvider());
   EXPECT_TRUE(Sdk().GetAdsManager() && Sdk().LogService() && Sdk().IapManager());
   EXPECT_EQ(nativeShell.StandIn().CountOf("requestAndLoadInterstitialAd"), requested + 1);
   EncryptDecrypt::Init({});
@@ -79,7 +80,7 @@ TEST_F(Plugins, StoredWeightsRuleUnlessTheyAreDamaged) {
 TEST_F(Plugins, SignInAsksOnceAndAgainOnlyForMorePermissions) {
   Start();
   IUserLogin& login = *Sdk().LoginService();
-  const auto logins = Hear(Sdk().LoginDispatcher().onLoginOver);
+  const auto logins = Hear(Hubs().LoginDispatcher().onLoginOver);
   login.Login({kUserPermissionBasicInfo});
   game.WaitFor("SimulatedSignIn");
   EXPECT_EQ(Time::TimeScale(), 0);
@@ -96,7 +97,7 @@ TEST_F(Plugins, SignInAsksOnceAndAgainOnlyForMorePermissions) {
 
   login.RefreshUserInfo();
   socialService.StandIn().answer = DesktopSocialService::Answer::Cancel;
-  const auto reauths = Hear(Sdk().LoginDispatcher().onReauthAccessTokenOver);
+  const auto reauths = Hear(Hubs().LoginDispatcher().onReauthAccessTokenOver);
   login.ReauthToken({kUserPermissionPublish});
   game.Step(3);
   EXPECT_EQ(socialService.StandIn().logIns.back(), SocialService::Access::Publish);
@@ -115,7 +116,7 @@ TEST_F(Plugins, ALimitedTokenCountsOnlyWithItsNonceAndInItsTime) {
   ASSERT_TRUE(plugin.CheckLoggedIn());
 
   const SocialIdentityToken good = *service.identityToken;
-  const auto logins = Hear(Sdk().LoginDispatcher().onLoginOver);
+  const auto logins = Hear(Hubs().LoginDispatcher().onLoginOver);
   service.answer = DesktopSocialService::Answer::Fail;
   const char* expired = "a.eyJleHAiOjF9.c";
   for (const SocialIdentityToken& token :
@@ -131,7 +132,7 @@ TEST_F(Plugins, AFailedQuickSignInFallsBackUnlessItWasCancelled) {
   Start();
   AppleSignInPlugin plugin;
   plugin.Initialize();
-  const auto logins = Hear(Sdk().AppleLoginDispatcher().onLoginOver);
+  const auto logins = Hear(Hubs().AppleLoginDispatcher().onLoginOver);
   for (const auto error : {PhoneAccountService::Error::Canceled, PhoneAccountService::Error::Failed}) {
     phoneAccountService.StandIn().quickLogInError = error;
     plugin.AttemptQuickLogin();
@@ -166,8 +167,8 @@ TEST_F(Plugins, AdRevenueReportsEachDailyMilestoneOnceADay) {
 TEST_F(Plugins, OnlyARealPurchaseIsAttributedWithRevenue) {
   Start();
   for (const std::string isTest : {"true", "false"})
-    Sdk().TrackAdjustEvent("purchase",
-                           R"({"price": "1.99", "currency": "EUR", "transactionId": "t", "isTest": )" + isTest + "}");
+    Hubs().TrackAdjustEvent("purchase",
+                            R"({"price": "1.99", "currency": "EUR", "transactionId": "t", "isTest": )" + isTest + "}");
   const auto purchases = Attributed("local-purchase");
   ASSERT_EQ(purchases.size(), 2u);
   EXPECT_EQ(purchases[0].revenue, std::nullopt);

@@ -9,6 +9,7 @@
 #include "platform/phone/social_service.h"
 #include "platform/tracking/attribution_service.h"
 #include "sdk/ads/mediation/ads_manager.h"
+#include "sdk/plugins/core/hubs.h"
 #include "sdk/plugins/sdk.h"
 #include "support/kept_slots.h"
 #include "support/server_test.h"
@@ -32,6 +33,7 @@ class ServicesTest : public testing::Test {
   }
 
   static Nexlet::SDK& Sdk() { return Nexlet::SDK::GetInstance(); }
+  static Nexlet::PluginHubs& Hubs() { return Nexlet::PluginHubs::Instance(); }
   static Nexlet::AdsManager& Ads() { return Nexlet::AdsManager::Instance(); }
 
   static int AppEvents(const std::string& name) {

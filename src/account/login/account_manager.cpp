@@ -19,7 +19,7 @@
 #include "network/player/ab_test_manager.h"
 #include "network/remote/changeable_config.h"
 #include "proto/account.pb.h"
-#include "sdk/plugins/native_bridge.h"
+#include "sdk/plugins/core/native_bridge.h"
 #include "storage/device_id.h"
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"

@@ -2,12 +2,13 @@
 
 #include "account/login/account_manager.h"
 #include "platform/phone/phone_account_service.h"
+#include "sdk/plugins/core/hubs.h"
 #include "sdk/plugins/sdk.h"
 
 namespace velmora {
 
 AppleLoginManager::AppleLoginManager() {
-  Nexlet::UserLoginDispatcher& hub = Nexlet::SDK::GetInstance().AppleLoginDispatcher();
+  Nexlet::UserLoginDispatcher& hub = Nexlet::PluginHubs::Instance().AppleLoginDispatcher();
   ListenTo(hub.onLoginOver);
   ListenTo(hub.onLogoutOver);
 }

@@ -8,7 +8,8 @@
 #include "network/analytics/bi_manager.h"
 #include "platform/phone/social_service.h"
 #include "proto/bi.pb.h"
-#include "sdk/plugins/native_bridge.h"
+#include "sdk/plugins/core/hubs.h"
+#include "sdk/plugins/core/native_bridge.h"
 #include "sdk/plugins/sdk.h"
 
 namespace velmora {
@@ -41,7 +42,7 @@ void LogRawResult(const SocialResult& result) { DebugUtil::Log("{0}", result.mem
 }  // namespace
 
 FacebookManager::FacebookManager() {
-  Nexlet::UserLoginDispatcher& hub = Nexlet::SDK::GetInstance().LoginDispatcher();
+  Nexlet::UserLoginDispatcher& hub = Nexlet::PluginHubs::Instance().LoginDispatcher();
   ListenTo(hub.onLoginOver);
   ListenTo(hub.onLogoutOver);
   ListenTo(hub.onReauthAccessTokenOver);

@@ -1,7 +1,7 @@
 #include "account/login/idfa_manager.h"
 
 #include "network/analytics/game_bi_manager.h"
-#include "sdk/plugins/native_bridge.h"
+#include "sdk/plugins/core/native_bridge.h"
 
 namespace velmora {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "sdk/plugins/sdk.h"
+#include "sdk/plugins/core/hubs.h"
 
 namespace velmora {
 
@@ -45,6 +45,6 @@ void SignInProvider::OnAnswer(const std::string& pluginId, const Nexlet::UserInf
   std::exchange(_callback, nullptr)(pluginId, user, error);
 }
 
-void ReportSocialLogin() { Nexlet::SDK::GetInstance().TrackAdjustEvent("social_login"); }
+void ReportSocialLogin() { Nexlet::PluginHubs::Instance().TrackAdjustEvent("social_login"); }
 
 }  // namespace velmora

@@ -11,7 +11,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "sdk/ad_config/user_group_manager.h"
-#include "sdk/plugins/native_bridge.h"
+#include "sdk/plugins/core/native_bridge.h"
 #include "sdk/plugins/services/mobile_notification_manager.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/audio/notification_manager.h"

@@ -4,7 +4,7 @@
 #include "engine/timing/time.h"
 #include "framework/core/debug_util.h"
 #include "sdk/ads/ad_sub_system.h"
-#include "sdk/plugins/native_bridge.h"
+#include "sdk/plugins/core/native_bridge.h"
 #include "ui/audio/audio_manager.h"
 
 namespace velmora {

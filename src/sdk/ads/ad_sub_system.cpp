@@ -18,7 +18,7 @@
 #include "sdk/ad_config/user_group_manager.h"
 #include "sdk/ads/ad_placement_monitors.h"
 #include "sdk/ads/ports.h"
-#include "sdk/plugins/native_bridge.h"
+#include "sdk/plugins/core/native_bridge.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 #include "ui/audio/audio_manager.h"

@@ -1,7 +1,5 @@
 #include "sdk/plugins/sdk.h"
 
-#include <fmt/format.h>
-
 #include "engine/core/strings.h"
 #include "engine/net/http_client.h"
 #include "framework/device/device_helper.h"
@@ -9,8 +7,10 @@
 #include "proto/bi.pb.h"
 #include "sdk/ads/mediation/ads_manager.h"
 #include "sdk/plugins/core/group_providers.h"
+#include "sdk/plugins/core/hubs.h"
+#include "sdk/plugins/core/native_bridge.h"
 #include "sdk/plugins/core/plugin_config.h"
-#include "sdk/plugins/native_bridge.h"
+#include "sdk/plugins/core/plugin_log.h"
 #include "sdk/plugins/services/adjust_plugin.h"
 #include "sdk/plugins/services/apple_sign_in_plugin.h"
 #include "sdk/plugins/services/apt_plugin.h"
@@ -93,6 +93,7 @@ void SDK::StartFacebook() {
   const auto plugin = std::make_shared<FacebookSDKPlugin>();
   plugin->Initialize();
   _loginService = plugin;
+  PluginHubs::Instance().SetLoginService(plugin.get());
 }
 
 void SDK::StartAppleSignIn() {
@@ -104,7 +105,7 @@ void SDK::StartAppleSignIn() {
 void SDK::StartAdjust() {
   _adjustPlugin = std::make_shared<AdjustPlugin>();
   _adjustPlugin->Initialize();
-  _dataProvider = _adjustPlugin.get();
+  PluginHubs::Instance().SetDataProvider(_adjustPlugin.get());
 }
 
 void SDK::StartAds(bool isLowPowerDevice) {
@@ -123,15 +124,7 @@ void SDK::DisposePlugin(const std::string& pluginId) {
   if (_loginService) _loginService->DisposePlugin(pluginId);
   if (_adsManager) _adsManager->Clear();
   if (_logService) _logService->DisposePlugin(pluginId);
-  FormatDebug("Nexlet.DisposePlugin ----> {0} is disposed!", pluginId);
-}
-
-void SDK::TrackAdjustEvent(const std::string& name, const std::string& json) const {
-  if (_dataProvider) _dataProvider->TrackEvent(name, 0, json);
-}
-
-void SDK::LogAdEvent(AD_Type adType, AD_Event_Type eventType) const {
-  if (_loginService) _loginService->LogAdEvent(adType, eventType);
+  PluginLog::Debug("Nexlet.DisposePlugin ----> {0} is disposed!", pluginId);
 }
 
 void SDK::LogMessageReceived(const std::string& message, const std::string& stackTrace, LogType type) {
@@ -141,11 +134,6 @@ void SDK::LogMessageReceived(const std::string& message, const std::string& stac
   event.set_log_type("Exception");
   for (const std::string& line : Strings::Split(stackTrace, '\n')) event.add_stacks(line);
   BIManager::Instance().SendErrorEvent(event);
-}
-
-std::string SDK::Framed(std::string_view tag, std::string_view message) {
-  constexpr size_t kRuleLength = 49;
-  return fmt::format("{0}\n{0}\n      {1}      {2}\n{0}\n{0}\n", std::string(kRuleLength, '*'), tag, message);
 }
 
 }  // namespace velmora::Nexlet

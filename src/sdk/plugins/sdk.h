@@ -2,11 +2,8 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "engine/core/wiring.h"
-#include "framework/core/debug_util.h"
-#include "sdk/plugins/core/dispatchers.h"
 #include "sdk/plugins/core/providers.h"
 
 namespace velmora {
@@ -34,7 +31,8 @@ class FirebasePlugin;
 class GroupLogProvider;
 
 // The root of the plugin layer: it starts the outside services in their order and holds them. A service that is not
-// configured, or has failed to start, is null. The hubs are always there.
+// configured, or has failed to start, is null. The services and the ads meet through the hubs (PluginHubs), which
+// are always there, and which the SDK tells whom the events that they count go to.
 class SDK {
  public:
   enum class LogType { Error, Assert, Warning, Log, Exception };
@@ -46,46 +44,24 @@ class SDK {
   void DisposePlugin(const std::string& pluginId);
   void Clear() {}
 
-  UserLoginDispatcher& LoginDispatcher() { return _loginDispatcher; }
   IUserLogin* LoginService() const { return _loginService.get(); }
-  UserLoginDispatcher& AppleLoginDispatcher() { return _appleLoginDispatcher; }
   IUserLogin* AppleLoginService() const { return _appleLoginService.get(); }
-  AdsEventDispatcher& AdsDispather() { return _adsDispather; }
   AdsManager* GetAdsManager() const { return _adsManager; }
   GroupLogProvider* LogService() const { return _logService.get(); }
   IAPManager* IapManager() const { return _iapManager.get(); }
   APTPlugin* AptPlugin() const { return _aptPlugin.get(); }
-  // Each of these two is there once it has been made, and its twin below only once it has started.
+  // Each of these two is there once it has been made, and its twin only once it has started: Firebase() below, and
+  // the hubs' DataProvider().
   AdjustPlugin* GetAdjustPlugin() const { return _adjustPlugin.get(); }
   FirebasePlugin* GetFirebasePlugin() const { return _firebasePlugin.get(); }
-  IDataStatProvider* DataProvider() const { return _dataProvider; }
   IDataStatProvider* Firebase() const { return _firebase; }
-
-  // These two do nothing without their service. `json` is an object.
-  void TrackAdjustEvent(const std::string& name, const std::string& json = "{}") const;
-  void LogAdEvent(AD_Type adType, AD_Event_Type eventType) const;
 
   // Sends an exception to the analytics, and ignores any other entry.
   static void LogMessageReceived(const std::string& message, const std::string& stackTrace, LogType type);
 
-  // Log lines in a frame of asterisks.
-  template <class... Parts>
-  static void FormatDebug(std::string_view format, const Parts&... parts) {
-    DebugUtil::Log(Framed("[Nexlet log]", Format(format, parts...)));
-  }
-  template <class... Parts>
-  static void FormatWarning(std::string_view format, const Parts&... parts) {
-    DebugUtil::LogWarning(Framed("[Nexlet warning]", Format(format, parts...)));
-  }
-  template <class... Parts>
-  static void FormatError(std::string_view format, const Parts&... parts) {
-    DebugUtil::LogError(Framed("[Nexlet error]", Format(format, parts...)));
-  }
-
  private:
   SDK() = default;
 
-  static std::string Framed(std::string_view tag, std::string_view message);
   void InitializeAllServices(bool isLowPowerDevice);
   void StartAgain(bool isLowPowerDevice);
   void StartFirebase();
@@ -97,9 +73,6 @@ class SDK {
   void StartTuner();
 
   bool _initialized = false;
-  UserLoginDispatcher _loginDispatcher;
-  UserLoginDispatcher _appleLoginDispatcher;
-  AdsEventDispatcher _adsDispather;
   std::shared_ptr<IUserLogin> _loginService;
   std::shared_ptr<IUserLogin> _appleLoginService;
   std::shared_ptr<GroupLogProvider> _logService;
@@ -108,7 +81,6 @@ class SDK {
   std::shared_ptr<FirebasePlugin> _firebasePlugin;
   std::shared_ptr<APTPlugin> _aptPlugin;
   AdsManager* _adsManager = nullptr;
-  IDataStatProvider* _dataProvider = nullptr;
   IDataStatProvider* _firebase = nullptr;
 };
 

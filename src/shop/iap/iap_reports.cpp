@@ -8,6 +8,7 @@
 #include "platform/phone/social_service.h"
 #include "platform/store/store_service.h"
 #include "proto/bi.pb.h"
+#include "sdk/plugins/core/hubs.h"
 #include "sdk/plugins/core/providers.h"
 #include "sdk/plugins/sdk.h"
 #include "shop/iap/payment_book.h"
@@ -46,9 +47,8 @@ void TrackPurchase(const UnfulfilledPayment& payment, const StoreProduct& produc
                                              {"isTest", payment.IsTest},
                                              {"productId", payment.ProductId}})
                                .Dump();
-  const Nexlet::SDK& sdk = Nexlet::SDK::GetInstance();
-  sdk.TrackAdjustEvent(kEvent, json);
-  if (auto* firebase = sdk.Firebase()) firebase->TrackEvent(kEvent, Clock::UnixSeconds(), json);
+  Nexlet::PluginHubs::Instance().TrackAdjustEvent(kEvent, json);
+  if (auto* firebase = Nexlet::SDK::GetInstance().Firebase()) firebase->TrackEvent(kEvent, Clock::UnixSeconds(), json);
   if (SocialService& social = *socialService; !payment.IsTest && social.IsInitialized()) {
     social.LogPurchase(product.localizedPrice, product.isoCurrencyCode,
                        {{"transactionId", payment.TransactionId}, {"productId", payment.ProductId}});

@@ -4,7 +4,7 @@
 #include "platform/desktop/ad_screen.h"
 #include "platform/desktop/system_screens.h"
 #include "platform/phone/social_service.h"
-#include "sdk/plugins/native_bridge.h"
+#include "sdk/plugins/core/native_bridge.h"
 #include "ui/localization/localization_manager.h"
 
 namespace velmora {

@@ -6,7 +6,7 @@
 #include "sdk/ads/inhouse/ua_info_report_callback.h"
 #include "sdk/ads/inhouse/ua_sdk.h"
 #include "sdk/ads/inhouse/ua_sdk_utility.h"
-#include "sdk/plugins/sdk.h"
+#include "sdk/plugins/core/hubs.h"
 
 namespace velmora::Nexlet {
 namespace {
@@ -17,12 +17,12 @@ using UA::UaSdk;
 // In ticks, by the number of earlier failures in a row.
 constexpr std::array kRetryCounts = {1, 2, 4, 8, 16, 32};
 
-AdsEventDispatcher& Hub() { return SDK::GetInstance().AdsDispather(); }
+AdsEventDispatcher& Hub() { return PluginHubs::Instance().AdsDispather(); }
 
 void OnAdEvent(AD_Type type, AD_Event_Type event, const UaAdInfo& info) {
   DebugUtil::Log("UAPlugin : adUnit {0} {1}.", info.AdUnitIdentifier,
                  event == AD_Event_Type::Click ? "clicked" : "displayed");
-  SDK::GetInstance().LogAdEvent(type, event);
+  PluginHubs::Instance().LogAdEvent(type, event);
 }
 
 }  // namespace

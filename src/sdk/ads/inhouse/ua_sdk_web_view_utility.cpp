@@ -12,7 +12,7 @@
 #include "platform/device.h"
 #include "platform/phone/native_shell.h"
 #include "sdk/ads/inhouse/ua_sdk_utility.h"
-#include "sdk/plugins/native_bridge.h"
+#include "sdk/plugins/core/native_bridge.h"
 
 namespace velmora::UA::UaSdkWebViewUtility {
 namespace {

@@ -10,6 +10,7 @@
 #include "framework/timers/timer_manager.h"
 #include "platform/ads/header_bidder.h"
 #include "sdk/ads/max/max_info_report_callback.h"
+#include "sdk/plugins/core/hubs.h"
 #include "sdk/plugins/core/plugin_config.h"
 #include "sdk/plugins/sdk.h"
 #include "sdk/plugins/services/adjust_plugin.h"
@@ -20,7 +21,7 @@
 namespace velmora::Nexlet {
 namespace {
 
-AdsEventDispatcher& Hub() { return SDK::GetInstance().AdsDispather(); }
+AdsEventDispatcher& Hub() { return PluginHubs::Instance().AdsDispather(); }
 
 std::string FirstUnit(const KVPairs& units) { return units.empty() ? "" : units.front().key; }
 
@@ -53,7 +54,7 @@ void LogBid(AD_Type type, bool success, const std::string& answer) {
 void OnAdEvent(AD_Type type, AD_Event_Type event, const NetworkAdInfo& info) {
   DebugUtil::Log("MaxPlugin : adUnit {0} {1}.", info.adUnitIdentifier,
                  event == AD_Event_Type::Click ? "clicked" : "displayed");
-  SDK::GetInstance().LogAdEvent(type, event);
+  PluginHubs::Instance().LogAdEvent(type, event);
 }
 
 void OnRevenuePaid(const NetworkAdInfo& paid) {

@@ -13,7 +13,7 @@
 #include "sdk/ads/mediation/ad_config.h"
 #include "sdk/ads/mediation/ad_dispatcher.h"
 #include "sdk/ads/reporting/ads_event_reporter.h"
-#include "sdk/plugins/sdk.h"
+#include "sdk/plugins/core/hubs.h"
 
 namespace velmora::Nexlet {
 namespace {
@@ -28,12 +28,12 @@ void LogHeavyNetworksLeftOut(const AdConfig& config) {
 
 void OnAdsImpression(const AdsUnitPtr& unit) {
   DebugUtil::Log("AdsManager.OnAdsImpression for placement " + unit->m_Placement);
-  SDK::GetInstance().LogAdEvent(unit->m_Type, AD_Event_Type::Impression);
+  PluginHubs::Instance().LogAdEvent(unit->m_Type, AD_Event_Type::Impression);
 }
 
 void OnAdsClick(const AdsUnitPtr& unit) {
   DebugUtil::Log("AdsManager.OnAdsClick for placement " + unit->m_Placement);
-  SDK::GetInstance().LogAdEvent(unit->m_Type, AD_Event_Type::Click);
+  PluginHubs::Instance().LogAdEvent(unit->m_Type, AD_Event_Type::Click);
 }
 
 void OnAdsAvailabilityChanged(const AdsUnitPtr& unit, bool available) {
@@ -105,7 +105,7 @@ void AdsManager::InitializeAllPlugins(bool isLowPowerDevice) {
 }
 
 void AdsManager::InitListeners() {
-  AdsEventDispatcher& hub = SDK::GetInstance().AdsDispather();
+  AdsEventDispatcher& hub = PluginHubs::Instance().AdsDispather();
   hub.onAdsLoadFinish += Bind(this, &AdsManager::OnAdsLoadFinish);
   hub.onAdsPlayFinish += Bind(this, &AdsManager::OnAdsPlayFinish);
   hub.onAdsWatched += Bind(this, &AdsManager::OnAdsWatched);
@@ -115,7 +115,7 @@ void AdsManager::InitListeners() {
 }
 
 void AdsManager::Clear() {
-  AdsEventDispatcher& hub = SDK::GetInstance().AdsDispather();
+  AdsEventDispatcher& hub = PluginHubs::Instance().AdsDispather();
   hub.onAdsLoadFinish -= Bind(this, &AdsManager::OnAdsLoadFinish);
   hub.onAdsPlayFinish -= Bind(this, &AdsManager::OnAdsPlayFinish);
   hub.onAdsWatched -= Bind(this, &AdsManager::OnAdsWatched);
@@ -240,7 +240,7 @@ void AdsManager::OnAdsWatched(const AdsUnitPtr& unit) {
 // Only now is it known that the ad really showed.
 void AdsManager::EndPlay(FullScreenAds& ads, AdResult result) {
   if (!std::exchange(ads.playing, false)) return;
-  if (result != AdResult::Failed) SDK::GetInstance().LogAdEvent(ads.type, AD_Event_Type::Impression);
+  if (result != AdResult::Failed) PluginHubs::Instance().LogAdEvent(ads.type, AD_Event_Type::Impression);
   Enqueue([this, result, callback = std::exchange(ads.callback, nullptr)] {
     callback(result);
     // The callback may have started the next ad.

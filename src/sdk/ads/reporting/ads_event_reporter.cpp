@@ -1,7 +1,7 @@
 #include "sdk/ads/reporting/ads_event_reporter.h"
 
 #include "engine/data/json.h"
-#include "sdk/plugins/sdk.h"
+#include "sdk/plugins/core/hubs.h"
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
 
@@ -17,7 +17,7 @@ void AddPlayer(Json& report) {
 
 void Send(const char* event, const char* subject, const Callback<Json()>& makeReport) try {
   const std::string text = makeReport().Dump();
-  SDK::GetInstance().TrackAdjustEvent(event, text);
+  PluginHubs::Instance().TrackAdjustEvent(event, text);
   DebugUtil::Log("AdsManager : Report {0}: {1}", subject, text);
 } catch (const std::exception& error) {
   DebugUtil::LogError("AdsManager : Report {0} failed: {1}", subject, error);
@@ -76,7 +76,7 @@ void ReportAdsQueryDisposing(const AdsUnitDefine& unit, const BiddingVerdict& ve
 
 void ReportAdInfo(const std::string& source, const std::string& step, const Callback<std::string()>& makeRecord) try {
   const std::string record = makeRecord();
-  SDK::GetInstance().TrackAdjustEvent("ua_" + step, record);
+  PluginHubs::Instance().TrackAdjustEvent("ua_" + step, record);
   DebugUtil::Log("{0} Report {1} event succeeded: {2}", source, step, record);
 } catch (const std::exception& error) {
   DebugUtil::LogError("{0} Report {1} event failed: {2}", source, step, error);

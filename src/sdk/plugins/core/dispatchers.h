@@ -39,7 +39,7 @@ class UserLoginDispatcher {
  public:
   using Event = Multicast<const std::string& /*pluginId*/, const UserInfo*, const SDKError&>;
 
-  // A hub of its own: the sign-in services report through those of the SDK.
+  // A hub of its own: the sign-in services report through those of PluginHubs.
   static UserLoginDispatcher& GetInstance() {
     static UserLoginDispatcher instance;
     return instance;

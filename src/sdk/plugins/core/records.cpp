@@ -4,7 +4,7 @@
 
 #include "engine/core/numbers.h"
 #include "engine/core/strings.h"
-#include "sdk/plugins/sdk.h"
+#include "sdk/plugins/core/plugin_log.h"
 
 namespace velmora::Nexlet {
 namespace {
@@ -19,7 +19,7 @@ std::vector<int> DecodePermissions(const std::string& field) {
     if (const auto permission = Numbers::TryParseInt(part)) {
       permissions.push_back(*permission);
     } else {
-      SDK::FormatError("UserInfo.Create ----> {0} is not a valid permission number:{1}", part, "not a whole number");
+      PluginLog::Error("UserInfo.Create ----> {0} is not a valid permission number:{1}", part, "not a whole number");
     }
   }
   return permissions;

@@ -3,14 +3,14 @@
 #include <stdexcept>
 
 #include "engine/data/preferences.h"
-#include "sdk/plugins/sdk.h"
+#include "sdk/plugins/core/hubs.h"
 
 namespace velmora::Nexlet {
 namespace {
 
 using Service = PhoneAccountService;
 
-UserLoginDispatcher& Hub() { return SDK::GetInstance().AppleLoginDispatcher(); }
+UserLoginDispatcher& Hub() { return PluginHubs::Instance().AppleLoginDispatcher(); }
 
 }  // namespace
 

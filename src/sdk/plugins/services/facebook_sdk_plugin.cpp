@@ -6,8 +6,8 @@
 #include "engine/timing/clock.h"
 #include "framework/crypto/encoding.h"
 #include "sdk/plugins/core/collection_extensions.h"
+#include "sdk/plugins/core/hubs.h"
 #include "sdk/plugins/core/plugin_config.h"
-#include "sdk/plugins/sdk.h"
 
 namespace velmora::Nexlet {
 namespace {
@@ -141,7 +141,7 @@ void FacebookSDKPlugin::TakeUserFromToken() {
 // Listeners get a copy: one of them may well log out.
 void FacebookSDKPlugin::Report(UserLoginDispatcher::Event UserLoginDispatcher::* event, const SDKError& error) const {
   const std::optional<UserInfo> user = _userInfo;
-  (SDK::GetInstance().LoginDispatcher().*event)(FaceBook, user ? &*user : nullptr, error);
+  (PluginHubs::Instance().LoginDispatcher().*event)(FaceBook, user ? &*user : nullptr, error);
 }
 
 void FacebookSDKPlugin::Login(const std::vector<int>& allPermission) {

@@ -5,7 +5,7 @@
 #include "engine/timing/date_time.h"
 #include "network/analytics/firebase_state.h"
 #include "network/remote/changeable_config.h"
-#include "sdk/plugins/sdk.h"
+#include "sdk/plugins/core/hubs.h"
 #include "sdk/plugins/services/crashlytics_init.h"
 
 namespace velmora::Nexlet {
@@ -77,7 +77,7 @@ void FirebasePlugin::ReportMilestone(const std::string& version, const std::stri
                                   {"fb_content_id", "taichi_" + version},
                                   {"_valueToSum", value},
                                   {"fb_currency", "USD"}});
-  SDK::GetInstance().TrackAdjustEvent(event, details.Dump());
+  PluginHubs::Instance().TrackAdjustEvent(event, details.Dump());
 }
 
 }  // namespace velmora::Nexlet

@@ -4,7 +4,7 @@
 #include "engine/net/http_client.h"
 #include "framework/core/debug_util.h"
 #include "framework/settings/configuration_controller.h"
-#include "sdk/plugins/native_bridge.h"
+#include "sdk/plugins/core/native_bridge.h"
 
 namespace velmora {
 

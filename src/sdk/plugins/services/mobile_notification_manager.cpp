@@ -2,7 +2,7 @@
 
 #include "engine/timing/clock.h"
 #include "platform/phone/notification_service.h"
-#include "sdk/plugins/native_bridge.h"
+#include "sdk/plugins/core/native_bridge.h"
 
 namespace velmora::MobileNotificationManager {
 namespace {

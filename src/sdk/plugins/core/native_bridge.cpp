@@ -1,4 +1,4 @@
-#include "sdk/plugins/native_bridge.h"
+#include "sdk/plugins/core/native_bridge.h"
 
 #include "assets/encrypt_decrypt.h"
 #include "engine/assets/assets.h"
