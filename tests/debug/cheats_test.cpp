@@ -17,7 +17,7 @@
 #include "framework/utils/common_time.h"
 #include "game/tile/board/m3_const.h"
 #include "game/tile/progress/level_group_system.h"
-#include "game/tile/screens/level_screens.h"
+#include "game/tile/screens/base/level_screens.h"
 #include "liveops/core/ab_test_manager.h"
 #include "liveops/mushroom/mushroom_manager.h"
 #include "sdk/ads/ad_sub_system.h"

@@ -24,7 +24,7 @@
 #include "game/tile/pools/auto_destory.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
-#include "game/tile/screens/level_screens.h"
+#include "game/tile/screens/base/level_screens.h"
 #include "home/rooms/room.h"
 #include "home/rooms/room_manager.h"
 #include "liveops/core/ab_test_manager.h"

@@ -7,7 +7,7 @@
 #include "drive/shopping.h"
 #include "engine/data/preferences.h"
 #include "framework/events/game_event_names.h"
-#include "game/tile/screens/level_screens.h"
+#include "game/tile/screens/base/level_screens.h"
 #include "journeys/level_journey.h"
 #include "journeys/pass_steps.h"
 #include "liveops/battle_pass/pass_activity.h"

@@ -4,7 +4,7 @@
 #include "drive/driver.h"
 #include "drive/lobby.h"
 #include "drive/shopping.h"
-#include "game/tile/screens/level_screens.h"
+#include "game/tile/screens/base/level_screens.h"
 #include "journeys/newcomer.h"
 #include "platform/ads/ad_network.h"
 #include "storage/records/storage_home.h"

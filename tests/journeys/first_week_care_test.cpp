@@ -7,7 +7,7 @@
 #include "drive/driver.h"
 #include "drive/lobby.h"
 #include "drive/tile_play.h"
-#include "game/tile/screens/level_screens.h"
+#include "game/tile/screens/base/level_screens.h"
 #include "home/lobby/lobby_paths.h"
 #include "journeys/week_steps.h"
 #include "modes/asmr/model/asmr_model.h"

@@ -6,7 +6,7 @@
 #include "drive/dungeons.h"
 #include "drive/lobby.h"
 #include "drive/tile_play.h"
-#include "game/tile/screens/level_screens.h"
+#include "game/tile/screens/base/level_screens.h"
 #include "journeys/newcomer.h"
 #include "liveops/bullseye/bullseye_manager.h"
 #include "liveops/core/activities/activity_manager.h"

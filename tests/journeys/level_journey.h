@@ -13,7 +13,7 @@
 #include "drive/tile_play.h"
 #include "economy/wallet/user_data.h"
 #include "game/tile/board/m3_game_manager.h"
-#include "game/tile/screens/level_screens.h"
+#include "game/tile/screens/base/level_screens.h"
 #include "platform/ads/ad_network.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"

@@ -26,7 +26,7 @@
 #include "engine/core/log.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/level_data_model.h"
-#include "game/tile/screens/level_screens.h"
+#include "game/tile/screens/base/level_screens.h"
 #include "home/rooms/room_manager.h"
 #include "journeys/stages.h"
 #include "liveops/battle_pass/pass_activity.h"

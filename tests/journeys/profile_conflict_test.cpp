@@ -11,7 +11,7 @@
 #include "engine/core/files.h"
 #include "engine/data/json.h"
 #include "game/tile/progress/level_group_system.h"
-#include "game/tile/screens/level_screens.h"
+#include "game/tile/screens/base/level_screens.h"
 #include "server/database.h"
 #include "storage/storage_manager.h"
 

@@ -1,7 +1,7 @@
 #include "liveops/bullseye/register.h"
 
 #include "app/home_popups.h"
-#include "game/tile/screens/ports.h"
+#include "game/tile/screens/base/ports.h"
 #include "liveops/bullseye/bullseye_config.h"
 #include "liveops/bullseye/bullseye_manager.h"
 #include "liveops/bullseye/bullseye_windows.h"

@@ -8,7 +8,7 @@
 #include "economy/wallet/res_data.h"
 #include "engine/core/ordered_map.h"
 #include "game/tile/progress/ports.h"
-#include "game/tile/screens/ports.h"
+#include "game/tile/screens/base/ports.h"
 #include "home/lobby/ports.h"
 #include "home/rooms/ports.h"
 #include "liveops/collectroom/collect_room_config.h"

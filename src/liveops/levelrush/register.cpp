@@ -2,7 +2,7 @@
 #include "assets/resources_manager.h"
 #include "engine/layout/layout.h"
 #include "game/tile/progress/ports.h"
-#include "game/tile/screens/ports.h"
+#include "game/tile/screens/base/ports.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/core/activities/activity_ports.h"
 #include "liveops/levelrush/level_rush_manager.h"

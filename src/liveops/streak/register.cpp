@@ -2,7 +2,7 @@
 
 #include "app/home_popups.h"
 #include "game/tile/progress/ports.h"
-#include "game/tile/screens/ports.h"
+#include "game/tile/screens/base/ports.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/core/activities/activity_ports.h"
 #include "liveops/streak/streak_activity.h"

@@ -3,7 +3,7 @@
 #include "app/home_popups.h"
 #include "configs/table_checks.h"
 #include "engine/scene/component_class.h"
-#include "game/tile/screens/ports.h"
+#include "game/tile/screens/base/ports.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/core/activities/activity_ports.h"
 #include "liveops/core/config_hub/module_checks.h"

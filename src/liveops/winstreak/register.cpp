@@ -1,7 +1,7 @@
 #include "liveops/winstreak/register.h"
 
 #include "app/home_popups.h"
-#include "game/tile/screens/ports.h"
+#include "game/tile/screens/base/ports.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/core/activities/activity_ports.h"
 #include "liveops/winstreak/win_streak_config.h"

@@ -15,7 +15,7 @@
 #include "framework/core/debug_util.h"
 #include "framework/utils/common_time.h"
 #include "game/tile/progress/level_data_helper.h"
-#include "game/tile/screens/level_screens.h"
+#include "game/tile/screens/base/level_screens.h"
 #include "home/lobby/lobby_helpers.h"
 #include "home/lobby/lobby_kinds.h"
 #include "liveops/winstreak/win_streak_manager.h"

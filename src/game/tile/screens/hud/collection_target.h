@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/render/sprite.h"
-#include "game/tile/screens/level_popup.h"
+#include "game/tile/screens/base/level_popup.h"
 
 namespace velmora {
 

@@ -8,7 +8,7 @@
 #include "framework/utils/common_screen.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/skin_data_model.h"
-#include "game/tile/screens/level_screens.h"
+#include "game/tile/screens/base/level_screens.h"
 #include "game/tile/tiles/m3_item_view.h"
 #include "services/scene/game_object_pool.h"
 #include "services/screens/ui_utils.h"

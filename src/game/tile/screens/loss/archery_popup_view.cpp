@@ -2,7 +2,7 @@
 
 #include "engine/canvas/image.h"
 #include "engine/tweens/tween.h"
-#include "game/tile/screens/ports.h"
+#include "game/tile/screens/base/ports.h"
 
 namespace velmora {
 

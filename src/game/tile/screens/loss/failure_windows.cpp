@@ -6,7 +6,7 @@
 #include "framework/events/game_event_names.h"
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_group_system.h"
-#include "game/tile/screens/level_screens.h"
+#include "game/tile/screens/base/level_screens.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "shop/window/ui_buy_energy_controller.h"
 #include "ui/localization/localization_manager.h"

@@ -2,7 +2,7 @@
 
 #include "app/level_enums.h"
 #include "framework/events/game_events.h"
-#include "game/tile/screens/level_popup.h"
+#include "game/tile/screens/base/level_popup.h"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 #include "assets/version/version_manager.h"
 #include "framework/utils/utils.h"
 #include "game/tile/progress/level_data_helper.h"
-#include "game/tile/screens/level_screens.h"
+#include "game/tile/screens/base/level_screens.h"
 #include "game/tile/screens/loss/failure_windows.h"
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"

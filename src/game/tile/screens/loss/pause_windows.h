@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/tile/screens/level_popup.h"
+#include "game/tile/screens/base/level_popup.h"
 
 namespace velmora {
 

@@ -16,7 +16,7 @@
 #include "game/tile/progress/global_ab_test.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/props/m3_game_helper.h"
-#include "game/tile/screens/level_screens.h"
+#include "game/tile/screens/base/level_screens.h"
 #include "game/tile/screens/loss/archery_popup_view.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "shop/offers/push_pack_manager.h"

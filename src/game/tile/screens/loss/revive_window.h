@@ -7,7 +7,7 @@
 #include "app/level_enums.h"
 #include "engine/input/pointer_event.h"
 #include "engine/tweens/tween.h"
-#include "game/tile/screens/level_popup.h"
+#include "game/tile/screens/base/level_popup.h"
 
 namespace velmora {
 

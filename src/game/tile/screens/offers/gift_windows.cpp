@@ -3,7 +3,7 @@
 #include "configs/ad_const_define.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/image.h"
-#include "game/tile/screens/level_screens.h"
+#include "game/tile/screens/base/level_screens.h"
 #include "game/tile/screens/offers/prop_offers.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ads/ad_sub_system.h"

@@ -9,7 +9,7 @@
 #include "framework/events/event_enum.h"
 #include "game/tile/progress/global_ab_test.h"
 #include "game/tile/props/m3_game_helper.h"
-#include "game/tile/screens/level_screens.h"
+#include "game/tile/screens/base/level_screens.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "shop/window/ui_shop_main_controller.h"

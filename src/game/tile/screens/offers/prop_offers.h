@@ -5,7 +5,7 @@
 
 #include "configs/rows/global_rows.h"
 #include "configs/table.h"
-#include "game/tile/screens/level_popup.h"
+#include "game/tile/screens/base/level_popup.h"
 
 namespace velmora {
 

@@ -9,7 +9,7 @@
 #include "engine/tweens/tween.h"
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_group_system.h"
-#include "game/tile/screens/level_screens.h"
+#include "game/tile/screens/base/level_screens.h"
 #include "liveops/core/modules/level_data_module.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"

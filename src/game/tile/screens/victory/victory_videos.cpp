@@ -1,7 +1,7 @@
 #include "configs/ad_const_define.h"
 #include "economy/wallet/user_data.h"
 #include "game/tile/progress/level_data_helper.h"
-#include "game/tile/screens/level_screens.h"
+#include "game/tile/screens/base/level_screens.h"
 #include "game/tile/screens/victory/reward_row.h"
 #include "game/tile/screens/victory/victory_window.h"
 #include "sdk/ads/ad_sub_system.h"

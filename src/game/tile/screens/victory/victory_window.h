@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/events/game_events.h"
-#include "game/tile/screens/level_popup.h"
+#include "game/tile/screens/base/level_popup.h"
 
 namespace velmora {
 

@@ -14,7 +14,7 @@
 #include "framework/events/game_event_names.h"
 #include "framework/utils/time_utils.h"
 #include "framework/utils/utils.h"
-#include "game/tile/screens/ports.h"
+#include "game/tile/screens/base/ports.h"
 #include "modes/screw/core/configs/screw_rows.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/framework/game_global.h"

@@ -1,4 +1,4 @@
-#include "game/tile/screens/level_screens.h"
+#include "game/tile/screens/base/level_screens.h"
 
 #include "app/scenes/scene_fsm.h"
 #include "game/tile/progress/level_group_system.h"

@@ -7,7 +7,7 @@
 #include "framework/events/game_events.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/props/dungeon_seats.h"
-#include "game/tile/screens/ports.h"
+#include "game/tile/screens/base/ports.h"
 #include "network/analytics/game_bi_manager.h"
 
 // What the windows around a tile level have in common.

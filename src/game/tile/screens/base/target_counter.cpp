@@ -1,4 +1,4 @@
-#include "game/tile/screens/hud/target_counter.h"
+#include "game/tile/screens/base/target_counter.h"
 
 #include "engine/animation/animator.h"
 #include "engine/canvas/canvas.h"

@@ -1,8 +1,8 @@
-#include "game/tile/screens/level_popup.h"
+#include "game/tile/screens/base/level_popup.h"
 
 #include "engine/canvas/graphic.h"
 #include "engine/scene/rect_transform.h"
-#include "game/tile/screens/level_screens.h"
+#include "game/tile/screens/base/level_screens.h"
 #include "ui/windows/common_animation.h"
 
 namespace velmora {
