@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/core/manager.h"
-#include "game/tile/dealing/gen_difficulty_data.h"
+#include "game/tile/dealing/generators/gen_difficulty_data.h"
 
 namespace velmora {
 

@@ -5,7 +5,7 @@
 #include "economy/rewards/common_rewards.h"
 #include "engine/core/format.h"
 #include "framework/events/event_dispatcher.h"
-#include "game/tile/progress/global_ab_test.h"
+#include "game/tile/core/global_ab_test.h"
 #include "game/tile/progress/level_data_model.h"
 #include "liveops/core/activities/activity_helper.h"
 #include "network/analytics/game_bi_manager.h"

@@ -5,11 +5,11 @@
 
 #include "engine/core/random.h"
 #include "game/tile/board/board_model.h"
+#include "game/tile/core/global_ab_test.h"
 #include "game/tile/dealing/generators/gen_map_layer.h"
 #include "game/tile/dealing/generators/gen_map_simple.h"
 #include "game/tile/dealing/shuffle_map_default.h"
 #include "game/tile/dealing/tile_marks.h"
-#include "game/tile/progress/global_ab_test.h"
 #include "levels/puzzle.h"
 
 namespace velmora {

@@ -15,7 +15,7 @@
 #include "economy/energy/energy_model.h"
 #include "economy/wallet/user_data.h"
 #include "framework/utils/common_time.h"
-#include "game/tile/board/m3_const.h"
+#include "game/tile/core/m3_const.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/screens/base/level_screens.h"
 #include "liveops/core/ab_test_manager.h"

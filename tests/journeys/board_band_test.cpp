@@ -8,7 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/tile/board/board_signals.h"
+#include "game/tile/core/board_signals.h"
 #include "game/tile/props/m3_game_back_collection.h"
 #include "game/tile/tiles/m3_item_view.h"
 #include "journeys/level_journey.h"

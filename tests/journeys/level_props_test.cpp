@@ -8,7 +8,7 @@
 #include "engine/render/screen.h"
 #include "engine/timing/clock.h"
 #include "framework/utils/time_utils.h"
-#include "game/tile/progress/global_ab_test.h"
+#include "game/tile/core/global_ab_test.h"
 #include "game/tile/screens/hud/star_chest.h"
 #include "journeys/level_journey.h"
 #include "levels/solver.h"

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "game/tile/dealing/gen_difficulty_data.h"
+#include "game/tile/dealing/generators/gen_difficulty_data.h"
 #include "levels/shape.h"
 #include "levels/trial.h"
 

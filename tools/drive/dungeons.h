@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/tile/board/board_host.h"
+#include "game/tile/core/board_host.h"
 
 namespace velmora {
 

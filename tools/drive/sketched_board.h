@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/tile/board/board_host.h"
+#include "game/tile/core/board_host.h"
 
 namespace velmora {
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "configs/m3_config_manager.h"
-#include "game/tile/dealing/gen_difficulty_data.h"
+#include "game/tile/dealing/generators/gen_difficulty_data.h"
 #include "levels/greedy_player.h"
 #include "levels/solver.h"
 #include "levels/trial.h"

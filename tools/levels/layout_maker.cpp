@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "game/tile/board/m3_const.h"
+#include "game/tile/core/m3_const.h"
 
 namespace velmora::levels {
 namespace {

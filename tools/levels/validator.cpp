@@ -6,7 +6,7 @@
 #include <numeric>
 
 #include "game/tile/board/board_model.h"
-#include "game/tile/dealing/gen_difficulty_data.h"
+#include "game/tile/dealing/generators/gen_difficulty_data.h"
 #include "levels/shape.h"
 
 namespace velmora::levels {

@@ -17,7 +17,7 @@
 #include "framework/core/coroutine_manager.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
-#include "game/tile/board/m3_const.h"
+#include "game/tile/core/m3_const.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 #include "ui/audio/haptics.h"

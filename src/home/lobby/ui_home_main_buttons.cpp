@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "framework/events/event_dispatcher.h"
 #include "game/tile/progress/level_group_system.h"
-#include "game/tile/props/m3_game_helper.h"
+#include "game/tile/progress/m3_game_helper.h"
 #include "home/decoration/main_decoration_controller.h"
 #include "home/lobby/lobby_helpers.h"
 #include "home/lobby/lobby_paths.h"

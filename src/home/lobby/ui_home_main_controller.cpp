@@ -15,7 +15,7 @@
 #include "framework/screens/shield_button.h"
 #include "framework/utils/common_screen.h"
 #include "framework/utils/common_tweens.h"
-#include "game/tile/progress/global_ab_test.h"
+#include "game/tile/core/global_ab_test.h"
 #include "home/decoration/main_decoration_controller.h"
 #include "home/lobby/anim_control_manager.h"
 #include "home/lobby/home_views.h"

@@ -4,7 +4,7 @@
 #include "configs/table_config_manage.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/image.h"
-#include "game/tile/props/m3_game_helper.h"
+#include "game/tile/progress/m3_game_helper.h"
 #include "home/lobby/ui_home_main_controller.h"
 #include "home/rooms/room_manager.h"
 #include "ui/audio/audio_manager.h"

@@ -11,7 +11,7 @@
 #include "engine/scene/component_class.h"
 #include "engine/tweens/tween.h"
 #include "framework/events/game_event_names.h"
-#include "game/tile/props/m3_game_helper.h"
+#include "game/tile/progress/m3_game_helper.h"
 #include "home/lobby/lobby_helpers.h"
 #include "home/lobby/lobby_kinds.h"
 #include "liveops/airshiprace/airship_manager.h"

@@ -10,7 +10,7 @@
 #include "framework/events/game_event_names.h"
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_data_model.h"
-#include "game/tile/props/m3_game_helper.h"
+#include "game/tile/progress/m3_game_helper.h"
 #include "game/tile/screens/base/ports.h"
 #include "home/lobby/lobby_helpers.h"
 #include "liveops/bullseye/bullseye_manager.h"

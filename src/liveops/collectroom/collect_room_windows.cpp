@@ -18,7 +18,7 @@
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_data_model.h"
-#include "game/tile/props/m3_game_helper.h"
+#include "game/tile/progress/m3_game_helper.h"
 #include "home/decoration/main_decoration_controller.h"
 #include "home/lobby/lobby_helpers.h"
 #include "home/lobby/ui_home_main_controller.h"

@@ -10,7 +10,7 @@
 #include "engine/layout/layout.h"
 #include "framework/utils/common_screen.h"
 #include "framework/utils/common_time.h"
-#include "game/tile/board/m3_const.h"
+#include "game/tile/core/m3_const.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/core/activities/activity_manager.h"

@@ -26,7 +26,7 @@
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
-#include "game/tile/props/m3_game_helper.h"
+#include "game/tile/progress/m3_game_helper.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "services/scene/camera_manager.h"
 #include "services/screens/ui_utils.h"

@@ -1,6 +1,6 @@
 #include "liveops/golfvs/golf_windows.h"
 
-#include "game/tile/props/m3_game_helper.h"
+#include "game/tile/progress/m3_game_helper.h"
 #include "liveops/golfvs/golf_manager.h"
 #include "liveops/golfvs/golf_windows_impl.h"
 

@@ -16,7 +16,7 @@
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
 #include "game/tile/progress/level_group_system.h"
-#include "game/tile/props/m3_game_helper.h"
+#include "game/tile/progress/m3_game_helper.h"
 #include "liveops/core/activities/activity_clock.h"
 #include "liveops/levelrush/level_rush_manager.h"
 #include "network/analytics/game_bi_manager.h"

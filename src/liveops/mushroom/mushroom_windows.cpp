@@ -18,7 +18,7 @@
 #include "engine/timing/time.h"
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
-#include "game/tile/props/m3_game_helper.h"
+#include "game/tile/progress/m3_game_helper.h"
 #include "liveops/core/activities/activity_clock.h"
 #include "storage/records/activities/streak_records.h"
 #include "ui/localization/localization_manager.h"

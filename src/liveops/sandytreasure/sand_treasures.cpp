@@ -3,7 +3,7 @@
 #include "framework/events/game_event_names.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
-#include "game/tile/props/m3_game_helper.h"
+#include "game/tile/progress/m3_game_helper.h"
 #include "liveops/sandytreasure/sand_activity.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/streak_records.h"

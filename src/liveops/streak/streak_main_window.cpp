@@ -14,7 +14,7 @@
 #include "engine/timing/time.h"
 #include "engine/tweens/tween.h"
 #include "framework/utils/common_screen.h"
-#include "game/tile/props/m3_game_helper.h"
+#include "game/tile/progress/m3_game_helper.h"
 #include "liveops/streak/streak_parts.h"
 #include "services/screens/ui_utils.h"
 

@@ -8,7 +8,7 @@
 #include "engine/timing/time.h"
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
-#include "game/tile/props/m3_game_helper.h"
+#include "game/tile/progress/m3_game_helper.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/common_animation.h"

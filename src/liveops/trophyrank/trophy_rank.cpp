@@ -3,7 +3,7 @@
 #include "app/scenes/scene_fsm.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
-#include "game/tile/props/m3_game_helper.h"
+#include "game/tile/progress/m3_game_helper.h"
 #include "liveops/contests/contest_look.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/core/activities/activity_ports.h"

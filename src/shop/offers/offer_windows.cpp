@@ -9,7 +9,7 @@
 #include "engine/core/format.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
-#include "game/tile/props/m3_game_helper.h"
+#include "game/tile/progress/m3_game_helper.h"
 #include "home/rooms/room_manager.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ads/ad_sub_system.h"

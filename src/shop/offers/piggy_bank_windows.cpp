@@ -11,7 +11,7 @@
 #include "framework/events/event_enum.h"
 #include "framework/events/game_event_names.h"
 #include "game/tile/progress/level_data_model.h"
-#include "game/tile/props/m3_game_helper.h"
+#include "game/tile/progress/m3_game_helper.h"
 #include "network/analytics/game_bi_manager.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "shop/offers/piggy_bank_model.h"

@@ -8,7 +8,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "framework/utils/common_time.h"
-#include "game/tile/progress/global_ab_test.h"
+#include "game/tile/core/global_ab_test.h"
 #include "shop/shop_model.h"
 #include "shop/shop_rows.h"
 #include "ui/audio/audio_manager.h"

@@ -14,7 +14,7 @@
 #include "framework/scene/node_extensions.h"
 #include "framework/services/scene_blur_manager.h"
 #include "framework/utils/common_screen.h"
-#include "game/tile/progress/global_ab_test.h"
+#include "game/tile/core/global_ab_test.h"
 #include "game/tile/progress/level_group_system.h"
 #include "home/lobby/ui_resources_group_controller.h"
 #include "network/analytics/game_bi_manager.h"

@@ -3,8 +3,8 @@
 #include "drive/gallery/exhibits.h"
 #include "drive/sketched_board.h"
 #include "drive/tile_play.h"
-#include "game/tile/board/board_signals.h"
 #include "game/tile/board/m3_game_manager.h"
+#include "game/tile/core/board_signals.h"
 
 namespace velmora {
 namespace {

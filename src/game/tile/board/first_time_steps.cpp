@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "game/tile/board/board_host.h"
 #include "game/tile/board/m3_game_manager.h"
+#include "game/tile/core/board_host.h"
 
 namespace velmora {
 namespace {

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "engine/core/random.h"
-#include "game/tile/board/board_host.h"
-#include "game/tile/board/board_signals.h"
 #include "game/tile/board/m3_game_manager.h"
+#include "game/tile/core/board_host.h"
+#include "game/tile/core/board_signals.h"
 #include "game/tile/tiles/m3_item_view.h"
 
 namespace velmora {
@@ -84,7 +84,8 @@ void M3GameCollectionBanner::Add(const M3ItemPtr& tile, bool automatic, bool isT
     boardHost->OnLastTileTaken();
     SendBoardEvent(M3_GAME_LASTM3ITEM, {.Boolean = false});
   }
-  tile->Drop(SeatOf(index), Bind(this, &M3GameCollectionBanner::OnItemDropFinished));
+  if (tile->m_State == M3ItemState::InCollection) _board.BackCollection()->Remove(tile);
+  tile->Drop(SeatOf(index), _board.GetCollectionM3ItemScale(), Bind(this, &M3GameCollectionBanner::OnItemDropFinished));
 
   // A glued pair is one take, which ends with its second tile.
   if (isTwins == (tile->TwinsM3Item() != nullptr)) _board.DealAllItemsSpBlockState();

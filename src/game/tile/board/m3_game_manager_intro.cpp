@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <array>
 
-#include "game/tile/board/board_host.h"
-#include "game/tile/board/board_signals.h"
 #include "game/tile/board/m3_game_manager.h"
+#include "game/tile/core/board_host.h"
+#include "game/tile/core/board_signals.h"
 #include "game/tile/tiles/m3_item_view.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/windows/ui_manager.h"

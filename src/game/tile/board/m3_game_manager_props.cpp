@@ -2,10 +2,10 @@
 
 #include "engine/animation/animator.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/tile/board/board_host.h"
-#include "game/tile/board/board_signals.h"
 #include "game/tile/board/m3_game_manager.h"
-#include "game/tile/props/path_map_manager.h"
+#include "game/tile/board/path_map_manager.h"
+#include "game/tile/core/board_host.h"
+#include "game/tile/core/board_signals.h"
 #include "game/tile/tiles/m3_item_view.h"
 #include "ui/windows/ui_root.h"
 

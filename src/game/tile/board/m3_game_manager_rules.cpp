@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "game/tile/board/board_host.h"
-#include "game/tile/board/board_signals.h"
 #include "game/tile/board/m3_game_manager.h"
+#include "game/tile/core/board_host.h"
+#include "game/tile/core/board_signals.h"
 #include "game/tile/tiles/m3_item_view.h"
 
 namespace velmora {

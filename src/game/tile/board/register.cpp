@@ -3,8 +3,9 @@
 #include "app/guide/ports.h"
 #include "engine/render/camera.h"
 #include "game/tile/board/m3_game_manager.h"
+#include "game/tile/core/gift_box_board.h"
+#include "game/tile/core/global_ab_test.h"
 #include "game/tile/pools/auto_destory.h"
-#include "game/tile/progress/global_ab_test.h"
 #include "game/tile/props/path_map.h"
 #include "game/tile/tiles/m3_item_glod.h"
 #include "game/tile/tiles/m3_item_slot.h"
@@ -22,10 +23,19 @@ struct BoardForGuides : GuideBoardPort {
   }
 };
 
+struct BoardOfGiftBoxes : GiftBoxBoardPort {
+  bool IsExistDown(const M3Item& box) const override { return M3GameManager::Instance().IsExistDown(box); }
+  void ChangeM3ItemWhiteGray(M3Item& tile, bool white, bool refreshView) override {
+    M3GameManager::Instance().Model().ChangeM3ItemWhiteGray(tile, white, refreshView);
+  }
+  void RefreshAllGiftBox() override { M3GameManager::Instance().RefreshAllGiftBox(); }
+};
+
 }  // namespace
 
 void RegisterBoard() {
   guideBoard.Emplace<BoardForGuides>();
+  giftBoxBoard.Emplace<BoardOfGiftBoxes>();
   RegisterComponents<M3GameManager, M3LayerView, M3ItemView, M3ItemGlod, M3ItemSlot, PathMap, AutoDestory>();
 }
 

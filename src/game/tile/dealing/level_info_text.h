@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/tile/dealing/gen_difficulty_data.h"
+#include "game/tile/dealing/generators/gen_difficulty_data.h"
 
 namespace velmora {
 

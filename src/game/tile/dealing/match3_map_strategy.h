@@ -5,7 +5,7 @@
 #include "engine/core/wiring.h"
 #include "engine/scene/component.h"
 #include "game/tile/board/m3_layer.h"
-#include "game/tile/dealing/gen_difficulty_data.h"
+#include "game/tile/dealing/generators/gen_difficulty_data.h"
 
 namespace velmora {
 

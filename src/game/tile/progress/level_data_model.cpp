@@ -7,7 +7,7 @@
 #include "engine/core/strings.h"
 #include "framework/utils/string_utils.h"
 #include "game/tile/board/m3_game_manager.h"
-#include "game/tile/dealing/gen_difficulty_data.h"
+#include "game/tile/dealing/generators/gen_difficulty_data.h"
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/progress/ports.h"

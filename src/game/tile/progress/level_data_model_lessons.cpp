@@ -5,7 +5,7 @@
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
-#include "game/tile/props/m3_game_helper.h"
+#include "game/tile/progress/m3_game_helper.h"
 #include "game/tile/tiles/m3_item_view.h"
 #include "ui/windows/ui_manager.h"
 

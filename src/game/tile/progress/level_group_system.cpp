@@ -10,7 +10,7 @@
 #include "framework/events/item_events.h"
 #include "framework/utils/common_time.h"
 #include "framework/utils/time_utils.h"
-#include "game/tile/progress/global_ab_test.h"
+#include "game/tile/core/global_ab_test.h"
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/ports.h"

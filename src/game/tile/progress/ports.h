@@ -51,25 +51,6 @@ struct NewChallengeLevelsPort {
 };
 inline Port<NewChallengeLevelsPort> newChallengeLevels{"NewChallengeLevels"};
 
-struct DungeonLevelsPort {
-  virtual ~DungeonLevelsPort() = default;
-
-  virtual int CurLevelID() const { return 0; }
-  virtual int CurLevelNum() const { return 0; }
-  virtual RowPtr<TableLevelConfig> GetLevelConfigByLevelID(int levelId) const { return nullptr; }
-  virtual RowPtr<TableDynamicDifficulty> GetDynamicDifficulty(int layout) const { return nullptr; }
-  virtual int GetSettlementRewards() const { return 0; }
-  virtual void LevelComplete() {}
-
-  // The faces of the current level.
-  virtual std::vector<int> GetTileCons() const { return {}; }
-  // By face: how many must be cleared, largest first, and how many there are.
-  virtual void SetTargetTileTypeNumInfo(const OrderedMap<int, int>& targets, const OrderedMap<int, int>& totals) {}
-  virtual std::string GetTargetDebugInfoStr() const { return {}; }
-};
-inline Port<DungeonLevelsPort> flowerDungeonLevels{"FlowerDungeonLevels"};
-inline Port<DungeonLevelsPort> parisDungeonLevels{"ParisDungeonLevels"};
-
 // The collection room has a level track of its own.
 struct CollectRoomLevelsPort {
   virtual ~CollectRoomLevelsPort() = default;

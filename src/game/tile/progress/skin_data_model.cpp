@@ -6,7 +6,7 @@
 #include "framework/utils/common_time.h"
 #include "framework/utils/random_picks.h"
 #include "framework/utils/time_utils.h"
-#include "game/tile/board/m3_const.h"
+#include "game/tile/core/m3_const.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 

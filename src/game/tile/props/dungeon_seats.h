@@ -8,11 +8,11 @@
 
 #include "app/level_enums.h"
 #include "app/ports.h"
+#include "configs/rows/level_rows.h"
 #include "engine/core/ordered_map.h"
 #include "engine/core/wiring.h"
 #include "engine/scene/component.h"
 #include "engine/tweens/tween.h"
-#include "game/tile/progress/ports.h"
 #include "game/tile/tiles/m3_item.h"
 
 namespace velmora {
@@ -46,6 +46,26 @@ class DungeonFlyingIcon : public Component {
   // The burst on the lock.
   virtual void PlayBao() = 0;
 };
+
+// The levels of a dungeon, which its activity supplies.
+struct DungeonLevelsPort {
+  virtual ~DungeonLevelsPort() = default;
+
+  virtual int CurLevelID() const { return 0; }
+  virtual int CurLevelNum() const { return 0; }
+  virtual RowPtr<TableLevelConfig> GetLevelConfigByLevelID(int levelId) const { return nullptr; }
+  virtual RowPtr<TableDynamicDifficulty> GetDynamicDifficulty(int layout) const { return nullptr; }
+  virtual int GetSettlementRewards() const { return 0; }
+  virtual void LevelComplete() {}
+
+  // The faces of the current level.
+  virtual std::vector<int> GetTileCons() const { return {}; }
+  // By face: how many must be cleared, largest first, and how many there are.
+  virtual void SetTargetTileTypeNumInfo(const OrderedMap<int, int>& targets, const OrderedMap<int, int>& totals) {}
+  virtual std::string GetTargetDebugInfoStr() const { return {}; }
+};
+inline Port<DungeonLevelsPort> flowerDungeonLevels{"FlowerDungeonLevels"};
+inline Port<DungeonLevelsPort> parisDungeonLevels{"ParisDungeonLevels"};
 
 // What the level's windows ask of a dungeon.
 struct DungeonScreensPort {

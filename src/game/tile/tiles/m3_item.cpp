@@ -4,9 +4,8 @@
 
 #include <utility>
 
-#include "game/tile/board/board_host.h"
-#include "game/tile/board/board_signals.h"
-#include "game/tile/board/m3_game_manager.h"
+#include "game/tile/core/board_host.h"
+#include "game/tile/core/board_signals.h"
 #include "game/tile/tiles/m3_item_glod.h"
 #include "game/tile/tiles/m3_item_view.h"
 
@@ -146,13 +145,11 @@ void M3Item::TweenHide() {
 
 void M3Item::GiftBoxZero() { SendDropStarted(); }
 
-void M3Item::Drop(Vec3 seat, Arrival callback) {
+void M3Item::Drop(Vec3 seat, float trayScale, Arrival callback) {
   const M3ItemPtr self = shared_from_this();
-  M3GameManager& board = M3GameManager::Instance();
-  if (m_State == M3ItemState::InCollection) board.BackCollection()->Remove(self);
   m_State = M3ItemState::Droping;
   RefreshView();
-  itemView->SetTargetScale(board.GetCollectionM3ItemScale());
+  itemView->SetTargetScale(trayScale);
   itemView->DropTo(seat, [self, callback] {
     self->m_State = M3ItemState::InBanner;
     callback(self);

@@ -9,7 +9,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/render/sprite.h"
-#include "game/tile/board/m3_const.h"
+#include "game/tile/core/m3_const.h"
 
 namespace velmora {
 
@@ -122,7 +122,8 @@ class M3Item : public std::enable_shared_from_this<M3Item> {
 
   // Flights, all to world positions
 
-  void Drop(Vec3 seat, Arrival callback);
+  // Into the tray, scaled to it; a tile of the back collection is taken out of it first.
+  void Drop(Vec3 seat, float trayScale, Arrival callback);
   void BackToBirthPosition(Arrival callback);
   void BackToBackCollection(Vec3 position, Arrival callback);
   void MoveTo(Vec3 position, Action<> finishCallback = {});

@@ -8,7 +8,7 @@
 #include "engine/animation/animator.h"
 #include "engine/render/sprite_renderer.h"
 #include "framework/scene/node_extensions.h"
-#include "game/tile/board/board_signals.h"
+#include "game/tile/core/board_signals.h"
 #include "game/tile/tiles/m3_item_view.h"
 
 namespace velmora {

@@ -9,7 +9,7 @@
 #include "configs/m3_config_manager.h"
 #include "engine/input/collider_2d.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/tile/board/board_host.h"
+#include "game/tile/core/board_host.h"
 #include "game/tile/tiles/m3_item_glod.h"
 #include "game/tile/tiles/m3_item_slot.h"
 #include "ui/audio/haptics.h"

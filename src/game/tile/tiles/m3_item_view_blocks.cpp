@@ -4,7 +4,7 @@
 #include "engine/animation/figure.h"
 #include "engine/layout/layout.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/tile/board/board_signals.h"
+#include "game/tile/core/board_signals.h"
 #include "game/tile/pools/auto_destory.h"
 #include "game/tile/tiles/m3_item_view.h"
 #include "ui/audio/haptics.h"

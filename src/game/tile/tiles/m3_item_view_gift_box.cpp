@@ -3,8 +3,8 @@
 
 #include "engine/animation/animator.h"
 #include "engine/text/world_text.h"
-#include "game/tile/board/board_signals.h"
-#include "game/tile/board/m3_game_manager.h"
+#include "game/tile/core/board_signals.h"
+#include "game/tile/core/gift_box_board.h"
 #include "game/tile/tiles/m3_item_view.h"
 
 namespace velmora {
@@ -43,7 +43,7 @@ void M3ItemView::RefreshGiftBox() {
   if (_owner->GiftChildItems.empty()) return;
   if (_owner->giftBoxCurCount < 1) return ShowMask(false, false);
   if (_maskOn || _poppingOut || _owner->CurBelowGiftChildItem) return;
-  if (!M3GameManager::Instance().IsExistDown(*_owner)) _pop = StartRoutine(GiftPopOneItem());
+  if (!giftBoxBoard->IsExistDown(*_owner)) _pop = StartRoutine(GiftPopOneItem());
 }
 
 Routine M3ItemView::GiftPopOneItem() {
@@ -56,7 +56,7 @@ Routine M3ItemView::GiftPopOneItem() {
   child->HasBornOut = true;
   const Vec3 place = _owner->itemInfo.OriginPos;
   child->itemInfo.UpdateBornPos(place.x, place.y - 1);
-  M3GameManager::Instance().Model().ChangeM3ItemWhiteGray(*child, true, false);
+  giftBoxBoard->ChangeM3ItemWhiteGray(*child, true, false);
   child->RefreshView();
 
   const Ref<M3ItemView> view = child->itemView;
@@ -95,7 +95,7 @@ Routine M3ItemView::VanishGiftBox() {
   _swallowing = 0;
   SetActive(false);
   // It may have lain on another box.
-  M3GameManager::Instance().RefreshAllGiftBox();
+  giftBoxBoard->RefreshAllGiftBox();
 }
 
 void M3ItemView::GiftEatBackItem() {

@@ -16,7 +16,7 @@
 #include "framework/events/game_events.h"
 #include "framework/utils/common_utils.h"
 #include "framework/utils/time_utils.h"
-#include "game/tile/props/m3_game_helper.h"
+#include "game/tile/progress/m3_game_helper.h"
 #include "home/lobby/lobby_helpers.h"
 #include "liveops/daily/golden/gold_collection_module.h"
 #include "storage/records/storage_m3_game.h"

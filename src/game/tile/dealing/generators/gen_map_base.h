@@ -6,7 +6,7 @@
 
 #include "engine/core/ordered_map.h"
 #include "game/tile/board/m3_layer.h"
-#include "game/tile/dealing/gen_difficulty_data.h"
+#include "game/tile/dealing/generators/gen_difficulty_data.h"
 
 namespace velmora {
 

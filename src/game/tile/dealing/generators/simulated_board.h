@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/tile/board/m3_layer.h"
-#include "game/tile/dealing/gen_difficulty_data.h"
+#include "game/tile/dealing/generators/gen_difficulty_data.h"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/random.h"
-#include "game/tile/board/m3_const.h"
+#include "game/tile/core/m3_const.h"
 
 namespace velmora {
 

@@ -2,7 +2,7 @@
 
 #include "app/scenes/scene_fsm.h"
 #include "game/tile/progress/level_group_system.h"
-#include "game/tile/props/m3_game_helper.h"
+#include "game/tile/progress/m3_game_helper.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "shop/window/ui_shop_main_controller.h"
 #include "storage/records/storage_m3_game.h"

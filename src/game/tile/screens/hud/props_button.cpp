@@ -10,7 +10,7 @@
 #include "framework/core/coroutine_manager.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/level_group_system.h"
-#include "game/tile/props/m3_game_helper.h"
+#include "game/tile/progress/m3_game_helper.h"
 #include "game/tile/screens/base/level_screens.h"
 #include "game/tile/screens/hud/game_main.h"
 #include "game/tile/screens/offers/prop_offers.h"

@@ -6,7 +6,7 @@
 #include "economy/fx/res_fly_func.h"
 #include "economy/items/item_model.h"
 #include "framework/events/event_dispatcher.h"
-#include "game/tile/progress/global_ab_test.h"
+#include "game/tile/core/global_ab_test.h"
 #include "home/lobby/ui_home_main_controller.h"
 #include "modes/triplematch/core/events.h"
 #include "modes/triplematch/core/model/rc_model.h"

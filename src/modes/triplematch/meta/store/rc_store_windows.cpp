@@ -15,7 +15,7 @@
 #include "engine/layout/layout.h"
 #include "engine/scene/rect_transform.h"
 #include "framework/events/event_enum.h"
-#include "game/tile/progress/global_ab_test.h"
+#include "game/tile/core/global_ab_test.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "shop/shop_model.h"
 #include "shop/store_model.h"

@@ -1,4 +1,4 @@
-#include "game/tile/progress/global_ab_test.h"
+#include "game/tile/core/global_ab_test.h"
 
 #include <optional>
 

@@ -3,18 +3,20 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "configs/levels/level_layout.h"
 #include "engine/core/math.h"
 #include "engine/core/wiring.h"
 #include "engine/render/sprite.h"
-#include "game/tile/props/dungeon_seats.h"
 #include "proto/velmora_bi.enums.h"
 
 namespace velmora {
 
 class M3GameManager;
+class M3Item;
 class Node;
+enum class Dungeon;
 
 // The special tiles that have a level which teaches them, and the plain tap.
 enum class TileLesson { Click, Twins, Curtain, Wrap, GiftBox };
@@ -81,7 +83,7 @@ struct BoardHost {
   virtual void OnTileLeftBoard() {}
   virtual void OnGoldCollected() {}
   virtual void OnLastTileTaken() {}
-  virtual void OnTriple(const M3ItemList&) {}
+  virtual void OnTriple(const std::vector<std::shared_ptr<M3Item>>&) {}
   virtual void OnNoMovesLeft() {}
   virtual void OnBoardWon() {}
   virtual void ReportStep(GameEventType) {}

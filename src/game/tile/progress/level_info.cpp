@@ -1,4 +1,4 @@
-#include "game/tile/board/level_info.h"
+#include "game/tile/progress/level_info.h"
 
 #include "configs/m3_config_manager.h"
 #include "game/tile/board/m3_game_manager.h"

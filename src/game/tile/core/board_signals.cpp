@@ -1,4 +1,4 @@
-#include "game/tile/board/board_signals.h"
+#include "game/tile/core/board_signals.h"
 
 #include "ui/audio/audio_manager.h"
 

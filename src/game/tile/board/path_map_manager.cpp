@@ -1,4 +1,4 @@
-#include "game/tile/props/path_map_manager.h"
+#include "game/tile/board/path_map_manager.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,4 +1,4 @@
-#include "game/tile/props/m3_game_helper.h"
+#include "game/tile/progress/m3_game_helper.h"
 
 #include <fmt/format.h>
 

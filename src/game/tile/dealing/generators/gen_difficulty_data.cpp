@@ -1,11 +1,11 @@
-#include "game/tile/dealing/gen_difficulty_data.h"
+#include "game/tile/dealing/generators/gen_difficulty_data.h"
 
 #include <algorithm>
 
 #include "engine/core/strings.h"
 #include "framework/utils/random_picks.h"
 #include "framework/utils/string_utils.h"
-#include "game/tile/progress/global_ab_test.h"
+#include "game/tile/core/global_ab_test.h"
 
 namespace velmora {
 namespace TableDynamicDifficultyExpansion {
