@@ -56,7 +56,7 @@ set(compiled_alone
     src/sdk/plugins/services/facebook_sdk_plugin.cpp
     src/shop/offers/piggy_bank_windows.cpp
     src/shop/offers/push_pack_manager.cpp
-    src/shop/shop_model_catalogue.cpp
+    src/shop/core/shop_model_catalogue.cpp
     src/ui/dialogs/notice.cpp
     tests/debug/asmr_checks_test.cpp
     tests/journeys/economy_test.cpp

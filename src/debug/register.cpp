@@ -13,7 +13,7 @@
 #include "debug/test_behaviours.h"
 #include "debug/tile_debug_tools.h"
 #include "game/tile/dealing/match3_map_strategy.h"
-#include "shop/ports.h"
+#include "shop/core/ports.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
 

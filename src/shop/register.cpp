@@ -7,18 +7,22 @@
 #include "home/lobby/ports.h"
 #include "platform/store/desktop_store.h"
 #include "sdk/plugins/sdk.h"
-#include "shop/bundle_store_config.h"
+#include "shop/core/bundle_store_config.h"
+#include "shop/core/pending_payments.h"
+#include "shop/core/ports.h"
+#include "shop/core/shop_model.h"
+#include "shop/core/shop_rows.h"
 #include "shop/iap/iap_manager.h"
 #include "shop/offers/offer_windows.h"
 #include "shop/offers/piggy_bank_model.h"
 #include "shop/offers/piggy_bank_windows.h"
+#include "shop/offers/push_pack_manager.h"
 #include "shop/offers/start_pack_model.h"
-#include "shop/pending_payments.h"
-#include "shop/shop_model.h"
 #include "shop/window/shop_cells.h"
 #include "shop/window/ui_buy_energy_controller.h"
 #include "shop/window/ui_shop_main_controller.h"
 #include "ui/localization/localization_manager.h"
+#include "ui/windows/ui_manager.h"
 
 namespace velmora {
 namespace {
@@ -56,9 +60,44 @@ struct LobbyShop : LobbyShopPort {
   }
 };
 
+// The payout of a row reaches the offers and the windows that stand on the shop's model.
+struct PayoutOfOffers : ShopPayoutPort {
+  void RetireOffer(const TableShop& row) override {
+    UIManager& windows = UIManager::Instance();
+    PushPackManager& packs = PushPackManager::Instance();
+    if (ShopIds::Has(ShopIds::kEnergyPacks, row.id)) {
+      packs.BuyBundleSuccess(PushPackType::EnergyPack);
+      const auto window = windows.GetOpenedWindowByPath<UIBuyEnergyController>(UINameConst::UIBuyEnergy);
+      if (window) window->AdBuyBundleSuccess();
+    }
+    if (ShopIds::Has(ShopIds::kNewcomerPacks, row.id)) {
+      packs.BuyBundleSuccess(PushPackType::NewerPack);
+      windows.CloseWindow(UINameConst::UIPopupNoviceGift);
+    }
+    if (row.productType == ShopProductType::kFirstPayPack) {
+      packs.BuyBundleSuccess(PushPackType::FirstPayPack);
+      firstPayPackShop->CloseWindow();
+    }
+    if (row.productType == ShopProductType::kBundle && ShopIds::Has(ShopIds::kReviveBundles, row.id)) {
+      packs.BuyBundleSuccess(PushPackType::RevivePack);
+      reviveShop->PackBought();
+    }
+  }
+
+  ResList TakeStartPack(const TableShop& row) override {
+    StartPackModel& model = StartPackModel::Instance();
+    model.StartPackData().SetIsFinish(true);
+    const auto pack = model.PackSoldAs(row.id);
+    return pack ? ResData::FromColumns(pack->bundleItemList, pack->bundleItemCountList) : ResList();
+  }
+
+  void AddIapPiggyReward() override { PiggyBankModel::Instance().AddIapPiggyReward(); }
+};
+
 }  // namespace
 
 void RegisterShop() {
+  shopPayout.Emplace<PayoutOfOffers>();
   piggyBankLevels.Emplace<PiggyBankOfLevels>();
   purchases.Emplace<StorePurchases>();
   lobbyShop.Emplace<LobbyShop>();

@@ -21,7 +21,7 @@
 #include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/triplematch/core/level/rc_system.h"
-#include "shop/shop_model.h"
+#include "shop/core/shop_model.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"

@@ -22,7 +22,7 @@
 #include "engine/timing/time.h"
 #include "game/tile/progress/level_group_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
-#include "shop/shop_model.h"
+#include "shop/core/shop_model.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"

@@ -1,6 +1,6 @@
 #include "configs/configs_test.h"
 #include "configs/global_config_manager.h"
-#include "shop/shop_model.h"
+#include "shop/core/shop_model.h"
 
 namespace velmora {
 namespace {

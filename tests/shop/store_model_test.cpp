@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "economy/items/game_config_manager.h"
+#include "shop/core/store_model.h"
 #include "shop/iap/iap_manager.h"
-#include "shop/store_model.h"
 #include "support/content_test.h"
 
 namespace velmora {

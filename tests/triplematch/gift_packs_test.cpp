@@ -29,7 +29,7 @@
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "network/api_manager.h"
 #include "proto/activity.pb.h"
-#include "shop/shop_model.h"
+#include "shop/core/shop_model.h"
 #include "storage/records/activities/activity_runs.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_activity_records.h"

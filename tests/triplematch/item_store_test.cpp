@@ -14,7 +14,7 @@
 #include "framework/utils/utils.h"
 #include "modes/triplematch/meta/itemstore/item_store_model.h"
 #include "modes/triplematch/meta/itemstore/ui_store.h"
-#include "shop/bundle_store_config.h"
+#include "shop/core/bundle_store_config.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_m3_game.h"

@@ -82,7 +82,7 @@
 #include "sdk/ad_config/ad_config_manager.h"
 #include "sdk/plugins/services/deep_link_plugin.h"
 #include "server/answers.h"
-#include "shop/bundle_store_config.h"
+#include "shop/core/bundle_store_config.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 #include "ui/localization/locale_config_manager.h"

@@ -16,7 +16,7 @@
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/core/ab_test_manager.h"
 #include "network/analytics/game_bi_manager.h"
-#include "shop/shop_model.h"
+#include "shop/core/shop_model.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"

@@ -5,7 +5,7 @@
 #include "framework/events/game_event_names.h"
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/battle_pass/pass_traits.h"
-#include "shop/shop_rows.h"
+#include "shop/core/shop_rows.h"
 #include "storage/records/activities/storage_activity.h"
 
 namespace velmora {

@@ -18,7 +18,7 @@
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/battle_pass/pass_ports.h"
 #include "liveops/core/activities/activity_clock.h"
-#include "shop/shop_model.h"
+#include "shop/core/shop_model.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"

@@ -9,7 +9,7 @@
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/core/activities/activity_ports.h"
 #include "liveops/core/config_hub/config_module.h"
-#include "shop/ports.h"
+#include "shop/core/ports.h"
 
 namespace velmora {
 namespace {

@@ -19,7 +19,7 @@
 #include "liveops/daily/sign/daily_sign_views.h"
 #include "liveops/daily/videos/daily_rv_model.h"
 #include "liveops/daily/videos/daily_rv_views.h"
-#include "shop/ports.h"
+#include "shop/core/ports.h"
 #include "storage/records/storage_m3_game.h"
 
 namespace velmora {

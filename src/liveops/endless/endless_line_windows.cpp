@@ -25,7 +25,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "liveops/core/activities/activity_clock.h"
-#include "shop/shop_model.h"
+#include "shop/core/shop_model.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/common_animation.h"

@@ -27,7 +27,7 @@
 #include "liveops/core/activities/activity_manager.h"
 #include "network/analytics/game_bi_manager.h"
 #include "sdk/ads/ad_state_refresh_controller.h"
-#include "shop/shop_model.h"
+#include "shop/core/shop_model.h"
 #include "storage/records/activities/offer_records.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/duration_texts.h"

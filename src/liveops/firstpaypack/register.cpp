@@ -6,7 +6,7 @@
 #include "liveops/core/config_hub/module_checks.h"
 #include "liveops/firstpaypack/first_pay_pack_config.h"
 #include "liveops/firstpaypack/first_pay_pack_window.h"
-#include "shop/ports.h"
+#include "shop/core/ports.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_window.h"
 

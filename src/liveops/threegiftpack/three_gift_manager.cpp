@@ -11,7 +11,7 @@
 #include "liveops/threegiftpack/three_gift_windows.h"
 #include "network/analytics/game_bi_manager.h"
 #include "network/api_manager.h"
-#include "shop/shop_model.h"
+#include "shop/core/shop_model.h"
 #include "shop/window/ui_shop_main_controller.h"
 #include "storage/records/activities/storage_activity.h"
 #include "ui/windows/ui_manager.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <optional>
 
-#include "shop/ports.h"
+#include "shop/core/ports.h"
 #include "storage/records/shop_records.h"
 
 namespace velmora {

@@ -7,7 +7,7 @@
 #include "framework/utils/time_utils.h"
 #include "network/server_time.h"
 #include "services/cooling_time_manager.h"
-#include "shop/shop_rows.h"
+#include "shop/core/shop_rows.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 

@@ -5,7 +5,7 @@
 #include "configs/rows/global_rows.h"
 #include "economy/wallet/resource_id.h"
 #include "engine/scene/component.h"
-#include "shop/ports.h"
+#include "shop/core/ports.h"
 #include "shop/window/shop_window_traits.h"
 
 namespace velmora {

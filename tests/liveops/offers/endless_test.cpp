@@ -22,7 +22,7 @@
 #include "liveops/endless/treasure_windows.h"
 #include "network/api_manager.h"
 #include "proto/activity.pb.h"
-#include "shop/shop_model.h"
+#include "shop/core/shop_model.h"
 #include "storage/records/activities/offer_records.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"

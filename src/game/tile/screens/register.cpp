@@ -10,7 +10,7 @@
 #include "game/tile/screens/offers/gift_windows.h"
 #include "game/tile/screens/offers/prop_offers.h"
 #include "game/tile/screens/victory/victory_window.h"
-#include "shop/ports.h"
+#include "shop/core/ports.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {

@@ -10,7 +10,7 @@
 #include "engine/routines/routine.h"
 #include "engine/scene/node.h"
 #include "liveops/core/activities/activity_helper.h"
-#include "shop/ports.h"
+#include "shop/core/ports.h"
 
 namespace velmora::ScrewScripts {
 

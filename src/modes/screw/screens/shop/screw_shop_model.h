@@ -8,7 +8,7 @@
 #include "framework/core/manager.h"
 #include "modes/screw/core/configs/screw_rows.h"
 #include "sdk/ad_config/ad_rows.h"
-#include "shop/shop_core.h"
+#include "shop/core/shop_core.h"
 
 namespace velmora::ScrewScripts {
 

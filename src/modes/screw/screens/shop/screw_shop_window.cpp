@@ -10,7 +10,7 @@
 #include "modes/screw/screens/shop/screw_shop_model.h"
 #include "network/analytics/game_bi_manager.h"
 #include "sdk/ads/ad_sub_system.h"
-#include "shop/shop_rows.h"
+#include "shop/core/shop_rows.h"
 #include "storage/records/storage_sm_home.h"
 #include "storage/storage_manager.h"
 #include "ui/audio/audio_manager.h"

@@ -10,7 +10,7 @@
 #include "modes/triplematch/meta/ctlcenter/ctl_center_model.h"
 #include "network/analytics/game_bi_manager.h"
 #include "network/api_manager.h"
-#include "shop/store_model.h"
+#include "shop/core/store_model.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_activity_records.h"
 

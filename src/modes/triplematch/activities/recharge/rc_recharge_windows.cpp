@@ -30,7 +30,7 @@
 #include "modes/triplematch/meta/ctlcenter/ctl_center_model.h"
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "network/analytics/bi_manager.h"
-#include "shop/shop_model.h"
+#include "shop/core/shop_model.h"
 #include "storage/records/activities/triple_match_activity_records.h"
 #include "ui/localization/duration_texts.h"
 #include "ui/localization/localization_manager.h"

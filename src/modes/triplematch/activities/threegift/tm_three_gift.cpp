@@ -17,7 +17,7 @@
 #include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
 #include "network/analytics/game_bi_manager.h"
 #include "network/api_manager.h"
-#include "shop/shop_model.h"
+#include "shop/core/shop_model.h"
 #include "storage/records/activities/storage_activity.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 

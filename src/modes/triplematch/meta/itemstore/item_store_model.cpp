@@ -15,7 +15,7 @@
 #include "network/analytics/game_bi_manager.h"
 #include "network/api_manager.h"
 #include "proto/shop.pb.h"
-#include "shop/store_model.h"
+#include "shop/core/store_model.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_m3_game.h"

@@ -13,7 +13,7 @@
 #include "engine/core/ordered_map.h"
 #include "engine/data/enum_names.h"
 #include "framework/core/manager.h"
-#include "shop/bundle_store_config.h"
+#include "shop/core/bundle_store_config.h"
 #include "storage/records/activities/triple_match_records.h"
 
 namespace velmora {

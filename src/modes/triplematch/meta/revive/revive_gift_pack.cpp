@@ -18,8 +18,8 @@
 #include "modes/triplematch/core/events.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "network/server_time.h"
-#include "shop/shop_model.h"
-#include "shop/store_model.h"
+#include "shop/core/shop_model.h"
+#include "shop/core/store_model.h"
 #include "storage/records/activities/storage_activity.h"
 #include "ui/localization/localize_text.h"
 

@@ -25,7 +25,7 @@
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ads/ad_logic_manager.h"
 #include "sdk/ads/ad_sub_system.h"
-#include "shop/shop_model.h"
+#include "shop/core/shop_model.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"

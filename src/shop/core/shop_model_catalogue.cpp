@@ -8,10 +8,10 @@
 #include "framework/utils/time_utils.h"
 #include "framework/utils/utils.h"
 #include "sdk/ad_config/ad_config_handle.h"
+#include "shop/core/ports.h"
+#include "shop/core/shop_model.h"
+#include "shop/core/shop_rows.h"
 #include "shop/iap/iap_manager.h"
-#include "shop/ports.h"
-#include "shop/shop_model.h"
-#include "shop/shop_rows.h"
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
 

@@ -1,10 +1,10 @@
-#include "shop/pending_payments.h"
+#include "shop/core/pending_payments.h"
 
 #include "app/scenes/scene_fsm.h"
 #include "engine/data/preferences.h"
 #include "framework/events/sdk_events.h"
+#include "shop/core/shop_model.h"
 #include "shop/iap/iap_manager.h"
-#include "shop/shop_model.h"
 #include "storage/storage_manager.h"
 
 namespace velmora {

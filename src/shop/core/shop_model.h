@@ -6,7 +6,7 @@
 #include "configs/rows/global_rows.h"
 #include "economy/wallet/res_data.h"
 #include "framework/core/manager.h"
-#include "shop/shop_core.h"
+#include "shop/core/shop_core.h"
 
 namespace velmora {
 

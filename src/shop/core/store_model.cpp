@@ -1,4 +1,4 @@
-#include "shop/store_model.h"
+#include "shop/core/store_model.h"
 
 #include <charconv>
 #include <exception>
@@ -12,8 +12,8 @@
 #include "engine/data/preferences.h"
 #include "engine/scene/node.h"
 #include "sdk/ads/ad_logic_manager.h"
+#include "shop/core/shop_model.h"
 #include "shop/iap/iap_manager.h"
-#include "shop/shop_model.h"
 #include "ui/dialogs/cannot_save.h"
 
 namespace velmora {

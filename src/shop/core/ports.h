@@ -9,8 +9,19 @@
 #include "engine/core/wiring.h"
 #include "platform/store/store_service.h"
 
-// What the shop needs from the activities and the other modes.
+// What the shop needs from the activities and the other modes, and its model from its own offers and windows.
 namespace velmora {
+
+// What a paid row of the shop table does to the shop's offers and windows, which stand on its model.
+struct ShopPayoutPort {
+  virtual ~ShopPayoutPort() = default;
+  // Moves the pushed offers on, and lets the window that offered the row know.
+  virtual void RetireOffer(const TableShop& row) {}
+  // Ends the start pack, and answers what the row sold as it.
+  virtual ResList TakeStartPack(const TableShop& row) { return {}; }
+  virtual void AddIapPiggyReward() {}
+};
+inline Port<ShopPayoutPort> shopPayout{"ShopPayout"};
 
 struct PassShopPort {
   virtual ~PassShopPort() = default;

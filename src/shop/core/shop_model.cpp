@@ -1,10 +1,10 @@
-#include "shop/shop_model.h"
+#include "shop/core/shop_model.h"
 
 #include "app/modes.h"
 #include "configs/global_config_manager.h"
 #include "framework/events/event_enum.h"
+#include "shop/core/shop_rows.h"
 #include "shop/iap/iap_manager.h"
-#include "shop/shop_rows.h"
 
 namespace velmora {
 namespace {

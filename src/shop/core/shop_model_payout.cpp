@@ -9,16 +9,11 @@
 #include "game/tile/progress/level_data_model.h"
 #include "liveops/core/activities/activity_helper.h"
 #include "network/analytics/game_bi_manager.h"
-#include "shop/offers/piggy_bank_model.h"
-#include "shop/offers/push_pack_manager.h"
-#include "shop/offers/start_pack_model.h"
-#include "shop/ports.h"
-#include "shop/shop_model.h"
-#include "shop/shop_rows.h"
-#include "shop/window/ui_buy_energy_controller.h"
+#include "shop/core/ports.h"
+#include "shop/core/shop_model.h"
+#include "shop/core/shop_rows.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
-#include "ui/windows/ui_manager.h"
 
 namespace velmora {
 namespace {
@@ -39,39 +34,9 @@ void AddToHistory(const TableShop& row) {
     ShopModel::OnIapSucceedSendBI(row);
 }
 
-// Moves the pushed offers on, and lets the window that offered the row know.
-void RetireOffer(const TableShop& row) {
-  UIManager& windows = UIManager::Instance();
-  PushPackManager& packs = PushPackManager::Instance();
-  if (ShopIds::Has(ShopIds::kEnergyPacks, row.id)) {
-    packs.BuyBundleSuccess(PushPackType::EnergyPack);
-    const auto window = windows.GetOpenedWindowByPath<UIBuyEnergyController>(UINameConst::UIBuyEnergy);
-    if (window) window->AdBuyBundleSuccess();
-  }
-  if (ShopIds::Has(ShopIds::kNewcomerPacks, row.id)) {
-    packs.BuyBundleSuccess(PushPackType::NewerPack);
-    windows.CloseWindow(UINameConst::UIPopupNoviceGift);
-  }
-  if (row.productType == ShopProductType::kFirstPayPack) {
-    packs.BuyBundleSuccess(PushPackType::FirstPayPack);
-    firstPayPackShop->CloseWindow();
-  }
-  if (row.productType == ShopProductType::kBundle && ShopIds::Has(ShopIds::kReviveBundles, row.id)) {
-    packs.BuyBundleSuccess(PushPackType::RevivePack);
-    reviveShop->PackBought();
-  }
-}
-
 ResList TakeBundle(const TableShop& row) {
   BookBundle(ShopRows::Record(), row);
   return ShopRows::BundleRewards(row.id);
-}
-
-ResList TakeStartPack(const TableShop& row) {
-  StartPackModel& model = StartPackModel::Instance();
-  model.StartPackData().SetIsFinish(true);
-  const auto pack = model.PackSoldAs(row.id);
-  return pack ? ResData::FromColumns(pack->bundleItemList, pack->bundleItemCountList) : ResList();
 }
 
 // Does what the row's type asks, and gives what is left to put into the wallet.
@@ -80,11 +45,11 @@ ResList Redeem(const TableShop& row) {
   switch (row.productType) {
     case kCoins: return {ResData(ResourceId::Coin, TableShopExpansion::Amount(row))};
     case kBundle: return TakeBundle(row);
-    case kStartPack: return TakeStartPack(row);
+    case kStartPack: return shopPayout->TakeStartPack(row);
     case kFirstPayPack:
       return firstPayPackShop->GetPackReward(
           StorageManager::GetStorage<StorageHome>()->FirstPayPackData().CurShowPackIndex());
-    case kPiggyBank: PiggyBankModel::Instance().AddIapPiggyReward(); break;
+    case kPiggyBank: shopPayout->AddIapPiggyReward(); break;
     case kRemoveAds: ShopRows::Record().SetGotNoAds(true); break;
     case kActivity: ActivityHelper::OnPurchased(row.id); break;
     default: break;
@@ -107,7 +72,7 @@ void ShopModel::GetIPAReward(const Row& shopConfig, const std::string& transacti
     CommonUtils::AddReward(reward.id, reward.count,
                            {ItemChangeReason::Iap, std::string(EnumName(reward.id)), row.product_id, transactionID});
   }
-  RetireOffer(row);
+  shopPayout->RetireOffer(row);
   if (!rewards.empty()) CommonGetRewardController::Show(rewards);
 }
 

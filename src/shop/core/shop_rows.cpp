@@ -1,4 +1,4 @@
-#include "shop/shop_rows.h"
+#include "shop/core/shop_rows.h"
 
 #include "configs/global_config_manager.h"
 #include "framework/utils/time_utils.h"

@@ -1,4 +1,4 @@
-#include "shop/shop_core.h"
+#include "shop/core/shop_core.h"
 
 #include <algorithm>
 
@@ -14,8 +14,8 @@
 #include "framework/utils/utils.h"
 #include "network/analytics/bi_manager.h"
 #include "platform/device.h"
+#include "shop/core/store_model.h"
 #include "shop/iap/iap_manager.h"
-#include "shop/store_model.h"
 #include "storage/records/shop_records.h"
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
