@@ -122,7 +122,7 @@ class M3Item : public std::enable_shared_from_this<M3Item> {
 
   // Flights, all to world positions
 
-  // Into the tray, scaled to it; a tile of the back collection is taken out of it first.
+  // Into the tray, at the tray's scale. The tray takes a tile of the back collection out of it first.
   void Drop(Vec3 seat, float trayScale, Arrival callback);
   void BackToBirthPosition(Arrival callback);
   void BackToBackCollection(Vec3 position, Arrival callback);
