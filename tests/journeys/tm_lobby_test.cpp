@@ -584,7 +584,7 @@ TEST_P(TMLobbyShapes, TheColumnsShowWholeEntrancesOnlyTheFirstTwoAmongThemAndSta
 
 INSTANTIATE_TEST_SUITE_P(Shapes, TMLobbyShapes,
                          testing::Values(std::pair(768, 1366), std::pair(1024, 1366), std::pair(768, 1024),
-                                         std::pair(768, 1664)),
+                                         std::pair(768, 1664), std::pair(1280, 720)),
                          [](const auto& shape) { return fmt::format("{}x{}", shape.param.first, shape.param.second); });
 
 // The guide to the level button points down at the button from above it, and its arrow leaves the words of the level

@@ -31,7 +31,8 @@ constexpr float kTabletPopupScale = 0.8f;
 Ref<UIRoot> instance;
 
 LayoutPtr LoadShaped(const std::string& path, LayoutPtr (*load)(const std::string&)) {
-  const LayoutPtr tablet = CommonUtils::IsAtMost16By10() ? load(path + "_Pad") : nullptr;
+  const LayoutPtr tablet =
+      CommonUtils::IsAtMost16By10() || Screen::Size().x > Screen::Size().y ? load(path + "_Pad") : nullptr;
   return tablet ? tablet : load(path);
 }
 
