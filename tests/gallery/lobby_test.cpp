@@ -59,6 +59,33 @@ TEST_P(TileHome, ShowsTheWholeRoomFromSideToSide) {
   });
 }
 
+// A new game's first lesson points down at the tabs from above them, and neither its arrow, as it swings, nor its words
+// cover the tabs or the words of the home: on a screen lying on its side the arrow stood over "Level 1".
+TEST_P(TileHome, TheFirstLessonPointsAtTheTabsClearOfTheHomesWords) {
+  const auto [width, height] = GetParam();
+  CheckPage("app-UIGuidePortrait-games", {.width = width, .height = height}, [&](Driver& game) {
+    const Ref<Node> arrows = game.Find("UIGuidePortrait/TARGET_ARROW_ROOT"),
+                    tab = game.Find("UIHomeMain/Root/BottomGroup/Middle/TileButton");
+    const Ref<Node> home = game.Find("UIHomeMain"), bubble = game.Find("UIGuidePortrait/UIGuideNPC/BgImage");
+    ASSERT_TRUE(arrows && tab && home && bubble);
+    ASSERT_GT(arrows->ChildCount(), 0u);
+    const Rect tabArea = NodeSearch::ScreenArea(*tab);
+    EXPECT_FALSE(NodeSearch::ScreenArea(*bubble).Overlaps(tabArea)) << "the lesson's words cover the tab";
+    for (int frame = 0; frame < 40; ++frame, game.Step()) {
+      const Rect swing = NodeSearch::ScreenArea(*arrows->ChildAt(0)->ChildAt(0));
+      ASSERT_GE(swing.y, tabArea.YMax() - 2) << "the arrow reaches into the tab at frame " << frame;
+      ASSERT_TRUE(swing.Center().x > tabArea.x && swing.Center().x < tabArea.XMax());
+      for (const Ref<Node>& words : NodeSearch::AllVisible()) {
+        const Ref<Text> text = words->Get<Text>();
+        if (!text || text->GetText().empty() || !words->IsChildOf(home.Get())) continue;
+        ASSERT_FALSE(swing.Overlaps(LettersOf(*words)))
+            << "the arrow covers \"" << text->GetText() << "\" at frame " << frame << ": y " << swing.y << " to "
+            << swing.YMax() << ", the words " << LettersOf(*words).y << " to " << LettersOf(*words).YMax();
+      }
+    }
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(Gallery, TileHome,
                          testing::Values(std::pair{1280, 720}, std::pair{900, 900}, std::pair{768, 1366},
                                          std::pair{768, 1664}, std::pair{1024, 1366}));

@@ -1,11 +1,15 @@
 #include "app/guide/ui_guide_portrait_controller.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
+#include <vector>
 
 #include "app/guide/guide_sub_system.h"
 #include "app/guide/tutorial_mask.h"
 #include "configs/rows/global_rows.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/text.h"
 #include "engine/scene/rect_transform.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_root.h"
@@ -14,6 +18,30 @@ namespace velmora {
 namespace {
 
 int EntryOr0(const std::vector<int>& entries, size_t index) { return index < entries.size() ? entries[index] : 0; }
+
+// The upright box around four corners, in the space of `space`.
+Rect BoxIn(const Node& space, const std::array<Vec3, 4>& corners) {
+  Vec2 low(kInfinity), high(-kInfinity);
+  for (const Vec3& corner : corners) {
+    const Vec2 at(space.InverseTransformPoint(corner));
+    low = glm::min(low, at);
+    high = glm::max(high, at);
+  }
+  return Rect::FromMinMax(low, high);
+}
+
+// Where the letters of the shown words of a window lie, in the space of `space`.
+std::vector<Rect> LettersOf(const Node& window, const Node& space) {
+  std::vector<Rect> letters;
+  for (const Ref<Text>& text : window.GetAllInChildren<Text>()) {
+    if (!text->Enabled() || text->GetText().empty()) continue;
+    const Rect lines = text->Layout().Bounds();
+    const Node& node = text->OwnNode();
+    letters.push_back(BoxIn(space, {node.TransformPoint(lines.Min()), node.TransformPoint({lines.x, lines.YMax()}),
+                                    node.TransformPoint(lines.Max()), node.TransformPoint({lines.XMax(), lines.y})}));
+  }
+  return letters;
+}
 
 // The arrow points right when it is not turned.
 float ArrowAngle(int arrowPos) {
@@ -76,6 +104,36 @@ void UIGuidePortraitController::PlaceArrows() {
     arrow->SetLocalPosition(PlaceOf(*target) + offset);
     arrow->SetLocalEulerAngles({0, 0, ArrowAngle(_config->arrowPos)});
     arrow->SetActive(true);
+    ShortenBesideWords(*arrow, *target);
+  }
+}
+
+// An arrow whose swing would reach over the words of the window that it explains, as the home's level button stands
+// just over the tabs, is drawn shorter towards its tip, which stays where it points, until it leaves them clear.
+void UIGuidePortraitController::ShortenBesideWords(Node& arrow, Node& target) {
+  // How far the arrow's nudge in its layout takes it back from its tip, and the least that it is shortened to.
+  constexpr float kSwing = 20, kShortest = 0.5f, kStep = 0.05f, kClearance = 4;
+
+  const Ref<UIWindowBase> explained = target.GetInParent<UIWindowBase>();
+  const Ref<Node> picture = arrow.ChildCount() > 0 ? arrow.ChildAt(0) : Ref<Node>();
+  if (!explained || !picture || !picture->RectOrNull()) return;
+  Node& space = OwnNode();
+  const std::vector<Rect> letters = LettersOf(explained->OwnNode(), space);
+  const Vec2 tip(space.InverseTransformPoint(arrow.Position()));
+  const Rect still = BoxIn(space, picture->GetRect()->WorldCorners());
+  const Vec2 back = still.Center() - tip;
+  if (glm::length(back) <= 0) return;
+  const Vec2 swing = glm::normalize(back) * kSwing * arrow.WorldScale().x / space.WorldScale().x;
+  const Rect swept = still.Union({still.x + swing.x, still.y + swing.y, still.width, still.height});
+
+  for (float scale = 1; scale >= kShortest; scale -= kStep) {
+    const Rect drawn = Rect::FromMinMax(tip + (swept.Min() - tip) * scale, tip + (swept.Max() - tip) * scale);
+    const Rect spared{drawn.x - kClearance, drawn.y - kClearance, drawn.width + 2 * kClearance,
+                      drawn.height + 2 * kClearance};
+    if (std::ranges::none_of(letters, [&](const Rect& words) { return words.Overlaps(spared); })) {
+      arrow.SetLocalScale(Vec3(scale, scale, 1));
+      return;
+    }
   }
 }
 

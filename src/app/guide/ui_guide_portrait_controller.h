@@ -25,6 +25,7 @@ class UIGuidePortraitController : public UIWindowController, public PointerClick
 
   Vec2 PlaceOf(Node& target);
   void PlaceArrows();
+  void ShortenBesideWords(Node& arrow, Node& target);
   void PlaceTip();
 
   Ref<TutorialMask> _mask;

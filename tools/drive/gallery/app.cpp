@@ -80,6 +80,12 @@ void AddAppExhibits(Gallery& gallery) {
     GuideSubSystem::Instance().Trigger(GuideTrigger::TileLevelBtn);
     game.WaitFor("UIGuideNPC");
   });
+  // A new game's first lesson, which points at the tabs under the level button.
+  gallery.Add("app-UIGuidePortrait-games", [](Driver& game) {
+    StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished().Remove("GUIDE_57");
+    GuideSubSystem::Instance().Trigger(GuideTrigger::ThreeHomeBtn);
+    game.WaitFor("UIGuideNPC");
+  });
   for (const int level : {3, 6, 30}) {
     gallery.Add(fmt::format("app-Lesson{}", level), [level](Driver& game) {
       ForgetGuides();
