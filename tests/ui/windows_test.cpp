@@ -381,12 +381,29 @@ TEST_F(WindowsTest, TheHomeQueueShowsOnePopupAtATimeAndStopsOnLeaving) {
   EXPECT_FALSE(walk);
 }
 
-TEST_F(WindowsTest, ATabletShrinksPopups) {
-  Screen::SetSize(1536, 2048);
-  EXPECT_FLOAT_EQ(Windows().OpenWindow(UINameConst::UIPopupComingSoon)->OwnNode().LocalScale().x, 0.8f);
+// A tablet shrinks popups, and so does a screen lying on its side, whose canvas is as short for its width: at 1280 x
+// 720 they stood a quarter larger than at 1280 x 800, and the tallest reached the top of the screen.
+struct PopupShape {
+  int width, height;
+  float popupScale;
+};
+
+void PrintTo(const PopupShape& shape, std::ostream* out) { *out << shape.width << " x " << shape.height; }
+
+class PopupScale : public WindowsTest, public testing::WithParamInterface<PopupShape> {};
+
+TEST_P(PopupScale, IsATabletsWhereverTheTabletsLayoutsAre) {
+  Screen::SetSize(GetParam().width, GetParam().height);
+  EXPECT_FLOAT_EQ(Windows().OpenWindow(UINameConst::UIPopupComingSoon)->OwnNode().LocalScale().x,
+                  GetParam().popupScale);
   EXPECT_FLOAT_EQ(Windows().OpenWindow(UINameConst::UIWaiting)->OwnNode().LocalScale().x, 1);
   Screen::Reset();
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PopupScale,
+                         testing::Values(PopupShape{1536, 2048, 0.8f}, PopupShape{1280, 800, 0.8f},
+                                         PopupShape{1280, 720, 0.8f}, PopupShape{768, 1366, 1}),
+                         [](const auto& shape) { return fmt::format("{}x{}", shape.param.width, shape.param.height); });
 
 // A popup made for a phone's height shrinks to a window resized shorter than it, and grows back to its own size once
 // the window has room again; one closed and reopened after a resize fits the screen it reopens on.
