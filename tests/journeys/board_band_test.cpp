@@ -137,10 +137,11 @@ TEST_P(BoardBand, FillsTheRoomBetweenTheBarsWithNothingCovered) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Journeys, BoardBand,
-                         testing::Values(Shown{1280, 720, 1}, Shown{1280, 720, 12}, Shown{1280, 720, 51},
-                                         Shown{1280, 720, 0, "dungeon-FlowerLevel-tall"}, Shown{900, 900, 1},
-                                         Shown{900, 900, 12}, Shown{900, 900, 0, "dungeon-ParisLevel"},
-                                         Shown{768, 1366, 12}, Shown{768, 1366, 1, nullptr, 1280, 720},
+                         testing::Values(Shown{1280, 720, 1}, Shown{1280, 720, 12}, Shown{1280, 720, 25},
+                                         Shown{1280, 720, 51}, Shown{1280, 720, 0, "dungeon-FlowerLevel-tall"},
+                                         Shown{900, 900, 1}, Shown{900, 900, 12},
+                                         Shown{900, 900, 0, "dungeon-ParisLevel"}, Shown{768, 1366, 12},
+                                         Shown{768, 1366, 1, nullptr, 1280, 720},
                                          Shown{1280, 720, 12, nullptr, 768, 1366}),
                          [](const auto& info) {
                            const Shown& shown = info.param;
