@@ -86,6 +86,26 @@ TEST_P(TileHome, TheFirstLessonPointsAtTheTabsClearOfTheHomesWords) {
   });
 }
 
+// The first visit's lessons say their words clear of the home's, on the screen: the way into the care game said them
+// over the level button's "Level 1" at every shape.
+TEST_P(TileHome, TheFirstVisitsLessonsSpeakClearOfTheHomesWords) {
+  const auto [width, height] = GetParam();
+  for (const char* page : {"app-UIGuidePortrait-care", "app-UIGuidePortrait-games", "app-UIGuidePortrait"}) {
+    SCOPED_TRACE(page);
+    CheckPage(page, {.width = width, .height = height}, [&](Driver& game) {
+      const Ref<Node> home = game.Find("UIHomeMain"), bubble = game.Find("UIGuidePortrait/UIGuideNPC/BgImage");
+      ASSERT_TRUE(home && bubble);
+      const Rect said = NodeSearch::ScreenArea(*bubble);
+      EXPECT_TRUE(said.y >= 0 && said.YMax() <= static_cast<float>(height)) << "the words leave the screen";
+      for (const Ref<Node>& words : NodeSearch::AllVisible()) {
+        const Ref<Text> text = words->Get<Text>();
+        if (!text || text->GetText().empty() || !words->IsChildOf(home.Get())) continue;
+        EXPECT_FALSE(said.Overlaps(LettersOf(*words))) << "the lesson's words cover \"" << text->GetText() << "\"";
+      }
+    });
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Gallery, TileHome,
                          testing::Values(std::pair{1280, 720}, std::pair{900, 900}, std::pair{768, 1366},
                                          std::pair{768, 1664}, std::pair{1024, 1366}));

@@ -145,19 +145,39 @@ void UIGuidePortraitController::PlaceTip() {
   tip->SetActive(!_config->textGuide.empty());
   if (!tip->ActiveSelf()) return;
 
+  const Ref<Node> box = tip->Child("BgImage");
+  box->SetLocalPosition(Vec2(0));
   float y = 0;
   if (const Ref<Node> target = GuideSubSystem::Instance().GetTarget(*_config, 0)) {
     const float targetY = PlaceOf(*target).y;
     const float distance = _mask->GetRadius() + tip->GetRect()->Height() * tip->LocalScale().y;
     y = targetY < 0 ? targetY + distance : targetY - distance;
+    y = ClearOfWords(*box, *target, y, targetY < 0 ? 1 : -1, kTopMargin);
   }
   tip->SetLocalPosition(Vec2(0, y));
   SetText("UIGuideNPC/BgImage/Text",
           Localized(TutorialMask::ShowsTwoGames(*_config) ? "UI_guide_choose_game2" : _config->textGuide));
-
-  const Ref<Node> box = tip->Child("BgImage");
-  box->SetLocalPosition(Vec2(0));
   UIRoot::Instance().FitUIPos(box->GetRect(), kTopMargin, 0, 0, 0);
+}
+
+// Where the tip stands clear of the words of the window that it explains, from `y` on further from its target, as
+// long as it stays on the screen: the first visit's way into the care game said its words over the level button's.
+// `y` itself when there is no such place.
+float UIGuidePortraitController::ClearOfWords(Node& box, Node& target, float y, float away, float topMargin) {
+  constexpr float kStep = 10;
+
+  const Ref<UIWindowBase> explained = target.GetInParent<UIWindowBase>();
+  Node& space = OwnNode();
+  Node* tip = box.ParentPointer();
+  if (!explained || !tip || !box.RectOrNull() || !space.RectOrNull()) return y;
+  const std::vector<Rect> letters = LettersOf(explained->OwnNode(), space);
+  const Rect screen = space.GetRect()->LocalRect();
+  for (float at = y;; at += away * kStep) {
+    tip->SetLocalPosition(Vec2(0, at));
+    const Rect area = BoxIn(space, box.GetRect()->WorldCorners());
+    if (area.y < screen.y || area.YMax() > screen.YMax() - topMargin) return y;
+    if (std::ranges::none_of(letters, [&](const Rect& words) { return words.Overlaps(area); })) return at;
+  }
 }
 
 }  // namespace velmora

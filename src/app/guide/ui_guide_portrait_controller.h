@@ -27,6 +27,7 @@ class UIGuidePortraitController : public UIWindowController, public PointerClick
   void PlaceArrows();
   void ShortenBesideWords(Node& arrow, Node& target);
   void PlaceTip();
+  float ClearOfWords(Node& box, Node& target, float y, float away, float topMargin);
 
   Ref<TutorialMask> _mask;
   std::shared_ptr<const TableGuide> _config;

@@ -86,6 +86,12 @@ void AddAppExhibits(Gallery& gallery) {
     GuideSubSystem::Instance().Trigger(GuideTrigger::ThreeHomeBtn);
     game.WaitFor("UIGuideNPC");
   });
+  // A new game's way into the care game, from the button at the home's foot.
+  gallery.Add("app-UIGuidePortrait-care", [](Driver& game) {
+    StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished().Remove("GUIDE_48");
+    GuideSubSystem::Instance().Trigger(GuideTrigger::AsmrEnter);
+    game.WaitFor("UIGuideNPC");
+  });
   for (const int level : {3, 6, 30}) {
     gallery.Add(fmt::format("app-Lesson{}", level), [level](Driver& game) {
       ForgetGuides();
