@@ -1,5 +1,6 @@
 #include <fmt/ranges.h>
 
+#include "account/consent/privacy.h"
 #include "assets/resources_manager.h"
 #include "drive/driver.h"
 #include "engine/canvas/button.h"
@@ -397,6 +398,10 @@ TEST_P(PopupScale, IsATabletsWhereverTheTabletsLayoutsAre) {
   EXPECT_FLOAT_EQ(Windows().OpenWindow(UINameConst::UIPopupComingSoon)->OwnNode().LocalScale().x,
                   GetParam().popupScale);
   EXPECT_FLOAT_EQ(Windows().OpenWindow(UINameConst::UIWaiting)->OwnNode().LocalScale().x, 1);
+  // The terms, which shrink themselves.
+  EXPECT_FLOAT_EQ(
+      Windows().OpenSaffrelWindow(PrivacyPolicyController::kPath, UIWindowType::PopupTip)->OwnNode().LocalScale().x,
+      GetParam().popupScale);
   Screen::Reset();
 }
 

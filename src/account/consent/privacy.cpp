@@ -45,7 +45,7 @@ void PrivacyModel::OpenTermsOfService() { OpenPage(ConfigurationController::Inst
 void PrivacyPolicyController::PrivateAwake() {
   constexpr float kTabletScale = 0.8f;
   isPlayDefaultAudio = false;
-  if (CommonUtils::IsAtMost16By10()) OwnNode().SetLocalScale(Vec3(kTabletScale));
+  if (CommonUtils::TakesTabletLayouts()) OwnNode().SetLocalScale(Vec3(kTabletScale));
   OnClick("PrivacyPolicy/UI/AgreeButton", Bind(this, &PrivacyPolicyController::OnAgreeClick));
   OnClick("PrivacyPolicy/UI/BtnPrivacyPolicy", &PrivacyModel::OpenPrivacyPolicy);
   OnClick("PrivacyPolicy/UI/e_BtnTermsofService", &PrivacyModel::OpenTermsOfService);

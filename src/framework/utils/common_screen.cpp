@@ -26,6 +26,8 @@ bool IsAtMost16By10() {
   return std::max(size.x, size.y) / std::min(size.x, size.y) <= kTabletAspect;
 }
 
+bool TakesTabletLayouts() { return IsAtMost16By10() || Screen::Size().x > Screen::Size().y; }
+
 bool IsWideScreenDevice() {
   constexpr float kWidestAspect = 1.5f;
   return Aspect() <= kWidestAspect;

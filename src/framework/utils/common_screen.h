@@ -12,6 +12,9 @@ namespace CommonUtils {
 
 // A tablet's shape, either way up: the longer side is at most 1.605 times the shorter.
 bool IsAtMost16By10();
+// A tablet's shape, or any screen lying on its side, whose canvas is as short for its width as a tablet's or shorter:
+// it takes a tablet's layouts where they exist, and shows popups as small as a tablet does.
+bool TakesTabletLayouts();
 // Despite its name, true when the width is at most 1.5 times the height.
 bool IsWideScreenDevice();
 // Wider than 0.62 times the height.

@@ -30,12 +30,8 @@ constexpr float kTabletPopupScale = 0.8f;
 
 Ref<UIRoot> instance;
 
-// A screen lying on its side has a canvas as short for its width as a tablet's, or shorter: it takes the tablet's
-// layouts and shows its popups as small.
-bool TabletShaped() { return CommonUtils::IsAtMost16By10() || Screen::Size().x > Screen::Size().y; }
-
 LayoutPtr LoadShaped(const std::string& path, LayoutPtr (*load)(const std::string&)) {
-  const LayoutPtr tablet = TabletShaped() ? load(path + "_Pad") : nullptr;
+  const LayoutPtr tablet = CommonUtils::TakesTabletLayouts() ? load(path + "_Pad") : nullptr;
   return tablet ? tablet : load(path);
 }
 
@@ -143,7 +139,8 @@ Ref<Node> UIRoot::CreateStandIn(std::string_view windowName, LayoutLoader load) 
 }
 
 void UIRoot::ScaleForTablet(Node& window, std::string_view windowName) {
-  if (TabletShaped() && Strings::Contains(windowName, "UIPopup")) window.SetLocalScale(kTabletPopupScale);
+  if (CommonUtils::TakesTabletLayouts() && Strings::Contains(windowName, "UIPopup"))
+    window.SetLocalScale(kTabletPopupScale);
 }
 
 Ref<UIWindowForRcOnly> UIRoot::CreateWindow3(std::string_view windowName, const ComponentClass& windowType,
