@@ -1422,6 +1422,40 @@ TEST_F(Drawing, DrawsOnlyTheBoxesAroundWhatChanged) {
   EXPECT_FALSE(inPart[11].first.pixels == inPart[12].first.pixels) << "the panel grew";
 }
 
+// A picture patched while a frame shows it, as a new letter is drawn onto a page of glyphs, is drawn again within the
+// boxes of what shows it, in that frame and the next, rather than the whole frame twice.
+TEST_F(Drawing, DrawsAPatchedPictureWithinTheBoxesOfWhatShowsIt) {
+  Bitmap stripes(64, 64);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) stripes.At(x, y) = {static_cast<uint8_t>(4 * x), static_cast<uint8_t>(4 * y), 90, 255};
+  }
+  const auto backdrop = Spawn<SpriteRenderer>();
+  backdrop->SetSprite(Sprite::FromTexture(Texture::FromBitmap("", stripes)));
+  backdrop->OwnNode().SetLocalScale(2);
+  const TexturePtr letters = Texture::FromBitmap("", Bitmap(20, 20, kRed));
+  const auto word = Spawn<SpriteRenderer>();
+  word->SetSprite(Sprite::FromTexture(letters));
+  word->SetSortingOrder(1);
+  word->OwnNode().SetPosition({0.5f, 0.5f});
+  constexpr int kFrames = 10, kPatched = 6;
+  const auto stage = [&](int frame) {
+    word->SetColor(Color(1, 1, 1, frame % 2 ? 0.8f : 1.0f));
+    if (frame == kPatched) letters->Patch(5, 5, Bitmap(10, 10, kBlue));
+  };
+  const auto run = [&](bool onlyChanges) {
+    letters->SetPixels(Bitmap(20, 20, kRed));
+    return NotedFrames(kFrames, onlyChanges, stage);
+  };
+  const auto inPart = run(true);
+  const auto whole = run(false);
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(inPart[frame].first.pixels == whole[frame].first.pixels);
+  }
+  for (const int frame : {kPatched, kPatched + 1}) EXPECT_TRUE(Noted(inPart[frame].second, "drawn within")) << frame;
+  EXPECT_FALSE(inPart[kPatched - 2].first.pixels == inPart[kPatched].first.pixels) << "the patch shows";
+}
+
 // Two screens of pictures that stand still beneath a thing that moves, with a masked window between them, are drawn
 // once into a kept picture and shown from there, and each frame looks as if drawn whole: drawn within the boxes around
 // the thing. A picture beneath it that changes keeps the still part anew once it has stood for a frame.

@@ -42,10 +42,16 @@ bool ReadsTime(const Shader& shader) { return shader.source.find("uTime") != std
 
 }  // namespace
 
+bool GpuDevice::Tells(const Texture& texture) {
+  return Holds(texture) || (texture._handle && !texture._stale && !texture._handing);
+}
+
 // A batch's picture, material, blending, clip and shapes; false where they may draw other pixels in every frame.
 bool GpuDevice::TellState(const DrawList::Batch& batch, std::string& bytes) {
   const DrawList::State& state = batch.state;
-  ToldEach(bytes, state.texture, state.texture->_deviceVersion, state.texture->_deviceRepeats, state.material);
+  // Patches waiting make it another picture than the one that the frame before drew.
+  ToldEach(bytes, state.texture, state.texture->_deviceVersion, state.texture->_patches.size(),
+           state.texture->_deviceRepeats, state.material);
   if (state.material) {
     const Shader& shader = state.material->GetShader();
     if (ReadsTime(shader)) return false;
@@ -67,7 +73,7 @@ bool GpuDevice::Describe(const DrawList& list, std::string& bytes) {
   ToldAll(bytes, list.Vertices());
   for (const DrawList::Batch& batch : list.Batches()) {
     const DrawList::State& state = batch.state;
-    if (!Holds(*state.texture)) return false;
+    if (!Tells(*state.texture)) return false;
     if (!TellState(batch, bytes)) return false;
     ToldAll(bytes, std::span<const uint32_t>(batch.indices));
   }
@@ -100,7 +106,7 @@ bool GpuDevice::Describe(const DrawList& list, size_t index, std::string& bytes,
                          size_t& shapes) {
   const DrawList::Batch& batch = list.Batches()[index];
   const DrawList::State& state = batch.state;
-  if (!Holds(*state.texture)) return false;
+  if (!Tells(*state.texture)) return false;
   Told(bytes, list.Width());
   Told(bytes, list.Height());
   if (!TellState(batch, bytes)) return false;

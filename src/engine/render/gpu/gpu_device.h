@@ -106,11 +106,14 @@ class GpuDevice {
   bool Prepare(const SolidMesh& mesh);
   // Whether the device has the whole of a texture's picture, so that drawing it hands over nothing more.
   static bool Holds(const Texture& texture);
+  // Whether what drawing it will show can be told now: the device has all of it, or all but patches that drawing hands
+  // over first, such as a new letter on a page of glyphs, which change no pixels but those of the shapes that show it.
+  static bool Tells(const Texture& texture);
   // Changes whenever what the device holds of the texture's picture may have changed.
   static uint64_t Version(const Texture& texture) { return texture._deviceVersion; }
   // Add to `bytes` what a list or a 3D pass would draw, as bytes that differ whenever its pixels may: its shapes,
   // states, pictures as the device holds them, and its materials' values. False where that cannot be told before it is
-  // drawn: a picture that the device does not wholly hold yet, or a shader that reads the time.
+  // drawn: a picture that the device does not hold yet but for its patches, or a shader that reads the time.
   static bool Describe(const DrawList& list, std::string& bytes);
   static bool Describe(const SolidPass& pass, std::string& bytes);
   // The same for one batch of a list, told apart from where its vertices lie among the list's, with the box of the
