@@ -1,5 +1,7 @@
 #include "engine/assets/sprite_atlas.h"
 
+#include <algorithm>
+
 #include "engine/assets/assets.h"
 #include "engine/assets/bundle.h"
 #include "engine/core/log.h"
@@ -31,17 +33,51 @@ bool Opaque(const std::optional<BlockPicture>& page, const SheetData::Region& re
   return page->OpaqueWithin(region.x - 1, bottom - 1, region.x + region.width + 1, bottom + region.height + 1);
 }
 
+// Where a region of a page in blocks shows, with the pixel beyond its edge that filtering reaches; null for a small
+// one, or one with few clear blocks, whose box is as good.
+std::shared_ptr<const SpriteCover> CoverOf(const std::optional<BlockPicture>& page, const SheetData::Region& region) {
+  constexpr int kSmallest = 64;
+  if (!page || region.width < kSmallest || region.height < kSmallest) return nullptr;
+  const int bottom = page->height - region.y - region.height;
+  const int blocksAcross = (page->width + 3) / 4, blocksUp = (page->height + 3) / 4;
+  SpriteCover cover;
+  cover.left = std::max(0, (region.x - 1) / 4);
+  cover.bottom = std::max(0, (bottom - 1) / 4);
+  cover.across = std::min(blocksAcross, (region.x + region.width) / 4 + 1) - cover.left;
+  cover.up = std::min(blocksUp, (bottom + region.height) / 4 + 1) - cover.bottom;
+  if (cover.across <= 0 || cover.up <= 0) return nullptr;
+  const size_t row = static_cast<size_t>(cover.across) + 1;
+  cover.shown.assign(row * (cover.up + 1), 0);
+  uint32_t clear = 0;
+  for (int y = 0; y < cover.up; ++y) {
+    uint32_t shownInRow = 0;
+    for (int x = 0; x < cover.across; ++x) {
+      const bool shows = !page->ClearBlock(cover.left + x, cover.bottom + y);
+      shownInRow += shows;
+      clear += !shows;
+      cover.shown[(y + 1) * row + x + 1] = cover.shown[y * row + x + 1] + shownInRow;
+    }
+  }
+  // Below a quarter clear, the boxes that it would give hardly differ from the sprite's own.
+  if (clear * 4 < static_cast<uint32_t>(cover.across * cover.up)) return nullptr;
+  return std::make_shared<const SpriteCover>(std::move(cover));
+}
+
 }  // namespace
 
 SpriteAtlas::SpriteAtlas(std::string name, SheetData sheet, std::shared_ptr<const AssetOrigin> origin)
     : _name(std::move(name)) {
   // Told while the pages' bytes are at hand: a sprite with a clear pixel stops the look at once.
   std::vector<char> opaque(sheet.regions.size(), 0);
+  std::vector<std::shared_ptr<const SpriteCover>> covers(sheet.regions.size());
   {
     std::vector<std::optional<BlockPicture>> blocks;
     for (const SheetData::Page& page : sheet.pages) blocks.push_back(BlockPicture::Parse(page.picture));
-    for (size_t i = 0; i < sheet.regions.size(); ++i)
-      opaque[i] = Opaque(blocks[sheet.regions[i].page], sheet.regions[i]);
+    for (size_t i = 0; i < sheet.regions.size(); ++i) {
+      const std::optional<BlockPicture>& page = blocks[sheet.regions[i].page];
+      opaque[i] = Opaque(page, sheet.regions[i]);
+      if (!opaque[i]) covers[i] = CoverOf(page, sheet.regions[i]);
+    }
   }
   std::vector<TexturePtr>& pages = _pages;
   for (SheetData::Page& page : sheet.pages) {
@@ -55,6 +91,7 @@ SpriteAtlas::SpriteAtlas(std::string name, SheetData sheet, std::shared_ptr<cons
     sprite->pivot = region.pivot;
     sprite->border = region.border;
     sprite->opaque = opaque[i] != 0;
+    sprite->cover = std::move(covers[i]);
     sprite->origin = origin;
     _indexOfName.emplace(Assets::Key(region.name), _sprites.size());
     _sprites.push_back(std::move(sprite));

@@ -125,6 +125,28 @@ bool BlockPicture::OpaqueWithin(int left, int bottom, int right, int top) const 
   return true;
 }
 
+bool BlockPicture::ClearBlock(int across, int up) const {
+  const auto* block = reinterpret_cast<const uint8_t*>(levels.front().data()) +
+                      (static_cast<size_t>(up) * ((width + 3) / 4) + across) * kBlockBytes;
+  uint64_t alphaIndices = 0;
+  for (int i = 0; i < 6; ++i) alphaIndices |= uint64_t{block[2 + i]} << (8 * i);
+  const uint32_t colourIndices = block[12] | block[13] << 8 | block[14] << 16 | uint32_t{block[15]} << 24;
+  const int firstAlpha = block[0], secondAlpha = block[1];
+  const bool blackEnds[] = {(block[8] | block[9]) == 0, (block[10] | block[11]) == 0};
+  for (int pixel = 0; pixel < 16; ++pixel) {
+    // Of four steps, 6 is 0; a step between two ends of 0 is 0 on every reader, one between others may not be.
+    const int alpha = static_cast<int>(alphaIndices >> (3 * pixel) & 7);
+    const bool fourSteps = firstAlpha <= secondAlpha;
+    const bool clear = (alpha == 0 && firstAlpha == 0) || (alpha == 1 && secondAlpha == 0) ||
+                       (fourSteps && (alpha == 6 || (alpha < 6 && secondAlpha == 0)));
+    // Of the colours, the ends are as they stand, and the steps between them black only between two black ends.
+    const int colour = static_cast<int>(colourIndices >> (2 * pixel) & 3);
+    const bool black = colour < 2 ? blackEnds[colour] : blackEnds[0] && blackEnds[1];
+    if (!clear || !black) return false;
+  }
+  return true;
+}
+
 Bitmap BlockPicture::Picture() const {
   const Bitmap device = DeviceLevel(0);
   Bitmap picture(width, height);

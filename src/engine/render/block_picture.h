@@ -55,6 +55,9 @@ struct BlockPicture {
   // opaque however a reader rounds between a block's ends: its alpha an end of 255, or the 255 of a block of four
   // steps. A step between the ends that comes to 255 here may come to 254 on another reader, so it does not count.
   bool OpaqueWithin(int left, int bottom, int right, int top) const;
+  // Whether every pixel of a block of the full-size level, counted across from the bottom left, is wholly clear,
+  // colour and alpha 0, however a reader rounds: drawn blended, it leaves the target as it was.
+  bool ClearBlock(int across, int up) const;
   // As picture files are: the top row first, alpha not multiplied in.
   Bitmap Picture() const;
 

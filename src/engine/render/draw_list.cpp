@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/render/shader.h"
 
@@ -71,6 +72,8 @@ void DrawList::Begin(const Mat4& worldToClip, int width, int height) {
   _sealed = 0;
   _starts.clear();
   _covered = false;
+  _spritesShown.clear();
+  _spriteBoxes.clear();
   _outerClips.clear();
   _masks.clear();
   _state = {.clip = {0, 0, width, height}};
@@ -128,8 +131,131 @@ void DrawList::AddQuad(Texture* texture, const std::array<Vertex, 4>& corners) {
 
 void DrawList::AddSprite(const Sprite& sprite, const Rect& rect, Color color) {
   _opaqueSprite = sprite.opaque;
+  const size_t first = _vertices.size();
   AddQuad(sprite.texture.get(), rect, sprite.uv, color);
   _opaqueSprite = false;
+  if (sprite.cover && _vertices.size() == first + 4) NoteSpriteBoxes(sprite, first);
+}
+
+void DrawList::NoteSpriteBoxes(const Sprite& sprite, size_t first) {
+  // Only where a clear pixel of its picture is known to add nothing: drawn plain, blended by its alpha, from the full
+  // size of its page, and not raising a mask.
+  if (_state.material || _shapeMaterial || _state.blend != BlendMode::Alpha || _state.minified ||
+      _state.stencil == StencilUse::Raise) {
+    return;
+  }
+  const std::span<const DeviceVertex> corners = std::span(_vertices).subspan(first, 4);
+  const float w = corners[0].position.w;
+  if (w <= 0 || std::ranges::any_of(corners, [&](const DeviceVertex& corner) { return corner.position.w != w; })) {
+    return;
+  }
+  // The target's pixels and the page's, from the bottom left: bottom left, top left, top right, bottom right.
+  const Vec2 target(_width, _height), page = sprite.texture->Size();
+  Vec2 at[4], texel[4];
+  for (size_t i = 0; i < 4; ++i) {
+    at[i] = (Vec2(corners[i].position) / w + 1.0f) * 0.5f * target;
+    texel[i] = corners[i].uv * page;
+  }
+  const Vec2 across = at[3] - at[0], up = at[1] - at[0];
+  const float determinant = across.x * up.y - across.y * up.x;
+  if (std::abs(determinant) < 1) return;
+  const auto texelAt = [&](Vec2 pixel) {
+    const Vec2 from = pixel - at[0];
+    const float x = (from.x * up.y - from.y * up.x) / determinant;
+    const float y = (across.x * from.y - across.y * from.x) / determinant;
+    return texel[0] + x * (texel[3] - texel[0]) + y * (texel[1] - texel[0]);
+  };
+  Vec2 low = at[0], high = at[0];
+  for (const Vec2 corner : at) {
+    low = glm::min(low, corner);
+    high = glm::max(high, corner);
+  }
+  const PixelBox own = Intersect({static_cast<int>(std::floor(low.x)) - 1, static_cast<int>(std::floor(low.y)) - 1,
+                                  static_cast<int>(std::ceil(high.x)) + 1, static_cast<int>(std::ceil(high.y)) + 1},
+                                 _state.clip);
+  if (own.Empty()) return;
+
+  // Tiles of the target, at most some sixteen each way, each shown where the page's pixels that its own pixels sample,
+  // and those that filtering reaches beside them, hold one that shows; then a box around each run of them in a row,
+  // one over another of the same run taken into it.
+  constexpr int kFewestPixels = 16, kMostTiles = 16;
+  const int tile =
+      std::max(kFewestPixels, (std::max(own.right - own.left, own.top - own.bottom) + kMostTiles - 1) / kMostTiles);
+  const int tilesAcross = (own.right - own.left + tile - 1) / tile;
+  const int tilesUp = (own.top - own.bottom + tile - 1) / tile;
+  std::vector<PixelBox> boxes;
+  std::vector<PixelBox> row;
+  for (int y = 0; y < tilesUp; ++y) {
+    row.clear();
+    bool shows = false;
+    for (int x = 0; x <= tilesAcross; ++x) {
+      bool tileShows = false;
+      if (x < tilesAcross) {
+        const Vec2 from(own.left + x * tile, own.bottom + y * tile);
+        const Vec2 to = glm::min(from + Vec2(static_cast<float>(tile)), Vec2(own.right, own.top));
+        Vec2 near = texelAt(from), far = near;
+        for (const Vec2 corner : {Vec2(to.x, from.y), Vec2(from.x, to.y), to}) {
+          const Vec2 reached = texelAt(corner);
+          near = glm::min(near, reached);
+          far = glm::max(far, reached);
+        }
+        tileShows = sprite.cover->ShowsWithin(near.x - 1, near.y - 1, far.x + 1, far.y + 1);
+      }
+      if (tileShows && !shows) row.push_back({own.left + x * tile, own.bottom + y * tile, 0, 0});
+      if (!tileShows && shows) {
+        row.back().right = std::min(own.left + x * tile, own.right);
+        row.back().top = std::min(own.bottom + (y + 1) * tile, own.top);
+      }
+      shows = tileShows;
+    }
+    // A run as wide as one just below it grows that one.
+    for (PixelBox& run : row) {
+      const auto below = std::ranges::find_if(boxes, [&](const PixelBox& box) {
+        return box.left == run.left && box.right == run.right && box.top == run.bottom;
+      });
+      if (below != boxes.end()) {
+        below->top = run.top;
+      } else {
+        boxes.push_back(run);
+      }
+    }
+  }
+  // A few boxes, each joined with the one that wastes the fewest pixels.
+  constexpr size_t kMostBoxes = 8;
+  const auto area = [](const PixelBox& box) { return int64_t{box.right - box.left} * (box.top - box.bottom); };
+  const auto around = [](const PixelBox& a, const PixelBox& b) {
+    return PixelBox{std::min(a.left, b.left), std::min(a.bottom, b.bottom), std::max(a.right, b.right),
+                    std::max(a.top, b.top)};
+  };
+  while (boxes.size() > kMostBoxes) {
+    size_t bestA = 0, bestB = 1;
+    int64_t bestWaste = std::numeric_limits<int64_t>::max();
+    for (size_t a = 0; a < boxes.size(); ++a) {
+      for (size_t b = a + 1; b < boxes.size(); ++b) {
+        const int64_t waste = area(around(boxes[a], boxes[b])) - area(boxes[a]) - area(boxes[b]);
+        if (waste < bestWaste) {
+          bestWaste = waste;
+          bestA = a;
+          bestB = b;
+        }
+      }
+    }
+    boxes[bestA] = around(boxes[bestA], boxes[bestB]);
+    boxes.erase(boxes.begin() + static_cast<ptrdiff_t>(bestB));
+  }
+  int64_t shownArea = 0;
+  for (const PixelBox& box : boxes) shownArea += area(box);
+  // Boxes that spare few of its own pixels cost more to draw within than they spare.
+  constexpr int64_t kSparedShare = 8;
+  if (shownArea > area(own) - area(own) / kSparedShare) return;
+  _spritesShown.push_back({first, static_cast<uint32_t>(_spriteBoxes.size()), static_cast<uint32_t>(boxes.size())});
+  _spriteBoxes.insert(_spriteBoxes.end(), boxes.begin(), boxes.end());
+}
+
+std::span<const DrawList::PixelBox> DrawList::SpriteBoxes(size_t vertex) const {
+  const auto found = std::ranges::lower_bound(_spritesShown, vertex, {}, &SpriteShown::vertex);
+  if (found == _spritesShown.end() || found->vertex != vertex) return {};
+  return std::span(_spriteBoxes).subspan(found->firstBox, found->boxes);
 }
 
 void DrawList::AddSliced(const Sprite& sprite, const Rect& rect, Color color, float borderScale, bool fillCenter) {

@@ -121,6 +121,10 @@ class DrawList {
   };
   std::span<const Start> Starts() const { return _starts; }
 
+  // For a sprite whose four vertices begin at `vertex`: boxes of the target's pixels outside which it leaves every
+  // pixel as it was, fewer than its own box holds, where its picture is known to be clear there; else none.
+  std::span<const PixelBox> SpriteBoxes(size_t vertex) const;
+
  private:
   struct MaskShape {
     Texture* texture;
@@ -172,6 +176,15 @@ class DrawList {
   size_t _sealed = 0;
   // Set while the sprite being added is one whose pixels are all opaque.
   bool _opaqueSprite = false;
+
+  // Notes where the sprite whose quad was just filed from `first` on shows, as boxes of whole tiles of the target.
+  void NoteSpriteBoxes(const Sprite& sprite, size_t first);
+  struct SpriteShown {
+    size_t vertex = 0;
+    uint32_t firstBox = 0, boxes = 0;
+  };
+  std::vector<SpriteShown> _spritesShown;  // By their vertices, in the order added.
+  std::vector<PixelBox> _spriteBoxes;
 };
 
 }  // namespace velmora

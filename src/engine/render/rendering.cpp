@@ -177,6 +177,14 @@ struct Part {
   bool masked = false;
   // Whether it is a 3D thing or a shadow of a camera's pass, told apart from the rest of the pass.
   bool thing = false;
+  // For a batch: its sprites that leave every pixel outside boxes of their own as it was, each by the first of its two
+  // triangles in the order drawn, with where its boxes lie among `spriteBoxes`.
+  struct SpriteShown {
+    size_t triangle = 0;
+    size_t firstBox = 0, boxes = 0;
+  };
+  std::vector<SpriteShown> sprites;
+  std::vector<PixelBox> spriteBoxes;
 
   // The bytes of the vertices from `first` up to `last`.
   std::string_view Vertices(size_t first, size_t last) const {
@@ -232,7 +240,25 @@ Part& NextPart(std::vector<Part>& parts, size_t& count) {
   part.testsDepth = false;
   part.masked = false;
   part.thing = false;
+  part.sprites.clear();
+  part.spriteBoxes.clear();
   return part;
+}
+
+// Notes the batch's sprites whose boxes the list knows, where a sprite's quad is drawn as it was filed.
+void NoteSprites(const DrawList& list, const DrawList::Batch& batch, Part& part) {
+  constexpr uint32_t kQuad[] = {0, 1, 2, 2, 3, 0};
+  const std::vector<uint32_t>& indices = batch.indices;
+  for (size_t i = 0; i + std::size(kQuad) <= indices.size(); i += 3) {
+    const std::span<const PixelBox> boxes = list.SpriteBoxes(indices[i]);
+    if (boxes.empty()) continue;
+    const bool quad = std::ranges::equal(std::span(indices).subspan(i, std::size(kQuad)), kQuad,
+                                         [&](uint32_t index, uint32_t step) { return index == indices[i] + step; });
+    if (!quad) continue;
+    part.sprites.push_back({i / 3, part.spriteBoxes.size(), boxes.size()});
+    part.spriteBoxes.insert(part.spriteBoxes.end(), boxes.begin(), boxes.end());
+    i += 3;
+  }
 }
 
 // Whether a pass's things can be told apart, each with its box: not where some are outlined, whose swollen hulls reach
@@ -277,6 +303,7 @@ bool Describe(RenderTexture* screen, const std::vector<Camera*>& cameras, const 
       part.testsDepth = state.material && state.material->GetShader().depthTest;
       part.masked = state.stencilLevel > 0 || state.stencil == DrawList::StencilUse::Test ||
                     state.stencil == DrawList::StencilUse::Lower;
+      NoteSprites(list, list.Batches()[batch], part);
     }
     return true;
   };
@@ -407,9 +434,22 @@ void ChangedShapes(const Part& now, const Part& before, std::vector<PixelBox>& b
     std::memcpy(corners.data(), bytes.data(), bytes.size());
     return GpuDevice::BoxAround(corners, part.width, part.height, part.clip);
   };
+  // The triangles from `from` up to `to`: a sprite whose boxes are known by those, the rest by the box around them.
+  const auto take = [&](const Part& part, size_t from, size_t to) {
+    auto sprite = std::ranges::lower_bound(part.sprites, from, {},
+                                           [](const Part::SpriteShown& shown) { return shown.triangle + 1; });
+    size_t rest = from;
+    for (; sprite != part.sprites.end() && sprite->triangle < to; ++sprite) {
+      if (rest < sprite->triangle) boxes.push_back(box(part, rest, sprite->triangle));
+      const auto own = std::span(part.spriteBoxes).subspan(sprite->firstBox, sprite->boxes);
+      boxes.insert(boxes.end(), own.begin(), own.end());
+      rest = std::max(rest, sprite->triangle + 2);
+    }
+    if (rest < to) boxes.push_back(box(part, rest, to));
+  };
   if (last - first != lastBefore - firstBefore) {
-    if (first < last) boxes.push_back(box(now, first, last));
-    if (firstBefore < lastBefore) boxes.push_back(box(before, firstBefore, lastBefore));
+    if (first < last) take(now, first, last);
+    if (firstBefore < lastBefore) take(before, firstBefore, lastBefore);
     return;
   }
   const size_t offset = firstBefore - first;
@@ -420,8 +460,8 @@ void ChangedShapes(const Part& now, const Part& before, std::vector<PixelBox>& b
     }
     size_t end = i + 1;
     while (end < last && triangle(now, end) != triangle(before, end + offset)) ++end;
-    boxes.push_back(box(now, i, end));
-    boxes.push_back(box(before, i + offset, end + offset));
+    take(now, i, end);
+    take(before, i + offset, end + offset);
     i = end;
   }
 }

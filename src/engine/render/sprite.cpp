@@ -1,5 +1,9 @@
 #include "engine/render/sprite.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "engine/assets/assets.h"
 
 namespace velmora {
@@ -20,6 +24,19 @@ std::shared_ptr<Sprite> Sprite::FromRegion(std::string name, TexturePtr page, in
   sprite->uv = Rect(x / pageSize.x, 1 - (y + height) / pageSize.y, width / pageSize.x, height / pageSize.y);
   sprite->size = Vec2(width, height) / density;
   return sprite;
+}
+
+bool SpriteCover::ShowsWithin(float left, float bottom, float right, float top) const {
+  // The blocks that hold those pixels, within the sprite's.
+  const auto blocks = [](float low, float high, int first, int count) {
+    return std::pair(std::clamp(static_cast<int>(std::floor(low / 4)) - first, 0, count),
+                     std::clamp(static_cast<int>(std::floor(high / 4)) - first + 1, 0, count));
+  };
+  const auto [x0, x1] = blocks(left, right, this->left, across);
+  const auto [y0, y1] = blocks(bottom, top, this->bottom, up);
+  if (x0 >= x1 || y0 >= y1) return false;
+  const auto sum = [&](int x, int y) { return shown[static_cast<size_t>(y) * (across + 1) + x]; };
+  return sum(x1, y1) - sum(x0, y1) - sum(x1, y0) + sum(x0, y0) > 0;
 }
 
 Rect Sprite::Bounds() const {

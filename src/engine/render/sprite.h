@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/render/texture.h"
@@ -11,6 +12,19 @@ namespace velmora {
 class AssetOrigin;
 struct Sprite;
 using SpritePtr = std::shared_ptr<const Sprite>;
+
+// Which blocks of 4 x 4 pixels of a page, over a sprite and a pixel beyond its edge, hold a pixel that shows: counted,
+// so that any box of them is asked at once.
+struct SpriteCover {
+  // The first block, across and up from the page's bottom left, and how many there are each way.
+  int left = 0, bottom = 0, across = 0, up = 0;
+  // For each corner between blocks, from the bottom left, the blocks that show below and to the left of it.
+  std::vector<uint32_t> shown;
+
+  // Whether a block that holds a pixel of the page within the box shows, its corners in the page's pixels counted
+  // from its bottom left. Beyond the sprite's blocks nothing shows.
+  bool ShowsWithin(float left, float bottom, float right, float top) const;
+};
 
 // A named part of a texture. Its size and border are in design pixels, however finely the texture holds it.
 struct Sprite {
@@ -37,6 +51,9 @@ struct Sprite {
   // Whether every pixel of its page that drawing it at its size or larger may sample, its own and those just beyond its
   // edge, is wholly opaque, so that a sprite over the whole target hides what lies beneath.
   bool opaque = false;
+  // For a sprite of a page in blocks that leaves much of its rectangle clear: where its pixels show, so that drawing it
+  // at its size or larger is known to leave every pixel of the target elsewhere as it was. Null where not told.
+  std::shared_ptr<const SpriteCover> cover;
   // The name by which a reference ("atlas:sprite") finds its atlas again once the atlas has been let go; shared by the
   // atlas's sprites. Null for a sprite that cannot be found again by name.
   std::shared_ptr<const std::string> atlas;

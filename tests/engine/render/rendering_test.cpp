@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
@@ -310,6 +311,44 @@ TEST(BlockPicture, TellsOpaqueOnlyWhatEveryReaderTakesAsOpaque) {
   EXPECT_TRUE(picture.OpaqueWithin(-1, -1, 4, 5));
   EXPECT_FALSE(picture.OpaqueWithin(0, 0, 5, 4));
   EXPECT_FALSE(picture.OpaqueWithin(4, 0, 4, 4)) << "an empty box";
+}
+
+// A block whose every pixel takes the same alpha and colour index, with the ends given.
+std::string UniformBlock(uint8_t firstAlpha, uint8_t secondAlpha, int alpha, uint16_t firstColour,
+                         uint16_t secondColour, int colour) {
+  std::string bytes = AlphaBlock(firstAlpha, secondAlpha, alpha).substr(0, 8);
+  for (const uint16_t end : {firstColour, secondColour}) {
+    bytes.push_back(static_cast<char>(end & 0xFF));
+    bytes.push_back(static_cast<char>(end >> 8));
+  }
+  bytes.append(4, static_cast<char>(colour * 0x55));
+  return bytes;
+}
+
+// A block is clear only where every reader takes each of its pixels as colour and alpha 0: an end of 0, the 0 of a
+// block of four steps, a step between two ends of 0, and a colour end or step that is black.
+TEST(BlockPicture, TellsClearOnlyWhatEveryReaderTakesAsClear) {
+  constexpr uint16_t kRed565 = 0xF800;
+  const struct {
+    int firstAlpha, secondAlpha, alpha;
+    uint16_t firstColour, secondColour;
+    int colour;
+    bool clear;
+  } cases[] = {
+      {0, 0, 0, 0, 0, 0, true},        {0, 0, 3, 0, 0, 2, true},       {0, 255, 6, 0, 0, 0, true},
+      {0, 255, 2, 0, 0, 0, false},     {0, 255, 7, 0, 0, 0, false},    {10, 0, 1, 0, 0, 0, true},
+      {10, 0, 7, 0, 0, 0, false},      {0, 0, 0, kRed565, 0, 1, true}, {0, 0, 0, kRed565, 0, 0, false},
+      {0, 0, 0, kRed565, 0, 3, false},
+  };
+  for (const auto& each : cases) {
+    const std::string bytes =
+        BlockPicture::Write(4, 4,
+                            {UniformBlock(static_cast<uint8_t>(each.firstAlpha), static_cast<uint8_t>(each.secondAlpha),
+                                          each.alpha, each.firstColour, each.secondColour, each.colour)});
+    EXPECT_EQ(BlockPicture::Parse(bytes)->ClearBlock(0, 0), each.clear)
+        << each.firstAlpha << " to " << each.secondAlpha << ", index " << each.alpha << "; colours " << each.firstColour
+        << " to " << each.secondColour << ", index " << each.colour;
+  }
 }
 
 // Two plain dims one over the other paint their pixels once, in the colour of the upper over the lower; with anything
@@ -1454,6 +1493,62 @@ TEST_F(Drawing, DrawsAPatchedPictureWithinTheBoxesOfWhatShowsIt) {
   }
   for (const int frame : {kPatched, kPatched + 1}) EXPECT_TRUE(Noted(inPart[frame].second, "drawn within")) << frame;
   EXPECT_FALSE(inPart[kPatched - 2].first.pixels == inPart[kPatched].first.pixels) << "the patch shows";
+}
+
+// A sprite of a page in blocks that is clear in its middle, a frame of 64 pixels a side, breathes and slides over a
+// backdrop: each frame is drawn only within boxes around where its pixels show, old and new, which hold far fewer than
+// its own square, and looks as if drawn whole.
+TEST_F(Drawing, DrawsOnlyWhereTheChangedPixelsOfASpriteShow) {
+  // On a screen large enough that boxes around its sides are not joined into one.
+  Screen::SetSize(800, 800);
+  constexpr int kSide = 64, kBlocks = kSide / 4;
+  std::string blocks;
+  for (int y = 0; y < kBlocks; ++y) {
+    for (int x = 0; x < kBlocks; ++x) {
+      const bool rim = x == 0 || y == 0 || x == kBlocks - 1 || y == kBlocks - 1;
+      blocks += rim ? Block(0) : UniformBlock(0, 0, 0, 0, 0, 0);
+    }
+  }
+  SheetData sheet;
+  sheet.pages.push_back({kSide, kSide, BlockPicture::Write(kSide, kSide, {blocks})});
+  sheet.regions.push_back({.name = "Frame", .width = kSide, .height = kSide, .size = Vec2(kSide)});
+  const SpriteAtlas atlas("", std::move(sheet));
+  ASSERT_TRUE(atlas.GetSprite("Frame")->cover);
+  Bitmap stripes(64, 64);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) stripes.At(x, y) = {static_cast<uint8_t>(4 * x), static_cast<uint8_t>(4 * y), 90, 255};
+  }
+  const auto backdrop = Spawn<SpriteRenderer>();
+  backdrop->SetSprite(Sprite::FromTexture(Texture::FromBitmap("", stripes)));
+  backdrop->OwnNode().SetLocalScale(2);
+  const auto frame = Spawn<SpriteRenderer>();
+  frame->SetSprite(atlas.GetSprite("Frame"));
+  frame->SetSortingOrder(1);
+  frame->OwnNode().SetLocalScale(2);
+  const auto front = Square(kBlue, {0, 0}, 2);
+  front->OwnNode().SetLocalScale(0.3f);
+  front->SetColor(Color(1, 1, 1, 0.5f));
+  constexpr int kFrames = 12;
+  const auto stage = [&](int at) {
+    frame->OwnNode().SetLocalScale(2 + 0.01f * static_cast<float>(at % 4));
+    frame->OwnNode().SetPosition({0.01f * static_cast<float>(at), 0});
+  };
+  const auto inPart = NotedFrames(kFrames, true, stage);
+  const auto whole = NotedFrames(kFrames, false, stage);
+  // Its square, 512 pixels a side on the screen.
+  const int64_t square = 512 * 512;
+  int framesInPart = 0;
+  for (int at = 0; at < kFrames; ++at) {
+    SCOPED_TRACE(at);
+    EXPECT_TRUE(inPart[at].first.pixels == whole[at].first.pixels);
+    for (const std::string& note : inPart[at].second) {
+      int64_t boxes = 0, pixels = 0;
+      if (std::sscanf(note.c_str(), "drawn within %ld boxes of %ld pixels", &boxes, &pixels) != 2) continue;
+      ++framesInPart;
+      EXPECT_LT(pixels, square / 2) << note;
+    }
+  }
+  EXPECT_GE(framesInPart, kFrames - 3);
 }
 
 // Two screens of pictures that stand still beneath a thing that moves, with a masked window between them, are drawn
