@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/render/gpu/gpu_pixel_boxes.h"
 #include "engine/render/shader.h"
 
 namespace velmora {
@@ -222,32 +223,10 @@ void DrawList::NoteSpriteBoxes(const Sprite& sprite, size_t first) {
   }
   // A few boxes, each joined with the one that wastes the fewest pixels.
   constexpr size_t kMostBoxes = 8;
-  const auto area = [](const PixelBox& box) { return int64_t{box.right - box.left} * (box.top - box.bottom); };
-  const auto around = [](const PixelBox& a, const PixelBox& b) {
-    return PixelBox{std::min(a.left, b.left), std::min(a.bottom, b.bottom), std::max(a.right, b.right),
-                    std::max(a.top, b.top)};
-  };
-  while (boxes.size() > kMostBoxes) {
-    size_t bestA = 0, bestB = 1;
-    int64_t bestWaste = std::numeric_limits<int64_t>::max();
-    for (size_t a = 0; a < boxes.size(); ++a) {
-      for (size_t b = a + 1; b < boxes.size(); ++b) {
-        const int64_t waste = area(around(boxes[a], boxes[b])) - area(boxes[a]) - area(boxes[b]);
-        if (waste < bestWaste) {
-          bestWaste = waste;
-          bestA = a;
-          bestB = b;
-        }
-      }
-    }
-    boxes[bestA] = around(boxes[bestA], boxes[bestB]);
-    boxes.erase(boxes.begin() + static_cast<ptrdiff_t>(bestB));
-  }
-  int64_t shownArea = 0;
-  for (const PixelBox& box : boxes) shownArea += area(box);
+  JoinCheapest(boxes, kMostBoxes, std::numeric_limits<int64_t>::min());
   // Boxes that spare few of its own pixels cost more to draw within than they spare.
   constexpr int64_t kSparedShare = 8;
-  if (shownArea > area(own) - area(own) / kSparedShare) return;
+  if (Area(boxes) > Area(own) - Area(own) / kSparedShare) return;
   _spritesShown.push_back({first, static_cast<uint32_t>(_spriteBoxes.size()), static_cast<uint32_t>(boxes.size())});
   _spriteBoxes.insert(_spriteBoxes.end(), boxes.begin(), boxes.end());
 }

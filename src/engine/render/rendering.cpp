@@ -387,28 +387,9 @@ void Join(std::vector<PixelBox>& boxes, int64_t screenPixels) {
     for (const PixelBox& box : boxes) all = Around(all, box);
     boxes.assign(1, all);
   }
-  for (bool joined = true; joined && boxes.size() > 1;) {
-    joined = false;
-    size_t bestA = 0, bestB = 1;
-    int64_t bestWaste = std::numeric_limits<int64_t>::max();
-    for (size_t a = 0; a < boxes.size(); ++a) {
-      for (size_t b = a + 1; b < boxes.size(); ++b) {
-        const int64_t waste = Area(Around(boxes[a], boxes[b])) - Area(boxes[a]) - Area(boxes[b]);
-        if (waste < bestWaste) {
-          bestWaste = waste;
-          bestA = a;
-          bestB = b;
-        }
-      }
-    }
-    // Still pixels of a twenty-fifth of the screen, some 40,000 on a phone's, cost less than drawing every list again.
-    constexpr int64_t kScreenPerBox = 25;
-    if (bestWaste <= screenPixels / kScreenPerBox || boxes.size() > kMostBoxes) {
-      boxes[bestA] = Around(boxes[bestA], boxes[bestB]);
-      boxes.erase(boxes.begin() + static_cast<ptrdiff_t>(bestB));
-      joined = true;
-    }
-  }
+  // Still pixels of a twenty-fifth of the screen, some 40,000 on a phone's, cost less than drawing every list again.
+  constexpr int64_t kScreenPerBox = 25;
+  JoinCheapest(boxes, kMostBoxes, screenPixels / kScreenPerBox);
 }
 
 // The boxes around the triangles of a batch that differ from those of the same batch in the frame before, where both

@@ -67,6 +67,20 @@ class Drawing : public EngineTest {
     return square;
   }
 
+  // A picture of colours that change across and up, over the whole screen.
+  static Ref<SpriteRenderer> StripedBackdrop() {
+    Bitmap stripes(64, 64);
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        stripes.At(x, y) = {static_cast<uint8_t>(4 * x), static_cast<uint8_t>(4 * y), 90, 255};
+      }
+    }
+    const auto backdrop = Spawn<SpriteRenderer>();
+    backdrop->SetSprite(Sprite::FromTexture(Texture::FromBitmap("", stripes)));
+    backdrop->OwnNode().SetLocalScale(2);
+    return backdrop;
+  }
+
   static Color32 Shown(float x = 0, float y = 0) { return Rendering::Screenshot().At(100 + x * 100, 100 - y * 100); }
 
   // A camera drawn after the fixture's, over the same square of the world, that alone draws layer 3.
@@ -1464,13 +1478,7 @@ TEST_F(Drawing, DrawsOnlyTheBoxesAroundWhatChanged) {
 // A picture patched while a frame shows it, as a new letter is drawn onto a page of glyphs, is drawn again within the
 // boxes of what shows it, in that frame and the next, rather than the whole frame twice.
 TEST_F(Drawing, DrawsAPatchedPictureWithinTheBoxesOfWhatShowsIt) {
-  Bitmap stripes(64, 64);
-  for (int y = 0; y < 64; ++y) {
-    for (int x = 0; x < 64; ++x) stripes.At(x, y) = {static_cast<uint8_t>(4 * x), static_cast<uint8_t>(4 * y), 90, 255};
-  }
-  const auto backdrop = Spawn<SpriteRenderer>();
-  backdrop->SetSprite(Sprite::FromTexture(Texture::FromBitmap("", stripes)));
-  backdrop->OwnNode().SetLocalScale(2);
+  StripedBackdrop();
   const TexturePtr letters = Texture::FromBitmap("", Bitmap(20, 20, kRed));
   const auto word = Spawn<SpriteRenderer>();
   word->SetSprite(Sprite::FromTexture(letters));
@@ -1514,13 +1522,7 @@ TEST_F(Drawing, DrawsOnlyWhereTheChangedPixelsOfASpriteShow) {
   sheet.regions.push_back({.name = "Frame", .width = kSide, .height = kSide, .size = Vec2(kSide)});
   const SpriteAtlas atlas("", std::move(sheet));
   ASSERT_TRUE(atlas.GetSprite("Frame")->cover);
-  Bitmap stripes(64, 64);
-  for (int y = 0; y < 64; ++y) {
-    for (int x = 0; x < 64; ++x) stripes.At(x, y) = {static_cast<uint8_t>(4 * x), static_cast<uint8_t>(4 * y), 90, 255};
-  }
-  const auto backdrop = Spawn<SpriteRenderer>();
-  backdrop->SetSprite(Sprite::FromTexture(Texture::FromBitmap("", stripes)));
-  backdrop->OwnNode().SetLocalScale(2);
+  StripedBackdrop();
   const auto frame = Spawn<SpriteRenderer>();
   frame->SetSprite(atlas.GetSprite("Frame"));
   frame->SetSortingOrder(1);

@@ -168,6 +168,28 @@ inline void JoinOverlapping(std::vector<DrawList::PixelBox>& boxes) {
   }
 }
 
+// Joins the two boxes whose box around both holds the fewest pixels that neither holds, again and again, while there
+// are more than `most` or the pair wastes no more than `wasted` pixels.
+inline void JoinCheapest(std::vector<DrawList::PixelBox>& boxes, size_t most, int64_t wasted) {
+  while (boxes.size() > 1) {
+    size_t bestA = 0, bestB = 1;
+    int64_t bestWaste = std::numeric_limits<int64_t>::max();
+    for (size_t a = 0; a < boxes.size(); ++a) {
+      for (size_t b = a + 1; b < boxes.size(); ++b) {
+        const int64_t waste = Area(Around(boxes[a], boxes[b])) - Area(boxes[a]) - Area(boxes[b]);
+        if (waste < bestWaste) {
+          bestWaste = waste;
+          bestA = a;
+          bestB = b;
+        }
+      }
+    }
+    if (bestWaste > wasted && boxes.size() <= most) return;
+    boxes[bestA] = Around(boxes[bestA], boxes[bestB]);
+    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bestB));
+  }
+}
+
 inline int64_t Area(std::span<const DrawList::PixelBox> boxes) {
   int64_t area = 0;
   for (const DrawList::PixelBox& box : boxes) area += Area(box);
