@@ -42,37 +42,54 @@ INSTANTIATE_TEST_SUITE_P(Gallery, TMWinStars,
                                          std::pair{"ko", std::string_view("초")}));
 
 // A 3D level's boosters, badges and all, stand below its bar and above the banner on any screen shape: on a screen
-// lying on its side the bar stood lower beside them, and their badges came over its front edge.
-class TMBoosters : public testing::TestWithParam<std::pair<int, int>> {};
+// lying on its side the bar stood lower beside them, and their badges came over its front edge. The buttons, locked or
+// not, stand clear of the box's front rail too, which they covered at 1280 x 720 and 900 x 900.
+class TMBoosters : public testing::TestWithParam<std::tuple<std::string, std::pair<int, int>>> {};
+
+// The lowest pixel row of the screen that a piece of the level's box covers, from the bottom.
+float FootOf(const char* path) {
+  const MatchEnvSystemTM& env = MatchEnvSystemTM::Instance();
+  const Ref<Node> mesh = env.sceneInstant->Find(path);
+  if (!mesh || !mesh->Get<SolidRenderer>() || !env.tMatchCamera) {
+    ADD_FAILURE() << path;
+    return 0;
+  }
+  const Bounds bounds = mesh->Get<SolidRenderer>()->LocalBounds();
+  float foot = kInfinity;
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 side(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+    const Vec3 point = mesh->TransformPoint(bounds.center + bounds.Extents() * side);
+    foot = std::min(foot, env.tMatchCamera->WorldToScreenPoint(point).y);
+  }
+  return foot;
+}
 
 TEST_P(TMBoosters, StandBelowTheBar) {
-  const auto [width, height] = GetParam();
-  CheckPage("triplematch-UITMatchMain-boosters", {.width = width, .height = height}, [](Driver& game) {
-    const MatchEnvSystemTM& env = MatchEnvSystemTM::Instance();
-    const Ref<Node> mesh = env.sceneInstant->Find("AirWalls/Bottom/Collect/Mesh");
-    ASSERT_TRUE(mesh && mesh->Get<SolidRenderer>() && env.tMatchCamera);
-    const Bounds bounds = mesh->Get<SolidRenderer>()->LocalBounds();
-    float foot = kInfinity;
-    for (int corner = 0; corner < 8; ++corner) {
-      const Vec3 side(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
-      const Vec3 point = mesh->TransformPoint(bounds.center + bounds.Extents() * side);
-      foot = std::min(foot, env.tMatchCamera->WorldToScreenPoint(point).y);
-    }
+  const auto& [page, shape] = GetParam();
+  CheckPage(page, {.width = shape.first, .height = shape.second}, [](Driver& game) {
+    const float bar = FootOf("AirWalls/Bottom/Collect/Mesh"), board = FootOf("Floor/Board");
     const Ref<Node> row = game.Find("UITMatchMain/Root/PropGroup/Prop");
     const Ref<Node> root = game.Find("UITMatchMain/Root");
-    ASSERT_TRUE(row && root);
-    float top = -kInfinity;
+    const Ref<Node> content = game.Find("UITMatchMain/Root/PropGroup/Prop/Viewport/Content");
+    ASSERT_TRUE(row && root && content);
+    float top = -kInfinity, buttons = -kInfinity;
     for (const Ref<Node>& node : row->Subtree(false)) {
       if (node->Get<Graphic>() && node->GetRect()) top = std::max(top, ScreenRectOf(*node).YMax());
     }
-    EXPECT_LE(top, foot);
+    for (const Ref<Node>& button : content->Children()) {
+      if (button->ActiveInHierarchy() && button->GetRect()) buttons = std::max(buttons, ScreenRectOf(*button).YMax());
+    }
+    EXPECT_LE(top, bar);
+    if (Screen::Size().x >= Screen::Size().y) EXPECT_LE(buttons, board + 0.5f);
     EXPECT_GE(ScreenRectOf(*row).y, ScreenRectOf(*root).y - 1);
   });
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, TMBoosters,
-                         testing::Values(std::pair{1280, 720}, std::pair{900, 900}, std::pair{768, 1366},
-                                         std::pair{1024, 1366}));
+                         testing::Combine(testing::Values("triplematch-UITMatchMain-boosters",
+                                                          "triplematch-UITMatchMain"),
+                                          testing::Values(std::pair{1280, 720}, std::pair{900, 900},
+                                                          std::pair{768, 1366}, std::pair{1024, 1366})));
 
 // The 3D lives window, a life short, shows the time to the next free life while it is known, and no clock when it is
 // not: without a login no refill runs, and the clock stood at zero. The wait reads as the mode's other countdowns,

@@ -15,6 +15,7 @@
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/render/solid_renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/rect_transform.h"
@@ -563,14 +564,14 @@ namespace {
 
 constexpr float kBoostersBelowTheBar = 6;
 
-// The lowest pixel row of the screen that the bar's front covers, from the bottom; none without a bar.
-std::optional<float> BarFoot() {
+// The lowest pixel row of the screen that a piece of the level's box covers, from the bottom; none without it.
+std::optional<float> FootOf(const char* path) {
   if (!MatchEnvSystemTM::HasInstance()) return std::nullopt;
   const MatchEnvSystemTM& env = MatchEnvSystemTM::Instance();
-  const Ref<Node> mesh = env.sceneInstant ? env.sceneInstant->Find("AirWalls/Bottom/Collect/Mesh") : nullptr;
-  const Ref<SolidRenderer> bar = mesh ? mesh->Get<SolidRenderer>() : nullptr;
-  if (!bar || !env.tMatchCamera) return std::nullopt;
-  const Bounds bounds = bar->LocalBounds();
+  const Ref<Node> mesh = env.sceneInstant ? env.sceneInstant->Find(path) : nullptr;
+  const Ref<SolidRenderer> solid = mesh ? mesh->Get<SolidRenderer>() : nullptr;
+  if (!solid || !env.tMatchCamera) return std::nullopt;
+  const Bounds bounds = solid->LocalBounds();
   float foot = kInfinity;
   for (int corner = 0; corner < 8; ++corner) {
     const Vec3 side(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
@@ -578,6 +579,18 @@ std::optional<float> BarFoot() {
         foot, env.tMatchCamera->WorldToScreenPoint(mesh->TransformPoint(bounds.center + bounds.Extents() * side)).y);
   }
   return foot;
+}
+
+// How high the boosters may reach, from the bottom: below the bar's front, and on a screen as wide as it is tall or
+// wider, where the box stands smaller beside them, below the front rail of its floor too.
+std::optional<float> RoofOfRow() {
+  const std::optional<float> bar = FootOf("AirWalls/Bottom/Collect/Mesh");
+  if (!bar) return std::nullopt;
+  float roof = *bar - kBoostersBelowTheBar;
+  if (Screen::Size().x >= Screen::Size().y) {
+    if (const std::optional<float> rail = FootOf("Floor/Board")) roof = std::min(roof, *rail);
+  }
+  return roof;
 }
 
 // The highest pixel row that the row's buttons and their badges paint, from the bottom.
@@ -592,8 +605,9 @@ float TopOfRow(Node& row) {
 }  // namespace
 
 // The level's box is framed for the screen's height, its interface for the phone's shape: on a screen shorter than a
-// phone's for its width the bar stands lower beside the boosters, and their badges came over its front edge. The row
-// steps down until it clears the bar, as far as the room above the banner allows.
+// phone's for its width the bar stands lower beside the boosters, and their badges came over its front edge, and the
+// buttons over the rail of the box's floor. The row steps down until it clears them, as far as the room above the
+// banner allows.
 void IFRcMainController::KeepBoostersOffTheBar() {
   const Ref<Node> row = OwnNode().Find("Root/PropGroup/Prop");
   const Ref<Node> root = OwnNode().Find("Root");
@@ -602,9 +616,9 @@ void IFRcMainController::KeepBoostersOffTheBar() {
   const Ref<RectTransform> rect = row->GetRect();
   if (_boostersLaidAt) rect->SetAnchoredY(*_boostersLaidAt);
   _boostersLaidAt = rect->AnchoredPosition().y;
-  const std::optional<float> foot = BarFoot();
-  if (!foot || !row->ActiveInHierarchy()) return;
-  const float over = TopOfRow(*row) + kBoostersBelowTheBar - *foot;
+  const std::optional<float> roof = RoofOfRow();
+  if (!roof || !row->ActiveInHierarchy()) return;
+  const float over = TopOfRow(*row) - *roof;
   const float room = ScreenRectOf(*row).y - ScreenRectOf(*root).y;
   const float down = std::min(over, room);
   if (down <= 0) return;
