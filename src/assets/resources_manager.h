@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "assets/loading/on_memory_asset_bundle_manager.h"
-#include "engine/assets/sprite_atlas.h"
 #include "engine/assets/text_asset.h"
 #include "engine/core/ordered_map.h"
 #include "engine/layout/layout.h"
+#include "engine/render/sprite_atlas.h"
 #include "framework/core/manager.h"
 
 namespace velmora {

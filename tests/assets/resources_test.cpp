@@ -11,7 +11,7 @@
 #include "engine/canvas/image.h"
 #include "engine/core/files.h"
 #include "engine/render/draw_list.h"
-#include "engine/render/gpu/gpu_device.h"
+#include "engine/render/gpu_device.h"
 #include "engine/render/material.h"
 #include "engine/render/rendering.h"
 #include "engine/render/screen.h"

@@ -15,7 +15,7 @@
 #include "drive/asmr_play.h"
 #include "drive/tm_lobby.h"
 #include "engine/canvas/selectable.h"
-#include "engine/render/gpu/gpu_device.h"
+#include "engine/render/gpu_device.h"
 #include "engine/text/glyph_atlas.h"
 #include "engine/text/shaped_text.h"
 #include "engine/text/text_style.h"

@@ -8,7 +8,7 @@
 #include "drive/driver.h"
 #include "economy/wallet/user_data.h"
 #include "engine/render/camera.h"
-#include "engine/render/gpu/gpu_device.h"
+#include "engine/render/gpu_device.h"
 #include "engine/render/screen.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"

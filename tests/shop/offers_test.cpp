@@ -6,7 +6,7 @@
 #include "drive/driver.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/files.h"
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 #include "framework/utils/time_utils.h"
 #include "modes/screw/core/configs/screw_global_config.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"

@@ -5,7 +5,7 @@
 #include "assets/resources_manager.h"
 #include "assets/version/version_manager.h"
 #include "engine/core/files.h"
-#include "engine/render/gpu/gpu_device.h"
+#include "engine/render/gpu_device.h"
 #include "engine/render/rendering.h"
 #include "engine/scene/engine.h"
 #include "engine/timing/clock.h"

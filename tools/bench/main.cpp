@@ -9,7 +9,7 @@
 #include "drive/scratch_folder.h"
 #include "engine/core/files.h"
 #include "engine/data/preferences.h"
-#include "engine/render/gpu/gpu_device.h"
+#include "engine/render/gpu_device.h"
 
 // The benchmarks play the game in a data folder of the run's own, or in the one that --data=FOLDER names, and never in
 // the player's. With VELMORA_BENCH_ATLASES=pixels, pictures in blocks are unpacked into plain pixels as the device is

@@ -32,7 +32,7 @@
 #include "drive/tm_lobby.h"
 #include "engine/core/files.h"
 #include "engine/render/draw_list.h"
-#include "engine/render/gpu/gpu_device.h"
+#include "engine/render/gpu_device.h"
 #include "engine/render/material.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/rendering.h"

@@ -21,7 +21,7 @@
 #include "drive/driver.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/draw_list.h"
-#include "engine/render/gpu/gpu_device.h"
+#include "engine/render/gpu_device.h"
 #include "engine/render/rendering.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"

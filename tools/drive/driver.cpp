@@ -28,7 +28,7 @@
 #include "engine/input/input.h"
 #include "engine/net/http_client.h"
 #include "engine/render/bitmap.h"
-#include "engine/render/gpu/gpu_device.h"
+#include "engine/render/gpu_device.h"
 #include "engine/render/rendering.h"
 #include "engine/render/screen.h"
 #include "engine/scene/engine.h"

@@ -14,7 +14,7 @@
 #include "engine/canvas/image.h"
 #include "engine/data/json.h"
 #include "engine/data/preferences.h"
-#include "engine/render/gpu/gpu_device.h"
+#include "engine/render/gpu_device.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/routines/routine_scheduler.h"
 #include "engine/scene/engine.h"

@@ -30,7 +30,7 @@
 #include "engine/net/http_client.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/camera.h"
-#include "engine/render/gpu/gpu_device.h"
+#include "engine/render/gpu_device.h"
 #include "engine/render/rendering.h"
 #include "engine/render/screen.h"
 #include "engine/scene/frame_notes.h"

@@ -4,8 +4,8 @@
 
 #include "configs/global_config_manager.h"
 #include "economy/rewards/common_rewards.h"
-#include "engine/core/format.h"
 #include "engine/core/strings.h"
+#include "engine/data/format.h"
 #include "framework/utils/common_time.h"
 #include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_group_system.h"

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/canvas/controls/slider.h"
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 

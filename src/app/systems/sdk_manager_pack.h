@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/assets/sprite_atlas.h"
+#include "engine/render/sprite_atlas.h"
 #include "engine/scene/component.h"
 #include "framework/core/sub_system.h"
 

@@ -44,7 +44,4 @@ const AssetKind* WithExtension(std::string_view extension);
 
 }  // namespace AssetKinds
 
-// Pictures, atlases and layouts.
-void RegisterAssetKinds();
-
 }  // namespace velmora

@@ -5,9 +5,9 @@
 #include <array>
 
 #include "engine/assets/assets.h"
-#include "engine/assets/sprite_atlas.h"
 #include "engine/canvas/canvas.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/sprite_atlas.h"
 #include "engine/scene/engine.h"
 
 namespace velmora {

@@ -1,5 +1,6 @@
 #include "engine/layout/layout.h"
 
+#include "engine/assets/asset_kinds.h"
 #include "engine/core/log.h"
 #include "engine/scene/frame_notes.h"
 #include "engine/scene/rect_transform.h"
@@ -40,6 +41,8 @@ void ApplyField(Component& component, const LayoutData::FieldData& field, FieldC
     throw EngineError("{} has no field '{}'", component.Class().name, field.name);
   }
 }
+
+LayoutPtr DecodeLayout(AssetData data) { return std::make_shared<Layout>(LayoutData::Decode(data.bytes)); }
 
 }  // namespace
 
@@ -85,5 +88,7 @@ Ref<Node> Layout::InstantiateInactive(Node* parent, const FieldSetter& setter) c
   }
   return nodes.front();
 }
+
+void RegisterLayoutKind() { AssetKinds::Register("layout", DecodeLayout); }
 
 }  // namespace velmora

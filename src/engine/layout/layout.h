@@ -35,6 +35,9 @@ class Layout {
 
 using LayoutPtr = std::shared_ptr<Layout>;
 
+// Layouts, which the start-up reads before the rest of the engine is registered.
+void RegisterLayoutKind();
+
 template <>
 struct FieldTraits<LayoutPtr> {
   static void FromText(LayoutPtr& value, std::string_view path, FieldContext&) {

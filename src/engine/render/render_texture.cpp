@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render/gpu/gpu_device.h"
+#include "engine/render/gpu_device.h"
 
 namespace velmora {
 

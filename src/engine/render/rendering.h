@@ -90,6 +90,8 @@ int64_t FramesLeftAsTheyWere();
 
 }  // namespace Rendering
 
+// Atlases and pictures, which the start-up reads before the rest of the engine is registered.
+void RegisterPictureKinds();
 void RegisterRenderComponents();
 
 }  // namespace velmora

@@ -8,7 +8,7 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/bytes.h"
 #include "engine/core/log.h"
-#include "engine/render/gpu/gpu_device.h"
+#include "engine/render/gpu_device.h"
 
 namespace velmora {
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/render/gpu/gpu_device.h"
+#include "engine/render/gpu_device.h"
 #include "engine/render/rendering.h"
 #include "engine/scene/frame_notes.h"
 #include "engine/text/font_face.h"

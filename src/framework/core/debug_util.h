@@ -9,8 +9,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/data/format.h"
 
 // The game's own log, which is silent in a release build and never throws. A lone argument is written as it stands;
 // with more, the first is a pattern such as "level {0} of {1}". It writes to the engine's Log, which the game calls

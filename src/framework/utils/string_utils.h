@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/format.h"
 #include "engine/core/math.h"
 #include "engine/core/ordered_map.h"
+#include "engine/data/format.h"
 
 namespace velmora {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/format.h"
 #include "engine/core/ordered_map.h"
+#include "engine/data/format.h"
 #include "engine/timing/date_time.h"
 #include "framework/collections/name_value_collection.h"
 

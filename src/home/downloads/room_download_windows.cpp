@@ -6,7 +6,7 @@
 #include "configs/table_config_manage.h"
 #include "engine/canvas/controls/slider.h"
 #include "engine/canvas/image.h"
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 #include "framework/services/map_download_mgr.h"
 #include "home/rooms/room_manager.h"
 #include "platform/device.h"

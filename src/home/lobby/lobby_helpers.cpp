@@ -5,7 +5,7 @@
 #include "app/guide/guide_sub_system.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 #include "framework/services/scene_blur_manager.h"
 #include "home/lobby/ports.h"
 #include "ui/audio/audio_manager.h"

@@ -5,7 +5,7 @@
 #include "economy/wallet/user_data.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/image.h"
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/game_events.h"
 #include "framework/utils/common_time.h"

@@ -5,7 +5,7 @@
 #include "engine/animation/animator.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/masks.h"
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 #include "engine/layout/layout.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"

@@ -5,7 +5,7 @@
 #include "assets/resources_manager.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/image.h"
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 #include "engine/layout/layout.h"
 #include "framework/events/event_dispatcher.h"
 #include "liveops/core/activities/activity_clock.h"

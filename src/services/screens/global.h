@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 #include "engine/scene/node.h"
 
 namespace velmora {

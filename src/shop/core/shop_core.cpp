@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/data/format.h"
 #include "engine/data/preferences.h"
 #include "engine/timing/clock.h"
 #include "framework/events/event_dispatcher.h"

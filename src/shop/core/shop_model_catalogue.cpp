@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "configs/global_config_manager.h"
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 #include "engine/timing/clock.h"
 #include "framework/utils/time_utils.h"
 #include "framework/utils/utils.h"

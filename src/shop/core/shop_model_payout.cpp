@@ -3,7 +3,7 @@
 #include "economy/items/item_model.h"
 #include "economy/rewards/common_get_reward_controller.h"
 #include "economy/rewards/common_rewards.h"
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 #include "framework/events/event_dispatcher.h"
 #include "game/tile/core/global_ab_test.h"
 #include "game/tile/progress/level_data_model.h"

@@ -6,9 +6,9 @@
 #include <fmt/format.h>
 
 #include "economy/items/game_config_manager.h"
-#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/data/enum_names.h"
+#include "engine/data/format.h"
 #include "engine/data/preferences.h"
 #include "engine/scene/node.h"
 #include "sdk/ads/ad_logic_manager.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
+#include "engine/data/format.h"
 #include "platform/store/store_service.h"
 
 namespace velmora::IAPUtils {

@@ -6,7 +6,7 @@
 #include "economy/wallet/user_data.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/image.h"
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "game/tile/progress/m3_game_helper.h"

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 #include "engine/timing/date_time.h"
 #include "framework/utils/time_utils.h"
 #include "network/server_time.h"

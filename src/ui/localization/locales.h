@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 
 namespace velmora {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 #include "framework/core/singleton.h"
 
 namespace velmora {

@@ -1,7 +1,7 @@
 #include "ui/tools/small_parts.h"
 
 #include "engine/canvas/controls/slider.h"
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 #include "engine/input/input.h"
 #include "engine/scene/engine.h"
 #include "engine/timing/clock.h"

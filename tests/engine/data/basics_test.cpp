@@ -5,13 +5,13 @@
 #include <string>
 #include <typeinfo>
 
-#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/numbers.h"
 #include "engine/core/ordered_map.h"
 #include "engine/core/random.h"
 #include "engine/core/utf8.h"
 #include "engine/core/wiring.h"
+#include "engine/data/format.h"
 
 namespace velmora {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "engine/assets/asset_kinds.h"
 #include "engine/render/camera.h"
-#include "engine/render/gpu/gpu_device.h"
+#include "engine/render/gpu_device.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/rendering.h"

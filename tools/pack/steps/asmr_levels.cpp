@@ -1,5 +1,5 @@
-#include "engine/core/format.h"
 #include "engine/data/fields.h"
+#include "engine/data/format.h"
 #include "modes/asmr/configs/level_script.h"
 #include "pack/steps/steps.h"
 

@@ -1,6 +1,6 @@
 #include "configs/config_const.h"
 #include "configs/rows/challenge_rows.h"
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 #include "levels/level_list.h"
 #include "pack/steps/steps.h"
 

@@ -1,6 +1,6 @@
 #include "levels/screw_levels.h"
-#include "engine/core/format.h"
 #include "engine/data/fields.h"
+#include "engine/data/format.h"
 #include "pack/steps/steps.h"
 
 namespace velmora::pack {

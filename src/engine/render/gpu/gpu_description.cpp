@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/gpu/gpu_device.h"
+#include "engine/render/gpu_device.h"
 #include "engine/render/shader.h"
 #include "engine/render/solid_mesh.h"
 #include "engine/render/solid_pass.h"

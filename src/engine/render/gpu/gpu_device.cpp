@@ -1,4 +1,4 @@
-#include "engine/render/gpu/gpu_device.h"
+#include "engine/render/gpu_device.h"
 
 #include <GLES3/gl3.h>
 

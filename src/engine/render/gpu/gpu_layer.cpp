@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/gpu/gpu_device.h"
-#include "engine/render/gpu/gpu_program.h"
+#include "engine/render/gpu_device.h"
+#include "engine/render/gpu_program.h"
 #include "engine/scene/frame_notes.h"
 
 namespace velmora {

@@ -1,4 +1,4 @@
-#include "engine/render/gpu/gpu_program.h"
+#include "engine/render/gpu_program.h"
 
 #include <GLES3/gl3.h>
 #include <fmt/format.h>

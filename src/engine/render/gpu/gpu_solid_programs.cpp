@@ -10,9 +10,9 @@
 
 #include "engine/core/log.h"
 #include "engine/render/gpu/gl_context.h"
-#include "engine/render/gpu/gpu_device.h"
-#include "engine/render/gpu/gpu_program.h"
 #include "engine/render/gpu/gpu_solid_state.h"
+#include "engine/render/gpu_device.h"
+#include "engine/render/gpu_program.h"
 #include "engine/render/solid_pass.h"
 
 namespace velmora {

@@ -9,8 +9,8 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/render/gpu/gpu_device.h"
 #include "engine/render/gpu/gpu_solid_state.h"
+#include "engine/render/gpu_device.h"
 #include "engine/render/solid_pass.h"
 #include "engine/render/solid_renderer.h"
 

@@ -10,7 +10,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/draw_list.h"
-#include "engine/render/gpu/gpu_device.h"
+#include "engine/render/gpu_device.h"
 #include "engine/render/solid_pass.h"
 
 namespace velmora {

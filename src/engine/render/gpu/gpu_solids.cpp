@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/gpu/gpu_device.h"
 #include "engine/render/gpu/gpu_solid_state.h"
+#include "engine/render/gpu_device.h"
 #include "engine/render/solid_pass.h"
 #include "engine/render/solid_renderer.h"
 #include "engine/scene/frame_notes.h"

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/gpu/gpu_device.h"
-#include "engine/render/gpu/gpu_pixel_boxes.h"
 #include "engine/render/gpu/gpu_solid_state.h"
+#include "engine/render/gpu_device.h"
+#include "engine/render/gpu_pixel_boxes.h"
 #include "engine/render/solid_pass.h"
 #include "engine/render/solid_renderer.h"
 

@@ -6,7 +6,7 @@
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "home/lobby/lobby_helpers.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/format.h"
 #include "engine/core/random.h"
+#include "engine/data/format.h"
 #include "engine/tweens/tween.h"
 #include "framework/core/debug_util.h"
 #include "ui/localization/localization_manager.h"

@@ -5,7 +5,7 @@
 #include "assets/resources_manager.h"
 #include "engine/canvas/controls/slider.h"
 #include "engine/canvas/text.h"
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 #include "engine/routines/routine.h"
 #include "engine/scene/node.h"
 #include "engine/scene/rect_transform.h"

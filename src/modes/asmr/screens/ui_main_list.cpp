@@ -8,7 +8,7 @@
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 #include "engine/scene/node.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"

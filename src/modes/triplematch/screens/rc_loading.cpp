@@ -5,7 +5,7 @@
 #include "assets/downloads/dynamic_download_manager.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/text.h"
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 #include "ui/localization/localization_manager.h"

@@ -14,7 +14,7 @@
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/canvas/controls/slider.h"
 #include "engine/canvas/image.h"
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
 #include "engine/tweens/tween.h"

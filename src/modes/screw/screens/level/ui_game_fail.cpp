@@ -8,7 +8,7 @@
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 #include "engine/input/input.h"
 #include "engine/layout/layout.h"
 #include "engine/scene/rect_transform.h"

@@ -4,7 +4,7 @@
 #include "economy/utils/time_texts.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 #include "engine/timing/time.h"
 #include "framework/events/event_enum.h"
 #include "liveops/core/activities/activity_clock.h"

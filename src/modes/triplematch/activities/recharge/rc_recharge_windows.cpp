@@ -16,7 +16,7 @@
 #include "engine/canvas/controls/slider.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 #include "engine/layout/layout.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"

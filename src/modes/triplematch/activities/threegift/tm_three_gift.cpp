@@ -5,7 +5,7 @@
 #include "economy/fx/res_fly_func.h"
 #include "economy/items/item_model.h"
 #include "economy/utils/time_texts.h"
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"

@@ -10,7 +10,7 @@
 #include "engine/animation/animator.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 #include "engine/layout/layout.h"
 #include "engine/scene/component_class.h"
 #include "engine/scene/rect_transform.h"

@@ -5,7 +5,7 @@
 #include "economy/rewards/red_point_center.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/controls/slider.h"
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 #include "engine/timing/time.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_enum.h"

@@ -17,7 +17,7 @@
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 #include "engine/scene/rect_transform.h"
 #include "framework/core/debug_util.h"
 #include "modes/triplematch/core/model/rc_model.h"

@@ -11,7 +11,7 @@
 #include "economy/utils/time_texts.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 #include "engine/layout/layout.h"
 #include "engine/scene/rect_transform.h"
 #include "framework/events/event_enum.h"

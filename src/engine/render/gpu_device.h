@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "engine/render/draw_list.h"
-#include "engine/render/gpu/gpu_program.h"
+#include "engine/render/gpu_program.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/solid_pass.h"
 

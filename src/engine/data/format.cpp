@@ -1,4 +1,4 @@
-#include "engine/core/format.h"
+#include "engine/data/format.h"
 
 #include <fmt/format.h>
 

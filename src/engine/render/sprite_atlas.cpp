@@ -1,4 +1,4 @@
-#include "engine/assets/sprite_atlas.h"
+#include "engine/render/sprite_atlas.h"
 
 #include <algorithm>
 

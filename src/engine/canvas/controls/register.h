@@ -1,0 +1,7 @@
+#pragma once
+
+namespace velmora {
+
+void RegisterCanvasControls();
+
+}  // namespace velmora
