@@ -40,8 +40,7 @@ struct LobbyPort {
   virtual void ShowUI(bool isAnim, bool isImmediately) {}
   // Without animation.
   virtual void HideUI() {}
-  // With animation.
-  virtual void SwitchUI(LobbyView view) {}
+  virtual void SwitchUI(LobbyView view, bool animated) {}
   virtual void OnForceBackToMainHome() {}
   virtual void OnSetIsEnterHome(bool entering) {}
   virtual void InitRvReward() {}
@@ -51,6 +50,7 @@ struct LobbyPort {
   virtual void RefrshAsmrReminder(bool show) {}
 
   virtual void UpdateBubbles() {}
+  virtual void UpdateRoomBubbles() {}
   virtual void HideBubbles() {}
   virtual void HideDecoration() {}
   virtual void UpdateDecorationBubble() {}
@@ -63,11 +63,15 @@ struct LobbyPort {
   virtual Ref<Node> BarIcon(ResourceId id) const { return nullptr; }
   virtual Ref<LocalizeTextMeshProUGUI> BarText(ResourceId id) const { return nullptr; }
   virtual void InitMoney(ResourceId id, int money) {}
+  // Counts the bars down from what the wallet holds, so it is called before the spending.
+  virtual void MoneyAnim(ResourceId id, int amount, float seconds) {}
   virtual void PlayResBarAnim(ResourceId id) {}
   virtual void PlaySMWeeklyChallengeResAnim() {}
   virtual Routine HandleWeeklyChallenge() { return {}; }
   virtual void FlyKey(ResourceId id) {}
   virtual void RefreshKeyState() {}
+  // The effect of a room's unlocking, after the delay.
+  virtual void PlayUnLockRoomEffect(float delay) {}
   // Lifts the resource bars above the window, and puts them back.
   virtual void SetSortingOrder(UIWindow& window) {}
   virtual void RestoreSortingOrder() {}

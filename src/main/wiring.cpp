@@ -14,7 +14,8 @@
 #include "game/tile/progress/register.h"
 #include "game/tile/screens/register.h"
 #include "home/downloads/room_download_windows.h"
-#include "home/lobby/register.h"
+#include "home/lobby/window/register.h"
+#include "home/rooms/effects/register.h"
 #include "home/rooms/register.h"
 #include "liveops/airshiprace/register.h"
 #include "liveops/battle_pass/register.h"
@@ -90,6 +91,7 @@ void WireGame() {
   RegisterShop();
   RegisterSdk();
   RegisterRooms();
+  RegisterRoomEffects();
   RegisterLobby();
   RegisterRoomDownloadWindows();
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "engine/core/frame_notes.h"
 #include "engine/core/log.h"
-#include "engine/scene/frame_notes.h"
 #include "framework/core/debug_util.h"
 #include "framework/services/account_ports.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/wiring.h"
-#include "platform/tracking/keep_latest.h"
+#include "platform/keep_latest.h"
 
 namespace velmora {
 

@@ -13,7 +13,7 @@
 #include "engine/canvas/controls/slider.h"
 #include "engine/canvas/text.h"
 #include "home/lobby/lobby_paths.h"
-#include "home/lobby/ui_home_main_controller.h"
+#include "home/lobby/window/ui_home_main_controller.h"
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/battle_pass/pass_main_window.h"
 #include "liveops/core/activities/activity_manager.h"

@@ -17,7 +17,7 @@
 #include "framework/settings/file_path_tools.h"
 #include "framework/utils/common_time.h"
 #include "home/lobby/lobby_paths.h"
-#include "home/lobby/ui_home_main_controller.h"
+#include "home/lobby/window/ui_home_main_controller.h"
 #include "modes/triplematch/activities/battle_pass/bp_model.h"
 #include "modes/triplematch/activities/battle_pass/bp_reward_cell.h"
 #include "modes/triplematch/activities/battle_pass/bp_windows.h"

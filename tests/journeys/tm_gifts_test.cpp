@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/timing/clock.h"
 #include "home/lobby/lobby_paths.h"
-#include "home/lobby/ui_home_main_controller.h"
+#include "home/lobby/window/ui_home_main_controller.h"
 #include "journeys/killed_run.h"
 #include "modes/triplematch/activities/recharge/rc_recharge_model.h"
 #include "modes/triplematch/activities/recharge/rc_recharge_windows.h"

@@ -25,7 +25,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/rect_transform.h"
 #include "home/lobby/lobby_paths.h"
-#include "home/lobby/ui_home_main_controller.h"
+#include "home/lobby/window/ui_home_main_controller.h"
 #include "home/rooms/room.h"
 #include "home/rooms/room_manager.h"
 #include "modes/triplematch/activities/battle_pass/bp_model.h"

@@ -13,7 +13,7 @@
 #include "engine/render/camera.h"
 #include "framework/utils/time_utils.h"
 #include "home/lobby/lobby_paths.h"
-#include "home/lobby/ui_home_main_controller.h"
+#include "home/lobby/window/ui_home_main_controller.h"
 #include "journeys/killed_run.h"
 #include "modes/triplematch/core/collector/rc_co_system.h"
 #include "modes/triplematch/core/config/tmatch_config.h"

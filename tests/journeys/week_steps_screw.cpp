@@ -21,7 +21,7 @@
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/text.h"
 #include "home/lobby/lobby_paths.h"
-#include "home/lobby/ui_home_main_controller.h"
+#include "home/lobby/window/ui_home_main_controller.h"
 #include "journeys/sand_steps.h"
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/battle_pass/pass_traits.h"

@@ -5,8 +5,8 @@
 #include <numeric>
 
 #include "engine/core/files.h"
+#include "engine/core/frame_notes.h"
 #include "engine/core/log.h"
-#include "engine/scene/frame_notes.h"
 #include "framework/events/sdk_events.h"
 #include "liveops/core/config_hub/config_hub_manager.h"
 #include "liveops/core/modules/level_ab_test_module.h"

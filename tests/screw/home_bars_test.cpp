@@ -17,7 +17,7 @@
 #include "framework/events/game_events.h"
 #include "home/lobby/lobby_kinds.h"
 #include "home/lobby/lobby_paths.h"
-#include "home/lobby/ui_home_main_controller.h"
+#include "home/lobby/window/ui_home_main_controller.h"
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
 #include "modes/screw/activities/helper/sm_activity_helper.h"
 #include "modes/screw/core/configs/config_mgr.h"

@@ -1,9 +1,9 @@
 #include "support/drawing_notes.h"
 
+#include "engine/core/frame_notes.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/rendering.h"
-#include "engine/scene/frame_notes.h"
 
 namespace velmora {
 

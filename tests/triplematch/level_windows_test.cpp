@@ -3,12 +3,12 @@
 
 #include <fmt/ranges.h>
 
+#include "engine/core/frame_notes.h"
 #include "engine/data/preferences.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/rendering.h"
 #include "engine/render/screen.h"
-#include "engine/scene/frame_notes.h"
 #include "modes/triplematch/core/level/match_purchase_boost_system.h"
 #include "modes/triplematch/screens/level/collect_item_view.h"
 #include "modes/triplematch/screens/level/result_windows.h"

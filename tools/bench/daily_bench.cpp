@@ -6,7 +6,7 @@
 #include "engine/scene/engine.h"
 #include "engine/timing/clock.h"
 #include "game/tile/progress/level_group_system.h"
-#include "home/lobby/ui_home_main_controller.h"
+#include "home/lobby/window/ui_home_main_controller.h"
 #include "liveops/daily/challenge/daily_challenge_manager.h"
 #include "storage/records/storage_m3_game.h"
 #include "ui/windows/ui_manager.h"

@@ -19,13 +19,13 @@
 
 #include "bench/thread_clock.h"
 #include "drive/driver.h"
+#include "engine/core/frame_notes.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gpu_device.h"
 #include "engine/render/rendering.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
-#include "engine/scene/frame_notes.h"
 #include "engine/window/window.h"
 
 namespace velmora {

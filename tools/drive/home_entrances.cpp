@@ -10,7 +10,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/rect_transform.h"
 #include "home/lobby/lobby_paths.h"
-#include "home/lobby/ui_home_main_controller.h"
+#include "home/lobby/window/ui_home_main_controller.h"
 #include "liveops/airshiprace/airship_manager.h"
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/bullseye/bullseye_manager.h"

@@ -8,7 +8,7 @@
 #include "app/scenes/start_states.h"
 #include "app/systems/room_res_system.h"
 #include "assets/resources_manager.h"
-#include "engine/scene/frame_notes.h"
+#include "engine/core/frame_notes.h"
 #include "engine/timing/time.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/skin_data_model.h"

@@ -89,7 +89,7 @@ void ShowLobby(LobbyView view) {
   UIRoot::Instance().RemoveTouchBlock();
   CameraManager::MainCamera()->SetActive(true);
   lobby->ShowUI(/*isAnim=*/true, /*isImmediately=*/true);
-  lobby->SwitchUI(view);
+  lobby->SwitchUI(view, true);
   homeRoom->Show();
   UIManager::Instance().CloseWindow(TileWindows::kMain, /*destroy=*/false);
   UserGroupManager::Instance().UpdateSubUserGroup();
@@ -106,7 +106,7 @@ void PrepareForWinnings(const WinTable& won) {
     const int held = golden ? goldenTiles->GoldNum() : UserData::Instance().GetRes(res.id, res.extra);
     lobby->InitMoney(res.id, std::max(held - res.count, 0));
   }
-  if (!GuideSubSystem::Instance().isFinished(GuideTrigger::Deco1)) lobby->SwitchUI(LobbyView::Room);
+  if (!GuideSubSystem::Instance().isFinished(GuideTrigger::Deco1)) lobby->SwitchUI(LobbyView::Room, true);
 }
 
 void PrepareTileLobby(const Args&) {

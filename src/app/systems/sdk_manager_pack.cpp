@@ -9,8 +9,8 @@
 #include "configs/table_manager.h"
 #include "engine/core/log.h"
 #include "framework/core/debug_util.h"
+#include "framework/core/game_object_factory.h"
 #include "framework/core/manager_behaviour.h"
-#include "framework/scene/game_object_factory.h"
 #include "framework/utils/utils.h"
 
 namespace velmora {

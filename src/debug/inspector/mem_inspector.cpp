@@ -3,7 +3,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/graphic_raycaster.h"
 #include "framework/core/debug_util.h"
-#include "framework/scene/game_object_factory.h"
+#include "framework/core/game_object_factory.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {

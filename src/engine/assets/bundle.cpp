@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "engine/assets/assets.h"
-#include "engine/scene/frame_notes.h"
+#include "engine/core/frame_notes.h"
 
 namespace velmora {
 namespace {

@@ -18,10 +18,10 @@
 
 #include "engine/core/faults.h"
 #include "engine/core/files.h"
+#include "engine/core/frame_notes.h"
 #include "engine/core/log.h"
 #include "engine/data/faulty_files.h"
 #include "engine/data/preferences_batch.h"
-#include "engine/scene/frame_notes.h"
 
 namespace velmora::Preferences {
 namespace {

@@ -1,8 +1,8 @@
 #include "engine/layout/layout.h"
 
 #include "engine/assets/asset_kinds.h"
+#include "engine/core/frame_notes.h"
 #include "engine/core/log.h"
-#include "engine/scene/frame_notes.h"
 #include "engine/scene/rect_transform.h"
 
 namespace velmora {

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/frame_notes.h"
 #include "engine/core/log.h"
 #include "engine/core/workers.h"
 #include "engine/physics/collider.h"
@@ -22,7 +23,6 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/component_class.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/frame_notes.h"
 #include "engine/timing/time.h"
 
 namespace velmora {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/frame_notes.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
@@ -22,7 +23,6 @@
 #include "engine/render/screen.h"
 #include "engine/render/shader.h"
 #include "engine/render/solid_pass.h"
-#include "engine/scene/frame_notes.h"
 #include "engine/text/glyph_atlas.h"
 
 namespace velmora::Rendering {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/frame_notes.h"
 #include "engine/render/gpu_device.h"
 #include "engine/render/rendering.h"
-#include "engine/scene/frame_notes.h"
 #include "engine/text/font_face.h"
 
 namespace velmora {

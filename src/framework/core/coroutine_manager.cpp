@@ -1,6 +1,6 @@
 #include "framework/core/coroutine_manager.h"
 
-#include "framework/scene/game_object_factory.h"
+#include "framework/core/game_object_factory.h"
 
 namespace velmora {
 

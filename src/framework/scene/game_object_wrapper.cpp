@@ -1,7 +1,7 @@
 #include "framework/scene/game_object_wrapper.h"
 
 #include "framework/core/debug_util.h"
-#include "framework/scene/game_object_factory.h"
+#include "framework/core/game_object_factory.h"
 #include "framework/scene/transform_util.h"
 
 namespace velmora {

@@ -7,7 +7,7 @@
 #include "engine/core/numbers.h"
 #include "engine/tweens/tween.h"
 #include "framework/core/debug_util.h"
-#include "framework/scene/game_object_factory.h"
+#include "framework/core/game_object_factory.h"
 #include "framework/screens/rect_transform_extension.h"
 
 namespace velmora {

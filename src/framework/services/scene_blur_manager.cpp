@@ -5,8 +5,8 @@
 #include <mutex>
 
 #include "engine/core/files.h"
+#include "engine/core/frame_notes.h"
 #include "engine/core/log.h"
-#include "engine/scene/frame_notes.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/game_events.h"
 #include "framework/services/ports.h"

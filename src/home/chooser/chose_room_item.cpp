@@ -2,6 +2,7 @@
 
 #include <ranges>
 
+#include "app/ports.h"
 #include "app/systems/room_res_system.h"
 #include "assets/resources_manager.h"
 #include "assets/version/version_manager.h"
@@ -13,7 +14,6 @@
 #include "home/decoration/main_decoration_controller.h"
 #include "home/lobby/lobby_helpers.h"
 #include "home/lobby/ports.h"
-#include "home/lobby/ui_home_main_controller.h"
 #include "home/rooms/room_manager.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "platform/device.h"
@@ -41,7 +41,7 @@ void ShowRate(const Node& slider, float rate) {
 
 void LeaveChooserFor(UIType view, bool playAnim) {
   UIManager::Instance().CloseWindow(UINameConst::UIChooseRoom);
-  if (const auto home = UIHomeMainController::mainController) home->SwitchUI(view, playAnim);
+  lobby->SwitchUI(view, playAnim);
 }
 
 void ShowBubbles(bool isShow) {

@@ -5,6 +5,7 @@
 
 #include "app/backhome/back_home_control.h"
 #include "app/guide/guide_sub_system.h"
+#include "app/ports.h"
 #include "assets/resources_manager.h"
 #include "economy/wallet/user_data.h"
 #include "engine/layout/layout.h"
@@ -14,7 +15,6 @@
 #include "home/decoration/main_decoration_controller.h"
 #include "home/decoration/ui_item_group.h"
 #include "home/lobby/anim_control_manager.h"
-#include "home/lobby/ui_home_main_controller.h"
 #include "home/rooms/room_manager.h"
 #include "network/analytics/game_bi_manager.h"
 #include "ui/audio/audio_manager.h"
@@ -84,11 +84,11 @@ void UIItemGroup::OnNodeBuyBuildCoins() {
   Analytics().SendBuyNodeBI(row.id);
   Analytics().SendDecoEventPurchaseStyle(row.roomId, row.id, row.unLockPrice);
   if (HasPrice()) {
-    UIHomeMainController::MoneyAnim(cost.id, cost.count, kCountDownSeconds);
+    lobby->MoneyAnim(cost.id, cost.count, kCountDownSeconds);
     UserData::Instance().CosumeRes(cost, {ItemChangeReason::Build, row.id});
   }
   CommitPurchase();
-  HasPrice() ? FlyKeys(UIHomeMainController::GetStarImage(ResourceId::Unkown)->Position()) : OnPaid();
+  HasPrice() ? FlyKeys(lobby->BarIcon(ResourceId::Unkown)->Position()) : OnPaid();
 }
 
 void UIItemGroup::CommitPurchase() {

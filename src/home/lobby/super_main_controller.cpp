@@ -2,11 +2,10 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/rect_transform.h"
-#include "home/lobby/ui_home_main_controller.h"
 
 namespace velmora {
 
-void SuperMainController::Init(UIHomeMainController* owner) { mainController = owner; }
+void SuperMainController::Init(const Ref<UIHomeMainController>& owner) { mainController = owner; }
 
 Ref<Node> SuperMainController::FindObj(std::string_view path, Node* parent) const {
   return parent ? parent->Find(path) : Find(path);
@@ -29,7 +28,7 @@ void SuperMainController::ReportNoComponent(const Node& node, std::string_view t
 }
 
 void SuperMainController::MoveIntoSight(bool inSight) {
-  GetRect()->SetAnchoredPosition(inSight ? UIHomeMainController::showPosition : UIHomeMainController::hidePosition);
+  GetRect()->SetAnchoredPosition(inSight ? showPosition : hidePosition);
 }
 
 }  // namespace velmora

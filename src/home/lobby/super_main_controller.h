@@ -14,7 +14,7 @@ class IMainController {
  public:
   virtual ~IMainController() = default;
 
-  virtual void Init(UIHomeMainController* owner) = 0;
+  virtual void Init(const Ref<UIHomeMainController>& owner) = 0;
   virtual void Show() = 0;
   virtual void Hide() = 0;
   virtual bool IsShow() const = 0;
@@ -31,8 +31,11 @@ class SuperMainController : public Component, public IMainController {
  public:
   // The room that one side-bar entry takes.
   static constexpr int childHeight = 172;
+  // Where a view stands while it shows, and where it is parked while it does not.
+  static constexpr Vec2 showPosition{0, 0};
+  static constexpr Vec2 hidePosition{10000, 10000};
 
-  void Init(UIHomeMainController* owner) override;
+  void Init(const Ref<UIHomeMainController>& owner) override;
   void Show() override {}
   void Hide() override {}
   bool IsShow() const override { return OwnNode().ActiveSelf(); }

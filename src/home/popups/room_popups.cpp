@@ -1,11 +1,11 @@
 #include "home/popups/room_popups.h"
 
+#include "app/ports.h"
 #include "assets/resources_manager.h"
 #include "configs/table_config_manage.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/image.h"
 #include "game/tile/progress/m3_game_helper.h"
-#include "home/lobby/ui_home_main_controller.h"
 #include "home/rooms/room_manager.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localization_manager.h"
@@ -15,7 +15,7 @@ namespace velmora {
 
 void UIUnlockRoomController::PrivateAwake() {
   OnClick("Root/MiddleGroup/ButtonUnlock", Bind(this, &UIUnlockRoomController::OnUnlockClick));
-  UIHomeMainController::UpdateRoomBubbles();
+  lobby->UpdateRoomBubbles();
 }
 
 void UIUnlockRoomController::OnOpenWindow(const Args& args) {

@@ -4,13 +4,6 @@
 #include "app/ports.h"
 #include "configs/ports.h"
 #include "economy/ports.h"
-#include "framework/core/coroutine_manager.h"
-#include "framework/events/event_dispatcher.h"
-#include "framework/services/ports.h"
-#include "framework/services/scene_blur_manager.h"
-#include "home/rooms/effects/room_blur.h"
-#include "home/rooms/effects/room_video.h"
-#include "home/rooms/effects/screen_effects.h"
 #include "home/rooms/room_manager.h"
 #include "home/rooms/room_time_line_manager.h"
 #include "home/rooms/view/home_view_config.h"
@@ -80,19 +73,6 @@ struct RoomsForAnalytics : BiRoomsPort {
   }
 };
 
-struct BlurredRoom : RoomBlurPort {
-  int CurRoomId() const override { return CurrentRoomId(); }
-  void SaveNextFrame(const std::filesystem::path& file) override {
-    const Ref<Room> room = RoomManager::HasInstance() ? RoomManager::Instance().CurrentInRoom() : nullptr;
-    if (!room || !room->Transform()) return;
-    CoroutineManager::Run(PhotographBlurred(room, [file](std::optional<Bitmap> picture) {
-      if (!picture) return;
-      SceneBlurManager::Instance().KeepPicture(file, std::move(*picture));
-      EventDispatcher::Instance().DispatchEvent(EventEnum::SaveBlurSuccess);
-    }));
-  }
-};
-
 struct RoomRewards : RoomRewardsPort {
   std::string NodeText(int nodeId) const override { return Rooms().GetRoomNodeString(nodeId); }
   std::string LockedRoomText(int nodeId) const override { return Rooms().GetLockRoomStr(nodeId); }
@@ -102,9 +82,6 @@ struct RoomRewards : RoomRewardsPort {
 }  // namespace
 
 void RegisterRooms() {
-  RegisterComponents<LoadVideoClip, SafeAreaMaskEffect, HomeSkeletonPlayAnimation>();
-  SafeAreaMaskEffect::RegisterShader();
-
   gameplaySystems.Fill("RoomManager", &AddSystem<RoomManager>);
   earlyTableSteps.Fill("RoomChapter", [] { Rooms().UpdateRoomChapterStorage(); });
   loadConfigSteps.Fill("ReplaceRoomNode", [] { Rooms().ReplaceRoomNode(true); });
@@ -114,7 +91,6 @@ void RegisterRooms() {
   roomRewards.Emplace<RoomRewards>();
   configRoomView.Emplace<RoomViews>();
   biRooms.Emplace<RoomsForAnalytics>();
-  roomBlur.Emplace<BlurredRoom>();
 }
 
 }  // namespace velmora

@@ -13,7 +13,6 @@
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/utils/common_tweens.h"
-#include "home/lobby/ui_home_main_controller.h"
 #include "network/analytics/game_bi_manager.h"
 #include "platform/device.h"
 #include "ui/audio/audio_manager.h"
@@ -188,20 +187,20 @@ void RoomManager::UnLockRoom(int roomId) {
   } else if (!thisDevice->IsOnline() || VersionManager::Instance().OfflineMode()) {
     UIManager::Instance().OpenWindow(UINameConst::UIPopupDownLoadFail);
   } else {
-    lobby->SwitchUI(LobbyView::Room);
+    lobby->SwitchUI(LobbyView::Room, true);
     UIManager::Instance().OpenWindow(UINameConst::UIChooseRoom, {roomId});
   }
 }
 
 void RoomManager::OnUnlockedRoomEntered(int roomId) {
   constexpr int kUnlockSound = 35;
-  UIHomeMainController::PlayUnLockRoomEffect(0);
+  lobby->PlayUnLockRoomEffect(0);
   lobby->UpdateDecorationBubble();
   SaveUnLockStorageRoom(roomId);
   AudioManager::Instance().PlaySound(kUnlockSound);
   lobby->UpdateBubbles();
   UIManager::Instance().CloseWindow(UINameConst::UIChooseRoom);
-  if (const auto home = UIHomeMainController::mainController) home->SwitchUI(home->curUIType, !home->IsRoomUIShow());
+  lobby->SwitchUI(lobby->View(), lobby->View() != LobbyView::Room);
 }
 
 int RoomManager::LastEnterableRoomId() const {

@@ -12,7 +12,7 @@ class UIHomeMainController;
 class Aux_ItemBase : public Component {
  public:
   // Only for the entries that are there at the lobby's first frame.
-  virtual void Init(UIHomeMainController* window);
+  virtual void Init(const Ref<UIHomeMainController>& window);
   virtual void UpdateUI() {}
   // The base only clicks.
   virtual void OnButtonClick();

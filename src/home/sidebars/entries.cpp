@@ -43,7 +43,7 @@ void Aux_PigBank::Awake() {
   GameEvents().UIEvtDispatcher().AddEvent(EventEnum::PIGGY_BANK_RESET, Bind(this, &Aux_PigBank::UpdateUI));
 }
 
-void Aux_PigBank::Init(UIHomeMainController* window) {
+void Aux_PigBank::Init(const Ref<UIHomeMainController>& window) {
   Aux_ItemBase::Init(window);
   UpdateUI();
 }
@@ -92,7 +92,7 @@ void Aux_RemoveAds::Awake() {
   EventDispatcher::Instance().AddEventListener(EventEnum::OnIAPItemPaid, Bind(this, &Aux_RemoveAds::UpdateUI));
 }
 
-void Aux_RemoveAds::Init(UIHomeMainController* window) {
+void Aux_RemoveAds::Init(const Ref<UIHomeMainController>& window) {
   Aux_ItemBase::Init(window);
   UpdateUI();
 }

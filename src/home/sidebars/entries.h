@@ -10,7 +10,7 @@ class LocalizeTextMeshProUGUI;
 // Answers the query M3_PIGGY_BANK_AUX as a Ref<Aux_PigBank>, so that the bank's coins can fly to it.
 class Aux_PigBank : public Aux_ItemBase {
  public:
-  void Init(UIHomeMainController* window) override;
+  void Init(const Ref<UIHomeMainController>& window) override;
   void UpdateUI() override;
   void OnButtonClick() override;
   void PlayCollect(Action<> callback);
@@ -28,7 +28,7 @@ class Aux_PigBank : public Aux_ItemBase {
 
 class Aux_RemoveAds : public Aux_ItemBase {
  public:
-  void Init(UIHomeMainController* window) override;
+  void Init(const Ref<UIHomeMainController>& window) override;
   void UpdateUI() override;
   void OnButtonClick() override;
 

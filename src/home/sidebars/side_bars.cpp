@@ -14,7 +14,6 @@
 #include "framework/events/game_events.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ports.h"
-#include "home/lobby/ui_home_main_controller.h"
 #include "home/sidebars/entries.h"
 #include "home/sidebars/main_aux_scroll_controller.h"
 #include "ui/windows/common_animation.h"

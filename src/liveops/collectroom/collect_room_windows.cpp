@@ -21,7 +21,7 @@
 #include "game/tile/progress/m3_game_helper.h"
 #include "home/decoration/main_decoration_controller.h"
 #include "home/lobby/lobby_helpers.h"
-#include "home/lobby/ui_home_main_controller.h"
+#include "home/lobby/window/ui_home_main_controller.h"
 #include "home/rooms/room_manager.h"
 #include "liveops/collectroom/collect_room_manager.h"
 #include "ui/localization/localization_manager.h"

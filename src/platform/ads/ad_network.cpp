@@ -14,7 +14,7 @@
 #include "platform/desktop/ad_screen.h"
 #include "platform/desktop/system_screens.h"
 #include "platform/device.h"
-#include "platform/tracking/keep_latest.h"
+#include "platform/keep_latest.h"
 
 namespace velmora {
 namespace {

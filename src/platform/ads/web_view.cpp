@@ -8,7 +8,7 @@
 #include "engine/data/json.h"
 #include "platform/desktop/ad_screen.h"
 #include "platform/desktop/system_screens.h"
-#include "platform/tracking/keep_latest.h"
+#include "platform/keep_latest.h"
 
 namespace velmora {
 namespace {

@@ -6,8 +6,8 @@
 #include "engine/canvas/text.h"
 #include "platform/desktop/system_screens.h"
 #include "platform/device.h"
+#include "platform/keep_latest.h"
 #include "platform/phone/social_service.h"
-#include "platform/tracking/keep_latest.h"
 
 namespace velmora {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/timing/clock.h"
 #include "platform/desktop/system_screens.h"
 #include "platform/device.h"
-#include "platform/tracking/keep_latest.h"
+#include "platform/keep_latest.h"
 
 namespace velmora {
 namespace {

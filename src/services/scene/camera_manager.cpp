@@ -1,6 +1,6 @@
 #include "services/scene/camera_manager.h"
 
-#include "framework/scene/game_object_factory.h"
+#include "framework/core/game_object_factory.h"
 #include "ui/windows/ui_root.h"
 
 namespace velmora::CameraManager {

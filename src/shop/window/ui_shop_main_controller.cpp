@@ -16,7 +16,7 @@
 #include "framework/utils/common_screen.h"
 #include "game/tile/core/global_ab_test.h"
 #include "game/tile/progress/level_group_system.h"
-#include "home/lobby/ui_resources_group_controller.h"
+#include "home/lobby/window/ui_resources_group_controller.h"
 #include "network/analytics/game_bi_manager.h"
 #include "shop/core/shop_model.h"
 #include "shop/core/shop_rows.h"

@@ -4,12 +4,30 @@
 #include <limits>
 
 #include "engine/canvas/canvas.h"
+#include "engine/layout/layout.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
+#include "ui/windows/make_window.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
 
 namespace velmora {
+namespace {
+
+Ref<UIWindowForRcOnly> CreateWindow3(std::string_view windowName, const ComponentClass& windowType, Node* parent,
+                                     LayoutPtr viewObj) {
+  if (!viewObj) viewObj = UIRoot::LoadPrefab3(windowName);
+  const auto window = MakeWindow<UIWindowForRcOnly>(
+      windowName, viewObj, parent ? parent : UIRoot::Instance().mRoot.Get(), &windowType, windowType.name);
+  // A tablet's variant goes by the same name.
+  if (constexpr std::string_view kTablet = "_Pad"; window && window->OwnNode().Name().ends_with(kTablet)) {
+    const std::string& name = window->OwnNode().Name();
+    window->OwnNode().SetName(name.substr(0, name.size() - kTablet.size()));
+  }
+  return window;
+}
+
+}  // namespace
 
 Ref<UIWindowForRcOnly> UIManagerForRcOnly::OpenWindowWithType(const ComponentClass& windowType, std::string_view path,
                                                               const UIWindowDataPtr& data,
@@ -19,7 +37,7 @@ Ref<UIWindowForRcOnly> UIManagerForRcOnly::OpenWindowWithType(const ComponentCla
 
   auto window = _windows.ValueOr(&windowType);
   if (!window) {
-    window = UIRoot::Instance().CreateWindow3(path, windowType, options.parent, options.viewObj);
+    window = CreateWindow3(path, windowType, options.parent, options.viewObj);
     if (!window) {
       DebugUtil::LogError("Create ui fail: {0}", path);
       return nullptr;

@@ -14,8 +14,8 @@
 #include "engine/scene/rect_transform.h"
 #include "framework/screens/shield_button.h"
 #include "framework/utils/common_screen.h"
-#include "ui/triplematch/ui_window_for_rc_only.h"
 #include "ui/windows/camera_port.h"
+#include "ui/windows/make_window.h"
 #include "ui/windows/ui_window.h"
 
 namespace velmora {
@@ -33,22 +33,6 @@ Ref<UIRoot> instance;
 LayoutPtr LoadShaped(const std::string& path, LayoutPtr (*load)(const std::string&)) {
   const LayoutPtr tablet = CommonUtils::TakesTabletLayouts() ? load(path + "_Pad") : nullptr;
   return tablet ? tablet : load(path);
-}
-
-template <class Window>
-Ref<Window> MakeWindow(std::string_view path, const LayoutPtr& layout, Node* parent, const ComponentClass* type,
-                       std::string_view className) {
-  if (!layout) {
-    EngineErrors::Report("UIRoot.CreateWindow, cannot find window resource : {}", path);
-    return nullptr;
-  }
-  const Ref<Node> node = layout->Instantiate(parent);
-  const Ref<Window> window = type ? node->Add(*type).As<Window>() : nullptr;
-  if (!window) {
-    EngineErrors::Report("Cant find UIWindow: {}, check the name or remove any outter namespace.", className);
-    DestroyNow(node);
-  }
-  return window;
 }
 
 // Only the limit on the side where the element lies applies.
@@ -141,19 +125,6 @@ Ref<Node> UIRoot::CreateStandIn(std::string_view windowName, LayoutLoader load) 
 void UIRoot::ScaleForTablet(Node& window, std::string_view windowName) {
   if (CommonUtils::TakesTabletLayouts() && Strings::Contains(windowName, "UIPopup"))
     window.SetLocalScale(kTabletPopupScale);
-}
-
-Ref<UIWindowForRcOnly> UIRoot::CreateWindow3(std::string_view windowName, const ComponentClass& windowType,
-                                             Node* parent, LayoutPtr viewObj) {
-  if (!viewObj) viewObj = LoadPrefab3(windowName);
-  const auto window =
-      MakeWindow<UIWindowForRcOnly>(windowName, viewObj, parent ? parent : mRoot.Get(), &windowType, windowType.name);
-  // A tablet's variant goes by the same name.
-  if (constexpr std::string_view kTablet = "_Pad"; window && window->OwnNode().Name().ends_with(kTablet)) {
-    const std::string& name = window->OwnNode().Name();
-    window->OwnNode().SetName(name.substr(0, name.size() - kTablet.size()));
-  }
-  return window;
 }
 
 void UIRoot::LayerListInsertWindow(UIWindowBase* window) {

@@ -16,7 +16,6 @@ class Canvas;
 class Layout;
 class UIWindow;
 class UIWindowBase;
-class UIWindowForRcOnly;
 
 // Reads a window's layout by the window's path; null when there is none.
 using LayoutLoader = std::shared_ptr<Layout> (*)(std::string_view windowName);
@@ -37,8 +36,6 @@ class UIRoot : public Component {
   static std::string ControllerName(std::string_view windowName);
   // Empty, with an engine error, when the layout or the class is missing.
   Ref<UIWindow> CreateWindow(std::string_view windowName);
-  Ref<UIWindowForRcOnly> CreateWindow3(std::string_view windowName, const ComponentClass& windowType, Node* parent,
-                                       std::shared_ptr<Layout> viewObj);
   // The window's layout alone, without its controller, where the window would stand, with a canvas of its own that is
   // switched off: neither that canvas nor the one around it draws it. Empty when the layout is missing. `load` reads
   // the layout as the window's own kind of window reads it.

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/assets/asset_kinds.h"
+#include "engine/core/frame_notes.h"
 #include "engine/render/camera.h"
 #include "engine/render/gpu_device.h"
 #include "engine/render/material.h"
@@ -18,7 +19,6 @@
 #include "engine/render/screen.h"
 #include "engine/render/solid_pass.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/scene/frame_notes.h"
 #include "support/engine_test.h"
 
 namespace velmora {

@@ -1,4 +1,4 @@
-#include "engine/scene/frame_notes.h"
+#include "engine/core/frame_notes.h"
 
 #include <gmock/gmock.h>
 

@@ -5,7 +5,7 @@
 #include "engine/timing/clock.h"
 #include "game/tile/progress/level_group_system.h"
 #include "home/lobby/lobby_paths.h"
-#include "home/lobby/ui_home_main_controller.h"
+#include "home/lobby/window/ui_home_main_controller.h"
 #include "liveops/daily/bonus/daily_bonus_views.h"
 #include "liveops/daily/challenge/challenge_views.h"
 #include "liveops/daily/challenge/daily_challenge_manager.h"

@@ -13,7 +13,7 @@
 #include "home/decoration/ui_progress.h"
 #include "home/lobby/lobby_helpers.h"
 #include "home/lobby/lobby_paths.h"
-#include "home/lobby/ui_home_main_controller.h"
+#include "home/lobby/window/ui_home_main_controller.h"
 #include "home/popups/reward_tracks.h"
 #include "home/rooms/room_manager.h"
 #include "home/sidebars/entries.h"

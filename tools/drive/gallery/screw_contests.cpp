@@ -1,7 +1,7 @@
 #include "drive/activity_files.h"
 #include "drive/activity_listing.h"
 #include "drive/gallery/exhibits.h"
-#include "home/lobby/ui_home_main_controller.h"
+#include "home/lobby/window/ui_home_main_controller.h"
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "modes/screw/activities/duel/screw_duel.h"

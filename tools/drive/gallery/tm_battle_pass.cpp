@@ -1,7 +1,7 @@
 #include "drive/gallery/exhibits.h"
 #include "engine/scene/rect_transform.h"
 #include "home/lobby/lobby_paths.h"
-#include "home/lobby/ui_home_main_controller.h"
+#include "home/lobby/window/ui_home_main_controller.h"
 #include "liveops/battle_pass/pass_windows.h"
 #include "modes/triplematch/activities/battle_pass/bp_model.h"
 #include "modes/triplematch/activities/battle_pass/bp_windows.h"

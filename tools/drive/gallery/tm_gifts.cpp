@@ -1,7 +1,7 @@
 #include "drive/gallery/exhibits.h"
 #include "drive/tm_lobby.h"
 #include "home/lobby/lobby_paths.h"
-#include "home/lobby/ui_home_main_controller.h"
+#include "home/lobby/window/ui_home_main_controller.h"
 #include "modes/triplematch/activities/recharge/rc_recharge_model.h"
 #include "modes/triplematch/activities/recharge/rc_recharge_windows.h"
 #include "modes/triplematch/activities/threegift/tm_three_gift.h"

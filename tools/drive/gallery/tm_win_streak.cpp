@@ -2,7 +2,7 @@
 #include "drive/tm_lobby.h"
 #include "engine/scene/rect_transform.h"
 #include "home/lobby/lobby_paths.h"
-#include "home/lobby/ui_home_main_controller.h"
+#include "home/lobby/window/ui_home_main_controller.h"
 #include "modes/triplematch/activities/framework/custom_proxy.h"
 #include "modes/triplematch/activities/winstreak/ws_model.h"
 #include "modes/triplematch/activities/winstreak/ws_windows.h"

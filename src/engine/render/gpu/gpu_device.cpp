@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/frame_notes.h"
 #include "engine/core/log.h"
 #include "engine/render/block_picture.h"
 #include "engine/render/gpu/gl_context.h"
 #include "engine/render/gpu/gpu_pixel_boxes.h"
 #include "engine/render/screen.h"
 #include "engine/render/shader.h"
-#include "engine/scene/frame_notes.h"
 
 namespace velmora {
 namespace {

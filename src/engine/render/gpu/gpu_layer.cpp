@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/frame_notes.h"
 #include "engine/render/gpu_device.h"
 #include "engine/render/gpu_program.h"
-#include "engine/scene/frame_notes.h"
 
 namespace velmora {
 namespace {

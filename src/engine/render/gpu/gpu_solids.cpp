@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/frame_notes.h"
 #include "engine/render/gpu/gpu_solid_state.h"
 #include "engine/render/gpu_device.h"
 #include "engine/render/solid_pass.h"
 #include "engine/render/solid_renderer.h"
-#include "engine/scene/frame_notes.h"
 
 namespace velmora {
 namespace {

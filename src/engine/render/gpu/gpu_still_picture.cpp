@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/frame_notes.h"
 #include "engine/render/gpu/gpu_solid_state.h"
 #include "engine/render/gpu_device.h"
 #include "engine/render/gpu_pixel_boxes.h"
 #include "engine/render/solid_pass.h"
-#include "engine/scene/frame_notes.h"
 
 namespace velmora {
 

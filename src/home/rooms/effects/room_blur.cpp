@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/frame_notes.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/rendering.h"
 #include "engine/render/screen.h"
-#include "engine/scene/frame_notes.h"
 #include "home/rooms/room.h"
 
 namespace velmora {

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/frame_notes.h"
 #include "engine/core/log.h"
-#include "engine/scene/frame_notes.h"
 #include "engine/timing/clock.h"
 #include "framework/events/sdk_events.h"
 #include "liveops/core/config_hub/config_module.h"

@@ -14,7 +14,7 @@
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/progress/skin_data_model.h"
 #include "home/lobby/lobby_helpers.h"
-#include "home/lobby/ui_home_main_controller.h"
+#include "home/lobby/window/ui_home_main_controller.h"
 #include "liveops/daily/challenge/challenge_views.h"
 #include "liveops/daily/challenge/daily_challenge_manager.h"
 #include "network/analytics/game_bi_manager.h"

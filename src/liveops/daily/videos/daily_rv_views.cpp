@@ -17,7 +17,7 @@
 #include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_group_system.h"
 #include "home/lobby/lobby_helpers.h"
-#include "home/lobby/ui_home_main_controller.h"
+#include "home/lobby/window/ui_home_main_controller.h"
 #include "liveops/daily/videos/daily_rv_model.h"
 #include "sdk/ads/ad_placement_monitors.h"
 #include "sdk/ads/ad_sub_system.h"

@@ -7,8 +7,8 @@
 #include "game/tile/screens/loss/failure_windows.h"
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
-#include "ui/audio/setting_switches.h"
 #include "ui/localization/localization_manager.h"
+#include "ui/windows/setting_switches.h"
 
 namespace velmora {
 

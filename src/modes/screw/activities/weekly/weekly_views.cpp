@@ -22,7 +22,7 @@
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/utils/time_utils.h"
-#include "home/lobby/ui_home_main_controller.h"
+#include "home/lobby/window/ui_home_main_controller.h"
 #include "modes/screw/core/utils/client_utils.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"

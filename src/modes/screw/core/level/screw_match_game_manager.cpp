@@ -27,7 +27,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "framework/events/game_events.h"
-#include "home/lobby/home_views.h"
+#include "home/lobby/window/home_views.h"
 #include "liveops/core/activities/activity_entity_base.h"
 #include "modes/screw/activities/helper/sm_activity_helper.h"
 #include "modes/screw/core/configs/ab_test_manager_screw.h"

@@ -12,8 +12,8 @@
 #include "network/analytics/game_bi_manager.h"
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
-#include "ui/audio/setting_switches.h"
 #include "ui/localization/localization_manager.h"
+#include "ui/windows/setting_switches.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "home/lobby/ui_resources_group_controller.h"
+#include "home/lobby/window/ui_resources_group_controller.h"
 
 namespace velmora::ScrewScripts {
 

@@ -5,13 +5,13 @@
 #include <set>
 #include <stdexcept>
 
+#include "engine/core/frame_notes.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/rendering.h"
 #include "engine/render/solid_renderer.h"
-#include "engine/scene/frame_notes.h"
 #include "framework/core/debug_util.h"
 #include "modes/triplematch/core/collector/rc_co_system.h"
 #include "modes/triplematch/core/env/match_env_system.h"

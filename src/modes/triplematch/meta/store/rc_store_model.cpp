@@ -7,7 +7,7 @@
 #include "economy/items/item_model.h"
 #include "framework/events/event_dispatcher.h"
 #include "game/tile/core/global_ab_test.h"
-#include "home/lobby/ui_home_main_controller.h"
+#include "home/lobby/window/ui_home_main_controller.h"
 #include "modes/triplematch/core/events.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"

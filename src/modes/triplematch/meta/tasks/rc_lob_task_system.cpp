@@ -4,7 +4,7 @@
 
 #include "engine/data/preferences.h"
 #include "framework/events/event_dispatcher.h"
-#include "home/lobby/ui_home_main_controller.h"
+#include "home/lobby/window/ui_home_main_controller.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/core/stars/star_currency.h"
 #include "modes/triplematch/core/states/rc_states.h"

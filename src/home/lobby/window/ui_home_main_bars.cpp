@@ -6,7 +6,7 @@
 #include "engine/canvas/image.h"
 #include "game/tile/progress/level_group_system.h"
 #include "home/lobby/lobby_paths.h"
-#include "home/lobby/ui_home_main_controller.h"
+#include "home/lobby/window/ui_home_main_controller.h"
 #include "home/rooms/room_manager.h"
 #include "ui/localization/localize_text.h"
 

@@ -1,4 +1,4 @@
-#include "home/lobby/bubble_data.h"
+#include "home/lobby/window/bubble_data.h"
 
 #include "configs/table_config_manage.h"
 #include "home/rooms/room_manager.h"

@@ -1,4 +1,4 @@
-#include "framework/scene/game_object_factory.h"
+#include "framework/core/game_object_factory.h"
 
 namespace velmora::GameObjectFactory {
 

@@ -1,4 +1,4 @@
-#include "home/lobby/ui_home_main_controller.h"
+#include "home/lobby/window/ui_home_main_controller.h"
 
 #include <algorithm>
 
@@ -18,10 +18,10 @@
 #include "game/tile/core/global_ab_test.h"
 #include "home/decoration/main_decoration_controller.h"
 #include "home/lobby/anim_control_manager.h"
-#include "home/lobby/home_views.h"
 #include "home/lobby/lobby_helpers.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ports.h"
+#include "home/lobby/window/home_views.h"
 #include "home/sidebars/side_bars.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_home.h"

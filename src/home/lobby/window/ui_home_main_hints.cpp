@@ -13,7 +13,7 @@
 #include "game/tile/progress/ports.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ports.h"
-#include "home/lobby/ui_home_main_controller.h"
+#include "home/lobby/window/ui_home_main_controller.h"
 #include "home/rooms/room_manager.h"
 #include "liveops/core/ab_test_manager.h"
 #include "storage/records/storage_home.h"

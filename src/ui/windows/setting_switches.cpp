@@ -1,4 +1,4 @@
-#include "ui/audio/setting_switches.h"
+#include "ui/windows/setting_switches.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "home/lobby/ui_resources_group_controller.h"
+#include "home/lobby/window/ui_resources_group_controller.h"
 
 #include <algorithm>
 

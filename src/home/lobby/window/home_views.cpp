@@ -1,4 +1,4 @@
-#include "home/lobby/home_views.h"
+#include "home/lobby/window/home_views.h"
 
 #include <utility>
 
@@ -7,8 +7,8 @@
 #include "app/scenes/scene_fsm.h"
 #include "framework/events/event_dispatcher.h"
 #include "home/lobby/lobby_helpers.h"
-#include "home/lobby/ui_home_main_controller.h"
-#include "home/lobby/ui_resources_group_controller.h"
+#include "home/lobby/window/ui_home_main_controller.h"
+#include "home/lobby/window/ui_resources_group_controller.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 #include "ui/audio/audio_manager.h"

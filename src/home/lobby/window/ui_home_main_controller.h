@@ -5,9 +5,9 @@
 
 #include "economy/wallet/resource_id.h"
 #include "engine/core/ordered_map.h"
-#include "home/lobby/bubble_data.h"
 #include "home/lobby/lobby_kinds.h"
 #include "home/lobby/super_main_controller.h"
+#include "home/lobby/window/bubble_data.h"
 #include "ui/windows/ui_window.h"
 
 namespace velmora {
@@ -29,8 +29,8 @@ class UIHomeMainController : public UIWindowController {
 
   METHODS(UIHomeMainController, OnSwitchClick, CheckCanShowTm);
 
-  static constexpr Vec2 showPosition{0, 0};
-  static constexpr Vec2 hidePosition{10000, 10000};
+  static constexpr Vec2 showPosition = SuperMainController::showPosition;
+  static constexpr Vec2 hidePosition = SuperMainController::hidePosition;
 
   static inline Ref<UIHomeMainController> mainController;
   // The player has only just arrived, and the tabs and the screw home's Play do not answer yet.

@@ -1,4 +1,4 @@
-#include "home/lobby/register.h"
+#include "home/lobby/window/register.h"
 
 #include "app/home_popups.h"
 #include "app/hubs.h"
@@ -13,7 +13,7 @@
 #include "home/decoration/main_decoration_controller.h"
 #include "home/lobby/anim_control_manager.h"
 #include "home/lobby/lobby_paths.h"
-#include "home/lobby/ui_home_main_controller.h"
+#include "home/lobby/window/ui_home_main_controller.h"
 #include "home/popups/reward_tracks.h"
 #include "home/popups/room_popups.h"
 #include "home/sidebars/entries.h"
@@ -53,11 +53,14 @@ struct LobbyOfTheHome : LobbyPort {
   }
   void UpdateWeeklyChallenge() override { Window::UpdateWeeklyChallenge(); }
   void UpdateBubbles() override { Window::UpdateBubbles(); }
+  void UpdateRoomBubbles() override { Window::UpdateRoomBubbles(); }
   void HideBubbles() override { Window::HideBubbles(); }
   void InitMoney(ResourceId id, int money) override { Window::InitMoney(id, money); }
+  void MoneyAnim(ResourceId id, int amount, float seconds) override { Window::MoneyAnim(id, amount, seconds); }
   void PlayResBarAnim(ResourceId id) override { Window::PlayResBarAnim(id); }
   void PlaySMWeeklyChallengeResAnim() override { Window::PlaySMWeeklyChallengeResAnim(); }
   void FlyKey(ResourceId id) override { Window::FlyKey(id); }
+  void PlayUnLockRoomEffect(float delay) override { Window::PlayUnLockRoomEffect(delay); }
   void ForgetAnimControls() override { AnimControlManager::Instance().Destory(); }
   Routine HandleWeeklyChallenge() override { return Shown() ? Shown()->HandleWeeklyChallenge() : Routine(); }
 
@@ -66,8 +69,8 @@ struct LobbyOfTheHome : LobbyPort {
     if (group == Group::Main_Group && View() != LobbyView::Home) show = false;
     AnimControlManager::Instance().AnimShow(KeyOf(group), show);
   }
-  void SwitchUI(LobbyView view) override {
-    if (Shown()) Shown()->SwitchUI(view, true);
+  void SwitchUI(LobbyView view, bool animated) override {
+    if (Shown()) Shown()->SwitchUI(view, animated);
   }
   void OnForceBackToMainHome() override {
     if (Shown()) Shown()->OnForceBackToMainHome();
