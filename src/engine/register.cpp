@@ -13,7 +13,9 @@
 #include "engine/render/particles/trail_renderer.h"
 #include "engine/render/rendering.h"
 #include "engine/scene/rect_transform.h"
+#include "engine/text/glyph_atlas.h"
 #include "engine/text/world_text.h"
+#include "engine/tweens/tween_runner.h"
 
 namespace velmora {
 
@@ -24,8 +26,10 @@ void RegisterAssetKinds() {
 
 void RegisterEngine() {
   RegisterComponent<RectTransform>();
+  RegisterTweens();
   RegisterAssetKinds();
   RegisterRenderComponents();
+  RegisterLetterPages();
   RegisterComponents<WorldText, ParticleSystem, TrailRenderer>();
   RegisterInputComponents();
   RegisterCanvasComponents();

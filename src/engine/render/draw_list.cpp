@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/render/gpu/gpu_pixel_boxes.h"
+#include "engine/render/gpu_pixel_boxes.h"
 #include "engine/render/shader.h"
 
 namespace velmora {

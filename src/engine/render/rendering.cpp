@@ -1,4 +1,5 @@
 #include "engine/render/rendering.h"
+#include "engine/render/letter_pages.h"
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -23,7 +24,6 @@
 #include "engine/render/screen.h"
 #include "engine/render/shader.h"
 #include "engine/render/solid_pass.h"
-#include "engine/text/glyph_atlas.h"
 
 namespace velmora::Rendering {
 namespace {
@@ -536,8 +536,7 @@ size_t StillBeneath(const std::vector<Part>& parts, size_t count, const Shown& s
 // drawn.
 bool DrawFrame(RenderTexture* screen) {
   GpuDevice& device = GpuDevice::Instance();
-  GlyphAtlas::Instance().EmptyIfCrowded();
-  GlyphAtlas::Instance().MakePageAhead();
+  letterPages->BetweenFrames();
   ++framesDrawn;
 
   // Textures come first, because the screen may show them.
@@ -812,13 +811,13 @@ void Collect(const Camera* camera, DrawList& list) {
 
 void DrawUnseen(Drawable& drawable, const Camera* camera, bool lettersAhead) {
   static DrawList list;
-  std::optional<GlyphAtlas::AheadOfNeed> ahead;
-  std::optional<GlyphAtlas::KnownOnly> known;
-  if (lettersAhead) {
-    ahead.emplace();
-  } else {
-    known.emplace();
-  }
+  struct Unseen {
+    explicit Unseen(bool ahead) : lettersAhead(ahead) { letterPages->BeginUnseen(lettersAhead); }
+    ~Unseen() { letterPages->EndUnseen(lettersAhead); }
+    Unseen(const Unseen&) = delete;
+    Unseen& operator=(const Unseen&) = delete;
+    const bool lettersAhead;
+  } unseen(lettersAhead);
   BeginFor(camera, list);
   EngineErrors::Contain("Drawing", [&] { drawable.Draw(list, camera); });
   if (GpuDevice::IsOpen() && !list.Batches().empty()) GpuDevice::Instance().DrawUnseen(list);

@@ -3,8 +3,10 @@
 #include <coroutine>
 #include <exception>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "engine/core/callback.h"
 #include "engine/core/ref.h"
@@ -119,5 +121,21 @@ RoutineHandle StartGlobalRoutine(Routine routine);
 // Likewise a single call after some scaled seconds; tie it to an owner with Guard or Bind.
 RoutineHandle CallLater(float seconds, Action<> action);
 RoutineHandle CallNextFrame(Action<> action);
+
+// What routines and delayed calls may run on, such as a component: they end with it, and an error in one of them names
+// it.
+class RoutineHost {
+ protected:
+  ~RoutineHost() = default;
+
+  const std::vector<std::shared_ptr<RoutineTask>>& RoutineTasks() const { return _tasks; }
+
+ private:
+  friend class RoutineScheduler;
+
+  virtual std::string DescribeHost() const = 0;
+
+  std::vector<std::shared_ptr<RoutineTask>> _tasks;
+};
 
 }  // namespace velmora

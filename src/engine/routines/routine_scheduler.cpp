@@ -1,16 +1,10 @@
 #include "engine/routines/routine_scheduler.h"
 
 #include "engine/core/log.h"
-#include "engine/scene/component.h"
 #include "engine/timing/time.h"
 
 namespace velmora {
 namespace {
-
-void ReportCaught(std::string_view what, const Component* host) {
-  EngineErrors::ReportCaught(host ? fmt::format("{} of {} on {}", what, host->Class().name, host->OwnNode().Path())
-                                  : std::string(what));
-}
 
 // The outermost routine of the task that is a method of an object now destroyed.
 Routine::Frame OutermostOrphan(const RoutineTask& task) {
@@ -24,12 +18,16 @@ Routine::Frame OutermostOrphan(const RoutineTask& task) {
 
 }  // namespace
 
+void RoutineScheduler::ReportCaught(std::string_view what, const RoutineHost* host) {
+  EngineErrors::ReportCaught(host ? fmt::format("{} of {}", what, host->DescribeHost()) : std::string(what));
+}
+
 RoutineScheduler& RoutineScheduler::Instance() {
   static auto* scheduler = new RoutineScheduler;
   return *scheduler;
 }
 
-std::shared_ptr<RoutineTask> RoutineScheduler::NewTask(Component* host) {
+std::shared_ptr<RoutineTask> RoutineScheduler::NewTask(RoutineHost* host) {
   auto task = std::make_shared<RoutineTask>();
   task->host = host;
   if (host) host->_tasks.push_back(task);
@@ -37,7 +35,7 @@ std::shared_ptr<RoutineTask> RoutineScheduler::NewTask(Component* host) {
   return task;
 }
 
-RoutineHandle RoutineScheduler::Start(Routine routine, Component* host) {
+RoutineHandle RoutineScheduler::Start(Routine routine, RoutineHost* host) {
   if (routine.await_ready()) return {};
   const auto task = NewTask(host);
   task->leaf = routine._frame;
@@ -48,7 +46,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* host) {
 }
 
 RoutineHandle RoutineScheduler::Schedule(Action<> action, float seconds, std::optional<float> repeatSeconds,
-                                         Component* host) {
+                                         RoutineHost* host) {
   const auto task = NewTask(host);
   task->isCall = true;
   task->action = std::move(action);
@@ -68,7 +66,7 @@ void RoutineScheduler::BeginWait(RoutineTask& task, Wait wait) const {
 void RoutineScheduler::End(std::shared_ptr<RoutineTask> task) {
   task->ended = true;
   _awaitedTaskEnded |= task->awaited;
-  if (Component* host = std::exchange(task->host, nullptr)) std::erase(host->_tasks, task);
+  if (RoutineHost* host = std::exchange(task->host, nullptr)) std::erase(host->_tasks, task);
   // One that is running keeps its frames until it next waits.
   if (task->executing) return;
   task->leaf = nullptr;
@@ -77,13 +75,13 @@ void RoutineScheduler::End(std::shared_ptr<RoutineTask> task) {
   task->root = Routine();
 }
 
-void RoutineScheduler::StopRoutinesOf(Component& host) {
+void RoutineScheduler::StopRoutinesOf(RoutineHost& host) {
   for (const auto& task : std::vector(host._tasks)) {
     if (!task->isCall) End(task);
   }
 }
 
-void RoutineScheduler::CancelCallsOf(Component& host, const Action<>* action) {
+void RoutineScheduler::CancelCallsOf(RoutineHost& host, const Action<>* action) {
   for (const auto& task : std::vector(host._tasks)) {
     if (task->isCall && (!action || task->action == *action)) End(task);
   }
@@ -101,7 +99,7 @@ void RoutineScheduler::Run(Pass pass) {
 void RoutineScheduler::Visit(size_t index, Pass pass) {
   if (_tasks[index]->ended || _tasks[index]->waitingSincePass == _pass) return;
   const auto task = _tasks[index];
-  const Component* const host = task->host;
+  const RoutineHost* const host = task->host;
   try {
     // An orphan's condition may read the dead object, so it is not asked.
     if (!OutermostOrphan(*task) && !IsDue(*task, pass)) return;
@@ -135,7 +133,7 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineTask>& task) {
   if (const Routine::Frame orphan = OutermostOrphan(*task)) task->leaf = orphan.promise().caller;
   if (!task->leaf) return End(task);
 
-  const Component* const host = task->host;
+  const RoutineHost* const host = task->host;
   task->executing = true;
   task->leaf.resume();
   task->executing = false;
@@ -151,7 +149,7 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineTask>& task) {
 
 void RoutineScheduler::Call(const std::shared_ptr<RoutineTask>& task) {
   const Action<> action = task->action;
-  const Component* const host = task->host;
+  const RoutineHost* const host = task->host;
   if (task->repeatSeconds && !action.Expired()) {
     // Counted from when it was due, so that it does not drift; calls missed in a stall are not made up.
     task->dueTime = std::max(task->dueTime + *task->repeatSeconds, Time::NowExact());

@@ -3,13 +3,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/routines/routine.h"
 
 namespace velmora {
-
-class Component;
 
 // A wait of 0.1 s is over after six frames of 1/60 s, whichever way the sums were rounded.
 inline constexpr double kTimeTolerance = 1e-5;
@@ -19,7 +18,7 @@ struct RoutineTask {
   Routine root;
   // The innermost routine, which is the one to resume.
   Routine::Frame leaf;
-  Component* host = nullptr;
+  RoutineHost* host = nullptr;
 
   Wait wait;
   double dueTime = 0;
@@ -43,13 +42,13 @@ class RoutineScheduler {
   static RoutineScheduler& Instance();
 
   // The host may be null.
-  RoutineHandle Start(Routine routine, Component* host);
-  RoutineHandle Schedule(Action<> action, float seconds, std::optional<float> repeatSeconds, Component* host);
+  RoutineHandle Start(Routine routine, RoutineHost* host);
+  RoutineHandle Schedule(Action<> action, float seconds, std::optional<float> repeatSeconds, RoutineHost* host);
   void BeginWait(RoutineTask& task, Wait wait) const;
   void End(std::shared_ptr<RoutineTask> task);
-  void StopRoutinesOf(Component& host);
+  void StopRoutinesOf(RoutineHost& host);
   // All of them when `action` is null.
-  void CancelCallsOf(Component& host, const Action<>* action);
+  void CancelCallsOf(RoutineHost& host, const Action<>* action);
 
   void Run(Pass pass);
   void Clear();
@@ -57,12 +56,13 @@ class RoutineScheduler {
   size_t Count() const { return _tasks.size(); }
 
  private:
-  std::shared_ptr<RoutineTask> NewTask(Component* host);
+  std::shared_ptr<RoutineTask> NewTask(RoutineHost* host);
   bool IsDue(RoutineTask& task, Pass pass) const;
   void Visit(size_t index, Pass pass);
   void Resume(const std::shared_ptr<RoutineTask>& task);
   void Call(const std::shared_ptr<RoutineTask>& task);
   void ResumeWaiters();
+  static void ReportCaught(std::string_view what, const RoutineHost* host);
 
   std::vector<std::shared_ptr<RoutineTask>> _tasks;
   uint64_t _pass = 0;

@@ -52,6 +52,8 @@ void Component::ReportCaught(const char* hook) const {
   EngineErrors::ReportCaught(fmt::format("{}::{} on {}", _class->name, hook, _node->Path()));
 }
 
+std::string Component::DescribeHost() const { return fmt::format("{} on {}", _class->name, _node->Path()); }
+
 void Component::FixedUpdate() { Engine::Instance().Hooks(kFixedUpdate).RemoveForGood(*this); }
 void Component::Update() { Engine::Instance().Hooks(kUpdate).RemoveForGood(*this); }
 void Component::LateUpdate() { Engine::Instance().Hooks(kLateUpdate).RemoveForGood(*this); }
@@ -67,7 +69,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 void Component::StopRoutine(RoutineHandle& routine) { std::exchange(routine, {}).Stop(); }
 
 void Component::StopAllRoutines() {
-  if (!_tasks.empty()) RoutineScheduler::Instance().StopRoutinesOf(*this);
+  if (!RoutineTasks().empty()) RoutineScheduler::Instance().StopRoutinesOf(*this);
 }
 
 RoutineHandle Component::CallAfter(float seconds, Action<> action) {
@@ -85,7 +87,7 @@ void Component::CancelCalls() { RoutineScheduler::Instance().CancelCallsOf(*this
 void Component::CancelCalls(const Action<>& action) { RoutineScheduler::Instance().CancelCallsOf(*this, &action); }
 
 bool Component::HasCalls() const {
-  return std::ranges::any_of(_tasks, [](const auto& task) { return task->isCall; });
+  return std::ranges::any_of(RoutineTasks(), [](const auto& task) { return task->isCall; });
 }
 
 bool Component::CallMethod(std::string_view name, const Args& args) {

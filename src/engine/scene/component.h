@@ -25,7 +25,7 @@ namespace velmora {
 //     METHODS(Chest, OnLidOpen);          // Called by buttons and clip events.
 //
 // RegisterComponent<Chest>() lets layouts and Node::Add("Chest") name the class.
-class Component : public Object {
+class Component : public Object, public RoutineHost {
  public:
   static void DescribeFields(FieldBuilder<Component>) {}
   static void DescribeMethods(MethodTable&) {}
@@ -128,7 +128,6 @@ class Component : public Object {
   friend class HookList;
   friend class Node;
   friend class RectTransform;
-  friend class RoutineScheduler;
 
   enum FrameHook { kStart, kFixedUpdate, kUpdate, kLateUpdate, kFrameHookCount };
 
@@ -142,11 +141,11 @@ class Component : public Object {
   void SetRunning(bool running);
   void RunHook(void (Component::*hook)(), const char* name);
   void ReportCaught(const char* hook) const;
+  std::string DescribeHost() const override;
   void Finish();
 
   Node* _node = nullptr;
   const ComponentClass* _class = nullptr;
-  std::vector<std::shared_ptr<RoutineTask>> _tasks;
   int _hookSlots[kFrameHookCount] = {-1, -1, -1, -1};
   bool _hookUnused[kFrameHookCount] = {};
   bool _enabled = true;

@@ -8,11 +8,11 @@
 #include "engine/data/preferences.h"
 #include "engine/net/http_client.h"
 #include "engine/routines/routine_scheduler.h"
+#include "engine/scene/frame_tweens.h"
 #include "engine/scene/hook_list.h"
 #include "engine/scene/scene.h"
 #include "engine/timing/clock.h"
 #include "engine/timing/time.h"
-#include "engine/tweens/tween_runner.h"
 
 namespace velmora {
 namespace {
@@ -65,7 +65,7 @@ void Engine::RunFrame() {
   RunStarts();
   RunHooks(Component::kUpdate, &Component::Update, "Update");
   routines.Run(RoutineScheduler::Pass::Frame);
-  TweenRunner::Instance().Advance(Time::DeltaTime(), Time::UnscaledDeltaTime());
+  frameTweens->Advance(Time::DeltaTime(), Time::UnscaledDeltaTime());
   RunSystems(FramePhase::Animators);
   RunHooks(Component::kLateUpdate, &Component::LateUpdate, "LateUpdate");
   RunSystems(FramePhase::Layout);
@@ -175,7 +175,7 @@ void Engine::Reset() {
   for (int round = 0; round < kMostRounds; ++round) {
     for (const Ref<Node>& root : Scene::Roots()) DestroyNow(root);
     RoutineScheduler::Instance().Clear();
-    TweenRunner::Instance().Clear();
+    frameTweens->Clear();
     FreeRetired();
     if (_roots.empty()) break;
   }

@@ -9,6 +9,7 @@
 
 #include "engine/core/frame_notes.h"
 #include "engine/render/gpu_device.h"
+#include "engine/render/letter_pages.h"
 #include "engine/render/rendering.h"
 #include "engine/text/font_face.h"
 
@@ -169,5 +170,35 @@ void GlyphAtlas::EmptyIfCrowded() {
   _aheadOnRenderer = 0;
   ++_generation;
 }
+
+namespace {
+
+struct LettersOfTheAtlas : LetterPagesPort {
+  void BetweenFrames() override {
+    GlyphAtlas::Instance().EmptyIfCrowded();
+    GlyphAtlas::Instance().MakePageAhead();
+  }
+  void BeginUnseen(bool lettersAhead) override {
+    if (lettersAhead) {
+      ahead.push_back(std::make_unique<GlyphAtlas::AheadOfNeed>());
+    } else {
+      knownOnly.push_back(std::make_unique<GlyphAtlas::KnownOnly>());
+    }
+  }
+  void EndUnseen(bool lettersAhead) override {
+    if (lettersAhead) {
+      ahead.pop_back();
+    } else {
+      knownOnly.pop_back();
+    }
+  }
+
+  std::vector<std::unique_ptr<GlyphAtlas::AheadOfNeed>> ahead;
+  std::vector<std::unique_ptr<GlyphAtlas::KnownOnly>> knownOnly;
+};
+
+}  // namespace
+
+void RegisterLetterPages() { letterPages.Emplace<LettersOfTheAtlas>(); }
 
 }  // namespace velmora

@@ -94,4 +94,7 @@ class GlyphAtlas {
   bool _waiting = false;  // Glyphs were stored since the last HandOverUndrawn.
 };
 
+// Hands the renderer's asks of the letters' pages to the atlas.
+void RegisterLetterPages();
+
 }  // namespace velmora

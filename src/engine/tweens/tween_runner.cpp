@@ -1,6 +1,7 @@
 #include "engine/tweens/tween_runner.h"
 
 #include "engine/core/log.h"
+#include "engine/scene/frame_tweens.h"
 #include "engine/tweens/tween_state.h"
 
 namespace velmora {
@@ -44,5 +45,18 @@ void TweenRunner::Clear() {
   for (const auto& tween : std::exchange(_tweens, {})) tween->Release();
   _chance.Seed(0);
 }
+
+namespace {
+
+struct TweensOfTheRunner : FrameTweensPort {
+  void Advance(float scaledSeconds, float unscaledSeconds) override {
+    TweenRunner::Instance().Advance(scaledSeconds, unscaledSeconds);
+  }
+  void Clear() override { TweenRunner::Instance().Clear(); }
+};
+
+}  // namespace
+
+void RegisterTweens() { frameTweens.Emplace<TweensOfTheRunner>(); }
 
 }  // namespace velmora

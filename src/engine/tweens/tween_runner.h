@@ -30,4 +30,7 @@ class TweenRunner {
   RandomGenerator _chance;
 };
 
+// Lets the frame loop advance the tweens, and a reset end them.
+void RegisterTweens();
+
 }  // namespace velmora

@@ -11,7 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/render/block_picture.h"
 #include "engine/render/gpu/gl_context.h"
-#include "engine/render/gpu/gpu_pixel_boxes.h"
+#include "engine/render/gpu_pixel_boxes.h"
 #include "engine/render/screen.h"
 #include "engine/render/shader.h"
 
