@@ -188,7 +188,7 @@ void UIMain::OnCloseBtnClickedINGame() {
   if (record && record->EnterLevelResult()) {
     auto lobby = std::make_shared<FsmParamRcLob>();
     lobby->LastRcLevelData = std::make_shared<RcLevelData>(level->LevelData());
-    RcModel::Instance().ExitMatchGame(lobby, true, 0);
+    RcSystem::ExitMatchGame(lobby, true, 0);
     return;
   }
   const IFsmStateRc* preview = RcFsmMainCtr::Instance().PreviewStateRc();

@@ -1,5 +1,6 @@
 #include "modes/triplematch/core/level/rc_system.h"
 
+#include "app/scenes/scene_fsm.h"
 #include "economy/items/item_model.h"
 #include "framework/core/sub_system_tm.h"
 #include "framework/events/event_dispatcher.h"
@@ -27,6 +28,18 @@ void AddGroup(RcSubSystemMgr& manager, std::string_view name, const RcLevelSyste
 }
 
 }  // namespace
+
+void RcSystem::ExitMatchGame(std::shared_ptr<FsmParamRcLob> param, bool IsSuccess, unsigned failReason) {
+  if (!param) param = std::make_shared<FsmParamRcLob>();
+  const RcLevelData* data = LevelCtl ? &LevelCtl->LevelData() : nullptr;
+  GameBIManager::Instance().SendGameEvent(GameEventType::GameEventMatchExitGame, data ? data->level : 0,
+                                          IsSuccess ? std::string("succeeded") : RcModel::GetFailReasonDes(failReason),
+                                          data ? data->failCnt : 0);
+  RcFsmMainCtr::Instance().ChangeState(RcFsmStateEnum::TripleMatchLobby, std::move(param), false, [] {
+    SceneFsm::Instance().ChangeState(StatusType::Transition, {StatusType::BackHomeFromTM, false});
+  });
+  if (IsSuccess) RcModel::Instance().TryInterstitial(RcModel::kWinInterstitialPlacement);
+}
 
 void RcSystem::Enter(const FsmParsForRc& enterParam) {
   _level = enterParam.level;

@@ -49,6 +49,10 @@ class RcSystem {
   // The controller of the running level; null between levels.
   static IRcLevelCtl* LevelCtl;
 
+  // Leaves the level for the lobby (with its parameters, or the lobby's defaults), reporting how it ended; a won level
+  // may show an interstitial.
+  static void ExitMatchGame(std::shared_ptr<FsmParamRcLob> param, bool IsSuccess, unsigned failReason);
+
   void Enter(const FsmParsForRc& enterParam);
   void Update(float deltaTime) { _rcSubSystemMgr.Update(deltaTime); }
   void Exit();

@@ -1,6 +1,5 @@
 #include "modes/triplematch/core/model/rc_model.h"
 
-#include "app/scenes/scene_fsm.h"
 #include "assets/resources_manager.h"
 #include "configs/global_config_manager.h"
 #include "economy/items/game_config_manager.h"
@@ -12,8 +11,6 @@
 #include "modes/triplematch/core/config/store_config.h"
 #include "modes/triplematch/core/config/tmatch_level_config.h"
 #include "modes/triplematch/core/config/weekly_config.h"
-#include "modes/triplematch/core/level/rc_system.h"
-#include "network/analytics/game_bi_manager.h"
 #include "sdk/ads/ad_logic_manager.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "sdk/ads/banner_room.h"
@@ -129,18 +126,6 @@ bool RcModel::EnterMatchGameFsm(bool force) {
   param->LayoutRcCfg = std::move(layout);
   RcFsmMainCtr::Instance().ChangeState(RcFsmStateEnum::TripleMatch, std::move(param), force);
   return true;
-}
-
-void RcModel::ExitMatchGame(std::shared_ptr<FsmParamRcLob> param, bool IsSuccess, unsigned failReason) {
-  if (!param) param = std::make_shared<FsmParamRcLob>();
-  const RcLevelData* data = RcSystem::LevelCtl ? &RcSystem::LevelCtl->LevelData() : nullptr;
-  GameBIManager::Instance().SendGameEvent(GameEventType::GameEventMatchExitGame, data ? data->level : 0,
-                                          IsSuccess ? std::string("succeeded") : GetFailReasonDes(failReason),
-                                          data ? data->failCnt : 0);
-  RcFsmMainCtr::Instance().ChangeState(RcFsmStateEnum::TripleMatchLobby, std::move(param), false, [] {
-    SceneFsm::Instance().ChangeState(StatusType::Transition, {StatusType::BackHomeFromTM, false});
-  });
-  if (IsSuccess) TryInterstitial(kWinInterstitialPlacement);
 }
 
 DownloadState RcModel::CheckProgressCount() {

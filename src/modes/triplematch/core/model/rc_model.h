@@ -121,7 +121,6 @@ class RcModel : public Singleton<RcModel> {
   // False, and nothing starts, when the level has no layout to play.
   bool EnterMatchGame() { return EnterMatchGameFsm(false); }
   bool EnterMatchGameFsm(bool force);
-  void ExitMatchGame(std::shared_ptr<FsmParamRcLob> param, bool IsSuccess, unsigned failReason);
   static std::string GetFailReasonDes(unsigned failReason);
 
   // Config lookups; null for none.

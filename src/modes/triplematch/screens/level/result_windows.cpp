@@ -170,7 +170,7 @@ void IFRcWinController::CloseOnClick() {
   if (tripleMatchLevelOffers->WinStreakPopsAfterWin()) return tripleMatchLevelOffers->OpenWinStreak(0);
   auto lobby = std::make_shared<FsmParamRcLob>();
   lobby->LastRcLevelData = result;
-  RcModel::Instance().ExitMatchGame(lobby, true, 0);
+  RcSystem::ExitMatchGame(lobby, true, 0);
 }
 
 // The pre-level boost cell.
@@ -354,7 +354,7 @@ void IFRcFailController::CloseOnClick() {
   CloseWindowWithinUIMgr(true);
   auto lobby = std::make_shared<FsmParamRcLob>();
   lobby->LastRcLevelData = result;
-  RcModel::Instance().ExitMatchGame(lobby, false, reason);
+  RcSystem::ExitMatchGame(lobby, false, reason);
   RcModel::Instance().TryInterstitial(RcModel::kFailInterstitialPlacement);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/canvas/text.h"
 #include "engine/timing/time.h"
 #include "framework/utils/time_utils.h"
+#include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/core/states/rc_states.h"
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
@@ -243,7 +244,7 @@ void IFRcLevelPrepareView::PlayOnClick() {
 void IFRcLevelPrepareView::CloseOnClick() {
   const bool inLevel = RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatch);
   CloseWindowWithinUIMgr(true);
-  if (inLevel) RcModel::Instance().ExitMatchGame(nullptr, false, 0);
+  if (inLevel) RcSystem::ExitMatchGame(nullptr, false, 0);
 }
 
 void IFRcLevelPrepareView::OnCloseWindow(bool) {
