@@ -108,6 +108,26 @@ struct Screens : TMatchScreensPort {
 };
 
 // The passes' windows show the mode's sounds and hold back while one of its guides shows.
+// The level's questions to the guides, answered by the lobby's guide system while it runs.
+struct Guides : TMatchGuidesPort {
+  static MatchGuideSubSystemTM& Own() { return MatchGuideSubSystemTM::Instance(); }
+
+  bool Running() override { return MatchGuideSubSystemTM::HasInstance(); }
+  bool Trigger(GuideTriggerTM position, const std::string& param) override { return Own().Trigger(position, param); }
+  void RegisterTarget(GuideTargetTypeTM type, Ref<Node> target, const std::string& param) override {
+    Own().RegisterTarget(type, std::move(target), param);
+  }
+  Ref<Node> GetTarget(GuideTargetTypeTM type, const std::string& param) override {
+    return Own().GetTarget(type, param);
+  }
+  void FinishCurrent(GuideTargetTypeTM source) override { Own().FinishCurrent(source); }
+  bool IsFinished(const std::string& guideId, bool checkSave) override { return Own().IsFinished(guideId, checkSave); }
+  bool IsShowingGuide() override { return Own().IsShowingGuide(); }
+  bool WaitsForThePile() override { return Own().WaitsForThePile(); }
+  std::string GetCurGuideId() override { return Own().GetCurGuideId(); }
+  void ClearCacheFinishedGuide() override { Own().ClearCacheFinishedGuide(); }
+};
+
 struct PassItems : PassTripleMatchPort {
   bool IsShowingGuide() const override {
     return MatchGuideSubSystemTM::HasInstance() && MatchGuideSubSystemTM::Instance().IsShowingGuide();
@@ -140,6 +160,7 @@ void RegisterTripleMatchScreens() {
   rcLobbySystems.Fill("MatchGuideSubSystemTM",
                       [](RcSubSystemMgr& manager) { manager.AddSubSystem<MatchGuideSubSystemTM>(); });
   tripleMatchScreens.Emplace<Screens>();
+  tripleMatchGuides.Emplace<Guides>();
   passTripleMatch.Emplace<PassItems>();
 }
 

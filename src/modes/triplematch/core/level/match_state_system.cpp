@@ -15,12 +15,12 @@
 #include "framework/core/debug_util.h"
 #include "modes/triplematch/core/collector/rc_co_system.h"
 #include "modes/triplematch/core/env/match_env_system.h"
+#include "modes/triplematch/core/guides_port.h"
 #include "modes/triplematch/core/items/match_item_system.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/look/item_look.h"
 #include "modes/triplematch/meta/weekly/weekly_challenge.h"
-#include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 
 namespace velmora {
 
@@ -34,9 +34,7 @@ constexpr std::array<GuideTargetTypeTM, 3> kGuidedSteps = {GuideTargetTypeTM::Ma
                                                            GuideTargetTypeTM::MatchItemTripleOfTwo,
                                                            GuideTargetTypeTM::MatchItemTripleOfThree};
 
-MatchGuideSubSystemTM* Guides() {
-  return MatchGuideSubSystemTM::HasInstance() ? &MatchGuideSubSystemTM::Instance() : nullptr;
-}
+TMatchGuidesPort* Guides() { return tripleMatchGuides->Running() ? &*tripleMatchGuides : nullptr; }
 
 // Where level 1's nine items stand for its guided start, in the order they are made: three rows of three, the back
 // row turned.
@@ -63,14 +61,14 @@ float RowDepth(float z) {
 // Level 1 shows the player its first three items of the guided kind, one after the other, standing in rows, until its
 // guide has been seen; the pile is then not settled.
 bool HasGuidedStart(int level) {
-  MatchGuideSubSystemTM* guides = Guides();
+  TMatchGuidesPort* guides = Guides();
   return level == 1 && guides && !guides->IsFinished("GUIDE_101", true);
 }
 
 // Stands level 1's items in their rows. True when it does.
 bool RunGuidedStart(int level) {
   if (!HasGuidedStart(level)) return false;
-  MatchGuideSubSystemTM* guides = Guides();
+  TMatchGuidesPort* guides = Guides();
   const auto& items = MatchItemSystemTM::Instance().Items();
   size_t step = 0;
   for (const auto& item : items) {
@@ -96,7 +94,7 @@ bool RunGuidedStart(int level) {
 // kind still lying, whichever was taken: one taken before its step showed would otherwise be pointed at in the bar,
 // where no finger reaches it, under a guide that lets nothing else be touched.
 void FinishGuideOnTaken(const RcBaseItem& taken) {
-  MatchGuideSubSystemTM* guides = Guides();
+  TMatchGuidesPort* guides = Guides();
   if (!guides) return;
   if (taken.Id() == kGuidedItemId) {
     std::vector<Ref<Node>> lying;
@@ -119,7 +117,7 @@ void FinishGuideOnTaken(const RcBaseItem& taken) {
 
 // While a guide shows, only its own target item may be held, and none while one waits for the pile to show.
 bool MayHold(const RcItemPtr& item) {
-  MatchGuideSubSystemTM* guides = Guides();
+  TMatchGuidesPort* guides = Guides();
   if (item && guides && guides->WaitsForThePile()) return false;
   if (!item || !guides || !guides->IsShowingGuide()) return true;
   const std::string id = guides->GetCurGuideId();
@@ -325,7 +323,7 @@ class RcCreateState : public IMatchBaseState {
   // The broom's guide needs a bar to sweep: three kinds that are no target go into it.
   static Routine BoostGuideStart(FsmParsForRc enter) {
     co_await Frames(3);
-    MatchGuideSubSystemTM* guides = Guides();
+    TMatchGuidesPort* guides = Guides();
     if (!guides || !RcCoSystem::HasInstance() || !MatchItemSystemTM::HasInstance() || !enter.LayoutRcCfg) co_return;
     if (enter.level != TMatchConfigManager::Instance().GlobalConfig().MatchLevelBoosterUnlock2) co_return;
     if (guides->IsFinished("GUIDE_112", true)) co_return;

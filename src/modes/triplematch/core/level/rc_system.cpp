@@ -5,10 +5,10 @@
 #include "framework/core/sub_system_tm.h"
 #include "framework/events/event_dispatcher.h"
 #include "modes/triplematch/core/events.h"
+#include "modes/triplematch/core/guides_port.h"
 #include "modes/triplematch/core/level/match_purchase_boost_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/core/screens_port.h"
-#include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "network/analytics/game_bi_manager.h"
 #include "storage/copies_taken.h"
 #include "storage/records/activities/storage_activity.h"
@@ -56,7 +56,7 @@ void RcSystem::Enter(const FsmParsForRc& enterParam) {
 
 void RcSystem::Exit() {
   // Leaving level 1 forgets the guides finished in it, so that a retry shows them again.
-  if (_level == 1 && MatchGuideSubSystemTM::HasInstance()) MatchGuideSubSystemTM::Instance().ClearCacheFinishedGuide();
+  if (_level == 1 && tripleMatchGuides->Running()) tripleMatchGuides->ClearCacheFinishedGuide();
   RcNormalLevelCtl::Instance().Release();
   _rcSubSystemMgr.Release();
   LevelCtl = nullptr;

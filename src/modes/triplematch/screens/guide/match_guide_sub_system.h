@@ -14,18 +14,9 @@
 #include "framework/core/manager.h"
 #include "framework/core/sub_system.h"
 #include "framework/core/sub_system_tm.h"
+#include "modes/triplematch/core/guides_port.h"
 
 namespace velmora {
-
-// When a guide of the 3D mode may start. The guide table holds these numbers.
-NAMED_ENUM(GuideTriggerTM, None, StoryEnd, GuideEnd, BackHomeFromTMatch, MatchGameStart, LevelPrepareOpen,
-           AfterAddResources, GoldenPass = 15);
-
-// What a guide of the 3D mode points at; also who reports an action on it.
-NAMED_ENUM(GuideTargetTypeTM, None, MainPlay = 2, MatchItemTripleOfOne = 7, MatchItemTripleOfTwo,
-           MatchItemTripleOfThree, MatchTaskList, LevelPrepareBoost, MatchBoost, MatchItemGoldenHatter,
-           LobbyLevelButton, MatchItemWeeklyChallenge, MatchCenter, GoldenPassGateView = 27, GoldenPassFreeIcon,
-           GoldenPassProgress, GoldenPassPayReward);
 
 namespace Rc {
 
