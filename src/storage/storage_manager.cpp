@@ -83,6 +83,14 @@ std::optional<uint64_t> ReadCounter(std::string_view key, std::string_view readN
 
 }  // namespace
 
+void MarkProfileChanged(unsigned flags) {
+  if ((flags & kNotCounted) || !StorageManager::HasInstance()) return;
+  StorageManager& manager = StorageManager::Instance();
+  manager.SetLocalVersion(manager.LocalVersion() + 1);
+  if (flags & kSaveNow) manager.SetSyncForce(true);
+  if (flags & kUploadNow) manager.SetSyncForceRemote(true);
+}
+
 StorageBase* StorageManager::FindRoot(const std::type_info& type) {
   const auto found = std::ranges::find_if(Roots(), [&](const Root& root) { return *root.type == type; });
   return found == Roots().end() ? nullptr : found->record.get();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/core/manager.h"
-#include "storage/storage_base.h"
+#include "storage/core/storage_base.h"
 
 namespace velmora {
 

@@ -7,8 +7,8 @@
 #include "app/guide/guide_kinds.h"
 #include "home/lobby/lobby_kinds.h"
 #include "proto/velmora_bi.enums.h"
+#include "storage/core/storage_containers.h"
 #include "storage/records/activities/pass_records.h"
-#include "storage/storage_containers.h"
 
 namespace velmora {
 

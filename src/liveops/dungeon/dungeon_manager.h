@@ -16,8 +16,8 @@
 #include "liveops/core/activities/activity_public_config.h"
 #include "liveops/dungeon/dungeon_rows.h"
 #include "proto/velmora_bi.enums.h"
+#include "storage/core/storage_containers.h"
 #include "storage/records/activities/level_track_records.h"
-#include "storage/storage_containers.h"
 
 namespace velmora {
 

@@ -12,7 +12,7 @@
 #include "liveops/core/activities/activity_sub_modules.h"
 #include "liveops/golfvs/golf_config.h"
 #include "proto/velmora_bi.enums.h"
-#include "storage/storage_containers.h"
+#include "storage/core/storage_containers.h"
 
 namespace velmora {
 

@@ -13,8 +13,8 @@
 #include "liveops/core/activities/activity_opening.h"
 #include "liveops/threegiftpack/three_gift_rows.h"
 #include "proto/velmora_bi.enums.h"
+#include "storage/core/storage_containers.h"
 #include "storage/records/activities/offer_records.h"
-#include "storage/storage_containers.h"
 
 namespace velmora {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "storage/core/storage_record.h"
 #include "storage/records/ad_records.h"
 #include "storage/records/home_records.h"
 #include "storage/records/room_records.h"
 #include "storage/records/shop_records.h"
 #include "storage/records/split_counter.h"
-#include "storage/storage_record.h"
 
 namespace velmora {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "storage/core/storage_record.h"
 #include "storage/records/tile_feature_records.h"
 #include "storage/records/tile_records.h"
-#include "storage/storage_record.h"
 
 namespace velmora {
 
@@ -67,7 +67,8 @@ class StorageM3Game : public StorageRecord<StorageM3Game> {
   STORED_MAP(int, bool, UnlockTilesData, "unlockTilesData");
 
  public:
-  // Held at arm's length, so that the tile game does not compile the records of every activity.
+  // Held at arm's length, so that the tile game does not compile the records of every activity. These three are
+  // defined with the activities' records (activities/storage_activity.cpp).
   StorageActivity& ActivityData();
   const StorageActivity& ActivityData() const;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/storage_record.h"
+#include "storage/core/storage_record.h"
 
 namespace velmora {
 

@@ -2,9 +2,32 @@
 
 #include <charconv>
 
+#include "storage/records/storage_m3_game.h"
+
 namespace velmora {
 
 template class StorageRecord<StorageActivity>;
+
+// The tile game's record holds the activities' by a pointer to their base; it is made here, where its type is whole.
+template <>
+struct FieldTraits<std::unique_ptr<StorageBase>> {
+  using Held = std::unique_ptr<StorageBase>;
+
+  static void FromJson(Held& record, const Json& json, const JsonOptions& options) { record->Fill(json, options); }
+  static Json ToJson(const Held& record, const JsonOptions& options) { return record->ToJson(options); }
+  static void Reset(Held& record) { record->Clear(); }
+};
+
+StorageActivity& StorageM3Game::ActivityData() { return static_cast<StorageActivity&>(*_activityData); }
+
+const StorageActivity& StorageM3Game::ActivityData() const {
+  return static_cast<const StorageActivity&>(*_activityData);
+}
+
+std::unique_ptr<StorageBase> StorageM3Game::DeclareActivityData() {
+  Declare(&_activityData, "activityData");
+  return std::make_unique<StorageActivity>();
+}
 
 int KeptPayments(const StorageActivity& data, const std::string& key) {
   const auto& flags = data.SpecialFlag();

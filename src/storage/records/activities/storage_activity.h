@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/core/storage_record.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/activities/level_track_records.h"
 #include "storage/records/activities/offer_records.h"
@@ -9,7 +10,6 @@
 #include "storage/records/activities/triple_match_records.h"
 #include "storage/records/split_counter.h"
 #include "storage/records/tile_records.h"
-#include "storage/storage_record.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "storage/storage_containers.h"
+#include "storage/core/storage_containers.h"
 
 #include <stdexcept>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/ordered_map.h"
-#include "storage/storage_base.h"
+#include "storage/core/storage_base.h"
 
 namespace velmora {
 

@@ -15,6 +15,8 @@ inline constexpr unsigned kNotCleared = kFirstOwnFieldFlag << 2;
 // out of the game at the latest, and is not by itself a change to save or send.
 inline constexpr unsigned kNotCounted = kFirstOwnFieldFlag << 3;
 
+// Counts a change to the profile, with what the flags ask. The manager defines it, beside the versions that it raises;
+// it does nothing while there is no manager.
 void MarkProfileChanged(unsigned flags);
 
 // A piece of the player's profile. Records are never copied: whoever holds one sees it refilled in place.

@@ -1,9 +1,7 @@
-#include "storage/storage_base.h"
+#include "storage/core/storage_base.h"
 
 #include <optional>
 #include <utility>
-
-#include "storage/storage_manager.h"
 
 namespace velmora {
 namespace {
@@ -31,14 +29,6 @@ bool ResetValue(const Field& field, void* address) {
 }
 
 }  // namespace
-
-void MarkProfileChanged(unsigned flags) {
-  if ((flags & kNotCounted) || !StorageManager::HasInstance()) return;
-  StorageManager& manager = StorageManager::Instance();
-  manager.SetLocalVersion(manager.LocalVersion() + 1);
-  if (flags & kSaveNow) manager.SetSyncForce(true);
-  if (flags & kUploadNow) manager.SetSyncForceRemote(true);
-}
 
 void StorageBase::Clear() {
   for (const Field& field : Fields().All()) {

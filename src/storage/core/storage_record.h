@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "storage/storage_base.h"
-#include "storage/storage_containers.h"
+#include "storage/core/storage_base.h"
+#include "storage/core/storage_containers.h"
 
 // A record is a line for each field, in the order in which they are saved. The flags, last, are optional.
 //
