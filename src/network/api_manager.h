@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "framework/core/manager.h"
-#include "network/delivery.h"
+#include "network/core/delivery.h"
 #include "network/server_clock.h"
 #include "platform/device.h"
 

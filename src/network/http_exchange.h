@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "network/delivery.h"
-#include "network/endpoint.h"
+#include "network/core/delivery.h"
+#include "network/core/endpoint.h"
 #include "network/server_clock.h"
 
 namespace velmora {

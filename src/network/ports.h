@@ -7,6 +7,18 @@
 // What the connection needs from the layers above it.
 namespace velmora {
 
+// The plugins of the outside services. One that is missing, or has not started, ignores its calls.
+struct TrackingPluginsPort {
+  virtual ~TrackingPluginsPort() = default;
+
+  virtual void TrackFirebaseEvent(const std::string& name) {}
+  virtual void TrackAdjustEvent(const std::string& name, const std::string& json) {}
+  virtual void LogFacebookAppEvent(const std::string& name) {}
+  // False when there is no attribution plugin.
+  virtual bool SetPartnerParameter(const std::string& key, const std::string& value) { return false; }
+};
+inline Port<TrackingPluginsPort> trackingPlugins{"TrackingPlugins"};
+
 struct NetworkAttributionPort {
   virtual ~NetworkAttributionPort() = default;
 

@@ -4,7 +4,6 @@
 #include "app/scene_port.h"
 #include "economy/ports.h"
 #include "framework/services/ports.h"
-#include "network/analytics/ports.h"
 #include "network/ports.h"
 #include "platform/desktop/system_screens.h"
 #include "sdk/ad_config/ad_config_handle.h"

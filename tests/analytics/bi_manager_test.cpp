@@ -1,5 +1,5 @@
 #include "analytics/analytics_test.h"
-#include "network/analytics/firebase_state.h"
+#include "network/firebase_state.h"
 #include "platform/tracking/analytics_service.h"
 #include "storage/records/storage_common.h"
 

@@ -3,6 +3,7 @@
 #include "analytics/analytics_test.h"
 #include "economy/wallet/resource_id.h"
 #include "network/analytics/ports.h"
+#include "network/ports.h"
 #include "proto/velmora_bi.pb.h"
 #include "storage/records/storage_home.h"
 #include "storage/records/storage_m3_game.h"

@@ -1,6 +1,6 @@
 #include "configs/ports.h"
 #include "liveops/core/ab_test_manager.h"
-#include "network/analytics/firebase_state.h"
+#include "network/firebase_state.h"
 #include "network/remote/changeable_config.h"
 #include "platform/tracking/remote_config_service.h"
 #include "proto/account.pb.h"

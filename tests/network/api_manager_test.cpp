@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/timing/time.h"
 #include "framework/crypto/rc4.h"
-#include "network/api_config.h"
+#include "network/core/api_config.h"
 #include "platform/device.h"
 #include "proto/account.pb.h"
 #include "proto/bi.pb.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/crypto/encoding.h"
-#include "network/api_config.h"
-#include "network/url.h"
-#include "network/wire.h"
+#include "network/core/api_config.h"
+#include "network/core/url.h"
+#include "network/core/wire.h"
 #include "proto/activity.enums.h"
 #include "proto/bi.enums.h"
 #include "proto/common.enums.h"

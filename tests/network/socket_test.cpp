@@ -12,7 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/timing/time.h"
 #include "framework/crypto/hashes.h"
-#include "network/api_config.h"
+#include "network/core/api_config.h"
 #include "proto/notification_api.pb.h"
 #include "proto/others.pb.h"
 #include "support/server_test.h"

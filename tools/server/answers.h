@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/data/json.h"
-#include "network/wire.h"
+#include "network/core/wire.h"
 
 namespace velmora::server {
 

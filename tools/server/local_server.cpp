@@ -19,8 +19,8 @@
 #include "engine/core/files.h"
 #include "engine/core/strings.h"
 #include "framework/settings/configuration_controller.h"
-#include "network/api_config.h"
-#include "network/delivery.h"
+#include "network/core/api_config.h"
+#include "network/core/delivery.h"
 #include "server/accounts.h"
 #include "server/routes/routes.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "network/wire.h"
+#include "network/core/wire.h"
 #include "proto/error_code.enums.h"
 
 namespace velmora {

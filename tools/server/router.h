@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "network/wire.h"
+#include "network/core/wire.h"
 #include "proto/error_code.enums.h"
 #include "server/answers.h"
 #include "server/database.h"

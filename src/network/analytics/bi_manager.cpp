@@ -6,8 +6,8 @@
 #include "framework/device/device_helper.h"
 #include "framework/timers/timer_manager.h"
 #include "network/analytics/bi_text.h"
-#include "network/analytics/firebase_state.h"
 #include "network/analytics/payloads.h"
+#include "network/firebase_state.h"
 #include "platform/tracking/analytics_service.h"
 #include "proto/bi.pb.h"
 

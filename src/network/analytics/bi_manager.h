@@ -13,7 +13,7 @@
 #include "engine/core/ordered_map.h"
 #include "framework/core/manager.h"
 #include "network/analytics/event_queue.h"
-#include "network/wire.h"
+#include "network/core/wire.h"
 #include "proto/bi.enums.h"
 
 namespace velmora {

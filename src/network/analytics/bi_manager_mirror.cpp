@@ -2,7 +2,7 @@
 
 #include "engine/core/strings.h"
 #include "network/analytics/bi_manager.h"
-#include "network/analytics/ports.h"
+#include "network/ports.h"
 #include "proto/velmora_bi.enums.h"
 #include "proto/velmora_bi.pb.h"
 

@@ -8,7 +8,7 @@
 
 #include "framework/core/singleton.h"
 #include "network/analytics/bi_text.h"
-#include "network/wire.h"
+#include "network/core/wire.h"
 #include "proto/bi.enums.h"
 #include "proto/velmora_bi.enums.h"
 

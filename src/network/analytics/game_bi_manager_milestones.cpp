@@ -3,7 +3,7 @@
 #include "framework/core/debug_util.h"
 #include "network/analytics/bi_manager.h"
 #include "network/analytics/game_bi_manager.h"
-#include "network/analytics/ports.h"
+#include "network/ports.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "network/wire.h"
+#include "network/core/wire.h"
 
 namespace velmora {
 

@@ -2,7 +2,7 @@
 
 #include "framework/services/account_ports.h"
 #include "network/analytics/bi_manager.h"
-#include "network/analytics/firebase_state.h"
+#include "network/firebase_state.h"
 #include "network/ports.h"
 #include "network/remote/changeable_config.h"
 #include "platform/tracking/remote_config_service.h"

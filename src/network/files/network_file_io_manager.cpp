@@ -3,7 +3,7 @@
 #include "engine/core/files.h"
 #include "framework/core/debug_util.h"
 #include "framework/crypto/hashes.h"
-#include "network/endpoint.h"
+#include "network/core/endpoint.h"
 
 namespace velmora {
 namespace {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "network/delivery.h"
-#include "network/endpoint.h"
+#include "network/core/delivery.h"
+#include "network/core/endpoint.h"
 #include "network/socket/socket_io_client.h"
 
 namespace velmora {

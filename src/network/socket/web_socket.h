@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "network/url.h"
+#include "network/core/url.h"
 
 namespace velmora {
 

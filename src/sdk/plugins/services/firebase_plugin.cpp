@@ -3,7 +3,7 @@
 #include "engine/data/json.h"
 #include "engine/data/preferences.h"
 #include "engine/timing/date_time.h"
-#include "network/analytics/firebase_state.h"
+#include "network/firebase_state.h"
 #include "network/remote/changeable_config.h"
 #include "sdk/plugins/core/hubs.h"
 #include "sdk/plugins/services/crashlytics_init.h"

@@ -1,4 +1,4 @@
-#include "network/api_config.h"
+#include "network/core/api_config.h"
 
 #include <span>
 

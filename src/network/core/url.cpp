@@ -1,4 +1,4 @@
-#include "network/url.h"
+#include "network/core/url.h"
 
 #include <arpa/inet.h>
 #include <curl/curl.h>

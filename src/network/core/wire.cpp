@@ -1,4 +1,4 @@
-#include "network/wire.h"
+#include "network/core/wire.h"
 
 #define ZLIB_CONST
 #include <google/protobuf/descriptor.h>

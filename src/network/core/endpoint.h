@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/net/http_client.h"
-#include "network/api_config.h"
-#include "network/url.h"
+#include "network/core/api_config.h"
+#include "network/core/url.h"
 
 namespace velmora {
 

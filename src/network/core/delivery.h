@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "engine/core/callback.h"
-#include "network/wire.h"
+#include "network/core/wire.h"
 #include "proto/error_code.enums.h"
 
 namespace velmora {

@@ -1,4 +1,4 @@
-#include "network/endpoint.h"
+#include "network/core/endpoint.h"
 
 #include <stdexcept>
 

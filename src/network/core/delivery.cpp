@@ -1,4 +1,4 @@
-#include "network/delivery.h"
+#include "network/core/delivery.h"
 
 #include <utility>
 
