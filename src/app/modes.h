@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "engine/core/args.h"
 #include "engine/core/ref.h"
 #include "engine/core/wiring.h"

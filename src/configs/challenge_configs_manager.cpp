@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "configs/config_const.h"
+#include "configs/core/ports.h"
 #include "configs/m3_config_manager.h"
-#include "configs/ports.h"
 #include "configs/table_manager.h"
 #include "framework/core/debug_util.h"
 

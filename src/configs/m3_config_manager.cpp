@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "configs/config_const.h"
-#include "configs/ports.h"
+#include "configs/core/ports.h"
 #include "configs/table_manager.h"
 #include "engine/core/numbers.h"
 #include "engine/core/strings.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 
 // A misspelt file or column loads without complaint, as nothing. So each table is registered with its row type, and the
 // packer refuses content that does not fit.

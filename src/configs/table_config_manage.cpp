@@ -1,7 +1,7 @@
 #include "configs/table_config_manage.h"
 
 #include "configs/config_const.h"
-#include "configs/ports.h"
+#include "configs/core/ports.h"
 #include "configs/table_manager.h"
 #include "framework/core/debug_util.h"
 

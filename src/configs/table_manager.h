@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "engine/assets/text_asset.h"
 #include "framework/core/singleton.h"
 

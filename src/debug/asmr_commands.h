@@ -1,6 +1,6 @@
 #pragma once
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "modes/asmr/configs/asmr_rows.h"
 
 // The care levels' debug commands, which both the options panel and the method button bar offer.

@@ -1,7 +1,7 @@
 #include "configs/configs_test.h"
+#include "configs/core/ports.h"
 #include "configs/levels/slot_config.h"
 #include "configs/m3_config_manager.h"
-#include "configs/ports.h"
 #include "engine/core/log.h"
 #include "storage/records/storage_m3_game.h"
 #include "support/kept_slots.h"

@@ -1,4 +1,4 @@
-#include "configs/ports.h"
+#include "configs/core/ports.h"
 #include "liveops/core/ab_test_manager.h"
 #include "network/firebase_state.h"
 #include "network/remote/changeable_config.h"

@@ -1,4 +1,4 @@
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "economy/items/item_model.h"
 #include "economy/wallet/user_data.h"
 #include "framework/events/event_dispatcher.h"

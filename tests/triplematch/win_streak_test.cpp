@@ -2,7 +2,7 @@
 #include <cctype>
 #include <set>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "economy/items/item_model.h"
 #include "economy/profile/player_info.h"
 #include "economy/wallet/user_data.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "configs/ports.h"
+#include "configs/core/ports.h"
 
 namespace velmora {
 

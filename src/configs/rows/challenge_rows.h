@@ -1,7 +1,7 @@
 #pragma once
 
+#include "configs/core/table.h"
 #include "configs/rows/level_rows.h"
-#include "configs/table.h"
 
 // The tables of "configs/DailyChallenge" and "configs/DailyChallengeNew".
 namespace velmora {

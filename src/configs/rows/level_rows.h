@@ -1,6 +1,6 @@
 #pragma once
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 
 // The tables of "configs/level" and "configs/FlowerDungeonLevel".
 namespace velmora {

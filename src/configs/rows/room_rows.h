@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 
 // The tables of "configs/room".
 namespace velmora {

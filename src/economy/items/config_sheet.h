@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "economy/rewards/reward_claim.h"
 #include "ui/windows/ui_window.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/hubs.h"
 #include "app/ports.h"
-#include "configs/ports.h"
+#include "configs/core/ports.h"
 #include "economy/ports.h"
 #include "home/rooms/room_manager.h"
 #include "home/rooms/room_time_line_manager.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "economy/wallet/res_data.h"
 #include "engine/core/ordered_map.h"
 #include "engine/data/enum_names.h"

@@ -1,7 +1,7 @@
 #include "liveops/core/ab_test_manager.h"
 
 #include "app/ports.h"
-#include "configs/ports.h"
+#include "configs/core/ports.h"
 #include "engine/core/strings.h"
 #include "framework/core/debug_util.h"
 #include "network/player/ab_test_manager.h"

@@ -1,6 +1,6 @@
 #include "liveops/core/register.h"
 
-#include "configs/ports.h"
+#include "configs/core/ports.h"
 #include "framework/services/ports.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/core/config_hub/config_hub_manager.h"

@@ -2,8 +2,8 @@
 
 #include "app/home_popups.h"
 #include "app/ports.h"
+#include "configs/core/ports.h"
 #include "configs/m3_config_manager.h"
-#include "configs/ports.h"
 #include "economy/ports.h"
 #include "game/tile/progress/ports.h"
 #include "home/lobby/ports.h"

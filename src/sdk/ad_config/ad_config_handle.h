@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "framework/core/manager.h"
 #include "sdk/ad_config/ad_rows.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "engine/core/callback.h"
 #include "engine/core/ref.h"
 #include "framework/core/manager.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "economy/wallet/res_data.h"
 #include "engine/routines/routine.h"
 #include "framework/core/singleton.h"

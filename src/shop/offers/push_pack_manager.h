@@ -1,6 +1,6 @@
 #pragma once
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "framework/core/singleton.h"
 #include "sdk/ad_config/ad_rows.h"
 #include "storage/records/shop_records.h"

@@ -1,6 +1,6 @@
 #include "game/tile/progress/register.h"
 
-#include "configs/ports.h"
+#include "configs/core/ports.h"
 #include "economy/ports.h"
 #include "framework/services/ports.h"
 #include "game/tile/core/global_ab_test.h"

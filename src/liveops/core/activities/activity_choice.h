@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 
 // What an activity chooses once for each of its runs and keeps in the run's record: the config row in use, named by
 // the first mapping row, and values drawn from a list of the row.

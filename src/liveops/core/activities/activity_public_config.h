@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 
 namespace velmora {
 

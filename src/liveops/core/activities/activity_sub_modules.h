@@ -5,7 +5,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "liveops/core/activities/activity_public_config.h"
 
 // The sheets that an activity carries in its entry of the server's list, as JSON under each sheet's name in lower case:

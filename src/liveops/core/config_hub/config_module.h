@@ -8,7 +8,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "framework/core/singleton.h"
 #include "liveops/core/config_hub/config_hub_util.h"
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "engine/core/strings.h"
 
 namespace velmora::ModuleChecks {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "configs/ports.h"
+#include "configs/core/ports.h"
 #include "liveops/core/config_hub/module_rows.h"
 
 namespace velmora {

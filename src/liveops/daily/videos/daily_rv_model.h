@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "economy/wallet/res_data.h"
 #include "engine/render/sprite.h"
 #include "framework/core/manager.h"

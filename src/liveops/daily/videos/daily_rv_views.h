@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "framework/events/game_events.h"
 #include "sdk/ad_config/ad_rows.h"
 #include "ui/windows/ui_window.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "liveops/winstreak/core/win_streak_rules.h"
 
 // The sheets that every mode's win-streak challenge reads, in the columns of its files.

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "framework/core/singleton.h"
 #include "modes/asmr/configs/asmr_rows.h"
 #include "modes/asmr/configs/level_script.h"

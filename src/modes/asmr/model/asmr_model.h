@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "assets/downloads/dynamic_download_manager.h"
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "engine/core/ref.h"
 #include "engine/routines/routine.h"
 #include "framework/core/singleton.h"

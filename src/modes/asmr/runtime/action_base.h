@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/wiring.h"

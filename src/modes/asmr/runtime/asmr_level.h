@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "engine/core/ref.h"
 #include "modes/asmr/configs/asmr_rows.h"
 #include "modes/asmr/runtime/timer_heap.h"

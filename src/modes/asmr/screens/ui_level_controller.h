@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "engine/layout/layout.h"
 #include "modes/asmr/configs/asmr_rows.h"
 #include "ui/windows/ui_window.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "modes/asmr/configs/asmr_rows.h"
 #include "ui/triplematch/loading_layer.h"
 #include "ui/triplematch/ui_window_for_rc_only_controller.h"

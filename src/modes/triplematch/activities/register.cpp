@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/hubs.h"
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "configs/table_checks.h"
 #include "economy/profile/player_info.h"
 #include "engine/scene/component_class.h"

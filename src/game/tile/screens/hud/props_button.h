@@ -1,7 +1,7 @@
 #pragma once
 
+#include "configs/core/table.h"
 #include "configs/rows/global_rows.h"
-#include "configs/table.h"
 #include "economy/wallet/resource_id.h"
 #include "engine/scene/component.h"
 #include "engine/tweens/tween.h"

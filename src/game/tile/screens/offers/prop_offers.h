@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
+#include "configs/core/table.h"
 #include "configs/rows/global_rows.h"
-#include "configs/table.h"
 #include "game/tile/screens/base/level_popup.h"
 
 namespace velmora {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "economy/wallet/res_data.h"
 #include "engine/core/args.h"
 #include "framework/core/singleton.h"

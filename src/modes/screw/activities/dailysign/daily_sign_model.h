@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "economy/wallet/res_data.h"
 #include "engine/core/callback.h"
 #include "framework/core/singleton.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "economy/wallet/res_data.h"
 #include "engine/core/ordered_map.h"
 #include "engine/data/fields.h"

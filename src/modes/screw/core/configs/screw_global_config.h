@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "framework/core/singleton.h"
 #include "modes/screw/core/configs/screw_rows.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "framework/core/manager.h"
 
 // The sheets of the 3D mode's pass, which come with its entry of the activity list, or else from the built-in file.

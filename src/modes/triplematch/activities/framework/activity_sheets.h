@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 
 namespace velmora::Activity {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "framework/core/manager.h"
 #include "liveops/winstreak/core/win_streak_sheets.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "economy/items/config_sheet.h"
 #include "framework/core/manager.h"
 #include "liveops/core/activities/open_types.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "economy/items/store_config_manager.h"
 #include "engine/core/ordered_map.h"
 #include "engine/data/enum_names.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "engine/core/callback.h"
 #include "framework/core/singleton.h"
 #include "framework/events/event_dispatcher.h"

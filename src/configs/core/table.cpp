@@ -1,4 +1,4 @@
-#include "configs/table.h"
+#include "configs/core/table.h"
 
 #include <fmt/format.h>
 
