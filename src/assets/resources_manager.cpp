@@ -6,9 +6,8 @@
 #include <future>
 #include <utility>
 
-#include "assets/check/asset_check.h"
+#include "assets/asset_bundle_async_loader.h"
 #include "assets/downloads/download_manager.h"
-#include "assets/loading/asset_bundle_async_loader.h"
 #include "assets/ports.h"
 #include "assets/version/version_manager.h"
 #include "engine/assets/bundle.h"
@@ -355,7 +354,6 @@ void ResourcesManager::LoadError(AssetBundleAsyncLoader* loader) {
 }
 
 void RegisterAssets() {
-  RegisterComponents<AssetCheck, EnterAssetCheck>();
   Assets::SetSource([](std::type_index type, std::string_view reference) {
     if (reference.starts_with('/')) return Assets::LoadBuiltin(type, reference.substr(1));
     return ResourcesManager::Instance().FindReference(type, reference);

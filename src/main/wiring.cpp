@@ -4,6 +4,7 @@
 
 #include "account/register.h"
 #include "app/start/register.h"
+#include "assets/check/asset_check.h"
 #include "assets/resources_manager.h"
 #include "configs/register.h"
 #include "economy/register.h"
@@ -75,6 +76,7 @@ void WireGame() {
   RegisterFramework();
   RegisterNetwork();
   RegisterAssets();
+  RegisterAssetCheck();
   RegisterUi();
   RegisterConfigs();
   RegisterAnalytics();

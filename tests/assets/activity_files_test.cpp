@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "assets/asset_utils.h"
+#include "assets/core/asset_utils.h"
 #include "assets/packed_test.h"
 #include "engine/core/files.h"
 #include "framework/settings/configuration_controller.h"

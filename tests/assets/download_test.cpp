@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 #include <openssl/evp.h>
 
-#include "assets/asset_utils.h"
+#include "assets/core/asset_utils.h"
 #include "assets/downloads/download_manager.h"
-#include "assets/downloads/dynamic_download_manager.h"
 #include "assets/dynamic/custom_download_subsystem.h"
+#include "assets/dynamic/dynamic_download_manager.h"
 #include "assets/dynamic/new_deco_asset_manager.h"
 #include "assets/dynamic/online_img_manager.h"
 #include "assets/hotfix_manager.h"

@@ -4,8 +4,8 @@
 
 #include <functional>
 
+#include "assets/asset_bundle_async_loader.h"
 #include "assets/encrypt_decrypt.h"
-#include "assets/loading/asset_bundle_async_loader.h"
 #include "engine/assets/bundle.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/image.h"

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
-#include "assets/asset_utils.h"
+#include "assets/core/asset_utils.h"
 #include "engine/core/files.h"
 #include "framework/events/sdk_events.h"
 #include "framework/settings/configuration_controller.h"

@@ -9,7 +9,7 @@
 
 #include "app/loading/loading_controller.h"
 #include "app/scenes/scene_fsm.h"
-#include "assets/asset_utils.h"
+#include "assets/core/asset_utils.h"
 #include "assets/resources_manager.h"
 #include "assets/version/version_manager.h"
 #include "configs/global_config_manager.h"

@@ -6,7 +6,7 @@
 
 #include "app/guide/guide_sub_system.h"
 #include "app/scenes/scene_fsm.h"
-#include "assets/downloads/dynamic_download_manager.h"
+#include "assets/dynamic/dynamic_download_manager.h"
 #include "engine/core/numbers.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "assets/path_manager.h"
+#include "assets/core/path_manager.h"
 #include "assets/resources_manager.h"
 #include "assets/version/version_manager.h"
 #include "configs/table_config_manage.h"

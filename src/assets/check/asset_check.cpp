@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "assets/asset_utils.h"
+#include "assets/core/asset_utils.h"
+#include "assets/core/plain_request.h"
 #include "assets/downloads/download_manager.h"
-#include "assets/downloads/plain_request.h"
 #include "assets/resources_manager.h"
 #include "assets/version/version_manager.h"
 #include "engine/assets/bundle.h"
@@ -201,5 +201,7 @@ void AssetCheck::CheckObjects(Bundle& bundle) {
     }
   }
 }
+
+void RegisterAssetCheck() { RegisterComponents<AssetCheck, EnterAssetCheck>(); }
 
 }  // namespace velmora

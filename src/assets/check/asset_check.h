@@ -67,4 +67,7 @@ class AssetCheck : public Component {
   VersionInfoPtr _remoteVersion;
 };
 
+// Makes the two components known to the layouts.
+void RegisterAssetCheck();
+
 }  // namespace velmora

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "assets/asset_utils.h"
+#include "assets/core/asset_utils.h"
+#include "assets/core/plain_request.h"
 #include "assets/downloads/download_manager.h"
-#include "assets/downloads/plain_request.h"
 #include "engine/assets/bundle.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"

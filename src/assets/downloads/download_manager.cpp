@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "assets/asset_utils.h"
+#include "assets/core/asset_utils.h"
+#include "assets/core/plain_request.h"
 #include "assets/downloads/break_point_downloader.h"
-#include "assets/downloads/plain_request.h"
 #include "assets/version/bundle_copy.h"
 #include "engine/core/frame_notes.h"
 #include "engine/core/log.h"

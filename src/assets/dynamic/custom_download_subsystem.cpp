@@ -1,6 +1,6 @@
 #include "assets/dynamic/custom_download_subsystem.h"
 
-#include "assets/downloads/plain_request.h"
+#include "assets/core/plain_request.h"
 #include "framework/core/debug_util.h"
 
 namespace velmora {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "assets/path_manager.h"
+#include "assets/core/path_manager.h"
 
 namespace velmora::GlobalData {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "assets/asset_utils.h"
+#include "assets/core/asset_utils.h"
 #include "assets/downloads/download_manager.h"
 #include "assets/dynamic/custom_download_subsystem.h"
 #include "assets/dynamic/global_data.h"

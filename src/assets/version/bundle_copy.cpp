@@ -4,7 +4,7 @@
 #include <set>
 #include <system_error>
 
-#include "assets/asset_utils.h"
+#include "assets/core/asset_utils.h"
 #include "engine/core/faults.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"

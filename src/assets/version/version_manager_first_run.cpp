@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <unordered_set>
 
-#include "assets/asset_utils.h"
+#include "assets/core/asset_utils.h"
 #include "assets/version/bundle_copy.h"
 #include "assets/version/version_manager.h"
 #include "engine/core/faults.h"

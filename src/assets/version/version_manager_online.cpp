@@ -1,4 +1,4 @@
-#include "assets/downloads/plain_request.h"
+#include "assets/core/plain_request.h"
 #include "assets/version/version_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/numbers.h"

@@ -1,7 +1,7 @@
 #include "modes/asmr/register.h"
 
 #include "app/modes.h"
-#include "assets/downloads/dynamic_download_manager.h"
+#include "assets/dynamic/dynamic_download_manager.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/component_class.h"
 #include "framework/core/coroutine_manager.h"

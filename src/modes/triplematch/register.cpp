@@ -3,7 +3,7 @@
 #include "app/hubs.h"
 #include "app/modes.h"
 #include "app/ports.h"
-#include "assets/downloads/dynamic_download_manager.h"
+#include "assets/dynamic/dynamic_download_manager.h"
 #include "engine/timing/time.h"
 #include "home/rooms/room_manager.h"
 #include "modes/triplematch/activities/framework/activity_registry.h"

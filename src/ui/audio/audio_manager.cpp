@@ -1,6 +1,6 @@
 #include "ui/audio/audio_manager.h"
 
-#include "assets/path_manager.h"
+#include "assets/core/path_manager.h"
 #include "assets/resources_manager.h"
 #include "configs/global_config_manager.h"
 #include "engine/core/log.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "assets/downloads/dynamic_download_manager.h"
+#include "assets/dynamic/dynamic_download_manager.h"
 #include "configs/core/table.h"
 #include "engine/core/ref.h"
 #include "engine/routines/routine.h"

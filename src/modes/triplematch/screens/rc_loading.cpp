@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "assets/downloads/dynamic_download_manager.h"
+#include "assets/dynamic/dynamic_download_manager.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/text.h"
 #include "engine/data/format.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/downloads/dynamic_download_manager.h"
+#include "assets/dynamic/dynamic_download_manager.h"
 #include "framework/core/singleton.h"
 #include "modes/triplematch/core/config/tmatch_config.h"
 #include "modes/triplematch/core/fsm/rc_fsm.h"

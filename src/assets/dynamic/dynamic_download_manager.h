@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "assets/core/path_manager.h"
 #include "assets/downloads/download_utils.h"
-#include "assets/path_manager.h"
 #include "framework/core/manager.h"
 
 namespace velmora {

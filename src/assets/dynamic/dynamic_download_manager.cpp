@@ -1,4 +1,4 @@
-#include "assets/downloads/dynamic_download_manager.h"
+#include "assets/dynamic/dynamic_download_manager.h"
 
 #include <algorithm>
 

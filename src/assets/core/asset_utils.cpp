@@ -1,4 +1,4 @@
-#include "assets/asset_utils.h"
+#include "assets/core/asset_utils.h"
 
 #include <fcntl.h>
 #include <openssl/evp.h>

@@ -1,4 +1,4 @@
-#include "assets/path_manager.h"
+#include "assets/core/path_manager.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "assets/downloads/plain_request.h"
+#include "assets/core/plain_request.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "assets/loading/asset_bundle_async_loader.h"
+#include "assets/asset_bundle_async_loader.h"
 
 #include <future>
 
