@@ -3,7 +3,6 @@
 #include <optional>
 #include <string_view>
 
-#include "economy/wallet/res_data.h"
 #include "engine/core/wiring.h"
 #include "engine/scene/component.h"
 
@@ -12,6 +11,7 @@ namespace velmora {
 
 class LocalizeTextMeshProUGUI;
 class UIWindow;
+enum class ResourceId;
 
 // The lobby's views, numbered as the profile's `lastuitype`.
 enum class LobbyView { None, Home, Theme, Room, SMHome, TMHome };
@@ -138,28 +138,6 @@ struct CollectRoomGuidesPort {
   virtual void FinishGuide(int rowId) {}
 };
 inline Port<CollectRoomGuidesPort> collectRoomGuides{"CollectRoomGuides"};
-
-// The golden-tile collection, and its widget in the lobby's top bar.
-struct GoldenTilesPort {
-  struct Step {
-    int goal = 0;
-    ResData reward;
-  };
-
-  virtual ~GoldenTilesPort() = default;
-  virtual bool IsOpen() const { return false; }
-  virtual int GoldNum() const { return 0; }
-  virtual std::optional<Step> CurrentStep() const { return std::nullopt; }
-  // Moves on to the next step, and has the widget show it.
-  virtual void NextReward() {}
-
-  // It carries the widget's Animator. Empty while there is no top bar.
-  virtual Ref<Node> Widget() const { return nullptr; }
-  virtual void InitMoney(int value) {}
-  virtual void MoneyAnim(int added, float seconds) {}
-  virtual void SetGetRewardAction(Action<> claim) {}
-};
-inline Port<GoldenTilesPort> goldenTiles{"GoldenTiles"};
 
 // How a screw level was left.
 enum class EGameBackToHomeType { None, FromSetting, FromVictory };

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/backhome/back_home_control.h"
+#include "app/backhome/ports.h"
 #include "app/home_popups.h"
 #include "app/ports.h"
 #include "app/scenes/scene_fsm.h"

@@ -2,6 +2,7 @@
 
 #include "app/backhome/back_home_control.h"
 #include "app/backhome/flight_parts.h"
+#include "app/backhome/ports.h"
 #include "app/ports.h"
 #include "engine/animation/animator.h"
 #include "framework/utils/common_utils.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/backhome/back_home_control.h"
+#include "app/backhome/ports.h"
 #include "app/ports.h"
 #include "app/scenes/scene_fsm.h"
 #include "configs/global_config_manager.h"

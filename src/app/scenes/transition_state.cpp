@@ -1,4 +1,5 @@
 #include "app/backhome/back_home_control.h"
+#include "app/backhome/ports.h"
 #include "app/guide/guide_sub_system.h"
 #include "app/modes.h"
 #include "app/ports.h"

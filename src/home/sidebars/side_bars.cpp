@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/backhome/ports.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/arrange/line_layout.h"
 #include "engine/canvas/button.h"

@@ -1,5 +1,6 @@
 #include "liveops/daily/register.h"
 
+#include "app/backhome/ports.h"
 #include "app/home_popups.h"
 #include "app/ports.h"
 #include "configs/core/ports.h"
