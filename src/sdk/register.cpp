@@ -2,7 +2,7 @@
 
 #include "app/hubs.h"
 #include "app/scene_port.h"
-#include "economy/ports.h"
+#include "economy/wallet/ports.h"
 #include "framework/services/ports.h"
 #include "network/ports.h"
 #include "platform/desktop/system_screens.h"

@@ -1,7 +1,7 @@
 #include "network/analytics/game_bi_manager.h"
 
 #include "analytics/analytics_test.h"
-#include "economy/wallet/resource_id.h"
+#include "economy/core/resource_id.h"
 #include "network/analytics/ports.h"
 #include "network/ports.h"
 #include "proto/velmora_bi.pb.h"

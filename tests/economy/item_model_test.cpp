@@ -1,6 +1,6 @@
 #include "economy/economy_test.h"
-#include "economy/fx/ui_currency_exchange.h"
 #include "economy/fx/ui_item_energy.h"
+#include "economy/items/ui_currency_exchange.h"
 #include "engine/canvas/text.h"
 #include "framework/services/account_ports.h"
 #include "modes/triplematch/screens/level/buy_windows.h"

@@ -1,8 +1,8 @@
 #include "economy/economy_test.h"
 #include "economy/items/game_config_manager.h"
+#include "economy/items/item_sprites.h"
 #include "economy/items/store_config_manager.h"
 #include "economy/rewards/common_rewards.h"
-#include "economy/utils/item_sprites.h"
 #include "framework/events/game_events.h"
 #include "ui/localization/localization_manager.h"
 

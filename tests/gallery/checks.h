@@ -21,10 +21,10 @@
 #ifdef VELMORA_DEV
 #include "debug/inspector/mem_inspector.h"
 #endif
+#include "economy/core/resource_id.h"
 #include "economy/items/item_auto_claim_model.h"
 #include "economy/items/item_model.h"
 #include "economy/wallet/res_data.h"
-#include "economy/wallet/resource_id.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/canvas/graphic.h"

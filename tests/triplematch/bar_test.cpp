@@ -10,8 +10,8 @@
 #include <string>
 
 #include "drive/tm_play.h"
+#include "economy/core/resource_id.h"
 #include "economy/items/item_model.h"
-#include "economy/wallet/resource_id.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/canvas.h"
 #include "engine/core/frame_notes.h"

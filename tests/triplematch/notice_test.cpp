@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "economy/items/item_model.h"
-#include "economy/utils/item_sprites.h"
+#include "economy/items/item_sprites.h"
 #include "engine/canvas/image.h"
 #include "engine/scene/rect_transform.h"
 #include "modes/triplematch/core/windows/rc_item_view.h"

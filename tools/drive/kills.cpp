@@ -15,7 +15,7 @@
 
 #include "app/scenes/scene_fsm.h"
 #include "drive/monkey.h"
-#include "economy/wallet/resource_id.h"
+#include "economy/core/resource_id.h"
 #include "engine/core/faults.h"
 #include "engine/core/random.h"
 #include "engine/core/strings.h"

@@ -7,7 +7,7 @@
 #include "app/scene_port.h"
 #include "economy/energy/energy_model.h"
 #include "economy/fx/res_fly_func.h"
-#include "economy/ports.h"
+#include "economy/wallet/ports.h"
 #include "framework/core/coroutine_manager.h"
 #include "framework/events/event_enum.h"
 #include "framework/events/game_events.h"

@@ -4,7 +4,7 @@
 #include "app/ports.h"
 #include "configs/global_config_manager.h"
 #include "economy/energy/energy_model.h"
-#include "economy/ports.h"
+#include "economy/wallet/ports.h"
 #include "economy/wallet/user_data.h"
 #include "engine/timing/clock.h"
 #include "framework/utils/common_utils.h"

@@ -8,7 +8,7 @@
 #include "assets/downloads/download_manager.h"
 #include "assets/resources_manager.h"
 #include "economy/energy/energy_model.h"
-#include "economy/ports.h"
+#include "economy/wallet/ports.h"
 #include "engine/render/camera.h"
 #include "engine/tweens/tween.h"
 #include "framework/core/coroutine_manager.h"

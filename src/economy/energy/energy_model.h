@@ -5,19 +5,14 @@
 
 namespace velmora {
 
-// Spends the price in that currency and opens the reward window, which fills the lives and later calls back. False,
-// with nothing done, when they are full or the currency is short.
-bool BuyLivesRefill(Lives& lives, ResourceId life, ResourceId currency, int price, ItemChangeReason reason,
-                    Action<> finishCall);
-// The lives that the next rewarded ad of that placement gives: its first reward, if that is a life.
-int LivesOfAd(std::string_view placement, ResourceId life);
-
 // The tile game's lives, and what a refill costs.
 class EnergyModel : public Manager<EnergyModel>, public Lives {
  public:
   // What a player who has never paid pays for the first refill of a day, as a share of the price.
   static constexpr float discout = 0.1f;
 
+  // These three are defined with the refill itself (rewards/lives_refill.cpp), which stands on the wallet and the
+  // reward window.
   int BuyEnergyCoin() const;
   // Spends the coins and opens the reward window, which adds the lives and later calls back. False, with nothing done,
   // when lives are full or coins short.

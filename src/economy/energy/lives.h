@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "economy/wallet/resource_id.h"
+#include "economy/core/resource_id.h"
 #include "network/analytics/game_bi_manager.h"
 
 namespace velmora {

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "economy/core/resource_id.h"
 #include "economy/fx/effect_fly.h"
-#include "economy/wallet/resource_id.h"
 #include "framework/core/manager.h"
 #include "ui/triplematch/ui_window_for_rc_only.h"
 

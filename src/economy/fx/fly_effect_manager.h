@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "economy/core/resource_id.h"
 #include "economy/items/item_config.h"
-#include "economy/wallet/resource_id.h"
 #include "framework/core/manager.h"
 
 namespace velmora {

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "economy/fx/fly_effect_manager.h"
-#include "economy/utils/item_sprites.h"
+#include "economy/items/item_sprites.h"
 #include "engine/canvas/image.h"
 #include "engine/scene/rect_transform.h"
 #include "framework/core/debug_util.h"

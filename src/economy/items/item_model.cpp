@@ -4,9 +4,9 @@
 #include <climits>
 #include <utility>
 
-#include "economy/fx/ui_currency_exchange.h"
 #include "economy/items/game_config_manager.h"
-#include "economy/utils/common_utils3.h"
+#include "economy/items/item_sprites.h"
+#include "economy/items/ui_currency_exchange.h"
 #include "engine/timing/clock.h"
 #include "engine/timing/time.h"
 #include "framework/core/debug_util.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "economy/core/resource_id.h"
 #include "economy/items/item_config.h"
-#include "economy/wallet/resource_id.h"
 #include "engine/render/sprite.h"
 #include "framework/core/manager.h"
 #include "network/analytics/game_bi_manager.h"

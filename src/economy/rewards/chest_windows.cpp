@@ -2,8 +2,8 @@
 
 #include "assets/resources_manager.h"
 #include "configs/m3_config_manager.h"
-#include "economy/ports.h"
 #include "economy/rewards/reward_item.h"
+#include "economy/wallet/ports.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/image.h"
 #include "framework/events/game_events.h"

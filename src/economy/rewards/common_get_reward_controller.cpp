@@ -2,8 +2,8 @@
 
 #include "assets/resources_manager.h"
 #include "configs/ad_const_define.h"
-#include "economy/ports.h"
 #include "economy/rewards/reward_item.h"
+#include "economy/wallet/ports.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/arrange/grid_layout.h"
 #include "engine/canvas/button.h"

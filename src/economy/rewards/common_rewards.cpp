@@ -2,7 +2,7 @@
 
 #include "app/modes.h"
 #include "economy/energy/energy_model.h"
-#include "economy/ports.h"
+#include "economy/wallet/ports.h"
 #include "economy/wallet/user_data.h"
 #include "framework/utils/time_utils.h"
 

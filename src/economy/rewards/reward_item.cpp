@@ -2,7 +2,7 @@
 
 #include "assets/resources_manager.h"
 #include "configs/m3_config_manager.h"
-#include "economy/atlases.h"
+#include "economy/core/atlases.h"
 #include "economy/items/item_model.h"
 #include "economy/utils/time_texts.h"
 #include "economy/wallet/user_data.h"

@@ -4,7 +4,7 @@
 // and rewards. CommonUtils is the base layer's, which cannot know them, and some of its names are brought in here, so
 // that a 3D file reaches both through one namespace.
 
-#include "economy/utils/item_sprites.h"
+#include "economy/items/item_sprites.h"
 #include "economy/utils/scene_helpers.h"
 #include "economy/utils/time_texts.h"
 #include "economy/utils/value_helpers.h"

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "economy/core/resource_id.h"
 #include "economy/items/item_config.h"
-#include "economy/wallet/resource_id.h"
 #include "engine/data/json.h"
 #include "framework/utils/random_picks.h"
 #include "framework/utils/string_utils.h"

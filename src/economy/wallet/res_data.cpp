@@ -1,8 +1,8 @@
 #include "economy/wallet/res_data.h"
 
 #include "assets/resources_manager.h"
-#include "economy/atlases.h"
-#include "economy/ports.h"
+#include "economy/core/atlases.h"
+#include "economy/wallet/ports.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/strings.h"
 #include "engine/data/format.h"

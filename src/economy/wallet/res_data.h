@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "economy/wallet/resource_id.h"
+#include "economy/core/resource_id.h"
 #include "engine/render/sprite.h"
 
 namespace velmora {

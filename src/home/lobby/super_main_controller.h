@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "economy/wallet/resource_id.h"
+#include "economy/core/resource_id.h"
 #include "engine/scene/component.h"
 
 namespace velmora {

@@ -3,7 +3,7 @@
 #include "app/hubs.h"
 #include "app/ports.h"
 #include "configs/core/ports.h"
-#include "economy/ports.h"
+#include "economy/wallet/ports.h"
 #include "home/rooms/room_manager.h"
 #include "home/rooms/room_time_line_manager.h"
 #include "home/rooms/view/home_view_config.h"

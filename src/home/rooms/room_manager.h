@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "economy/wallet/resource_id.h"
+#include "economy/core/resource_id.h"
 #include "framework/core/sub_system.h"
 #include "home/rooms/room.h"
 

@@ -5,7 +5,7 @@
 #include "app/ports.h"
 #include "configs/core/ports.h"
 #include "configs/m3_config_manager.h"
-#include "economy/ports.h"
+#include "economy/wallet/ports.h"
 #include "game/tile/progress/ports.h"
 #include "home/lobby/ports.h"
 #include "home/rooms/ports.h"

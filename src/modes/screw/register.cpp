@@ -10,7 +10,7 @@
 #include "assets/atlas_materials.h"
 #include "assets/resources_manager.h"
 #include "configs/table_checks.h"
-#include "economy/ports.h"
+#include "economy/wallet/ports.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component_class.h"
 #include "framework/core/debug_util.h"

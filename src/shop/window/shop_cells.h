@@ -3,7 +3,7 @@
 #include <string>
 
 #include "configs/rows/global_rows.h"
-#include "economy/wallet/resource_id.h"
+#include "economy/core/resource_id.h"
 #include "engine/scene/component.h"
 #include "shop/core/ports.h"
 #include "shop/window/shop_window_traits.h"

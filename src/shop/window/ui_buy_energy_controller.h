@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "economy/wallet/resource_id.h"
+#include "economy/core/resource_id.h"
 #include "network/analytics/game_bi_manager.h"
 #include "ui/windows/ui_window.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "configs/config_const.h"
-#include "economy/wallet/resource_id.h"
+#include "economy/core/resource_id.h"
 #include "home/rooms/room_manager.h"
 
 namespace velmora::pack {

@@ -1,7 +1,7 @@
 #include "game/tile/progress/register.h"
 
 #include "configs/core/ports.h"
-#include "economy/ports.h"
+#include "economy/wallet/ports.h"
 #include "framework/services/ports.h"
 #include "game/tile/core/global_ab_test.h"
 #include "game/tile/progress/collection_model.h"

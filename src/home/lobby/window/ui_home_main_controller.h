@@ -3,7 +3,7 @@
 #include <array>
 #include <map>
 
-#include "economy/wallet/resource_id.h"
+#include "economy/core/resource_id.h"
 #include "engine/core/ordered_map.h"
 #include "home/lobby/lobby_kinds.h"
 #include "home/lobby/super_main_controller.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "economy/wallet/resource_id.h"
+#include "economy/core/resource_id.h"
 #include "engine/scene/component.h"
 #include "engine/tweens/tween.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "economy/wallet/resource_id.h"
+#include "economy/core/resource_id.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/controls/slider.h"

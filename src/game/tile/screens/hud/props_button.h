@@ -2,7 +2,7 @@
 
 #include "configs/core/table.h"
 #include "configs/rows/global_rows.h"
-#include "economy/wallet/resource_id.h"
+#include "economy/core/resource_id.h"
 #include "engine/scene/component.h"
 #include "engine/tweens/tween.h"
 #include "framework/events/game_events.h"

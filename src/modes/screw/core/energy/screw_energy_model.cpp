@@ -1,7 +1,7 @@
 #include "modes/screw/core/energy/screw_energy_model.h"
 
 #include "configs/ad_const_define.h"
-#include "economy/energy/energy_model.h"
+#include "economy/rewards/lives_refill.h"
 #include "modes/screw/core/configs/screw_global_config.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "storage/records/storage_sm_home.h"

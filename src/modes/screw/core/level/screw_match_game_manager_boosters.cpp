@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "economy/wallet/resource_id.h"
+#include "economy/core/resource_id.h"
 #include "engine/animation/animator.h"
 #include "engine/input/collider_2d.h"
 #include "engine/render/particles/particle_system.h"

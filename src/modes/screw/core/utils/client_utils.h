@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "economy/wallet/resource_id.h"
+#include "economy/core/resource_id.h"
 #include "engine/core/callback.h"
 #include "engine/core/math.h"
 #include "engine/data/enum_names.h"

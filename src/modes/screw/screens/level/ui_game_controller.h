@@ -4,7 +4,7 @@
 #include <map>
 #include <optional>
 
-#include "economy/wallet/resource_id.h"
+#include "economy/core/resource_id.h"
 #include "engine/tweens/tween.h"
 #include "framework/events/game_events.h"
 #include "modes/screw/core/framework/timer.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "economy/wallet/resource_id.h"
+#include "economy/core/resource_id.h"
 #include "engine/core/ordered_map.h"
 #include "engine/tweens/tween.h"
 #include "ui/windows/ui_window.h"

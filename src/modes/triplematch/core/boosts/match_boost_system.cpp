@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "economy/core/resource_id.h"
 #include "economy/items/item_model.h"
-#include "economy/wallet/resource_id.h"
 #include "modes/triplematch/core/collector/rc_co_system.h"
 #include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/events.h"

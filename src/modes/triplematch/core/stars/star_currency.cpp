@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "economy/core/resource_id.h"
 #include "economy/fx/res_fly_func.h"
 #include "economy/items/item_model.h"
-#include "economy/wallet/resource_id.h"
 #include "modes/triplematch/core/config/tmatch_config.h"
 #include "modes/triplematch/core/screens_port.h"
 

@@ -8,8 +8,8 @@
 
 #include "assets/resources_manager.h"
 #include "economy/fx/res_bar.h"
+#include "economy/items/item_sprites.h"
 #include "economy/profile/player_info.h"
-#include "economy/utils/item_sprites.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/arrange/line_layout.h"
 #include "engine/canvas/canvas.h"

@@ -8,7 +8,7 @@
 #include "assets/resources_manager.h"
 #include "economy/fx/res_fly_func.h"
 #include "economy/items/item_model.h"
-#include "economy/utils/item_sprites.h"
+#include "economy/items/item_sprites.h"
 #include "engine/canvas/arrange/content_size_fitter.h"
 #include "engine/canvas/arrange/grid_layout.h"
 #include "engine/canvas/arrange/layout_controller.h"

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "assets/resources_manager.h"
-#include "economy/utils/item_sprites.h"
+#include "economy/items/item_sprites.h"
 #include "engine/canvas/image.h"
 #include "engine/layout/layout.h"
 #include "ui/localization/localize_text.h"

@@ -7,7 +7,7 @@
 #include "economy/fx/res_fly_func.h"
 #include "economy/items/game_config_manager.h"
 #include "economy/items/item_model.h"
-#include "economy/utils/item_sprites.h"
+#include "economy/items/item_sprites.h"
 #include "economy/utils/time_texts.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"

@@ -1,7 +1,7 @@
 #include "modes/triplematch/meta/weekly/weekly_views.h"
 
 #include "economy/items/item_model.h"
-#include "economy/utils/item_sprites.h"
+#include "economy/items/item_sprites.h"
 #include "economy/utils/time_texts.h"
 #include "engine/canvas/controls/slider.h"
 #include "engine/canvas/image.h"

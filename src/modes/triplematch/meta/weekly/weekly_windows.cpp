@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "economy/items/item_model.h"
-#include "economy/utils/item_sprites.h"
+#include "economy/items/item_sprites.h"
 #include "economy/utils/time_texts.h"
 #include "engine/canvas/arrange/line_layout.h"
 #include "engine/canvas/image.h"

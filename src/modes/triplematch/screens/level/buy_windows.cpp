@@ -5,7 +5,7 @@
 #include "economy/fx/res_fly_func.h"
 #include "economy/items/item_auto_claim_model.h"
 #include "economy/items/item_model.h"
-#include "economy/utils/item_sprites.h"
+#include "economy/items/item_sprites.h"
 #include "economy/utils/time_texts.h"
 #include "economy/utils/value_helpers.h"
 #include "economy/wallet/res_data.h"

@@ -1,6 +1,6 @@
 #include "modes/triplematch/screens/level/collect_item_view.h"
 
-#include "economy/utils/item_sprites.h"
+#include "economy/items/item_sprites.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/assets.h"
 #include "engine/canvas/image.h"

@@ -6,7 +6,7 @@
 #include "assets/resources_manager.h"
 #include "assets/version/version_manager.h"
 #include "economy/items/item_model.h"
-#include "economy/utils/item_sprites.h"
+#include "economy/items/item_sprites.h"
 #include "economy/utils/scene_helpers.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/button.h"

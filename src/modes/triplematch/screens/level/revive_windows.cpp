@@ -2,7 +2,7 @@
 
 #include "economy/fx/res_fly_func.h"
 #include "economy/items/item_model.h"
-#include "economy/utils/item_sprites.h"
+#include "economy/items/item_sprites.h"
 #include "economy/wallet/res_data.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/image.h"

@@ -1,7 +1,7 @@
-#include "economy/utils/item_sprites.h"
+#include "economy/items/item_sprites.h"
 
 #include "assets/resources_manager.h"
-#include "economy/atlases.h"
+#include "economy/core/atlases.h"
 #include "economy/items/item_model.h"
 #include "engine/canvas/image.h"
 

@@ -1,4 +1,4 @@
-#include "economy/fx/ui_currency_exchange.h"
+#include "economy/items/ui_currency_exchange.h"
 
 #include "app/modes.h"
 #include "economy/items/item_model.h"
