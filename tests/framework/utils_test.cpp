@@ -99,9 +99,27 @@ TEST(Days, AMomentIsShownWithTheOffsetThatTheMachinesZoneHadThen) {
 }
 
 TEST(Days, EndAtEachMultipleOfADaysSeconds) {
-  EXPECT_TRUE(CommonUtils::IsNewDay(86399, 86400));
-  EXPECT_FALSE(CommonUtils::IsNewDay(86400, 86399));
-  EXPECT_FALSE(CommonUtils::IsNewDay(0, 86399));
+  // Seconds of 2 January 2027, 00:00:00 and 23:59:59 on the clock that they were read from.
+  constexpr uint64_t kMidnight = 1'798'848'000;
+  constexpr uint64_t kLastSecond = kMidnight + 86'399;
+  const struct {
+    uint64_t before, now;
+    bool newDay;
+  } cases[] = {
+      {86399, 86400, true},
+      {86400, 86399, false},
+      {0, 86399, false},
+      {kMidnight, kMidnight, false},
+      {kMidnight, kLastSecond, false},
+      {kLastSecond, kLastSecond + 1, true},
+      {kMidnight - 1, kLastSecond, true},
+      {kMidnight, kMidnight + 9 * 86'400, true},
+      {kLastSecond + 1, kMidnight, false},
+  };
+  for (const auto& [before, now, newDay] : cases)
+    EXPECT_EQ(CommonUtils::IsNewDay(before, now), newDay) << before << " " << now;
+  const std::pair<int64_t, int> days[] = {{0, 0}, {86399, 0}, {86400, 1}, {kMidnight, 20820}, {kLastSecond, 20820}};
+  for (const auto& [seconds, day] : days) EXPECT_EQ(TimeUtils::GetDayBySeconds(seconds), day) << seconds;
   EXPECT_EQ(CommonUtils::GetRemainingTimeToZeroClock(86400), 86400);
   EXPECT_EQ(TimeUtils::GetDayInterval(3 * 86400, 86399), 3);
 }

@@ -37,8 +37,6 @@ std::string DaysAndHours(const Duration& time) {
 
 }  // namespace
 
-uint64_t GetDayBySeconds(uint64_t seconds) { return seconds / kSecondsPerDay; }
-
 int GetTotalDays(uint64_t milliseconds) { return static_cast<int>(milliseconds / OneDayMillSecond); }
 
 bool IsDayAfter(uint64_t time) { return TimeUtils::ServerMilliseconds() / OneDayMillSecond > time / OneDayMillSecond; }

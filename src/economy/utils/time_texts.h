@@ -14,7 +14,6 @@ inline constexpr int OneHourMillSecond = 3'600'000;
 using CommonUtils::ConvertDateTimeToTimeStamp;
 using CommonUtils::ConvertFromUnixTimestamp;
 
-uint64_t GetDayBySeconds(uint64_t seconds);
 int GetTotalDays(uint64_t milliseconds);
 // Whether the server's date is a later one.
 bool IsDayAfter(uint64_t time);

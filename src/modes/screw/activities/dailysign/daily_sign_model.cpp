@@ -12,6 +12,7 @@
 #include "engine/scene/component_class.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
+#include "framework/utils/common_time.h"
 #include "framework/utils/time_utils.h"
 #include "modes/screw/activities/adwheel/sm_ad_wheel_reward_model.h"
 #include "modes/screw/activities/dailysign/daily_sign_window.h"
@@ -66,10 +67,6 @@ StorageSMDailySign& DailySignModel::Record() { return StorageManager::GetStorage
 
 uint64_t DailySignModel::Now() { return TimeUtils::ServerLocalSeconds(); }
 
-bool DailySignModel::IsNewDay(uint64_t before, uint64_t now) {
-  return before < now && before / DaySeconds != now / DaySeconds;
-}
-
 void DailySignModel::Init() {
   // A run is set up while its bus hears the listeners below; a later run's bus has none of them.
   if (!_listening.Empty()) return;
@@ -90,7 +87,7 @@ void DailySignModel::Init() {
 void DailySignModel::Refresh() {
   const StorageSMDailySign& record = Record();
   const int claimed = record.ClaimDay();
-  const bool newDay = IsNewDay(record.LastClaimTime(), Now());
+  const bool newDay = CommonUtils::IsNewDay(record.LastClaimTime(), Now());
   _bonusStates.clear();
   for (const auto& row : _datas) {
     BonusState state = BonusState::Locked;
@@ -114,7 +111,7 @@ void DailySignModel::Reset() {
 
 void DailySignModel::UpdateData() {
   if (_listening.Empty()) return;
-  if (IsNewDay(_curLoginTime, Now())) {
+  if (CommonUtils::IsNewDay(_curLoginTime, Now())) {
     Log::Info("DailySign-------跨天-------");
     Reset();
   }

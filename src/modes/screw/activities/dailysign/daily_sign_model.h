@@ -103,7 +103,6 @@ class DailySignModel : public Singleton<DailySignModel> {
 
  private:
   static StorageSMDailySign& Record();
-  static bool IsNewDay(uint64_t before, uint64_t now);
   void Refresh();
   void Reset();
   std::optional<int> UnlockLevel() const;
