@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "configs/table.h"
+#include "configs/core/table.h"
 #include "engine/core/wiring.h"
 #include "modes/asmr/configs/asmr_rows.h"
 
