@@ -5,10 +5,12 @@
 #include <regex>
 #include <string>
 
+#include "app/scenes/scene_fsm.h"
 #include "drive/ads.h"
 #include "drive/driver.h"
 #include "drive/screw_play.h"
 #include "drive/shopping.h"
+#include "drive/tile_play.h"
 #include "drive/tm_lobby.h"
 #include "drive/tm_play.h"
 #include "economy/energy/energy_model.h"
@@ -22,6 +24,8 @@
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/meta/rewards/rc_get_reward.h"
+#include "shop/core/shop_model.h"
+#include "shop/core/shop_rows.h"
 #include "shop/window/ui_buy_energy_controller.h"
 #include "storage/records/storage_home.h"
 #include "storage/records/storage_screw_match.h"
@@ -104,6 +108,64 @@ void CloseScrewShop(Driver& game) {
 }
 
 std::string Coins(ResourceId id) { return std::to_string(Held(id)); }
+
+// Into screw level 40, past the level from which its failure window offers the revive gift, and lost there.
+void LoseScrewLevel40(Driver& game, int coins, const std::vector<ResourceId>& oneOfEach = {}) {
+  constexpr int kLevel = 40;
+  game.EnterLobby();
+  for (const ResourceId booster : oneOfEach) UserData::Instance().SetRes(booster, 1, {});
+  LevelGroupSystem::Instance().DebugJumpLevel(12);
+  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(kLevel - 1);
+  game.Wait(1.5);
+  game.Tap("Middle/SM");
+  game.WaitUntil("the screw home", [&] { return game.CanTap("SMMainGroup/BottomGroup/PlayButton"); });
+  game.Tap("SMMainGroup/BottomGroup/PlayButton");
+  game.WaitUntil("the level", [] { return PlayingScrewLevel() == kLevel; });
+  PastScrewNotices(game);
+  UserData::Instance().SetRes(ResourceId::SMCoin, coins, {});
+  ASSERT_TRUE(LoseScrewLevel(game));
+  game.WaitFor("UIGameFail/Root/Buttons/UIBtn_GiveUp");
+  game.Wait(1);
+}
+
+// The count at the head of the screw failure window's strip of currencies: its coins.
+std::string ScrewFailureStripCount(const Driver& game) {
+  return game.TextOf("UIGameFail/Root/UIItem_ResourceGroup/UILayout_Resource/UIItem_Resource/UITxt_Count");
+}
+
+// Each booster button of a level's bar shows what the wallet holds of its booster.
+struct BoosterButton {
+  std::string_view path;
+  ResourceId booster;
+};
+
+void ExpectBoosterCounts(const Driver& game, std::initializer_list<BoosterButton> buttons) {
+  for (const BoosterButton& button : buttons) EXPECT_EQ(game.TextOf(button.path), Coins(button.booster)) << button.path;
+}
+
+void ExpectScrewBoosterCounts(const Driver& game) {
+  ExpectBoosterCounts(game, {{"ItemBar/UIBtn_AddEmptyHole/Count/Text", ResourceId::AddEmptyHole},
+                             {"ItemBar/UIBtn_Broken/Count/Text", ResourceId::Hammer},
+                             {"ItemBar/UIBtn_AddCanPlaceScrewBox/Count/Text", ResourceId::AddCanPlaceScrewBox}});
+}
+
+void ExpectTileBoosterCounts(const Driver& game) {
+  ExpectBoosterCounts(game, {{"PropsBackButton/CountTxt", ResourceId::Back},
+                             {"PropsMatchButton/CountTxt", ResourceId::SuperBack},
+                             {"PropsRereshButton/CountTxt", ResourceId::Shuffle},
+                             {"PropsAddSeatButton/CountTxt", ResourceId::AddSeat}});
+}
+
+// A tile level lost, with its revive window open.
+void LoseTileLevel(Driver& game, const std::vector<ResourceId>& oneOfEach = {}) {
+  DriveAds::WatchAllUnseen(game);
+  game.EnterLobby();
+  for (const ResourceId prop : oneOfEach) UserData::Instance().SetRes(prop, 1, {});
+  EnterLevel(game, 12);
+  LoseLevel(game);
+  game.WaitFor("UIRevive/ButtonPay");
+  game.Wait(1);
+}
 
 // The number that a 3D bar shows, without its separators.
 int Shown3D(const Driver& game, std::string_view bar) {
@@ -220,6 +282,171 @@ const Growth kGrowths[] = {
      [](Driver& game) {
        EXPECT_EQ(game.TextOf(std::string(kTileBars) + "CurrencyBarGroup0/Text"), Coins(ResourceId::Coin));
        EXPECT_TRUE(ShowsUnlimited(game, kTileBars)) << game.TextOf(std::string(kTileBars) + "CurrencyBarGroup1/Text");
+     }},
+    {"ScrewCoinsOfAVideoInTheFailureWindow",
+     [](Driver& game) {
+       LoseScrewLevel40(game, 500);
+       DriveAds::WaitForVideo(game);
+       game.Tap("UIGameFail/Root/Buttons/UIBtn_Watch");
+       DriveAds::WatchToTheEnd(game);
+       Claim(game);
+       ASSERT_GT(Held(ResourceId::SMCoin), 500);
+       game.Wait(2);
+     },
+     [](Driver& game) { EXPECT_EQ(ScrewFailureStripCount(game), Coins(ResourceId::SMCoin)); }},
+    {"ScrewCoinsOfTheReviveGiftInTheFailureWindow",
+     [](Driver& game) {
+       LoseScrewLevel40(game, 500);
+       game.Tap(game.WaitFor("UIGameFail/Root/GiftPar/Viewport/Content/ReviveGift/UIBtn_Buy"));
+       Pay(game);
+       Claim(game);
+       game.WaitFor("UIGameFail/Root/Buttons/UIBtn_FreePlay");
+       ASSERT_GT(Held(ResourceId::SMCoin), 500);
+       game.Wait(2);
+     },
+     [](Driver& game) { EXPECT_EQ(ScrewFailureStripCount(game), Coins(ResourceId::SMCoin)); }},
+    {"TileCoinsOfAVideoInTheReviveWindow",
+     [](Driver& game) {
+       LoseTileLevel(game);
+       UserData::Instance().SetRes(ResourceId::Coin, 0, {});
+       game.Tap("UIRevive/ButtonWatch", Driver::kPatience);
+       Claim(game);
+       ASSERT_GT(Held(ResourceId::Coin), 0);
+       game.Wait(2);
+     },
+     [](Driver& game) { EXPECT_EQ(game.TextOf("UICurrentCoins/Info/Text"), Coins(ResourceId::Coin)); }},
+    {"TileCoinsOfTheBundleBoughtInTheReviveWindow",
+     [](Driver& game) {
+       LoseTileLevel(game);
+       const int coins = Held(ResourceId::Coin);
+       game.Tap(game.WaitFor("UIRevive/Root/UIBg/PurchaseGroup/ButtonBuy"));
+       Pay(game);
+       Claim(game);
+       ASSERT_GT(Held(ResourceId::Coin), coins);
+       game.Wait(2);
+     },
+     [](Driver& game) { EXPECT_EQ(game.TextOf("UICurrentCoins/Info/Text"), Coins(ResourceId::Coin)); }},
+    // A free revive after the gift: the level goes on with what the gift gave on its booster bar.
+    {"ScrewBoostersOfTheReviveGiftAfterTheRevive",
+     [](Driver& game) {
+       LoseScrewLevel40(game, 500, {ResourceId::AddEmptyHole, ResourceId::Hammer, ResourceId::AddCanPlaceScrewBox});
+       const int hammers = Held(ResourceId::Hammer);
+       game.Tap(game.WaitFor("UIGameFail/Root/GiftPar/Viewport/Content/ReviveGift/UIBtn_Buy"));
+       Pay(game);
+       Claim(game);
+       game.Tap(game.WaitFor("UIGameFail/Root/Buttons/UIBtn_FreePlay"));
+       game.WaitForGone("UIGameFail");
+       ASSERT_GT(Held(ResourceId::Hammer), hammers);
+       game.Wait(2);
+     },
+     [](Driver& game) { ExpectScrewBoosterCounts(game); }},
+    {"TileBoostersOfTheReviveBundleAfterTheRevive",
+     [](Driver& game) {
+       LoseTileLevel(game, {ResourceId::Back, ResourceId::SuperBack, ResourceId::Shuffle, ResourceId::AddSeat});
+       game.Tap(game.WaitFor("UIRevive/Root/UIBg/PurchaseGroup/ButtonBuy"));
+       Pay(game);
+       Claim(game);
+       game.Tap("UIRevive/ButtonPay", Driver::kPatience);
+       game.WaitForGone("UIRevive");
+       game.Wait(1);
+       WaitForBoard(game);
+     },
+     [](Driver& game) { ExpectTileBoosterCounts(game); }},
+    // The bar shows over the level's next offer.
+    {"TMCashSpentOnARevive",
+     [](Driver& game) {
+       constexpr auto kOffer = "UISettlementInsufficientSpace/Root/Root2/layout2/BGL_ReplaceDiff/Button/PlayButton";
+       game.EnterLobby();
+       TMatchPlayer::MarkGiftOffersShown();
+       TMatchLobby::Enter(game, 12);
+       ItemModel::Instance().PayAndGet(RcModel::kTMCash, 3000);
+       TMatchLobby::StartALevel(game);
+       game.WaitUntil("the level in play", [] { return TMatchLobby::InLevelPlay(); });
+       TMatchPlayer::LoseLevel(game);
+       const int cash = ItemModel::Instance().GetNum(RcModel::kTMCash);
+       game.Tap(kOffer, 5);
+       game.WaitUntil("the revive", [&] { return ItemModel::Instance().GetNum(RcModel::kTMCash) < cash; });
+       game.WaitForGone("UISettlementInsufficientSpace");
+       TMatchPlayer::LoseLevel(game);
+       game.WaitFor(kOffer, 5);
+       game.Wait(2);
+     },
+     [](Driver& game) { EXPECT_EQ(Shown3D(game, "Left2"), ItemModel::Instance().GetNum(RcModel::kTMCash)); }},
+    {"ScrewCoinsSpentOnAReviveAtTheScrewHome",
+     [](Driver& game) {
+       LoseScrewLevel40(game, 5000);
+       game.Tap("UIGameFail/Root/Buttons/UIBtn_KeepPlay");
+       game.WaitUntil("the revive", [] { return Held(ResourceId::SMCoin) < 5000; });
+       game.Wait(1);
+       game.Tap(game.WaitFor("UIGame/Root/TopGroup/UIBtn_Setting"));
+       game.Tap(game.WaitFor("UIQuitGame/Root/UIBtn_Quit"));
+       // The weekly screws that the level gathered are shown once before the life it costs.
+       game.WaitUntil("the way home", [&] {
+         if (game.CanTap("UISettlementInterrupt/Root/Buttons/UIBtn_Quit"))
+           game.Tap("UISettlementInterrupt/Root/Buttons/UIBtn_Quit");
+         return PlayingScrewLevel() == 0;
+       });
+       // The home's popups may stand over its bar.
+       game.WaitUntil("the screw home", [&] {
+         return PlayingScrewLevel() == 0 && game.Sees(std::string(kScrewBars) + "CurrencyBarGroup0/Text");
+       });
+       game.Wait(3);
+     },
+     [](Driver& game) {
+       EXPECT_EQ(game.TextOf(std::string(kScrewBars) + "CurrencyBarGroup0/Text"), Coins(ResourceId::SMCoin));
+     }},
+    {"TileCoinsSpentOnAReviveAtTheHome",
+     [](Driver& game) {
+       LoseTileLevel(game);
+       const int coins = Held(ResourceId::Coin);
+       game.Tap("UIRevive/ButtonPay", Driver::kPatience);
+       game.WaitForGone("UIRevive");
+       ASSERT_LT(Held(ResourceId::Coin), coins);
+       game.Wait(1);
+       // Lost again and given up, so that nothing won flies to the bar.
+       LoseLevel(game);
+       game.Tap("UIRevive/GroupButton/ButtonClose", Driver::kPatience);
+       game.Tap("UIGameFailed/ExitButton", Driver::kPatience);
+       game.WaitUntil("the home", [] { return SceneFsm::Instance().IsInHome(); });
+       game.Wait(4);
+     },
+     [](Driver& game) {
+       EXPECT_EQ(game.TextOf(std::string(kTileBars) + "CurrencyBarGroup0/Text"), Coins(ResourceId::Coin));
+     }},
+    // Only the removal of ads comes back: the coins bought before are not paid again, and no bar counts them twice.
+    {"NothingConsumedComesBackOnARestore",
+     [](Driver& game) {
+       game.EnterLobby();
+       OpenShop(game);
+       TapBuyFirstCoins(game);
+       Pay(game);
+       Claim(game);
+       game.Tap("ButtonShowMore");
+       const Ref<Node> buyNoAds = game.WaitFor("=No Ads")->Parent()->Child("ButtonBuy");
+       // It lies below the bundles, and out of the view again at the list's end: slow, short drags stop on it.
+       for (int drag = 0; drag < 10 && game.PixelOf(buyNoAds).y > 1100; ++drag) game.Drag({384, 1100}, {384, 800}, 0.6);
+       game.Wait(0.5);
+       game.Tap(buyNoAds);
+       Pay(game);
+       game.WaitUntil("the ads to go", [] { return ShopRows::Record().GotNoAds(); });
+       game.Tap("UIShopMain/ButtonClose");
+       game.WaitForGone("UIShopMain");
+       game.Wait(4);
+       ShopRows::Record().SetGotNoAds(false);
+       const int coins = Held(ResourceId::Coin), keys = Held(ResourceId::Key), screwCoins = Held(ResourceId::SMCoin);
+
+       // The settings keep their restore button hidden: the restore is asked of the shop itself.
+       ShopModel::Instance().RestorePurchase();
+       game.WaitFor("=Your purchases have been restored.");
+       game.Wait(4);
+       EXPECT_TRUE(ShopRows::Record().GotNoAds());
+       EXPECT_EQ(Held(ResourceId::Coin), coins);
+       EXPECT_EQ(Held(ResourceId::Key), keys);
+       EXPECT_EQ(Held(ResourceId::SMCoin), screwCoins);
+     },
+     [](Driver& game) {
+       EXPECT_EQ(game.TextOf(std::string(kTileBars) + "CurrencyBarGroup0/Text"), Coins(ResourceId::Coin));
+       EXPECT_EQ(game.TextOf(std::string(kTileBars) + "CurrencyBarGroup2/Text"), Coins(ResourceId::Key));
      }},
     {"TMCashBoughtInThe3DStore",
      [](Driver& game) {
