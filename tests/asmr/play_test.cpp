@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "app/scenes/scene_fsm.h"
 #include "drive/asmr_play.h"
@@ -248,6 +250,81 @@ TEST_F(AsmrPlay, APinchStepSaysHowAMousePinchesAndTheWheelPinches) {
   }
   game.WaitUntil("the next step", [&] { return level.LevelContext().StepIndex() != pinchStep; }, 10);
   EXPECT_FALSE(game.Sees(kHint));
+}
+
+// A visit's steps that show a gesture wait for the player however long he leaves them; those of the friend's own doing
+// (a bow tied, the camera leaning in) and the ending play by themselves, so that care levels 2, 3 and 4 end on their
+// fifth step with no finger down.
+TEST_F(AsmrPlay, OnlyTheStepsWithoutAGesturePassWithoutThePlayer) {
+  SetAsmrProgress(100, 6);
+  struct Case {
+    int id;
+    std::vector<int> byThemselves;
+  };
+  for (const Case& c : {Case{2, {4, 5}}, Case{3, {5}}, Case{4, {4, 5}}}) {
+    SCOPED_TRACE(fmt::format("care level {}", c.id));
+    ASSERT_TRUE(EnterCareLevel(c.id));
+    const ASMRLevel& level = *Model::Instance().RunningLevel();
+    const int steps = static_cast<int>(level.LevelContext().StepList().size());
+    ASSERT_EQ(steps, 5);
+    // The step running, or one past the last once all are done.
+    const auto current = [&] {
+      return level.LevelContext().IsFinishedAllStep() ? steps + 1 : level.LevelContext().StepIndex() + 1;
+    };
+    std::vector<int> passed;
+    for (int at = 1; at <= steps;) {
+      // Twelve seconds untouched: longer than any step of the friend's own or the ending takes.
+      for (int tick = 0; tick < 120 && current() == at; ++tick) game.Wait(0.1);
+      if (current() == at)
+        ASSERT_TRUE(PlayRunningAsmrLevel(game, 60, at + 1).finished) << at;
+      else
+        passed.push_back(at);
+      // A step that went by at once after the player's gesture went by without him too.
+      const int now = current();
+      for (int later = at + 1; later < now; ++later) passed.push_back(later);
+      at = now;
+    }
+    EXPECT_EQ(passed, c.byThemselves);
+    ASSERT_TRUE(UIGameSuccessController::GetWindow());
+    EXPECT_TRUE(level.LevelContext().IsFinishedAllStep());
+    PlayAsmrLevelHome(game);
+  }
+}
+
+// A rub kept up long after its bar is full ends its step only as the finger lifts, and the next step then waits for a
+// gesture of its own, its tool shown: a rub before a pinch (level 5) and before a tool carried twice (level 16).
+TEST_F(AsmrPlay, ALongRubEndsItsOwnStepAlone) {
+  SetAsmrProgress(1000, 15);
+  struct Case {
+    int id, rubStep;
+    const char* tool;
+  };
+  for (const Case& c : {Case{5, 3, nullptr}, Case{16, 4, "Tools/Second"}}) {
+    SCOPED_TRACE(fmt::format("care level {}", c.id));
+    ASSERT_TRUE(EnterCareLevel(c.id));
+    const ASMRLevel& level = *Model::Instance().RunningLevel();
+    ASSERT_TRUE(PlayRunningAsmrLevel(game, 90, c.rubStep).finished);
+    const auto step = [&] { return level.LevelContext().StepIndex() + 1; };
+    ASSERT_EQ(step(), c.rubStep);
+    game.Wait(0.6);
+    const Vec3 fur = level.LevelCamera()->WorldToScreenPoint(level.ASMRLevelRoot()->Find("Areas/Fur")->Position());
+    const Vec2 at(fur.x, fur.y);
+    Input::InjectPointerDown(at);
+    game.Step();
+    // Six seconds of strokes 240 pixels wide, some 36 times the rub's length.
+    for (int frame = 1; frame <= 360; ++frame) {
+      Input::InjectPointerMove(at + Vec2(120 * std::sin(static_cast<float>(frame) * 0.3f), 0));
+      game.Step();
+    }
+    EXPECT_EQ(step(), c.rubStep) << "the rub ended with the finger still down";
+    Input::InjectPointerUp(at);
+    game.WaitUntil("the rub's end", [&] { return step() != c.rubStep; }, 5);
+    EXPECT_EQ(step(), c.rubStep + 1);
+    game.Wait(4);
+    EXPECT_EQ(step(), c.rubStep + 1) << "the step after the rub passed by itself";
+    if (c.tool) EXPECT_TRUE(level.ASMRLevelRoot()->Find(c.tool)->ActiveInHierarchy());
+    PlayAsmrLevelHome(game);
+  }
 }
 
 }  // namespace

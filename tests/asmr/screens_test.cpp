@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "app/scenes/scene_fsm.h"
@@ -181,6 +182,33 @@ TEST_F(AsmrScreens, QuickPlayEntersEachCreatureLevel) {
     game.Tap("UICreature/Root/Content/Creature/Button", Driver::kPatience);
     game.WaitUntil("the creature level", [] { return Model::Instance().RunningLevel() != nullptr; });
     EXPECT_EQ(Model::Instance().RunningLevel()->LevelContext().LevelConfig().Id, finished + 1);
+  }
+}
+
+// "More friends" holds the friends after the six creatures of the first page: it opens at its top, Friend 7 first,
+// while Friend 7 is the one to care for, and each friend's lock goes as the tile levels that it waits for are played.
+TEST_F(AsmrScreens, MoreFriendsOpensAtFriendSevenAndEachFriendOpensAtItsTileLevels) {
+  const Rows<Level> rows = Model::Instance().GetLevels();
+  for (const int played : {24, 25, 30, 59}) {
+    SCOPED_TRACE(fmt::format("{} tile levels played", played));
+    SetAsmrProgress(played, Model::CREATURE_LEVELS);
+    OpenLobby();
+    game.Tap("UICreature/RightButton");
+    game.Wait(1.5);
+    const Ref<Node> content = game.Find("UICreature")->Find("Root/Content/UIMain/Root/Scroll View/Viewport/Content");
+    ASSERT_EQ(content->ChildCount(), static_cast<int>(rows.size()) - Model::CREATURE_LEVELS);
+    EXPECT_EQ(content->ChildAt(0)->Find<Text>("Image/Title")->GetText(), "Friend 7");
+    EXPECT_NEAR(NodeSearch::ScreenArea(*content->ChildAt(0)).YMax(), NodeSearch::ScreenArea(*content->Parent()).YMax(),
+                1);
+    for (int i = 0; i < content->ChildCount(); ++i) {
+      const Level& row = *rows[Model::CREATURE_LEVELS + i];
+      EXPECT_EQ(content->ChildAt(i)->Find<Text>("Image/Title")->GetText(), fmt::format("Friend {}", row.Id));
+      EXPECT_EQ(content->ChildAt(i)->Find("BlackImage")->ActiveSelf(),
+                row.UnlockLevelID < 1 || played < row.UnlockLevelID)
+          << "Friend " << row.Id << ", opening at " << row.UnlockLevelID;
+    }
+    game.Tap("UICreature/CloseButton");
+    game.WaitForGone("UICreature");
   }
 }
 

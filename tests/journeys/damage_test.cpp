@@ -24,6 +24,7 @@
 #include "engine/data/preferences.h"
 #include "framework/settings/asset_config_controller.h"
 #include "framework/settings/file_path_tools.h"
+#include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
 #include "support/store_on_disk.h"
@@ -56,12 +57,13 @@ void PlayBefore(const std::function<void()>& play) {
   ASSERT_EXIT(run(), testing::ExitedWithCode(0), "");
 }
 
-// A game played online: its coins are on this device and on the server.
-void PlayOnline() {
-  PlayBefore([] {
+// A game played online: its coins, and the tile levels played, are on this device and on the server.
+void PlayOnline(int levelsPlayed = 0) {
+  PlayBefore([levelsPlayed] {
     Driver game;
     game.EnterLobby();
     UserData::Instance().AddRes(ResourceId::Coin, kPlayedCoins - Coins(), {});
+    if (levelsPlayed > 0) StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(levelsPlayed);
     game.WaitUntil("the coins to reach the server", Synced, 60);
   });
 }
@@ -168,7 +170,7 @@ TEST_P(DamagedSave, TellsAConnectedPlayerThatNoCopyWasSavedOnline) {
 // Online, the server's copy comes back, with nothing added to it, also after a second loss. A player who had reached
 // no room yet has nothing to lose, and gets it at once; any other is asked.
 TEST_P(DamagedSave, BringsBackTheServersCopyWithNothingAdded) {
-  PlayOnline();
+  PlayOnline(41);
   for (int round = 1; round <= 2; ++round) {
     GetParam().damage();
     const bool asked = GetParam().asked;
@@ -182,6 +184,9 @@ TEST_P(DamagedSave, BringsBackTheServersCopyWithNothingAdded) {
         game.WaitFor(server + "/Diamonds", 20);
         EXPECT_EQ(game.TextOf(server + "/Diamonds"), std::to_string(kPlayedCoins)) << "round " << round;
         EXPECT_EQ(game.TextOf(device + "/Diamonds"), std::to_string(Coins())) << "round " << round;
+        // Each copy says at which level it stands and where it is kept.
+        EXPECT_EQ(game.TextOf(server + "/Level"), "Level 42  on the server") << "round " << round;
+        EXPECT_EQ(game.TextOf(device + "/Level"), "Level 1  on this device") << "round " << round;
         EXPECT_EQ(Coins(), GlobalConfigManager::Instance().GetNumValue("InitCoin")) << "round " << round;
         game.Tap(server + "/Button", Driver::kPatience);
         game.Tap("UIPopupConfirmProgress/Progress1/Button", Driver::kPatience);

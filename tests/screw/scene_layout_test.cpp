@@ -4,8 +4,8 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
-#include "modes/screw/core/ropes/scene_load_help.h"
-#include "modes/screw/core/ropes/screw_match_cfg.h"
+#include "modes/screw/core/scene_layout/scene_load_help.h"
+#include "modes/screw/core/scene_layout/screw_match_cfg.h"
 #include "modes/screw/core/utils/small_tools.h"
 #include "screw/board_fixture.h"
 

@@ -172,6 +172,49 @@ TEST_F(TMatchLevelWindows, AWinShowsItsStarsKeepsTheResultForTheLobbyAndLeavesFo
   EXPECT_FALSE(Opened<IFRcWinController>());
 }
 
+// Under each star stands the most time left that still gives only that many stars, and the caption names the times
+// left over which the second and the third come: a win at a star's seconds shows that star's count, a second more shows
+// one star more, at both tops and on a level of 105 seconds, whose half is no whole second, and on one of 120.
+TEST_F(TMatchLevelWindows, TheStarsSecondsAndTheirCaptionAgreeWithTheStarsThatAWinShows) {
+  struct Case {
+    int level, levelTimes, left, stars;
+    bool top;
+  };
+  // Up to 20 % of the time left gives one star, up to 50 % two, above that three.
+  for (const Case& c :
+       {Case{2, 105, 21, 1, true}, Case{2, 105, 22, 2, false}, Case{2, 105, 52, 2, true}, Case{2, 105, 53, 3, false},
+        Case{4, 120, 24, 1, true}, Case{4, 120, 25, 2, false}, Case{4, 120, 60, 2, true}, Case{4, 120, 61, 3, false}}) {
+    SCOPED_TRACE(fmt::format("level {0}, {1} s left", c.level, c.left));
+    Enter(c.level);
+    ASSERT_EQ(_enter.LayoutRcCfg->LevelTimes, c.levelTimes);
+    Send(std::make_shared<MatchGameTimePauseEvent>("Guide", true));
+    Left() = static_cast<float>(c.left);
+    Send(std::make_shared<BaseEvent>(TMatchEvents::kTargetFinish));
+    ASSERT_TRUE(StepUntil([] { return static_cast<bool>(Opened<IFRcWinController>()); }));
+    const Ref<IFRcWinController> win = Opened<IFRcWinController>();
+    const Node& root = win->OwnNode();
+    const int shown = 1 + root.Child("Root/StarsGroup/Stars2/Icon")->ActiveSelf() +
+                      root.Child("Root/StarsGroup/Stars3/Icon")->ActiveSelf();
+    EXPECT_EQ(shown, c.stars);
+    const auto seconds = [&](int star) {
+      return root.Child(fmt::format("Root/StarsGroup/Stars{0}/PlayText", star))->GetInChildren<Text>(true)->GetText();
+    };
+    // The time left is the top of its star's band, or one second over the band below.
+    if (c.top)
+      EXPECT_EQ(seconds(c.stars), fmt::format("{0}s", c.left));
+    else
+      EXPECT_EQ(seconds(c.stars - 1), fmt::format("{0}s", c.left - 1));
+    EXPECT_EQ(seconds(3), fmt::format("{0}s", c.levelTimes));
+    const std::string first = seconds(1), second = seconds(2);
+    EXPECT_EQ(root.Child("Root/InsideGroup/Time/StarsHint")->GetInChildren<Text>(true)->GetText(),
+              fmt::format("Over {0} left: 2 stars. Over {1}: 3 stars", first, second));
+    win->CloseOnClick();
+    _driving.Stop();
+    _level.Exit();
+    Step();
+  }
+}
+
 // With a reward to show, the time left stands higher, between the stars and the rewards: the caption that says what
 // the stars count is read clear of the stars' seconds, the time and the rewards.
 TEST_F(TMatchLevelWindows, AWinWithRewardsShowsTheStarsCaptionClearOfTheTime) {

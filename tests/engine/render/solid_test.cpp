@@ -220,6 +220,60 @@ class SolidDrawing : public EngineTest {
     return staged;
   }
 
+  // A camera drawn after `_camera`, at `depth`, that wipes the depth and draws only `layer`, which `_camera` no longer
+  // draws, looking at the world's strip at height `y`: as the bar and the interface over a 3D level's things do.
+  Ref<Camera> SpawnCameraOver(const char* name, int depth, int layer, float y) {
+    _camera->SetCullingMask(_camera->CullingMask() & ~(1u << layer));
+    const auto over = Spawn<Camera>(name);
+    over->SetDepth(static_cast<float>(depth));
+    over->SetClear(CameraClear::Depth);
+    over->SetOrthographicSize(1);
+    over->SetCullingMask(1u << layer);
+    over->OwnNode().SetPosition({0, y, -10});
+    return over;
+  }
+
+  // A yellow sprite 20 pixels a side on `layer`, there: a flat part that never tests depth.
+  static Ref<SpriteRenderer> SpawnYellowSquare(int layer, Vec3 at) {
+    const auto square = Spawn<SpriteRenderer>();
+    square->SetSprite(Sprite::FromTexture(Texture::FromBitmap("", Bitmap(20, 20, {250, 200, 40, 255}))));
+    square->OwnNode().SetLayer(layer);
+    square->OwnNode().SetPosition(at);
+    return square;
+  }
+
+  // SpawnGreenFlat's mesh on `layer`, at height `y` and far off in its camera: behind where the things' depth would
+  // be, were it not wiped.
+  static Ref<MeshRenderer> SpawnFarGreenFlat(int layer, float y, Vec2 low, Vec2 high) {
+    const auto flat = SpawnGreenFlat(low, high);
+    flat->OwnNode().SetLayer(layer);
+    flat->OwnNode().SetPosition({0, y, 60});
+    return flat;
+  }
+
+  // `count` frames drawn within the boxes of what changed over the kept picture, or drawn whole with nothing kept, the
+  // first of them whole either way: `step` moves things before each frame and `draw` draws it and gives its picture.
+  // Each frame's picture, notes and depth wipes.
+  static std::vector<NotedFrame> DrawInPartOrWhole(bool inPart, int count, const std::function<void(int)>& step,
+                                                   const std::function<Bitmap()>& draw) {
+    Rendering::SetDrawsOnlyChanges(inPart);
+    GpuDevice::Instance().SetKeepsStillSolids(inPart);
+    Rendering::DrawNextFrameWhole();
+    FrameNotes::Listen(true);
+    std::vector<NotedFrame> frames;
+    for (int frame = 0; frame < count; ++frame) {
+      step(frame);
+      FrameNotes::Take();
+      const int64_t wipes = GpuDevice::DepthWipes();
+      Bitmap picture = draw();
+      frames.push_back({std::move(picture), FrameNotes::Take(), GpuDevice::DepthWipes() - wipes});
+    }
+    FrameNotes::Listen(false);
+    Rendering::SetDrawsOnlyChanges(false);
+    GpuDevice::Instance().SetKeepsStillSolids(true);
+    return frames;
+  }
+
   Ref<Camera> _camera = Spawn<Camera>();
   SolidMeshPtr _white = Cube({230, 230, 230, 255});
   SolidMeshPtr _red = Cube({220, 40, 40, 255});
@@ -1154,21 +1208,9 @@ TEST_F(SolidDrawing, AFlatMeshBehindAMovingThingStaysHiddenByIt) {
 TEST_F(SolidDrawing, DepthIsWipedOnlyWhereSomethingTestsItAfter) {
   constexpr int kBarLayer = 14;
   const auto staged = StageOverALawn();
-  _camera->SetCullingMask(~((1u << 13) | (1u << kBarLayer)));
-  const auto bar = Spawn<Camera>("BarCamera");
-  bar->SetDepth(10);
-  bar->SetClear(CameraClear::Depth);
-  bar->SetOrthographicSize(1);
-  bar->SetCullingMask(1u << kBarLayer);
-  bar->OwnNode().SetPosition({0, 50, -10});
-  const auto sprite = Spawn<SpriteRenderer>();
-  sprite->SetSprite(Sprite::FromTexture(Texture::FromBitmap("", Bitmap(20, 20, {250, 200, 40, 255}))));
-  sprite->OwnNode().SetLayer(kBarLayer);
-  sprite->OwnNode().SetPosition({-0.8f, 50.8f, 0});
-  const auto flat = SpawnGreenFlat({-0.5f, -0.3f}, {0.5f, 0.3f});
-  flat->OwnNode().SetLayer(kBarLayer);
-  // Far off in its camera, behind the things' depth where that was not wiped.
-  flat->OwnNode().SetPosition({0, 50, 60});
+  SpawnCameraOver("BarCamera", 10, kBarLayer, 50);
+  SpawnYellowSquare(kBarLayer, {-0.8f, 50.8f, 0});
+  const auto flat = SpawnFarGreenFlat(kBarLayer, 50, {-0.5f, -0.3f}, {0.5f, 0.3f});
   const ScreenSizedWindow window;
   ASSERT_TRUE(window.Open()) << SDL_GetError();
   GpuDevice& device = GpuDevice::Instance();
@@ -1213,24 +1255,10 @@ TEST_F(SolidDrawing, DepthIsWipedOnlyWhereSomethingTestsItAfter) {
 TEST_F(SolidDrawing, DepthWipedTwiceOverTheThingsIsWipedBeforeSomethingTestsIt) {
   constexpr int kHudLayer = 15, kBarLayer = 14;
   const auto staged = StageOverALawn();
-  _camera->SetCullingMask(~((1u << 13) | (1u << kBarLayer) | (1u << kHudLayer)));
-  const auto over = [&](const char* name, int depth, int layer, float y) {
-    const auto camera = Spawn<Camera>(name);
-    camera->SetDepth(depth);
-    camera->SetClear(CameraClear::Depth);
-    camera->SetOrthographicSize(1);
-    camera->SetCullingMask(1u << layer);
-    camera->OwnNode().SetPosition({0, y, -10});
-    return camera;
-  };
-  const Ref<Camera> cameras[] = {over("HudCamera", 5, kHudLayer, 80), over("BarCamera", 10, kBarLayer, 50)};
-  const auto sprite = Spawn<SpriteRenderer>();
-  sprite->SetSprite(Sprite::FromTexture(Texture::FromBitmap("", Bitmap(20, 20, {250, 200, 40, 255}))));
-  sprite->OwnNode().SetLayer(kHudLayer);
-  sprite->OwnNode().SetPosition({-0.8f, 80.8f, 0});
-  const auto flat = SpawnGreenFlat({-0.8f, -0.3f}, {0.8f, 0.3f});
-  flat->OwnNode().SetLayer(kBarLayer);
-  flat->OwnNode().SetPosition({0, 50, 60});
+  const Ref<Camera> cameras[] = {SpawnCameraOver("HudCamera", 5, kHudLayer, 80),
+                                 SpawnCameraOver("BarCamera", 10, kBarLayer, 50)};
+  SpawnYellowSquare(kHudLayer, {-0.8f, 80.8f, 0});
+  SpawnFarGreenFlat(kBarLayer, 50, {-0.8f, -0.3f}, {0.8f, 0.3f});
   GpuDevice& device = GpuDevice::Instance();
   Bitmap pictures[2];
   for (const bool defers : {false, true}) {
@@ -1251,8 +1279,7 @@ TEST_F(SolidDrawing, DepthWipedTwiceOverTheThingsIsWipedBeforeSomethingTestsIt) 
 // picture kept of the things mended, and it serves the frames after it as before.
 TEST_F(SolidDrawing, FramesWhoseThingsStayAreDrawnOnlyWhereTheFlatPartsChanged) {
   const auto staged = StageOverALawn();
-  const auto mover = Spawn<SpriteRenderer>();
-  mover->SetSprite(Sprite::FromTexture(Texture::FromBitmap("", Bitmap(20, 20, {250, 200, 40, 255}))));
+  const auto mover = SpawnYellowSquare(0, {});
   mover->SetSortingOrder(5);
   const auto blinker = SpawnGreenFlat({-0.1f, -0.35f}, {0.45f, 0.05f});
   const ScreenSizedWindow window;
@@ -1263,51 +1290,35 @@ TEST_F(SolidDrawing, FramesWhoseThingsStayAreDrawnOnlyWhereTheFlatPartsChanged) 
     blinker->SetEnabled(frame % 3 != 0);
     staged.things[2]->OwnNode().SetPosition({-0.14f, frame < kThingMoves ? 0.f : 0.1f, -0.1f});
   };
-  const auto run = [&](bool inPart, bool inWindow) {
-    Rendering::SetDrawsOnlyChanges(inPart);
-    GpuDevice::Instance().SetKeepsStillSolids(inPart);
-    Rendering::DrawNextFrameWhole();
-    FrameNotes::Listen(true);
-    std::vector<std::pair<Bitmap, std::vector<std::string>>> frames;
-    for (int frame = 0; frame < kFrames; ++frame) {
-      stage(frame);
-      FrameNotes::Take();
-      Bitmap shown = inWindow ? (Rendering::DrawToWindow(), window.Shown()) : Rendering::Screenshot();
-      frames.emplace_back(std::move(shown), FrameNotes::Take());
-    }
-    FrameNotes::Listen(false);
-    Rendering::SetDrawsOnlyChanges(false);
-    GpuDevice::Instance().SetKeepsStillSolids(true);
-    return frames;
-  };
   const auto noted = [](const std::vector<std::string>& notes, std::string_view start) {
     return std::ranges::any_of(notes, [&](const std::string& note) { return note.starts_with(start); });
   };
   for (const bool inWindow : {false, true}) {
     SCOPED_TRACE(inWindow ? "in the window" : "in a texture");
-    const auto inPart = run(true, inWindow);
-    const auto whole = run(false, inWindow);
+    const auto draw = [&] { return inWindow ? (Rendering::DrawToWindow(), window.Shown()) : Rendering::Screenshot(); };
+    const auto inPart = DrawInPartOrWhole(true, kFrames, stage, draw);
+    const auto whole = DrawInPartOrWhole(false, kFrames, stage, draw);
     int framesInPart = 0;
     for (int frame = 0; frame < kFrames; ++frame) {
       SCOPED_TRACE(frame);
-      EXPECT_TRUE(inPart[frame].first.pixels == whole[frame].first.pixels);
+      EXPECT_TRUE(inPart[frame].picture.pixels == whole[frame].picture.pixels);
       const bool part =
-          noted(inPart[frame].second, "drawn within") && !noted(inPart[frame].second, "drawn whole after all");
+          noted(inPart[frame].notes, "drawn within") && !noted(inPart[frame].notes, "drawn whole after all");
       framesInPart += part;
       if (frame == kThingMoves) {
         // Drawn within the boxes, it mends the kept picture where the kept thing was and is; where the frames before
         // kept no picture, it is drawn whole.
         if (part)
-          EXPECT_TRUE(noted(inPart[frame].second, "lit things shown from the kept picture mended within the boxes"));
+          EXPECT_TRUE(noted(inPart[frame].notes, "lit things shown from the kept picture mended within the boxes"));
       } else if (part) {
-        EXPECT_FALSE(noted(inPart[frame].second, "lit things")) << "the kept picture is left as it was";
+        EXPECT_FALSE(noted(inPart[frame].notes, "lit things")) << "the kept picture is left as it was";
       }
     }
     // The window is told to keep its picture through a swap at the first frame that could be drawn in part.
     EXPECT_GE(framesInPart, kFrames - (inWindow ? 5 : 4));
-    EXPECT_TRUE(noted(inPart[kFrames - 1].second, "drawn within"));
-    EXPECT_FALSE(inPart[4].first.pixels == inPart[5].first.pixels) << "the frames differ";
-    EXPECT_FALSE(inPart[kThingMoves - 1].first.pixels == inPart[kThingMoves].first.pixels) << "the thing moved";
+    EXPECT_TRUE(noted(inPart[kFrames - 1].notes, "drawn within"));
+    EXPECT_FALSE(inPart[4].picture.pixels == inPart[5].picture.pixels) << "the frames differ";
+    EXPECT_FALSE(inPart[kThingMoves - 1].picture.pixels == inPart[kThingMoves].picture.pixels) << "the thing moved";
   }
 }
 
@@ -1319,21 +1330,10 @@ TEST_F(SolidDrawing, FramesInWhichSomeThingsMoveAreDrawnWithinTheirBoxesOverTheK
   constexpr int kBarLayer = 14;
   const auto staged = StageOverALawn();
   // The bar's camera wipes depth over the things, as a level's does.
-  _camera->SetCullingMask(~((1u << 13) | (1u << kBarLayer)));
-  const auto barCamera = Spawn<Camera>("BarCamera");
-  barCamera->SetDepth(10);
-  barCamera->SetClear(CameraClear::Depth);
-  barCamera->SetOrthographicSize(1);
-  barCamera->SetCullingMask(1u << kBarLayer);
-  barCamera->OwnNode().SetPosition({0, 50, -10});
-  const auto bar = Spawn<SpriteRenderer>();
-  bar->SetSprite(Sprite::FromTexture(Texture::FromBitmap("", Bitmap(20, 20, {250, 200, 40, 255}))));
-  bar->OwnNode().SetLayer(kBarLayer);
-  bar->OwnNode().SetPosition({-0.7f, 50.8f, 0});
-  // A flat mesh of the bar's that tests depth, far off, where a moving thing passes beneath it.
-  const auto flat = SpawnGreenFlat({-0.5f, 0.05f}, {-0.2f, 0.1f});
-  flat->OwnNode().SetLayer(kBarLayer);
-  flat->OwnNode().SetPosition({0, 50, 60});
+  SpawnCameraOver("BarCamera", 10, kBarLayer, 50);
+  SpawnYellowSquare(kBarLayer, {-0.7f, 50.8f, 0});
+  // A flat mesh of the bar's that tests depth, where a moving thing passes beneath it.
+  SpawnFarGreenFlat(kBarLayer, 50, {-0.5f, 0.05f}, {-0.2f, 0.1f});
   const ScreenSizedWindow window;
   ASSERT_TRUE(window.Open()) << SDL_GetError();
   constexpr int kFrames = 20, kKeptMoves = 16;
@@ -1343,28 +1343,11 @@ TEST_F(SolidDrawing, FramesInWhichSomeThingsMoveAreDrawnWithinTheirBoxesOverTheK
     staged.things[4]->OwnNode().SetPosition({0.42f, 0.1f + 0.03f * t, 0.2f});
     staged.things[3]->OwnNode().SetPosition({0.14f, frame < kKeptMoves ? 0.f : 0.1f, 0.05f});
   };
-  const auto run = [&](bool inPart, bool inWindow) {
-    Rendering::SetDrawsOnlyChanges(inPart);
-    GpuDevice::Instance().SetKeepsStillSolids(inPart);
-    Rendering::DrawNextFrameWhole();
-    FrameNotes::Listen(true);
-    std::vector<NotedFrame> frames;
-    for (int frame = 0; frame < kFrames; ++frame) {
-      stage(frame);
-      FrameNotes::Take();
-      const int64_t wipes = GpuDevice::DepthWipes();
-      Bitmap shown = inWindow ? (Rendering::DrawToWindow(), window.Shown()) : Rendering::Screenshot();
-      frames.push_back({std::move(shown), FrameNotes::Take(), GpuDevice::DepthWipes() - wipes});
-    }
-    FrameNotes::Listen(false);
-    Rendering::SetDrawsOnlyChanges(false);
-    GpuDevice::Instance().SetKeepsStillSolids(true);
-    return frames;
-  };
   for (const bool inWindow : {false, true}) {
     SCOPED_TRACE(inWindow ? "in the window" : "in a texture");
-    const auto inPart = run(true, inWindow);
-    const auto whole = run(false, inWindow);
+    const auto draw = [&] { return inWindow ? (Rendering::DrawToWindow(), window.Shown()) : Rendering::Screenshot(); };
+    const auto inPart = DrawInPartOrWhole(true, kFrames, stage, draw);
+    const auto whole = DrawInPartOrWhole(false, kFrames, stage, draw);
     EXPECT_TRUE(std::ranges::any_of(whole, [&](const NotedFrame& frame) {
       return Shown(frame.picture, -0.4f, 0.075f) == Color32{0, 255, 0, 255};
     })) << "the bar's flat mesh shows over the things";
@@ -1404,29 +1387,16 @@ TEST_F(SolidDrawing, AThingCreepingOverTwoThirdsOfTheScreenIsDrawnWithinItsBoxes
   const auto staged = StageOverALawn();
   const auto large = Place(_white, {0, 0, -0.5f});
   large->OwnNode().SetLocalScale(1.42f);
-  ;
   const ScreenSizedWindow window;
   ASSERT_TRUE(window.Open()) << SDL_GetError();
   constexpr int kFrames = 12;
-  const auto run = [&](bool inPart) {
-    Rendering::SetDrawsOnlyChanges(inPart);
-    GpuDevice::Instance().SetKeepsStillSolids(inPart);
-    Rendering::DrawNextFrameWhole();
-    FrameNotes::Listen(true);
-    std::vector<NotedFrame> frames;
-    for (int frame = 0; frame < kFrames; ++frame) {
-      large->OwnNode().SetPosition({0.004f * static_cast<float>(frame), 0, -0.5f});
-      FrameNotes::Take();
-      Rendering::DrawToWindow();
-      frames.push_back({window.Shown(), FrameNotes::Take()});
-    }
-    FrameNotes::Listen(false);
-    Rendering::SetDrawsOnlyChanges(false);
-    GpuDevice::Instance().SetKeepsStillSolids(true);
-    return frames;
+  const auto creep = [&](int frame) { large->OwnNode().SetPosition({0.004f * static_cast<float>(frame), 0, -0.5f}); };
+  const auto draw = [&] {
+    Rendering::DrawToWindow();
+    return window.Shown();
   };
-  const auto inPart = run(true);
-  const auto whole = run(false);
+  const auto inPart = DrawInPartOrWhole(true, kFrames, creep, draw);
+  const auto whole = DrawInPartOrWhole(false, kFrames, creep, draw);
   int overKept = 0;
   for (int frame = 0; frame < kFrames; ++frame) {
     SCOPED_TRACE(frame);

@@ -14,11 +14,11 @@
 #include "engine/routines/routine.h"
 #include "engine/scene/component.h"
 #include "framework/events/game_events.h"
+#include "modes/screw/core/level/jointed_pieces.h"
 #include "modes/screw/core/level/level_data.h"
 #include "modes/screw/core/level/screw_match_data.h"
 #include "modes/screw/core/level/screw_match_game_manager_base.h"
 #include "modes/screw/core/level/screw_views.h"
-#include "modes/screw/core/ropes/scene_load_help.h"
 
 namespace velmora {
 class ActivityEntityBase;

@@ -20,9 +20,9 @@
 #include "engine/timing/time.h"
 #include "engine/tweens/tween.h"
 #include "modes/screw/core/level/additional_play.h"
+#include "modes/screw/core/level/jointed_pieces.h"
 #include "modes/screw/core/level/level_windows_port.h"
 #include "modes/screw/core/level/screw_views.h"
-#include "modes/screw/core/ropes/scene_load_help.h"
 #include "modes/screw/core/utils/bezier_utils.h"
 #include "modes/screw/core/utils/client_utils.h"
 #include "modes/screw/core/utils/small_tools.h"
@@ -305,7 +305,7 @@ Ref<Node> ScrewMatchGameManager::GenAdditionalPlayItem(EAdditionalPlayType type,
         rope = shared->second;
       } else if (exists(data.connectScrewId_Rope)) {
         ScrewItem& partner = *inGameData->screws.at(data.connectScrewId_Rope)->HoldScrewItem();
-        rope = SceneLoadHelp::Instance().AddRopeToScrew(partner, view);
+        rope = JointedPieces::AddRopeToScrew(partner, view);
         if (rope) {
           rope->go->SetParent(gameGoRoot ? gameGoRoot.Get() : gameScreen.Get(), true);
           screwId2ropeData[data.id] = *rope;
@@ -359,7 +359,7 @@ Ref<Node> ScrewMatchGameManager::GenAdditionalPlayItem(EAdditionalPlayType type,
     case EAdditionalPlayType::ChainlLink: {
       if (data.connectScrewIdList_Chain.empty() || !exists(data.connectScrewIdList_Chain.front())) return nullptr;
       ScrewItem& locked = *inGameData->screws.at(data.connectScrewIdList_Chain.front())->HoldScrewItem();
-      const std::optional<JointedPiece> chain = SceneLoadHelp::Instance().AddChainToScrew(locked, view);
+      const std::optional<JointedPiece> chain = JointedPieces::AddChainToScrew(locked, view);
       if (!chain) return nullptr;
       chain->go->SetParent(&view.OwnNode(), true);
       extra.startJoint = chain->startJoint;

@@ -14,7 +14,7 @@
 #include "modes/screw/core/level/level_data.h"
 #include "modes/screw/core/level/screw_match_game_manager_base.h"
 #include "modes/screw/core/level/screw_views.h"
-#include "modes/screw/core/ropes/scene_load_help.h"
+#include "modes/screw/core/scene_layout/scene_load_help.h"
 #include "modes/screw/core/utils/client_utils.h"
 #include "modes/screw/core/utils/small_tools.h"
 

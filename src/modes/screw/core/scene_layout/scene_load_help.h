@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,10 +12,9 @@
 #include "engine/core/ref.h"
 #include "engine/data/enum_names.h"
 #include "framework/core/singleton.h"
-#include "modes/screw/core/ropes/screw_match_cfg.h"
+#include "modes/screw/core/scene_layout/screw_match_cfg.h"
 
 namespace velmora {
-class HingeJoint2D;
 class Node;
 struct Sprite;
 class SpriteMask;
@@ -26,40 +24,13 @@ using SpritePtr = std::shared_ptr<const Sprite>;
 
 namespace velmora::ScrewScripts {
 
-class ScrewItem;
-
-// A string of hinged links between two screws, with the joints that hold its two ends.
-struct JointedPiece {
-  Ref<Node> go;
-  Ref<HingeJoint2D> startJoint;
-  Ref<HingeJoint2D> endJoint;
-};
-
-// Makes the pieces that tie two screws together: a rope of hinged links, or a chain of rings. It also lays out a whole
-// level from the older records, layer by layer.
+// Lays out a whole level from the older records, layer by layer, with the pieces and pictures of its screws and panels.
 class SceneLoadHelp : public Singleton<SceneLoadHelp> {
  public:
   NAMED_MEMBER_ENUM(EAssetType, Screw = 1, Panel = 2, Hole = 3);
   NAMED_MEMBER_ENUM(ScrewPart, Shape = 0, Hat = 1, Pole = 2);
   using OnAddPanel = std::function<void(ScrewMatchCfg::Panel&, Node&, const std::vector<Ref<Node>>&)>;
   using OnAddScrew = std::function<void(ScrewMatchCfg::Screw&, Node&)>;
-
-  // The ropes there are, by length: each is the layout "Rope" followed by its length.
-  static constexpr std::array<int, 13> RopeLengths{100, 150, 200, 250, 300, 350, 400, 450, 500, 600, 700, 800, 900};
-  static constexpr const char* RopeFolder = "ScrewExport/ScrewMatch/Prefabs/GamePlay/AdditionalPlay/";
-  static constexpr const char* ChainSegment1 = "ScrewExport/ScrewMatch/Prefabs/GamePlay/AdditionalPlay/ChainSegement1";
-  static constexpr const char* ChainSegment2 = "ScrewExport/ScrewMatch/Prefabs/GamePlay/AdditionalPlay/ChainSegement2";
-
-  // A rope from the start screw to the end screw: its first link hangs on the start, its last on the end. None when
-  // its layout cannot be had.
-  std::optional<JointedPiece> AddRopeToScrew(ScrewItem& start, ScrewItem& end) const;
-  // Only tells how far apart the two are.
-  void AddRopeToScrew(const Node& start, const Node& end) const;
-  // The rope for two screws that far apart, and how much of its length to show.
-  static std::string GetRopePath(float distance, float& scale);
-  // A chain of alternating rings from the locked screw to the linked one, hung on both. None when the first ring has
-  // no picture to measure.
-  std::optional<JointedPiece> AddChainToScrew(ScrewItem& locked, ScrewItem& linked) const;
 
   // Lays the level out under root, or under a new "Root" at the world's origin: "Layers/Layer{i}", each with its
   // "Screws" a little nearer than its "Panels". Screws and panels are given new ids by their layer and place. Returns

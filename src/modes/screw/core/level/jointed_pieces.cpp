@@ -1,4 +1,4 @@
-#include "modes/screw/core/ropes/scene_load_help.h"
+#include "modes/screw/core/level/jointed_pieces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,6 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
-#include "framework/core/debug_util.h"
 #include "modes/screw/core/level/screw_match_game_manager_base.h"
 #include "modes/screw/core/level/screw_views.h"
 #include "modes/screw/core/utils/client_utils.h"
@@ -57,7 +56,9 @@ Ref<HingeJoint2D> HangOn(Node& link, const ScrewItem& screw) {
 
 }  // namespace
 
-std::string SceneLoadHelp::GetRopePath(float distance, float& scale) {
+namespace JointedPieces {
+
+std::string GetRopePath(float distance, float& scale) {
   // Short ropes are measured more finely than long ones.
   const float d = distance < 6 ? distance * 100 : distance * 80;
   int length = RopeLengths.back();
@@ -71,7 +72,7 @@ std::string SceneLoadHelp::GetRopePath(float distance, float& scale) {
   return fmt::format("{}Rope{}", RopeFolder, length);
 }
 
-std::optional<JointedPiece> SceneLoadHelp::AddRopeToScrew(ScrewItem& start, ScrewItem& end) const {
+std::optional<JointedPiece> AddRopeToScrew(ScrewItem& start, ScrewItem& end) {
   const Vec3 from = start.OwnNode().Position();
   const Vec3 to = end.OwnNode().Position();
   float scale = 1;
@@ -97,11 +98,7 @@ std::optional<JointedPiece> SceneLoadHelp::AddRopeToScrew(ScrewItem& start, Scre
   return piece;
 }
 
-void SceneLoadHelp::AddRopeToScrew(const Node& start, const Node& end) const {
-  DebugUtil::Log(fmt::format("--------->>>{}", glm::distance(start.Position(), end.Position())));
-}
-
-std::optional<JointedPiece> SceneLoadHelp::AddChainToScrew(ScrewItem& locked, ScrewItem& linked) const {
+std::optional<JointedPiece> AddChainToScrew(ScrewItem& locked, ScrewItem& linked) {
   const auto first = ResourcesManager::Instance().LoadResource<Layout>(ChainSegment1);
   const auto second = ResourcesManager::Instance().LoadResource<Layout>(ChainSegment2);
   if (!first || !second) return std::nullopt;
@@ -141,5 +138,7 @@ std::optional<JointedPiece> SceneLoadHelp::AddChainToScrew(ScrewItem& locked, Sc
   chain->SetEulerAngles(Vec3(0, 0, DegreesTowards(from, to) - 90));
   return piece;
 }
+
+}  // namespace JointedPieces
 
 }  // namespace velmora::ScrewScripts
