@@ -1,9 +1,13 @@
+#include <algorithm>
+#include <set>
+
 #include "app/guide/guide_sub_system.h"
 #include "economy/energy/energy_model.h"
 #include "engine/canvas/button.h"
 #include "engine/input/input.h"
 #include "game/tile/screens/loss/revive_window.h"
 #include "journeys/level_journey.h"
+#include "shop/offers/push_pack_manager.h"
 #include "storage/records/storage_m3_game.h"
 #include "support/kept_slots.h"
 #include "support/servers_copy.h"
@@ -126,6 +130,28 @@ TEST_F(LevelLoss, ABoughtBundleMakesTheReviveFreeWhateverItAddsToTheWallet) {
   Tap("ButtonPay");
   WaitForPlayAfter("UIRevive");
   EXPECT_EQ(Owned(ResourceId::Coin), 900);
+}
+
+// Beside one more try stands a rescue bundle, drawn anew each time the offer opens from the list that the player has
+// reached, so that it may be another of its kind each time: over twelve offers of one level, both of the first list.
+TEST_F(LevelLoss, TheRescueBundleIsDrawnAnewFromItsListEachTimeTheOfferOpens) {
+  Enter(kPlainLevel);
+  UserData::Instance().SetRes(ResourceId::Coin, 5000, {});
+  PushPackManager& packs = PushPackManager::Instance();
+  const std::vector<int>& list = packs.PushPacks()->ReviveGift1;
+  std::set<int> shown;
+  for (int offer = 1; offer <= 12; ++offer) {
+    SCOPED_TRACE(fmt::format("offer {}", offer));
+    LoseLevel(game);
+    game.WaitFor("PurchaseGroup/ButtonBuy");
+    const int id = packs.PushPackData().ReviveCurShopItemID();
+    EXPECT_TRUE(std::ranges::find(list, id) != list.end()) << id;
+    EXPECT_EQ(game.TextOf("PurchaseGroup/ButtonBuy/Text"), "$1.99");
+    shown.insert(id);
+    Tap("ButtonPay");
+    WaitForPlayAfter("UIRevive");
+  }
+  EXPECT_EQ(shown, std::set<int>(list.begin(), list.end()));
 }
 
 TEST_F(LevelLoss, HoldingTheOfferShowsTheBoard) {
