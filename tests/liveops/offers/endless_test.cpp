@@ -9,6 +9,7 @@
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/canvas/controls/slider.h"
+#include "engine/canvas/text.h"
 #include "engine/core/files.h"
 #include "engine/data/preferences.h"
 #include "engine/scene/rect_transform.h"
@@ -180,6 +181,51 @@ TEST_F(EndlessOffers, TheSeaBoxesTipsStandJustAboveTheirBoxes) {
 // The claim that reaches a box fills the bar up to it; the box opens when the bar gets there, and is offered then.
 // Opening, the sea's bar moves from its start to the claims' place in half a second; past the last box it is full at
 // once.
+// The endless music's window shows the time it has left, counting down; the endless sea's shows its three boxes, each
+// with its count of claimed steps, in that place and no time; the entrance of each in the side bar shows its time.
+TEST_F(EndlessOffers, TheMusicWindowShowsItsTimeTheSeaItsBoxesAndEachEntranceItsTime) {
+  for (EndlessLineOffer* offer : {&music, &sea}) {
+    const bool isSea = offer == &sea;
+    SCOPED_TRACE(isSea ? "the sea" : "the music");
+    offer->OpenMainUI(false);
+    const auto window = UIManager::Instance().GetOpenedWindowByPath(offer->Traits().mainWindow);
+    ASSERT_TRUE(window);
+    game.Wait(1.5);
+    const Node& root = window->OwnNode();
+    const Ref<Node> timer = root.Find("Root/TimeGroup/TimerText");
+    EXPECT_EQ(timer != nullptr, !isSea);
+    if (timer) {
+      ASSERT_TRUE(timer->ActiveInHierarchy());
+      const std::string first = timer->Require<LocalizeTextMeshProUGUI>()->GetText();
+      EXPECT_EQ(first, offer->GetActivityLeftTimeString());
+      game.Wait(2);
+      EXPECT_NE(timer->Require<LocalizeTextMeshProUGUI>()->GetText(), first) << "the time stands still";
+    }
+    const std::vector<int> counts = offer->GetCurActivityConfig()->ChestNumber;
+    EXPECT_EQ(counts.size(), isSea ? 3u : 0u);
+    for (int box = 1; box <= 3; ++box) {
+      const Ref<Node> node = root.Find(fmt::format("Root/Progress/Box{}", box));
+      ASSERT_EQ(node != nullptr, isSea) << box;
+      if (!node) continue;
+      EXPECT_TRUE(node->ActiveInHierarchy()) << box;
+      EXPECT_EQ(node->Child<Text>("Count")->GetText(), std::to_string(counts[box - 1])) << box;
+    }
+    UIManager::Instance().CloseWindow(offer->Traits().mainWindow);
+    game.Wait(1);
+
+    const Ref<Node> bar = Node::Create("SideBar");
+    const Ref<Component> entrance = EndlessLineButton::CreateHomeUI(*offer, bar.Get());
+    ASSERT_TRUE(entrance);
+    EXPECT_TRUE(entrance->OwnNode().ActiveSelf());
+    // Read as the entrance moves on to the next second.
+    const Ref<Text> time = entrance->OwnNode().Find<Text>("Text");
+    const std::string shown = time->GetText();
+    ASSERT_TRUE(game.StepUntil([&] { return time->GetText() != shown; }, 2)) << "the time stands still";
+    EXPECT_EQ(time->GetText(), offer->GetActivityLeftTimeString());
+    bar->Destroy();
+  }
+}
+
 TEST_F(EndlessOffers, TheSeaBarMovesToItsPlaceAsTheWindowOpens) {
   for (const int claims : {4, 30}) {
     sea.SetRewardCount(claims);
