@@ -217,6 +217,29 @@ TEST_F(PassJourney, TheGoldPassBoughtInTheWindowOpensEveryGoldRewardAndTheChest)
   ClaimRewards();
 }
 
+// Rewards taken together by Collect show at once, and again in the summary as the window closes: they are paid once.
+TEST_F(PassJourney, RewardsCollectedTogetherShowTwiceAndCountOnce) {
+  const std::initializer_list<ResourceId> kPaid = {ResourceId::Coin,      ResourceId::Key,     ResourceId::Back,
+                                                   ResourceId::SuperBack, ResourceId::Shuffle, ResourceId::AddSeat};
+  EnterWithPasses();
+  SetPassWins(game, kBattlePass, BattlePass().GetRewardList()[2]->UnlockLevelNum);
+  OpenMain();
+  const std::vector<int> before = Holdings(kPaid);
+  Tap(std::string(kMain) + "/Button/Collect/Bg");
+  const std::vector<std::string> collected = ShownRewards(game, 2);
+  ClaimRewards();
+  const std::vector<int> paid = Holdings(kPaid);
+  EXPECT_NE(paid, before);
+
+  CloseMain();
+  EXPECT_EQ(ShownRewards(game, collected.size()), collected);
+  ClaimRewards();
+  game.Wait(4);
+  EXPECT_EQ(Holdings(kPaid), paid) << "the summary pays nothing again";
+  EXPECT_EQ(game.TextOf("MainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup0/Text"),
+            std::to_string(UserData::Instance().GetRes(ResourceId::Coin)));
+}
+
 // The gold pass's window left open while the pass ends says so.
 TEST_F(PassJourney, TheGoldPassWindowLeftOpenPastTheEndSaysSo) {
   EnterWithPasses();

@@ -14,6 +14,7 @@
 #include "engine/canvas/text.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/window/ui_home_main_controller.h"
+#include "journeys/pass_steps.h"
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/battle_pass/pass_main_window.h"
 #include "liveops/core/activities/activity_manager.h"
@@ -141,6 +142,48 @@ TEST_F(ScrewContestsJourney, AWonScrewLevelFillsThePassItsFreeRewardIsTappedAndT
   game.Wait(1);
   EXPECT_FALSE(UIManager::Instance().GetOpenedWindowByPath(kScrewPass.layouts.main));
   EXPECT_FALSE(pass.CanShowUI()) << "once a local day";
+}
+
+// Rewards taken together by Collect show at once, and again in the summary as the window closes: they are paid once.
+TEST_F(ScrewContestsJourney, ThePassRewardsCollectedTogetherShowTwiceAndCountOnce) {
+  const std::initializer_list<ResourceId> kPaid = {ResourceId::SMCoin, ResourceId::AddEmptyHole, ResourceId::Hammer,
+                                                   ResourceId::AddCanPlaceScrewBox, ResourceId::SMKey};
+  Driver game;
+  game.EnterLobby();
+  Progress().SetCurLevel(4);
+  PassActivity& pass = ScrewPass();
+  ListActivity({.id = "smbp_journey",
+                .type = std::string(kScrewPass.activityType),
+                .startsIn = -kHour,
+                .endsIn = 10 * 24 * kHour,
+                .rewardsEndIn = 12 * 24 * kHour});
+  ActivityManager::Instance().UpdateActivityState();
+  pass.StorageBattlePass().SetPassCount(pass.GetRewardList()[2]->UnlockLevelNum);
+  game.Wait(1.5);
+  game.Tap("Middle/SM");
+  // A won level brings the player home to the pass, which pops up by itself.
+  game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
+  WinScrewLevelByTaps(game, 5);
+  game.Tap(game.WaitFor("UIGameVictory/Root/Buttons/UIBtn_Continue"));
+  game.WaitUntil("the next level", [] { return PlayingScrewLevel() == 6; });
+  LeaveForHome(game);
+  UntilShown(game, kScrewPass.layouts.main);
+  game.Wait(1.5);
+
+  const std::vector<int> before = Holdings(kPaid);
+  game.Tap("UIBattlePassMain/Root/Button/Collect/Bg");
+  const std::vector<std::string> collected = ShownRewards(game, 2);
+  ClaimShownRewards(game);
+  const std::vector<int> paid = Holdings(kPaid);
+  EXPECT_NE(paid, before);
+
+  game.Tap("UIBattlePassMain/CloseButton");
+  EXPECT_EQ(ShownRewards(game, collected.size()), collected);
+  ClaimShownRewards(game);
+  game.Wait(4);
+  EXPECT_EQ(Holdings(kPaid), paid) << "the summary pays nothing again";
+  EXPECT_EQ(game.TextOf("SMMainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup0/Text"),
+            std::to_string(UserData::Instance().GetRes(ResourceId::SMCoin)));
 }
 
 // The pass's windows left open past its end say so, offer no gold pass once the reward time is over too, and leave once
