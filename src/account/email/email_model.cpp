@@ -8,12 +8,14 @@
 #include "account/login/account_manager.h"
 #include "account/login/sign_in_provider.h"
 #include "app/guide/guide_sub_system.h"
+#include "app/ports.h"
 #include "assets/resources_manager.h"
 #include "configs/global_config_manager.h"
 #include "economy/items/item_model.h"
 #include "economy/wallet/user_data.h"
 #include "engine/layout/layout.h"
 #include "framework/core/debug_util.h"
+#include "framework/events/entrance_type.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "framework/utils/time_utils.h"
@@ -31,10 +33,6 @@ namespace velmora::EmailAccount {
 namespace {
 
 constexpr EmGameTab kTabs[] = {EmGameTab::Tile, EmGameTab::Screw, EmGameTab::TM};
-// The screw home's entrance of the binding.
-constexpr int kScrewEmailEntrance = 5;
-constexpr int kScrewLobby = 4;
-constexpr int kTripleMatchLobby = 5;
 
 int CurrentLevel(EmGameTab tab) {
   switch (tab) {
@@ -93,9 +91,9 @@ bool Model::CheckAccountCondition() const { return AccountManager::Instance().Ha
 
 void Model::OnHomeTabChanged() {
   if (CheckAccountCondition()) return;
-  const int lobby = StorageManager::GetStorage<StorageHome>()->Lastuitype();
-  const EmGameTab tab = lobby == kScrewLobby         ? EmGameTab::Screw
-                        : lobby == kTripleMatchLobby ? EmGameTab::TM
+  const auto lobby = static_cast<LobbyView>(StorageManager::GetStorage<StorageHome>()->Lastuitype());
+  const EmGameTab tab = lobby == LobbyView::SMHome   ? EmGameTab::Screw
+                        : lobby == LobbyView::TMHome ? EmGameTab::TM
                                                      : EmGameTab::Tile;
   Storage().SetGameType(static_cast<int>(tab));
 }
@@ -133,7 +131,8 @@ void Model::ClaimRewardsData() {
 
 void Model::TellStateChanged() {
   EventDispatcher::Instance().DispatchEvent(EventEnum::OnEmailBindStateChangeEvent);
-  EventDispatcher::Instance().DispatchEvent(EventEnum::UPDATE_ENTRANCE_BY_TYPE, {kScrewEmailEntrance});
+  EventDispatcher::Instance().DispatchEvent(EventEnum::UPDATE_ENTRANCE_BY_TYPE,
+                                            {static_cast<int>(ScrewScripts::EntranceType::EmailBind)});
 }
 
 void Model::CompleteEmailBind() {

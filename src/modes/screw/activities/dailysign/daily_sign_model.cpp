@@ -10,6 +10,7 @@
 #include "engine/core/numbers.h"
 #include "engine/core/strings.h"
 #include "engine/scene/component_class.h"
+#include "framework/events/entrance_type.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "framework/utils/common_time.h"
@@ -31,9 +32,6 @@ namespace {
 
 using DailySignRows::DailySign;
 using DailySignRows::GlobalDailySign;
-
-// The entrance's type, as the screw home's entrances know it.
-constexpr int kDailySignEntrance = 4;
 
 }  // namespace
 
@@ -99,7 +97,8 @@ void DailySignModel::Refresh() {
     _bonusStates.emplace_back(row->Day, state);
   }
   CurActivateDay = claimed + 1;
-  EventDispatcher::Instance().DispatchEvent(EventEnum::UPDATE_ENTRANCE_BY_TYPE, {kDailySignEntrance});
+  EventDispatcher::Instance().DispatchEvent(EventEnum::UPDATE_ENTRANCE_BY_TYPE,
+                                            {static_cast<int>(EntranceType::DailySign)});
 }
 
 void DailySignModel::Reset() {

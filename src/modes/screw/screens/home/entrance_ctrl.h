@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/scene/node.h"
+#include "framework/events/entrance_type.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/game_events.h"
-#include "modes/screw/screens/base/entrance_type.h"
 
 namespace velmora {
 class BaseEvent;
