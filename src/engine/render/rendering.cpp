@@ -394,7 +394,8 @@ void Join(std::vector<PixelBox>& boxes, int64_t screenPixels) {
 
 // The boxes around the triangles of a batch that differ from those of the same batch in the frame before, where both
 // are drawn in the same way: those that stayed the same at the start and at the end are left out, and where as many
-// lie between, each is told from the one in its place. A run of triangles that differ takes one box, old and new.
+// lie between, each is told from the one in its place; where a shape came or went, the rest is walked in step. A run of
+// triangles that differ takes one box, old and new.
 void ChangedShapes(const Part& now, const Part& before, std::vector<PixelBox>& boxes) {
   constexpr size_t kCorners = 3;
   const auto triangle = [](const Part& part, size_t i) { return part.Vertices(i * kCorners, (i + 1) * kCorners); };
@@ -429,8 +430,43 @@ void ChangedShapes(const Part& now, const Part& before, std::vector<PixelBox>& b
     if (rest < to) boxes.push_back(box(part, rest, to));
   };
   if (last - first != lastBefore - firstBefore) {
-    if (first < last) take(now, first, last);
-    if (firstBefore < lastBefore) take(before, firstBefore, lastBefore);
+    // Walked together: a run of triangles that came or went, found within a few ahead on either side, passes by, and
+    // those that differ where neither did make a run of their own, old and new.
+    constexpr size_t kMostPassed = 24;
+    size_t i = first, j = firstBefore, runFrom = first, runFromBefore = firstBefore;
+    const auto endRun = [&] {
+      if (runFrom < i) take(now, runFrom, i);
+      if (runFromBefore < j) take(before, runFromBefore, j);
+    };
+    while (i < last && j < lastBefore) {
+      if (triangle(now, i) == triangle(before, j)) {
+        endRun();
+        runFrom = ++i;
+        runFromBefore = ++j;
+        continue;
+      }
+      size_t came = 0, went = 0;
+      for (size_t k = 1; k <= kMostPassed && came == 0 && went == 0; ++k) {
+        if (j + k < lastBefore && triangle(now, i) == triangle(before, j + k)) {
+          went = k;
+        } else if (i + k < last && triangle(now, i + k) == triangle(before, j)) {
+          came = k;
+        }
+      }
+      if (came == 0 && went == 0) {
+        ++i;
+        ++j;
+        continue;
+      }
+      endRun();
+      if (came > 0) take(now, i, i + came);
+      if (went > 0) take(before, j, j + went);
+      runFrom = i += came;
+      runFromBefore = j += went;
+    }
+    i = last;
+    j = lastBefore;
+    endRun();
     return;
   }
   const size_t offset = firstBefore - first;

@@ -1475,6 +1475,49 @@ TEST_F(Drawing, DrawsOnlyTheBoxesAroundWhatChanged) {
   EXPECT_FALSE(inPart[11].first.pixels == inPart[12].first.pixels) << "the panel grew";
 }
 
+// A batch that gains or loses a shape, as a board's batch does when a screw leaves its layer for the one above, is
+// drawn again only around the shapes that came, went or moved, not within the whole box of the batch: here a veil over
+// most of the screen lies among small shapes of the same batch.
+TEST_F(Drawing, DrawsABatchThatGainsOrLosesAShapeOnlyAroundThatShape) {
+  Screen::SetSize(400, 400);
+  StripedBackdrop();
+  bool withComer = true;
+  float slid = 0;
+  const auto board = Spawn<Sketch>();
+  board->SetSortingOrder(1);
+  board->draw = [&](DrawList& list) {
+    list.AddQuad(nullptr, {-0.9f, 0.7f, 0.1f, 0.1f}, {}, Color(1, 0, 0, 1));
+    if (withComer) list.AddQuad(nullptr, {-0.5f, 0.1f, 0.1f, 0.1f}, {}, Color(0, 1, 0, 1));
+    list.AddQuad(nullptr, {-0.9f, -0.9f, 1.8f, 1.6f}, {}, Color(0.1f, 0.1f, 0.3f, 0.4f));
+    list.AddQuad(nullptr, {0.3f + slid, -0.5f, 0.1f, 0.1f}, {}, Color(0, 0, 1, 1));
+    list.AddQuad(nullptr, {0.7f, 0.7f, 0.1f, 0.1f}, {}, Color(1, 1, 0, 1));
+  };
+  constexpr int kFrames = 14;
+  // The comer goes at frame 5, comes back at 9 while the blue one slides, and the blue one slides alone after.
+  const auto stage = [&](int frame) {
+    withComer = frame < 5 || frame >= 9;
+    slid = frame >= 9 ? 0.02f * static_cast<float>(frame - 8) : 0;
+  };
+  const auto inPart = NotedFrames(kFrames, true, stage);
+  const auto whole = NotedFrames(kFrames, false, stage);
+  // A shape is 20 pixels a side, and its box a pixel more each way; the veil's box is 72 % of the screen.
+  constexpr int64_t kMostPixels = 4 * 24 * 24;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(inPart[frame].first.pixels == whole[frame].first.pixels);
+  }
+  for (const int frame : {5, 9, 10}) {
+    SCOPED_TRACE(frame);
+    int64_t boxes = 0, pixels = -1;
+    for (const std::string& note : inPart[frame].second) {
+      if (std::sscanf(note.c_str(), "drawn within %ld boxes of %ld pixels", &boxes, &pixels) == 2) break;
+    }
+    EXPECT_GE(pixels, 0) << "drawn in part";
+    EXPECT_LE(pixels, kMostPixels);
+  }
+  EXPECT_FALSE(inPart[4].first.pixels == inPart[5].first.pixels) << "the comer went";
+}
+
 // A picture patched while a frame shows it, as a new letter is drawn onto a page of glyphs, is drawn again within the
 // boxes of what shows it, in that frame and the next, rather than the whole frame twice.
 TEST_F(Drawing, DrawsAPatchedPictureWithinTheBoxesOfWhatShowsIt) {

@@ -110,9 +110,9 @@ bool GpuDevice::Describe(const DrawList& list, size_t index, std::string& bytes,
   Told(bytes, list.Width());
   Told(bytes, list.Height());
   if (!TellState(batch, bytes)) return false;
-  // The vertices in the order drawn, wherever they lie in the list.
+  // The vertices in the order drawn, wherever they lie in the list, with their count: a batch that gained or lost a
+  // shape is drawn in the same way as before, and told from it shape by shape.
   const std::span<const DrawList::DeviceVertex> vertices = list.Vertices();
-  Told(bytes, batch.indices.size());
   shapes = bytes.size();
   std::vector<DrawList::DeviceVertex>& drawn = DrawnVertices();
   drawn.clear();
