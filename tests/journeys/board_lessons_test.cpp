@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/scenes/scene_fsm.h"
 #include "drive/tile_play.h"
 #include "engine/canvas/canvas.h"
@@ -62,6 +64,32 @@ TEST_P(BoardLesson, ShowsItsGuideAndLeavesALevelThatCanBeWon) {
   WaitForBoard(game);
   EXPECT_EQ(M3GameManager::Instance().CollectionBanner()->M3ItemCount(), 0);
   SolveLevel(game);
+}
+
+// The lesson of a new kind of tile ends at a tap anywhere: a tap on a tile, the one taught or another, ends it and
+// takes that tile, where a prop's lesson holds every tile until its prop is tapped.
+TEST_P(BoardLesson, ATilesLessonEndsAtATapOnAnyTileWhichTakesIt) {
+  const auto [level, guide, button] = GetParam();
+  if (button) GTEST_SKIP() << "a prop's lesson waits for its prop";
+  game.EnterLobby();
+  auto& seen = StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished();
+  seen.Remove(guide);
+  LevelGroupSystem::Instance().DebugJumpLevel(level);
+  SceneFsm::Instance().TransitionGame(LevelEnum::Normal);
+  game.WaitFor("UIGuidePortrait");
+  game.Wait(1);
+  M3GameManager& board = M3GameManager::Instance();
+  // A plain tile, not the kind taught.
+  const auto& free = board.SelectableItemList();
+  const auto plain =
+      std::ranges::find_if(free, [](const M3ItemPtr& tile) { return tile->CurCardEnum == CardEnum::Normal; });
+  ASSERT_NE(plain, free.end());
+  const M3ItemPtr tile = *plain;
+  TapTile(game, *tile);
+  game.WaitForGone("UIGuidePortrait");
+  EXPECT_TRUE(seen.ContainsKey(guide));
+  game.Wait(1);
+  EXPECT_EQ(board.CollectionBanner()->M3ItemCount(), 1) << "tile " << tile->ID << " was not taken";
 }
 
 INSTANTIATE_TEST_SUITE_P(, BoardLesson,
