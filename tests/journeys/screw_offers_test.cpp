@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <csignal>
 #include <string>
+#include <vector>
+
+#include <fmt/ranges.h>
 
 #include "drive/ads.h"
 #include "drive/driver.h"
@@ -277,6 +280,54 @@ TEST_F(ScrewOffersJourney, TheSignInPaysDayOneAndDayTwoWaitsForMidnightThenTheEn
   EventDispatcher::Instance().DispatchEvent(EventEnum::OnLevelIndexChange);
   game.Wait(1.5);
   EXPECT_FALSE(game.Sees("UIDailySignButton"));
+}
+
+// The windows on the screen besides the lobby's, by name.
+std::vector<std::string> Shown() {
+  std::vector<std::string> shown;
+  for (const Ref<UIWindow>& window : UIManager::Instance().Windows())
+    if (window->OwnNode().ActiveInHierarchy() && window->WindowName() != UINameConst::UIMainHome)
+      shown.push_back(window->WindowName());
+  return shown;
+}
+
+// Coming home from a screw level, the home's popups come one at a time, every one that is due: the sign-in first,
+// which comes once more after its reward to show the day claimed and holds the others back until it is closed.
+TEST_F(ScrewOffersJourney, TheHomesPopupsComeOneAtATimeAndTheSignInOnceMoreAfterItsReward) {
+  using Windows = std::vector<std::string>;
+  const Windows kSignIn = {SMUINameConst::UIPopupDailySign};
+  Driver game;
+  EnterScrewHome(game);
+  game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
+  game.WaitUntil("the level", [] { return PlayingScrewLevel() > 0; });
+  LeaveScrewLevelForHome(game);
+  game.WaitUntil("the sign-in", [&] { return UIManager::Instance().GetOpenedWindowByPath(kSignIn[0]) != nullptr; });
+  game.Wait(1);
+  EXPECT_EQ(Shown(), kSignIn);
+  game.Tap("UIPopupDailySign/ButtonGroup/ButtonClaim");
+  game.Tap(game.WaitFor("CommonGetReward/Button"));
+  game.WaitForGone("CommonGetReward");
+  game.WaitFor("UIPopupDailySign/ButtonGroup/FinishText");
+  game.Wait(2);
+  EXPECT_EQ(Shown(), kSignIn) << "the others wait for it";
+  EXPECT_EQ(DailySignModel::Instance().GetState(1), BonusState::Claimed);
+  EXPECT_FALSE(game.Sees("UIPopupDailySign/ButtonGroup/ButtonClaim"));
+  game.Tap("UIPopupDailySign/UIBg/ButtonClose");
+  game.WaitForGone("UIPopupDailySign");
+
+  Windows after;
+  while (game.StepUntil([] { return !Shown().empty(); }, 3) && after.size() < 20) {
+    game.Wait(1);
+    const Windows shown = Shown();
+    ASSERT_EQ(shown.size(), 1u) << fmt::format("{}", fmt::join(shown, ", "));
+    after.push_back(shown[0]);
+    UIManager::Instance().CloseWindow(shown[0]);
+  }
+  Windows once = after;
+  std::ranges::sort(once);
+  EXPECT_EQ(std::ranges::unique(once).begin(), once.end()) << fmt::format("{}", fmt::join(after, ", "));
+  EXPECT_EQ(std::ranges::count(after, kSignIn[0]), 0);
+  EXPECT_GE(after.size(), 3u) << "the rating, the weekly hunt's help and the first purchase pack are due";
 }
 
 TEST_F(ScrewOffersJourney, AWatchedVideoPaysTheWheelsPrizeBeforeItTurnsAndTheDailyLimitHidesIt) {

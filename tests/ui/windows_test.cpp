@@ -382,6 +382,37 @@ TEST_F(WindowsTest, TheHomeQueueShowsOnePopupAtATimeAndStopsOnLeaving) {
   EXPECT_FALSE(walk);
 }
 
+// The screw home shows every popup whose time has come on one arrival, however many, each after the one before it has
+// closed; a popup whose time has not come is passed over.
+TEST_F(WindowsTest, TheHomeQueueShowsEveryPopupWhoseTimeHasCome) {
+  const KeptPort keptScene(homeScene);
+  homeScene.Emplace<Home>();
+  Open(kA);
+  const std::vector<std::string> due = {"Home/uiPopupcomingsoon", "Home/uipopupComingSoon", "Home/UIpopupcomingsoon",
+                                        "Home/UIPopupcomingSoon", "Home/uiPopupComingSOON", "Home/UIPOPUPcomingsoon",
+                                        "Home/uiPOPUPCOMINGSOON"};
+  int asked = 0;
+  Windows().HomePopups().AddPopUIWindow("Home/uIPOPUPComingSoon", {[&asked] { return ++asked < 0; }});
+  for (const std::string& path : due) {
+    RegisterComponent<Probe>(path.substr(path.find('/') + 1) + "Controller");
+    Windows().AddWindowMeta(path);
+    Windows().HomePopups().AddPopUIWindow(path, {[path] { return Windows().OpenWindow(path) != nullptr; }});
+  }
+  StartGlobalRoutine(Windows().ReadPopUIWindows());
+
+  std::vector<std::string> shown;
+  for (size_t popup = 0; popup <= due.size(); ++popup) {
+    Settle();
+    const std::vector<Ref<UIWindow>> open = Windows().Windows();
+    if (open.size() < 2) break;
+    ASSERT_EQ(open.size(), 2u) << "one at a time";
+    shown.push_back(open[1]->WindowName());
+    Windows().CloseWindow(shown.back());
+  }
+  EXPECT_EQ(shown, due);
+  EXPECT_EQ(asked, 1);
+}
+
 // A tablet shrinks popups, and so does a screen lying on its side, whose canvas is as short for its width: at 1280 x
 // 720 they stood a quarter larger than at 1280 x 800, and the tallest reached the top of the screen.
 struct PopupShape {
