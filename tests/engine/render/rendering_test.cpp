@@ -719,6 +719,33 @@ TEST_F(Drawing, AveragesAPictureShownAtItsSizeFirstAndThenSmall) {
   }
 }
 
+// Its smaller copies made, a picture that is then patched shows the patch small too, whether it was patched while shown
+// small or while shown at its size; the copies made at the upload are made anew as well.
+TEST_F(Drawing, ShowsAPatchOfAPictureShownSmall) {
+  Bitmap stripes(120, 120, kBlack);
+  for (int y = 0; y < 120; y += 2) std::fill_n(&stripes.At(0, y), 120, kRed);
+  for (const bool atItsSizeBetween : {false, true}) {
+    const auto sprite = Square(kWhite);
+    sprite->SetSprite(Sprite::FromTexture(Texture::FromBitmap("", stripes)));
+    sprite->OwnNode().SetLocalScale(1.0f / 5);
+    ASSERT_NEAR(Shown().r, 128, 3);
+    const size_t held = GpuDevice::PictureBytes();
+    const TexturePtr picture = sprite->GetSprite()->texture;
+    picture->Patch(0, 0, Bitmap(120, 120, kGreen));
+    if (atItsSizeBetween) {
+      sprite->OwnNode().SetLocalScale(1);
+      EXPECT_EQ(Shown(), kGreen);
+      sprite->OwnNode().SetLocalScale(1.0f / 5);
+    }
+    for (const float y : {-0.05f, 0.f, 0.04f}) EXPECT_EQ(Shown(0, y), kGreen) << atItsSizeBetween << " " << y;
+    picture->Patch(0, 0, Bitmap(120, 60, kBlue));
+    EXPECT_EQ(Shown(0, 0.05f), kBlue) << atItsSizeBetween;
+    EXPECT_EQ(Shown(0, -0.05f), kGreen) << atItsSizeBetween;
+    EXPECT_EQ(GpuDevice::PictureBytes(), held) << "the copies made again take the room of those they replace";
+    sprite->OwnNode().DestroyNow();
+  }
+}
+
 TEST_F(Drawing, ShrinksARenderedTextureByAveragingThePixelsThatEachCovers) {
   // Rows of two pixels, white and then black, on a target of 16: each halving turns them grey.
   Spawn<Sketch>()->draw = [](DrawList& list) {

@@ -301,7 +301,11 @@ void GpuDevice::Bind(Texture& texture, bool withMipmaps) {
   if (texture._stale) Upload(texture, withMipmaps);
   if (texture._handing) HandOver(texture, SIZE_MAX);
   if (texture._deviceRepeats != texture._repeats) SetWrap(texture._deviceRepeats = texture._repeats);
-  if (!texture._patches.empty()) texture._deviceVersion = ++lastVersion;
+  if (!texture._patches.empty()) {
+    texture._deviceVersion = ++lastVersion;
+    // Its smaller copies would show the picture as it was: they are made again from it when it is next shown small.
+    if (texture._canMakeMipmaps) texture._hasMipmaps = false;
+  }
   for (auto& [x, y, part] : texture._patches) {
     ToDeviceForm(part);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, texture._height - y - part.height, part.width, part.height, GL_RGBA,
@@ -542,7 +546,7 @@ Bitmap GpuDevice::ReadBack(Texture& texture) {
 }
 
 void GpuDevice::MakeMipmaps(Texture& texture) {
-  // What is drawn into or patched would outdate them.
+  // Blocks hold their own; a patch lets go of those made here.
   if (texture._hasMipmaps || !texture._canMakeMipmaps) return;
   const FrameNotes::Span note("smaller copies of {} made", texture._name);
   // The picture is read back and halved here, as at its upload: asked to make them itself, the software renderer would
@@ -554,7 +558,7 @@ void GpuDevice::MakeMipmaps(Texture& texture) {
   glReadPixels(0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
   glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
   BindTarget();
-  SetDeviceBytes(texture, texture._deviceBytes + UploadSmallerCopies(picture));
+  SetDeviceBytes(texture, PixelBytes(picture.width, picture.height) + UploadSmallerCopies(picture));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   texture._hasMipmaps = true;
   texture._deviceVersion = ++lastVersion;
