@@ -106,8 +106,9 @@ class GpuDevice {
   bool Prepare(const SolidMesh& mesh);
   // Whether the device has the whole of a texture's picture, so that drawing it hands over nothing more.
   static bool Holds(const Texture& texture);
-  // Whether what drawing it will show can be told now: the device has all of it, or all but patches that drawing hands
-  // over first, such as a new letter on a page of glyphs, which change no pixels but those of the shapes that show it.
+  // Whether what drawing it will show can be told now: the device has all of it, or all but patches or new pixels that
+  // drawing hands over first, such as a new letter on a page of glyphs or a film's next frame, which change no pixels
+  // but those of the shapes that show it.
   static bool Tells(const Texture& texture);
   // Changes whenever what the device holds of the texture's picture may have changed.
   static uint64_t Version(const Texture& texture) { return texture._deviceVersion; }

@@ -1545,8 +1545,9 @@ TEST_F(Drawing, DrawsABatchThatGainsOrLosesAShapeOnlyAroundThatShape) {
   EXPECT_FALSE(inPart[4].first.pixels == inPart[5].first.pixels) << "the comer went";
 }
 
-// A picture patched while a frame shows it, as a new letter is drawn onto a page of glyphs, is drawn again within the
-// boxes of what shows it, in that frame and the next, rather than the whole frame twice.
+// A picture patched while a frame shows it, as a new letter is drawn onto a page of glyphs, or handed new pixels whole,
+// as a film's next frame is, is drawn again within the boxes of what shows it, in that frame and the next, rather than
+// the whole frame twice.
 TEST_F(Drawing, DrawsAPatchedPictureWithinTheBoxesOfWhatShowsIt) {
   StripedBackdrop();
   const TexturePtr letters = Texture::FromBitmap("", Bitmap(20, 20, kRed));
@@ -1554,23 +1555,31 @@ TEST_F(Drawing, DrawsAPatchedPictureWithinTheBoxesOfWhatShowsIt) {
   word->SetSprite(Sprite::FromTexture(letters));
   word->SetSortingOrder(1);
   word->OwnNode().SetPosition({0.5f, 0.5f});
-  constexpr int kFrames = 10, kPatched = 6;
-  const auto stage = [&](int frame) {
-    word->SetColor(Color(1, 1, 1, frame % 2 ? 0.8f : 1.0f));
-    if (frame == kPatched) letters->Patch(5, 5, Bitmap(10, 10, kBlue));
-  };
-  const auto run = [&](bool onlyChanges) {
-    letters->SetPixels(Bitmap(20, 20, kRed));
-    return NotedFrames(kFrames, onlyChanges, stage);
-  };
-  const auto inPart = run(true);
-  const auto whole = run(false);
-  for (int frame = 0; frame < kFrames; ++frame) {
-    SCOPED_TRACE(frame);
-    EXPECT_TRUE(inPart[frame].first.pixels == whole[frame].first.pixels);
+  constexpr int kFrames = 10, kChanged = 6;
+  for (const bool whole : {false, true}) {
+    SCOPED_TRACE(whole ? "new pixels" : "a patch");
+    const auto stage = [&](int frame) {
+      word->SetColor(Color(1, 1, 1, frame % 2 ? 0.8f : 1.0f));
+      if (frame != kChanged) return;
+      Bitmap changed(20, 20, kRed);
+      for (int y = 5; y < 15; ++y) std::fill_n(&changed.At(5, y), 10, kBlue);
+      whole ? letters->SetPixels(changed) : letters->Patch(5, 5, Bitmap(10, 10, kBlue));
+    };
+    const auto run = [&](bool onlyChanges) {
+      letters->SetPixels(Bitmap(20, 20, kRed));
+      return NotedFrames(kFrames, onlyChanges, stage);
+    };
+    const auto inPart = run(true);
+    const auto drawnWhole = run(false);
+    for (int frame = 0; frame < kFrames; ++frame) {
+      SCOPED_TRACE(frame);
+      EXPECT_TRUE(inPart[frame].first.pixels == drawnWhole[frame].first.pixels);
+    }
+    for (const int frame : {kChanged, kChanged + 1}) {
+      EXPECT_TRUE(Noted(inPart[frame].second, "drawn within")) << frame;
+    }
+    EXPECT_FALSE(inPart[kChanged - 2].first.pixels == inPart[kChanged].first.pixels) << "the change shows";
   }
-  for (const int frame : {kPatched, kPatched + 1}) EXPECT_TRUE(Noted(inPart[frame].second, "drawn within")) << frame;
-  EXPECT_FALSE(inPart[kPatched - 2].first.pixels == inPart[kPatched].first.pixels) << "the patch shows";
 }
 
 // A sprite of a page in blocks that is clear in its middle, a frame of 64 pixels a side, breathes and slides over a

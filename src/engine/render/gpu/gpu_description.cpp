@@ -43,14 +43,17 @@ bool ReadsTime(const Shader& shader) { return shader.source.find("uTime") != std
 }  // namespace
 
 bool GpuDevice::Tells(const Texture& texture) {
-  return Holds(texture) || (texture._handle && !texture._stale && !texture._handing);
+  if (Holds(texture)) return true;
+  // A picture handed new pixels whole, as a film's next frame is, goes to the device at once when drawn.
+  const bool newPixels = texture._stale && !texture._pixels.Empty() && !texture.HasFile();
+  return texture._handle && !texture._handing && (!texture._stale || newPixels);
 }
 
 // A batch's picture, material, blending, clip and shapes; false where they may draw other pixels in every frame.
 bool GpuDevice::TellState(const DrawList::Batch& batch, std::string& bytes) {
   const DrawList::State& state = batch.state;
-  // Patches waiting make it another picture than the one that the frame before drew.
-  ToldEach(bytes, state.texture, state.texture->_deviceVersion, state.texture->_patches.size(),
+  // Patches or new pixels waiting make it another picture than the one that the frame before drew.
+  ToldEach(bytes, state.texture, state.texture->_deviceVersion, state.texture->_patches.size(), state.texture->_stale,
            state.texture->_deviceRepeats, state.material);
   if (state.material) {
     const Shader& shader = state.material->GetShader();
