@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "app/backhome/back_home_control.h"
 #include "app/guide/guide_sub_system.h"
 #include "app/home_popups.h"
@@ -8,7 +14,11 @@
 #include "drive/asmr_play.h"
 #include "drive/tile_play.h"
 #include "game/tile/progress/level_group_system.h"
+#include "home/lobby/lobby_paths.h"
 #include "platform/phone/social_service.h"
+#include "shop/core/shop_rows.h"
+#include "storage/records/storage_home.h"
+#include "storage/storage_manager.h"
 #include "support/kept_slots.h"
 #include "ui/windows/ui_manager.h"
 
@@ -105,6 +115,85 @@ TEST_P(Arrival, TheWinningsLandBeforeAtMostFivePopups) {
   game.Tap("MainGroup/Play");
   WaitForBoard(game);
   EXPECT_EQ(shown, 5);
+}
+
+// A care level comes home as a tile level does: at most five popups on the arrival, and those not reached are not
+// asked, so that "Like us!", the last of them here, comes on the next arrival; once answered, never again.
+TEST_P(Arrival, AfterACareLevelAtMostFivePopupsAndLikeUsOnTheNextArrival) {
+  constexpr auto kLikeUs = "LikeUsCanShowUI";
+  game.EnterLobby();
+  // Ads removed, so that none stands between a won level and the home.
+  ShopRows::Record().SetGotNoAds(true);
+  LevelGroupSystem::Instance().SetProgressTo(40);
+  SetAsmrProgress(/*played=*/40, /*finished=*/1);
+  const KeptSlots keptPopups(backHomePopups);
+  // Six popups before it are due, each once; every other waits.
+  std::vector<std::string> names = backHomePopups.Names();
+  const auto likeUs = std::ranges::find(names, kLikeUs);
+  ASSERT_GT(likeUs - names.begin(), 6);
+  std::set<std::string> shown;
+  for (auto name = names.begin(); name != names.end(); ++name) {
+    if (name == likeUs) continue;
+    const bool due = name - names.begin() < 6;
+    backHomePopups.Fill(*name, [&shown, due, name = *name] {
+      if (!due || !shown.insert(name).second) return false;
+      return UIManager::Instance().OpenWindow(UINameConst::UIPopupWelcome, /*isPop=*/true, {}) != nullptr;
+    });
+  }
+  int likeUsAsked = 0;
+  const Callback<bool()> likeUsCheck = *backHomePopups.Find(kLikeUs);
+  backHomePopups.Fill(kLikeUs, [&] {
+    ++likeUsAsked;
+    return likeUsCheck();
+  });
+  // The popups of one arrival, closed in turn until the home has stood still a while: how many welcomes came, and
+  // whether "Like us!" did.
+  const auto arrive = [&] {
+    constexpr double kQuietSeconds = 5;
+    int welcomes = 0;
+    bool likedUs = false;
+    double quiet = 0;
+    const bool settled = game.StepUntil(
+        [&] {
+          quiet += Driver::kFrameSeconds;
+          if (game.CanTap("UIPopupWelcome/ButtonPlay")) {
+            game.Tap("UIPopupWelcome/ButtonPlay");
+            game.WaitForGone("UIPopupWelcome");
+            ++welcomes;
+            quiet = 0;
+          }
+          if (game.CanTap("UIPopupLikeUs/Root/FirstButton")) {
+            game.Tap("UIPopupLikeUs/Root/FirstButton");
+            game.WaitForGone("UIPopupLikeUs");
+            likedUs = true;
+            quiet = 0;
+          }
+          if (!game.CanTap("MainGroup/Play")) quiet = 0;
+          return quiet > kQuietSeconds;
+        },
+        60);
+    EXPECT_TRUE(settled) << game.Dump();
+    return std::pair(welcomes, likedUs);
+  };
+
+  game.Wait(1.5);
+  game.Tap(LobbyPaths::kAsmr, Driver::kPatience);
+  game.Tap("UICreature/Root/Content/Creature/Button/Text", Driver::kPatience);
+  PlayAsmrLevelHome(game);
+  EXPECT_EQ(arrive(), std::pair(5, false));
+  EXPECT_EQ(likeUsAsked, 0) << "not reached, not asked";
+
+  game.Tap("MainGroup/Play");
+  WinAndGoHome();
+  EXPECT_EQ(arrive(), std::pair(1, true));
+  EXPECT_TRUE(StorageManager::GetStorage<StorageHome>()->LikeUsFinish());
+
+  // The next day, when an unanswered one would come again.
+  game.MoveDeviceClock(24 * 3600);
+  game.Tap("MainGroup/Play");
+  WinAndGoHome();
+  EXPECT_EQ(arrive(), std::pair(0, false));
+  EXPECT_EQ(likeUsAsked, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, Arrival, testing::Bool());
