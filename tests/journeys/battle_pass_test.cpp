@@ -1,3 +1,6 @@
+#include <fmt/ranges.h>
+
+#include <algorithm>
 #include <csignal>
 
 #include "app/guide/guide_sub_system.h"
@@ -238,6 +241,36 @@ TEST_F(PassJourney, RewardsCollectedTogetherShowTwiceAndCountOnce) {
   EXPECT_EQ(Holdings(kPaid), paid) << "the summary pays nothing again";
   EXPECT_EQ(game.TextOf("MainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup0/Text"),
             std::to_string(UserData::Instance().GetRes(ResourceId::Coin)));
+}
+
+// A reward claimed at its row floats to its bar and shows no window; the summary shows each kind of reward once, what
+// the row gave added to what Collect gave of the same.
+TEST_F(PassJourney, TheSummaryShowsEachRewardOnceMerged) {
+  EnterWithPasses();
+  // Four levels reached: the first and the fourth pay coins.
+  const auto& ladder = BattlePass().GetRewardList();
+  ASSERT_EQ(ladder[0]->NormalRewardId[0], ToInt(ResourceId::Coin));
+  ASSERT_EQ(ladder[3]->NormalRewardId[0], ToInt(ResourceId::Coin));
+  SetPassWins(game, kBattlePass, ladder[3]->UnlockLevelNum);
+  OpenMain();
+  const int coins = Owned(ResourceId::Coin);
+  game.Tap(LevelCell(1)->Child("Root/Free"));
+  game.WaitFor("FlyItem");
+  game.Wait(1);
+  EXPECT_FALSE(UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIReward)) << "a float, and no window";
+  const int byTheRow = Owned(ResourceId::Coin) - coins;
+  ASSERT_GT(byTheRow, 0);
+  Tap(std::string(kMain) + "/Button/Collect/Bg");
+  ClaimRewards();
+
+  CloseMain();
+  const std::vector<std::string> summary = ShownRewards(game);
+  std::vector<std::string> pictures;
+  for (const std::string& cell : summary) pictures.push_back(cell.substr(0, cell.find(' ')));
+  EXPECT_TRUE(std::ranges::adjacent_find(pictures) == pictures.end()) << fmt::format("{}", fmt::join(summary, ", "));
+  EXPECT_EQ(std::ranges::count(summary, fmt::format("icon_coin {}", Owned(ResourceId::Coin) - coins)), 1)
+      << fmt::format("{}", fmt::join(summary, ", "));
+  ClaimRewards();
 }
 
 // The gold pass's window left open while the pass ends says so.
