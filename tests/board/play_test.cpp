@@ -185,7 +185,7 @@ TEST_F(Board, SuperBackPilesTilesUpAlsoWhileTheyStillSlide) {
   EXPECT_FALSE(tiles[2]->CanSelect());
   Take({6, 2});
   Send(M3_BACK_STEP);
-  EXPECT_EQ(tiles[2]->m_State, M3ItemState::InCollection);
+  EXPECT_EQ(tiles[2]->state, M3ItemState::InCollection);
   EXPECT_TRUE(Manager().CollectionBanner()->OperationList().empty());
 }
 

@@ -53,7 +53,7 @@ TEST(BoardModel, UncoversATileWithTheLastOneOnItAndCoversItAgain) {
   const M3ItemList tiles = model.AllItems();
   for (const int i : {1, 2}) {
     EXPECT_FALSE(tiles[0]->IsLight());
-    tiles[i]->m_State = M3ItemState::InBanner;
+    tiles[i]->state = M3ItemState::InBanner;
     model.UncoverBelow(tiles[i]->itemInfo.spaceY, tiles[i]->itemInfo.spaceX, 1);
   }
   EXPECT_THAT(model.topItemList, ElementsAre(tiles[1], tiles[2], tiles[0]));

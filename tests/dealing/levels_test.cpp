@@ -116,7 +116,7 @@ TEST(Solver, KnowsTheTrayAndTheCurtains) {
 
 TEST(Solver, StartsFromTheTilesInTheTray) {
   const M3ItemList tiles = Piles({"a", "a", "a", "b", "b", "b"});
-  tiles[0]->m_State = tiles[3]->m_State = tiles[4]->m_State = M3ItemState::InBanner;
+  tiles[0]->state = tiles[3]->state = tiles[4]->state = M3ItemState::InBanner;
   const auto taps = Solve(tiles, 4);
   ASSERT_TRUE(taps);
   EXPECT_EQ(taps->size(), 3u);

@@ -18,7 +18,7 @@ using LevelScreens::PassedLevelCount;
 
 class LevelVictory : public LevelJourney {
  protected:
-  static int WinCoins() { return Level().LevelResult->m_Coin; }
+  static int WinCoins() { return Level().LevelResult->coin; }
   static int WinKeys() { return Level().LevelResult->decoCoin; }
 
   // Level 18 won past the game's first quiet minutes, when an interstitial may come before the next level, whose

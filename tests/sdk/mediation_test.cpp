@@ -211,8 +211,8 @@ TEST_F(InHouseAds, AUnitThatIsGoneDoesNotPlayBecauseAnotherIsReady) {
   Start();
   WaitForVideo();
   AdsUnitDefine gone;
-  gone.m_Type = AD_Type::RewardVideo;
-  gone.m_InstanceId = "gone";
+  gone.type = AD_Type::RewardVideo;
+  gone.instanceId = "gone";
   EXPECT_FALSE(UaPlugin().PlayAds(gone, "placement"));
 }
 

@@ -28,12 +28,12 @@ TEST(AdChoice, TakesTheDearestThatTheFloorAndTheSplitterAllow) {
     AdsUnits units;
     for (const auto& [name, revenue] : offers) {
       units.push_back(std::make_shared<AdsUnitDefine>());
-      units.back()->m_PluginName = name;
-      units.back()->m_EcpmFloor = revenue;
+      units.back()->pluginName = name;
+      units.back()->ecpmFloor = revenue;
     }
     const AdsUnitPtr picked = AdDispatcher::PickAdsUnitDefine(units, floor, bids, splitter, true);
     SCOPED_TRACE(testing::PrintToString(offers));
-    EXPECT_EQ(picked ? picked->m_EcpmFloor : 0, winner);
+    EXPECT_EQ(picked ? picked->ecpmFloor : 0, winner);
     EXPECT_EQ(units.size(), offers.size() - (picked ? 1 : 0));
   }
 }

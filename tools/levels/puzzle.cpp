@@ -9,12 +9,10 @@ namespace {
 using M3Const::kCheckLength;
 
 bool IsHeld(const M3Item& tile) {
-  return tile.m_State == M3ItemState::InCollection || tile.m_State == M3ItemState::InCollectionOverlap;
+  return tile.state == M3ItemState::InCollection || tile.state == M3ItemState::InCollectionOverlap;
 }
 
-bool IsInTray(const M3Item& tile) {
-  return tile.m_State == M3ItemState::InBanner || tile.m_State == M3ItemState::Droping;
-}
+bool IsInTray(const M3Item& tile) { return tile.state == M3ItemState::InBanner || tile.state == M3ItemState::Droping; }
 
 // The cells that a tile takes up: a box's child needs the box's own and the place below it.
 struct Footprint {
@@ -36,7 +34,7 @@ struct Footprint {
 // Tiles in the holding area wait for the top of their column, and a box's children come out from the last to the first.
 bool Precedes(const M3Item& first, const M3Item& second) {
   if (IsHeld(first) || IsHeld(second)) {
-    return first.m_State == M3ItemState::InCollection && second.m_State == M3ItemState::InCollectionOverlap &&
+    return first.state == M3ItemState::InCollection && second.state == M3ItemState::InCollectionOverlap &&
            first.itemInfo.inCollectionIndex == second.itemInfo.inCollectionIndex;
   }
   return first.IsGiftChild && first.GiftChildIndex > second.GiftChildIndex &&

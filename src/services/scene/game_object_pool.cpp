@@ -47,7 +47,7 @@ Ref<Node> GameObjectPool::SpawnObject() {
   _free.pop_front();
   object->SetActive(true);
   _spawned.push_back(object);
-  object->GetOrAdd<SpawnedObjectInfo>()->m_AssetPath = _assetPath;
+  object->GetOrAdd<SpawnedObjectInfo>()->assetPath = _assetPath;
   if (const auto poolable = object->Get<PoolableComponent>()) poolable->OnSpawn();
   return object;
 }
@@ -102,8 +102,8 @@ void GameObjectPoolManager::PreloadGameObjectAsync(std::string_view path, int co
 void GameObjectPoolManager::RecycleGameObject(Node* object) {
   if (!object) return;
   const auto info = object->Get<SpawnedObjectInfo>();
-  if (const auto pool = info ? _pools.ValueOr(info->m_AssetPath) : nullptr) return pool->RecycleObject(object);
-  Log::Error("Cannot recycle {}: it has no pool", info ? info->m_AssetPath : object->Name());
+  if (const auto pool = info ? _pools.ValueOr(info->assetPath) : nullptr) return pool->RecycleObject(object);
+  Log::Error("Cannot recycle {}: it has no pool", info ? info->assetPath : object->Name());
   Destroy(object);
 }
 

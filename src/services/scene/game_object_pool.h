@@ -25,7 +25,7 @@ class PoolableComponent {
 // Names the pool that its node came from.
 class SpawnedObjectInfo : public Component {
  public:
-  std::string m_AssetPath;
+  std::string assetPath;
 };
 
 // Copies of one layout, parked instead of destroyed.

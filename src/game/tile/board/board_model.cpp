@@ -178,7 +178,7 @@ void BoardModel::CoverBelow(int row, int column, int layer) {
   const int extraRows = returned && (returned->IsGiftBox() || returned->IsGiftChild) ? 0 : kTile;
   const Window window{row - kReach, row + extraRows + kReach, column - kReach, column + kReach, 0, layer};
   for (M3Item* tile : TilesIn(window)) {
-    if (tile == returned || tile->m_State != M3ItemState::Normal) continue;
+    if (tile == returned || tile->state != M3ItemState::Normal) continue;
     const bool overlaps = RowOf(*tile) - row < kTile;
     // Nothing would uncover again a child that a mere neighbour in its own layer had covered.
     const bool standsBelow = tile->IsGiftChild && tile->itemInfo.spaceZ < layer;

@@ -18,7 +18,7 @@ using namespace Game::M3GameEvent;
 // From this many tiles on, the prop buttons hint at a shuffle.
 constexpr int kCrowded = 5;
 
-bool HasLanded(const M3ItemPtr& tile) { return tile->m_State == M3ItemState::InBanner; }
+bool HasLanded(const M3ItemPtr& tile) { return tile->state == M3ItemState::InBanner; }
 
 }  // namespace
 
@@ -84,7 +84,7 @@ void M3GameCollectionBanner::Add(const M3ItemPtr& tile, bool automatic, bool isT
     boardHost->OnLastTileTaken();
     SendBoardEvent(M3_GAME_LASTM3ITEM, {.Boolean = false});
   }
-  if (tile->m_State == M3ItemState::InCollection) _board.BackCollection()->Remove(tile);
+  if (tile->state == M3ItemState::InCollection) _board.BackCollection()->Remove(tile);
   tile->Drop(SeatOf(index), _board.GetCollectionM3ItemScale(), Bind(this, &M3GameCollectionBanner::OnItemDropFinished));
 
   // A glued pair is one take, which ends with its second tile.
@@ -109,7 +109,7 @@ void M3GameCollectionBanner::OnItemDropFinished(const M3ItemPtr& tile) {
   }
 
   M3ItemList seated = _tiles;
-  std::erase_if(seated, [](const M3ItemPtr& other) { return other->m_State == M3ItemState::Droping; });
+  std::erase_if(seated, [](const M3ItemPtr& other) { return other->state == M3ItemState::Droping; });
   M3ItemCountExcludeFlying = std::ssize(seated) >= M3Const::kM3MatchCount &&
                              std::ranges::count(seated, tile->Type(), &M3Item::Type) < M3Const::kM3MatchCount;
   CheckIfFullCollectionBanner();

@@ -42,11 +42,11 @@ M3ItemPtr M3GameManager::CheckTouchItem() const {
 
 void M3GameManager::SelectItem(const M3ItemPtr& tile) {
   if (!tile->CanSelect()) {
-    return Log::Info("m3Item.CanSelect == false  ID->{} state->{} isLock->{}", tile->ID, EnumName(tile->m_State),
+    return Log::Info("m3Item.CanSelect == false  ID->{} state->{} isLock->{}", tile->ID, EnumName(tile->state),
                      tile->isLocked);
   }
   if (WillOverflowCollectionBanner()) {
-    return Log::Info("WillOverflowCollectionBanner  ID->{} state {}", tile->ID, EnumName(tile->m_State));
+    return Log::Info("WillOverflowCollectionBanner  ID->{} state {}", tile->ID, EnumName(tile->state));
   }
 
   M3ItemView& view = *tile->itemView;

@@ -81,7 +81,7 @@ bool M3GameManager::TargetsMetOnceTrayClears() const {
   bool anyTriple = false;
   for (const auto& [type, alike] : _tray->GroupByType()) {
     M3ItemList waiting = alike;
-    std::erase_if(waiting, [](const M3ItemPtr& tile) { return tile->m_State == M3ItemState::TweeningHide; });
+    std::erase_if(waiting, [](const M3ItemPtr& tile) { return tile->state == M3ItemState::TweeningHide; });
     const size_t tripled = waiting.size() / M3Const::kM3MatchCount * M3Const::kM3MatchCount;
     anyTriple |= tripled > 0;
     for (size_t i = 0; i < tripled; ++i) {

@@ -23,7 +23,7 @@ M3ItemList TilesOnBoard() {
   M3ItemList tiles = M3GameManager::Instance().Model().AllItems();
   std::erase_if(tiles, [](const M3ItemPtr& tile) {
     using enum M3ItemState;
-    return tile->m_State == InBanner || tile->m_State == TweeningHide || tile->m_State == Hided;
+    return tile->state == InBanner || tile->state == TweeningHide || tile->state == Hided;
   });
   return tiles;
 }

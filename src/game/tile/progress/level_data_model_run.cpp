@@ -139,8 +139,8 @@ void LevelDataModel::GameVictory(bool force) {
 void LevelDataModel::RecordVictory() {
   LevelResult = NewResult("pass");
   LevelResultVO& result = *LevelResult;
-  result.m_Victory = true;
-  result.m_Coin = LevelDataHelper::GetWinCoins();
+  result.victory = true;
+  result.coin = LevelDataHelper::GetWinCoins();
   result.decoCoin = LevelDataHelper::GetWinKeys();
   if (LevelRuntime) {
     result.goldTile = LevelRuntime->CollectGoldenCount;
@@ -151,7 +151,7 @@ void LevelDataModel::RecordVictory() {
   result.decoCoin += board->CurCollectCount;
   // A coin or key level pays what was gathered.
   if (board->CurKeyCount > 0) result.decoCoin = board->CurKeyCount;
-  if (board->CurCoinCount > 0) result.m_Coin = board->CurCoinCount;
+  if (board->CurCoinCount > 0) result.coin = board->CurCoinCount;
 }
 
 void LevelDataModel::GrantVictoryRewards() {
@@ -168,7 +168,7 @@ void LevelDataModel::GrantVictoryRewards() {
     golden.SetGoldNum(golden.GoldNum() + result.goldTile);
     if (!IsDungeonLevel()) LevelDataHelper::NoteWinnings(ToInt(ResourceId::GoldTile), result.goldTile);
   }
-  pay(ToInt(ResourceId::Coin), result.m_Coin);
+  pay(ToInt(ResourceId::Coin), result.coin);
   pay(LevelDataHelper::GetCurRoomKey(), result.decoCoin);
   // The life that entering the level cost.
   EnergyModel& lives = EnergyModel::Instance();

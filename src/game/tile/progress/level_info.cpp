@@ -73,7 +73,7 @@ LevelInfo M3GameHelper::GetLevelInfoBI(const LevelRuntimeVO& runtimeVO, const Le
   AddPlay(info, runtimeVO);
   if (M3GameManager::HasInstance()) AddBoard(info, M3GameManager::Instance());
   info.set_level_result(resultVO.levelResultStr);
-  info.set_total_coin(resultVO.m_Coin);
+  info.set_total_coin(resultVO.coin);
   info.set_golden_tile_get(resultVO.goldTile);
   info.add_params(KindOfLevel());
   ActivityHelper::HandleLevelInfoBiData(info, runtimeVO.RankScore);

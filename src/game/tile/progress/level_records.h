@@ -60,13 +60,13 @@ struct LevelRuntimeVO {
 
 // How a run ended.
 struct LevelResultVO {
-  bool m_Victory = false;
+  bool victory = false;
   bool forceQuit = false;
   // "pass", "fail" or "quit".
   std::string levelResultStr;
   // A device stamp in milliseconds.
   int64_t levelEndTime = 0;
-  int m_Coin = 0;
+  int coin = 0;
   // Keys, or the collection room's tokens.
   int decoCoin = 0;
   int goldTile = 0;

@@ -46,7 +46,7 @@ void M3GameBackCollection::SetListItemStatus() {
     for (const M3ItemPtr& tile : column) {
       // Taken in the air, it would never tell the tray that it has landed.
       if (tile->itemView->IsFlying()) continue;
-      tile->m_State = tile == column.back() ? M3ItemState::InCollection : M3ItemState::InCollectionOverlap;
+      tile->state = tile == column.back() ? M3ItemState::InCollection : M3ItemState::InCollectionOverlap;
       tile->RefreshView();
     }
   }

@@ -36,7 +36,7 @@ M3ItemInfo::M3ItemInfo(int x, int y, CardEnum cardEnum, int giftCount, int tileT
 
 void M3ItemInfo::SwapContent(M3ItemInfo& other) {
   std::swap(CardType, other.CardType);
-  std::swap(m_Type, other.m_Type);
+  std::swap(type, other.type);
 }
 
 M3Item::M3Item(int id, const M3ItemInfo& info)
@@ -49,7 +49,7 @@ M3Item::M3Item(int id, const M3ItemInfo& info)
       CurGiftCounts(info.GiftCount) {}
 
 void M3Item::SetType(int type, bool refreshIcon) {
-  itemInfo.m_Type = type;
+  itemInfo.type = type;
   if (refreshIcon && itemView) itemView->RefreshIcon();
 }
 
@@ -98,26 +98,26 @@ void M3Item::InitView(Node* viewObject, bool isLevelSecond, bool isTop) {
 
 void M3Item::RefreshView(bool useAction) {
   using enum M3ItemState;
-  if (!itemView || m_State == Failed) return;
-  itemView->SetColor(m_State == Hided ? M3Const::kM3ItemHideColor : Color::White());
+  if (!itemView || state == Failed) return;
+  itemView->SetColor(state == Hided ? M3Const::kM3ItemHideColor : Color::White());
   itemView->ShowDarkMask(IsCanUpToTop() && itemInfo.AreaTypeNew == AreaEnumNew::Stack);
   itemView->SetTappable(IsLight());
-  itemView->ShowMask(m_State == Overlap || m_State == InCollectionOverlap, useAction && m_State == Normal);
+  itemView->ShowMask(state == Overlap || state == InCollectionOverlap, useAction && state == Normal);
 }
 
 void M3Item::SetAsTop(bool refreshView) {
   const bool wasCovered = IsCanUpToTop();
-  m_State = M3ItemState::Normal;
+  state = M3ItemState::Normal;
   if (refreshView) RefreshView(wasCovered);
 }
 
 void M3Item::SetAsBottom(bool refreshView) {
-  m_State = M3ItemState::Overlap;
+  state = M3ItemState::Overlap;
   if (refreshView) RefreshView();
 }
 
 void M3Item::SetAsBlack(bool refreshView) {
-  m_State = M3ItemState::Black;
+  state = M3ItemState::Black;
   if (refreshView) RefreshView();
 }
 
@@ -139,7 +139,7 @@ void M3Item::StartSlotAction() {
 }
 
 void M3Item::TweenHide() {
-  m_State = M3ItemState::TweeningHide;
+  state = M3ItemState::TweeningHide;
   itemView->TweenHide();
 }
 
@@ -147,11 +147,11 @@ void M3Item::GiftBoxZero() { SendDropStarted(); }
 
 void M3Item::Drop(Vec3 seat, float trayScale, Arrival callback) {
   const M3ItemPtr self = shared_from_this();
-  m_State = M3ItemState::Droping;
+  state = M3ItemState::Droping;
   RefreshView();
   itemView->SetTargetScale(trayScale);
   itemView->DropTo(seat, [self, callback] {
-    self->m_State = M3ItemState::InBanner;
+    self->state = M3ItemState::InBanner;
     callback(self);
   });
 
@@ -167,7 +167,7 @@ void M3Item::Drop(Vec3 seat, float trayScale, Arrival callback) {
 }
 
 void M3Item::BackToBirthPosition(Arrival callback) {
-  m_State = M3ItemState::Droping;
+  state = M3ItemState::Droping;
   itemView->SetTargetScale(1);
   itemView->BackTo(itemInfo.OrigtinPosXY(), [self = shared_from_this(), callback] {
     self->itemView->BackToBirthPoint(self->itemInfo.OriginPos);
@@ -177,7 +177,7 @@ void M3Item::BackToBirthPosition(Arrival callback) {
 }
 
 void M3Item::BackToBackCollection(Vec3 position, Arrival callback) {
-  m_State = M3ItemState::Droping;
+  state = M3ItemState::Droping;
   itemView->BackToCollection(position, [self = shared_from_this(), callback] {
     const Vec3Int cell = self->PosInSpace();
     SendBoardEvent(M3_ITEM_SUPER_BACK_FINISHED, {.Integer = cell.z, .Integers = {cell.x, cell.y}});

@@ -43,7 +43,7 @@ struct M3ItemInfo {
   int spaceY = 0;
   int spaceZ = 0;
   // The face; below 1 until it is dealt.
-  int m_Type = -1;
+  int type = -1;
   // It has been in the holding area, in that column.
   bool joinCollection = false;
   int inCollectionIndex = -1;
@@ -69,14 +69,14 @@ class M3Item : public std::enable_shared_from_this<M3Item> {
 
   bool CanSelect() const { return IsLight() && !isLocked; }
   // It lies on the board.
-  bool CanAutoMatch() const { return IsCanUpToTop() || m_State == M3ItemState::Normal; }
-  bool IsLight() const { return m_State == M3ItemState::Normal || m_State == M3ItemState::InCollection; }
-  bool IsCanUpToTop() const { return m_State == M3ItemState::Overlap || IsBlack(); }
-  bool IsBlack() const { return m_State == M3ItemState::Black; }
+  bool CanAutoMatch() const { return IsCanUpToTop() || state == M3ItemState::Normal; }
+  bool IsLight() const { return state == M3ItemState::Normal || state == M3ItemState::InCollection; }
+  bool IsCanUpToTop() const { return state == M3ItemState::Overlap || IsBlack(); }
+  bool IsBlack() const { return state == M3ItemState::Black; }
   bool IsGiftBox() const { return CurCardEnum == CardEnum::Gift; }
   bool IsCurtain() const { return CurCardEnum == CardEnum::Curtain_Open || CurCardEnum == CardEnum::Curtain_Close; }
 
-  int Type() const { return itemInfo.m_Type; }
+  int Type() const { return itemInfo.type; }
   bool IsEmpty() const { return Type() < 1; }
   bool IsCoin() const { return Type() == M3Const::kCoinFace; }
   bool IsKey() const { return Type() == M3Const::kKeyFace; }
@@ -135,7 +135,7 @@ class M3Item : public std::enable_shared_from_this<M3Item> {
   int ID = 0;
   M3ItemInfo itemInfo;
   Ref<M3ItemView> itemView;
-  M3ItemState m_State = M3ItemState::Overlap;
+  M3ItemState state = M3ItemState::Overlap;
   // It is still dropping in.
   bool isLocked = false;
   bool IsCollectCard = false;

@@ -305,7 +305,7 @@ bool UIDailyChallengeMainController::CanShowUIVictory() {
   DailyChallengeManager& calendar = Calendar();
   const auto& level = LevelDataModel::Instance();
   if (!calendar.IsDailyChallengeEnable() || !level.IsLevelEnum(LevelEnum::Challenge) || !level.LevelResult ||
-      !level.LevelResult->m_Victory)
+      !level.LevelResult->victory)
     return false;
   const auto row = Configs().GetChallengeConfig(calendar.CurChallengeId);
   if (row && !row->unlockNode.empty()) {

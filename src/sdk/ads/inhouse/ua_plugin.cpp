@@ -76,17 +76,17 @@ void UaPlugin::OnTickUpdate() {
 bool UaPlugin::IsAdsReady(const AdsUnitDefine* unit) const {
   if (!unit) return false;
   const UaSdk& client = UaSdk::Instance();
-  if (unit->m_Type == AD_Type::RewardVideo) return client.IsRewardedAdReady(RewardedVideoUnitId, unit->m_InstanceId);
-  return unit->m_Type == AD_Type::Interstitial && client.IsInterstitialReady(InterstitialUnitId, unit->m_InstanceId);
+  if (unit->type == AD_Type::RewardVideo) return client.IsRewardedAdReady(RewardedVideoUnitId, unit->instanceId);
+  return unit->type == AD_Type::Interstitial && client.IsInterstitialReady(InterstitialUnitId, unit->instanceId);
 }
 
 bool UaPlugin::PlayAds(const AdsUnitDefine& unit, const std::string& placement) {
   _receiveReward = false;
   if (!IsAdsReady(&unit)) return false;
-  if (unit.m_Type == AD_Type::RewardVideo) {
-    UaSdk::Instance().ShowRewardedAd(RewardedVideoUnitId, placement, unit.m_InstanceId);
+  if (unit.type == AD_Type::RewardVideo) {
+    UaSdk::Instance().ShowRewardedAd(RewardedVideoUnitId, placement, unit.instanceId);
   } else {
-    UaSdk::Instance().ShowInterstitial(InterstitialUnitId, placement, unit.m_InstanceId);
+    UaSdk::Instance().ShowInterstitial(InterstitialUnitId, placement, unit.instanceId);
   }
   return true;
 }
@@ -136,20 +136,20 @@ void UaPlugin::OnHidden(AD_Type type, const UaAdInfo& info) {
   DebugUtil::Log("UAPlugin : adUnit {0} {1}.", info.AdUnitIdentifier, rewarded ? "dismissed" : "is closed");
   HandleLoad(type);
   const AdsUnitPtr unit = Convert(info, type);
-  unit->need_Reward = rewarded && std::exchange(_receiveReward, false);
+  unit->needReward = rewarded && std::exchange(_receiveReward, false);
   Hub().ProcessAdsPlayFinished(unit);
   if (rewarded) Hub().ProcessAdsWatched(unit);
 }
 
 AdsUnitPtr UaPlugin::Convert(const UaAdInfo& info, AD_Type type) const {
   AdsUnitPtr unit = NewUnit(type);
-  unit->m_NetworkName = Constants::UA;
-  unit->m_EcpmFloor = info.Revenue;
-  unit->m_Placement = unit->m_NetworkPlacement = info.Placement;
-  unit->m_AdUnitIdentifier = info.AdUnitIdentifier;
-  unit->m_CreativeIdentifier = info.CreativeIdentifier;
-  unit->m_RevenuePrecision = info.RevenuePrecision;
-  unit->m_InstanceId = info.InstanceId;
+  unit->networkName = Constants::UA;
+  unit->ecpmFloor = info.Revenue;
+  unit->placement = unit->networkPlacement = info.Placement;
+  unit->adUnitIdentifier = info.AdUnitIdentifier;
+  unit->creativeIdentifier = info.CreativeIdentifier;
+  unit->revenuePrecision = info.RevenuePrecision;
+  unit->instanceId = info.InstanceId;
   return unit;
 }
 

@@ -191,7 +191,7 @@ void MaxPlugin::Load(const Slot& slot) {
 }
 
 bool MaxPlugin::IsAdsReady(const AdsUnitDefine* unit) const {
-  const Slot* slot = unit ? SlotOf(unit->m_Type) : nullptr;
+  const Slot* slot = unit ? SlotOf(unit->type) : nullptr;
   return slot && (slot->IsFullScreen() ? Network().IsReady(slot->unitId) : slot->hasLoaded);
 }
 
@@ -199,7 +199,7 @@ double MaxPlugin::GetLoadedAdRevenue(AD_Type type) const { return SlotOf(type) ?
 
 bool MaxPlugin::PlayAds(const AdsUnitDefine& unit, const std::string& placement) {
   _receiveReward = false;
-  const Slot* slot = SlotOf(unit.m_Type);
+  const Slot* slot = SlotOf(unit.type);
   if (!slot || !slot->IsFullScreen()) return false;
   if (!Network().IsReady(slot->unitId)) {
     DebugUtil::Log("MaxPlugin : ads {0} is not ready when playing, maybe expired. reload it.", slot->word);
@@ -212,7 +212,7 @@ bool MaxPlugin::PlayAds(const AdsUnitDefine& unit, const std::string& placement)
 
 // The mediation asks for the reload itself.
 bool MaxPlugin::DisposeAd(const AdsUnitDefine& unit) {
-  const Slot* slot = SlotOf(unit.m_Type);
+  const Slot* slot = SlotOf(unit.type);
   if (!slot || !slot->IsFullScreen()) return true;
   DebugUtil::Log("MaxPlugin : dispose {0} adUnit {1}.", slot->word, slot->unitId);
   try {
@@ -267,22 +267,22 @@ void MaxPlugin::OnHidden(Slot* slot, const NetworkAdInfo& info) {
   DebugUtil::Log("MaxPlugin : adUnit {0} {1}.", slot->unitId, rewarded ? "dismissed" : "is closed");
   PlanLoad(*slot);
   const AdsUnitPtr unit = Convert(info, slot->type);
-  unit->need_Reward = rewarded && std::exchange(_receiveReward, false);
+  unit->needReward = rewarded && std::exchange(_receiveReward, false);
   Hub().ProcessAdsPlayFinished(unit);
   if (rewarded) Hub().ProcessAdsWatched(unit);
 }
 
 AdsUnitPtr MaxPlugin::Convert(const NetworkAdInfo& info, AD_Type type) const {
   AdsUnitPtr unit = NewUnit(type);
-  unit->m_NetworkName = info.networkName;
-  unit->m_EcpmFloor = info.revenue;
-  unit->m_Placement = info.placement;
-  unit->m_AdUnitIdentifier = info.adUnitIdentifier;
-  unit->m_NetworkPlacement = info.networkPlacement;
-  unit->m_CreativeIdentifier = info.creativeIdentifier;
-  unit->m_RevenuePrecision = info.revenuePrecision;
-  unit->m_DspName = info.dspName;
-  unit->m_InstanceId = GetAdInstanceId(info.adUnitIdentifier);
+  unit->networkName = info.networkName;
+  unit->ecpmFloor = info.revenue;
+  unit->placement = info.placement;
+  unit->adUnitIdentifier = info.adUnitIdentifier;
+  unit->networkPlacement = info.networkPlacement;
+  unit->creativeIdentifier = info.creativeIdentifier;
+  unit->revenuePrecision = info.revenuePrecision;
+  unit->dspName = info.dspName;
+  unit->instanceId = GetAdInstanceId(info.adUnitIdentifier);
   return unit;
 }
 

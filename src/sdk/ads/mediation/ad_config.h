@@ -83,7 +83,7 @@ class AdUnit {
 
 struct AdPlacement {
   std::string _placementId;
-  float m_EcpmFloor = 0;
+  float ecpmFloor = 0;
   std::shared_ptr<AdUnit> _adUnit;
 };
 

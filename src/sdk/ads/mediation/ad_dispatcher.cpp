@@ -5,7 +5,7 @@
 namespace velmora::Nexlet::AdDispatcher {
 namespace {
 
-bool IsInHouse(const AdsUnitPtr& unit) { return unit->m_PluginName == Constants::UA; }
+bool IsInHouse(const AdsUnitPtr& unit) { return unit->pluginName == Constants::UA; }
 
 AdsUnitPtr TakeOut(AdsUnits& units, AdsUnits::iterator place) {
   AdsUnitPtr unit = *place;
@@ -17,16 +17,16 @@ AdsUnitPtr TakeOut(AdsUnits& units, AdsUnits::iterator place) {
 
 void SortAdUnits(AdsUnits& units) {
   std::ranges::stable_sort(units, std::greater(),
-                           [](const AdsUnitPtr& unit) { return std::pair(unit->m_EcpmFloor, unit->m_Weight); });
+                           [](const AdsUnitPtr& unit) { return std::pair(unit->ecpmFloor, unit->weight); });
 }
 
 AdsUnitPtr PickAdsUnitDefine(AdsUnits& sources, double ecpmFloor, bool uaBidding, bool uaSplitterEnabled,
                              bool removeOriginAdsUnit) {
   SortAdUnits(sources);
-  if (sources.empty() || sources.front()->m_EcpmFloor < ecpmFloor) return nullptr;
+  if (sources.empty() || sources.front()->ecpmFloor < ecpmFloor) return nullptr;
   if (IsInHouse(sources.front()) && !(uaBidding && uaSplitterEnabled)) {
     const auto outside = std::ranges::find_if_not(sources, IsInHouse);
-    if (outside != sources.end() && (*outside)->m_EcpmFloor >= ecpmFloor) return TakeOut(sources, outside);
+    if (outside != sources.end() && (*outside)->ecpmFloor >= ecpmFloor) return TakeOut(sources, outside);
     if (!uaSplitterEnabled) return nullptr;
   }
   return removeOriginAdsUnit ? TakeOut(sources, sources.begin()) : sources.front();

@@ -27,17 +27,17 @@ void LogHeavyNetworksLeftOut(const AdConfig& config) {
 }
 
 void OnAdsImpression(const AdsUnitPtr& unit) {
-  DebugUtil::Log("AdsManager.OnAdsImpression for placement " + unit->m_Placement);
-  PluginHubs::Instance().LogAdEvent(unit->m_Type, AD_Event_Type::Impression);
+  DebugUtil::Log("AdsManager.OnAdsImpression for placement " + unit->placement);
+  PluginHubs::Instance().LogAdEvent(unit->type, AD_Event_Type::Impression);
 }
 
 void OnAdsClick(const AdsUnitPtr& unit) {
-  DebugUtil::Log("AdsManager.OnAdsClick for placement " + unit->m_Placement);
-  PluginHubs::Instance().LogAdEvent(unit->m_Type, AD_Event_Type::Click);
+  DebugUtil::Log("AdsManager.OnAdsClick for placement " + unit->placement);
+  PluginHubs::Instance().LogAdEvent(unit->type, AD_Event_Type::Click);
 }
 
 void OnAdsAvailabilityChanged(const AdsUnitPtr& unit, bool available) {
-  DebugUtil::Log("AdsManager.OnAdsAvailabilityChanged {0}: {1}", unit->m_PluginName, available);
+  DebugUtil::Log("AdsManager.OnAdsAvailabilityChanged {0}: {1}", unit->pluginName, available);
 }
 
 // What was on offer before the choice was made.
@@ -48,10 +48,10 @@ AdChoice DescribeChoice(AD_Type type, const AdsUnits& ready, const MediationSett
                   .countryEcpmFloor = settings.uaSplitterEcpmFloor,
                   .noOpEcpmFloor = settings.noOpEcpmFloor};
   for (const AdsUnitPtr& unit : ready) {
-    if (unit->m_PluginName == Constants::MAX) choice.maxRevenue = unit->m_EcpmFloor;
-    if (unit->m_PluginName == Constants::UA) choice.uaRevenue = std::max(choice.uaRevenue, unit->m_EcpmFloor);
-    if (std::ranges::count(choice.allInstanceId, unit->m_InstanceId) == 0)
-      choice.allInstanceId.push_back(unit->m_InstanceId);
+    if (unit->pluginName == Constants::MAX) choice.maxRevenue = unit->ecpmFloor;
+    if (unit->pluginName == Constants::UA) choice.uaRevenue = std::max(choice.uaRevenue, unit->ecpmFloor);
+    if (std::ranges::count(choice.allInstanceId, unit->instanceId) == 0)
+      choice.allInstanceId.push_back(unit->instanceId);
   }
   return choice;
 }
@@ -84,7 +84,7 @@ void AdsManager::StartAgain() {
   // An ad that its provider let go of as it started again is not ready here either.
   for (FullScreenAds* ads : {&_rewarded, &_interstitials}) {
     std::erase_if(ads->ready, [this](const AdsUnitPtr& unit) {
-      const IAdsProvider* provider = FindProvider(unit->m_PluginName);
+      const IAdsProvider* provider = FindProvider(unit->pluginName);
       return !provider || !provider->IsAdsReady(unit.get());
     });
   }
@@ -168,15 +168,15 @@ AdsManager::FullScreenAds* AdsManager::AdsOf(AD_Type type) {
 
 bool AdsManager::IsReady(const FullScreenAds& ads) const {
   return thisDevice->IsOnline() && std::ranges::any_of(ads.ready, [this](const AdsUnitPtr& unit) {
-           const bool eligible = unit->m_PluginName != Constants::UA || _settings.UaSplitterEnabled();
-           return eligible && unit->m_EcpmFloor >= _settings.noOpEcpmFloor;
+           const bool eligible = unit->pluginName != Constants::UA || _settings.UaSplitterEnabled();
+           return eligible && unit->ecpmFloor >= _settings.noOpEcpmFloor;
          });
 }
 
 std::string AdsManager::Status(const FullScreenAds& ads) {
   std::string lines;
   for (const auto& unit : ads.ready)
-    lines += fmt::format("{} | {} | {}\n", unit->m_PluginName, unit->m_EcpmFloor, unit->m_Weight);
+    lines += fmt::format("{} | {} | {}\n", unit->pluginName, unit->ecpmFloor, unit->weight);
   return lines;
 }
 
@@ -194,7 +194,7 @@ AdsUnitPtr AdsManager::Pick(FullScreenAds& ads, bool uaBidding) {
   do {
     unit = AdDispatcher::PickAdsUnitDefine(ads.ready, _settings.noOpEcpmFloor, uaBidding, _settings.UaSplitterEnabled(),
                                            /*removeOriginAdsUnit=*/true);
-  } while (unit && _disabledPlugins.contains(unit->m_PluginName));
+  } while (unit && _disabledPlugins.contains(unit->pluginName));
   return unit;
 }
 
@@ -203,7 +203,7 @@ void AdsManager::Play(FullScreenAds& ads, Action<AdResult> callback, const std::
   if (const auto* inHouse = dynamic_cast<UaPlugin*>(FindProvider(Constants::UA)))
     choice.extraData = inHouse->GetAdExtraData(ads.type);
   const AdsUnitPtr unit = Pick(ads, choice.uaBidding);
-  IAdsProvider* provider = unit ? FindProvider(unit->m_PluginName) : nullptr;
+  IAdsProvider* provider = unit ? FindProvider(unit->pluginName) : nullptr;
   const bool started = provider && provider->PlayAds(*unit, placement);
   AdsEventReporter::ReportBidding(choice, unit.get());
   if (!started) return Enqueue([callback] { callback(AdResult::Failed); });
@@ -218,11 +218,11 @@ void AdsManager::Play(FullScreenAds& ads, Action<AdResult> callback, const std::
 }
 
 void AdsManager::OnAdsPlayFinish(const AdsUnitPtr& unit, const SDKError& error) {
-  DebugUtil::Log("AdsManager.OnAdsPlayFinish {0}: {1}", unit->m_PluginName, error.Failed() ? error.ToString() : "null");
-  if (!error.Failed()) ++_playedCounts[{unit->m_PluginName, unit->m_Type}];
-  FullScreenAds* ads = AdsOf(unit->m_Type);
+  DebugUtil::Log("AdsManager.OnAdsPlayFinish {0}: {1}", unit->pluginName, error.Failed() ? error.ToString() : "null");
+  if (!error.Failed()) ++_playedCounts[{unit->pluginName, unit->type}];
+  FullScreenAds* ads = AdsOf(unit->type);
   if (!ads) return;
-  if (unit->destorySelf) std::erase(ads->ready, unit);
+  if (unit->destroySelf) std::erase(ads->ready, unit);
   // A rewarded video that was shown ends with its watched report.
   if (error.Failed()) {
     EndPlay(*ads, AdResult::Failed);
@@ -232,9 +232,9 @@ void AdsManager::OnAdsPlayFinish(const AdsUnitPtr& unit, const SDKError& error) 
 }
 
 void AdsManager::OnAdsWatched(const AdsUnitPtr& unit) {
-  FullScreenAds* ads = AdsOf(unit->m_Type);
-  if (ads && unit->destorySelf) std::erase(ads->ready, unit);
-  if (ads == &_rewarded) EndPlay(*ads, unit->need_Reward ? AdResult::Completed : AdResult::ClosedEarly);
+  FullScreenAds* ads = AdsOf(unit->type);
+  if (ads && unit->destroySelf) std::erase(ads->ready, unit);
+  if (ads == &_rewarded) EndPlay(*ads, unit->needReward ? AdResult::Completed : AdResult::ClosedEarly);
 }
 
 // Only now is it known that the ad really showed.
@@ -260,7 +260,7 @@ void AdsManager::Show(AdView& view) {
   view.showing = true;
   if ((view.underShade = ModalShade::AnyShows())) return;
   AdsUnitDefine probe;
-  probe.m_Type = view.type;
+  probe.type = view.type;
   IAdsProvider* dearest = nullptr;
   double bestRevenue = 0;
   for (const auto& [name, provider] : _plugins) {
@@ -289,10 +289,10 @@ bool AdsManager::ShowOfferwall(const std::string& name, int waitRequestMilliseco
     return false;
   }
   AdsUnitDefine unit;
-  unit.m_Type = AD_Type::OfferWall;
-  unit.show_pre_callback = std::move(showPreCallback);
-  unit.show_post_callback = std::move(showPostCallback);
-  unit.wait_request_millisecond = waitRequestMillisecond;
+  unit.type = AD_Type::OfferWall;
+  unit.showPreCallback = std::move(showPreCallback);
+  unit.showPostCallback = std::move(showPostCallback);
+  unit.waitRequestMilliseconds = waitRequestMillisecond;
   FindProvider(name)->PlayAds(unit, {});
   return true;
 }

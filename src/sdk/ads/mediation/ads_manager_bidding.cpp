@@ -20,21 +20,21 @@ std::string FormatAdsUnitDefineInfo(const AdsUnitDefine& unit) {
   return fmt::format(
       "Plugin: {}\nAdFormat: {}\nAdUnitIdentifier: {}\nNetworkName: {}\nNetworkPlacement: {}\n"
       "CreativeIndentifier: {}\nRevenue: {}\nRevenuePrecision: {}\nDspName: {}\n",
-      unit.m_PluginName, EnumName(unit.m_Type), unit.m_AdUnitIdentifier, unit.m_NetworkName, unit.m_NetworkPlacement,
-      unit.m_CreativeIdentifier, unit.m_EcpmFloor, unit.m_RevenuePrecision, unit.m_DspName);
+      unit.pluginName, EnumName(unit.type), unit.adUnitIdentifier, unit.networkName, unit.networkPlacement,
+      unit.creativeIdentifier, unit.ecpmFloor, unit.revenuePrecision, unit.dspName);
 }
 
 proto::CGetAdvertisementBidding BiddingQuery(const AdsUnitDefine& unit) {
   proto::CGetAdvertisementBidding query;
   query.set_plugin_name(proto::Max);
-  query.set_ad_format(unit.m_Type == AD_Type::Interstitial ? proto::InterstitialAd : proto::RewardedVideoAd);
-  query.set_ad_unit_identifier(unit.m_AdUnitIdentifier);
-  query.set_network_name(unit.m_NetworkName);
-  query.set_network_placement(unit.m_NetworkPlacement);
-  query.set_placement(unit.m_Placement);
-  query.set_creative_identifier(unit.m_CreativeIdentifier);
-  query.set_revenue_precision(unit.m_RevenuePrecision);
-  query.set_dsp_name(unit.m_DspName);
+  query.set_ad_format(unit.type == AD_Type::Interstitial ? proto::InterstitialAd : proto::RewardedVideoAd);
+  query.set_ad_unit_identifier(unit.adUnitIdentifier);
+  query.set_network_name(unit.networkName);
+  query.set_network_placement(unit.networkPlacement);
+  query.set_placement(unit.placement);
+  query.set_creative_identifier(unit.creativeIdentifier);
+  query.set_revenue_precision(unit.revenuePrecision);
+  query.set_dsp_name(unit.dspName);
   return query;
 }
 
@@ -53,13 +53,13 @@ void AdsManager::OnAdsLoadFinish(const AdsUnitPtr& unit, const SDKError& error) 
 
 // Nothing but the server's own word discards an ad.
 void AdsManager::QueryAdsDispose(const AdsUnitPtr& unit) {
-  if (!_settings.adsDisposeEnabled || unit->m_PluginName == Constants::UA) return Keep(unit);
-  if (unit->m_PluginName != Constants::MAX) {
-    DebugUtil::LogError("AdsManager : Query bidding failed: Unsupported plugin " + unit->m_PluginName);
+  if (!_settings.adsDisposeEnabled || unit->pluginName == Constants::UA) return Keep(unit);
+  if (unit->pluginName != Constants::MAX) {
+    DebugUtil::LogError("AdsManager : Query bidding failed: Unsupported plugin " + unit->pluginName);
     return Keep(unit);
   }
-  if (!AdsOf(unit->m_Type))
-    return DebugUtil::LogError("AdsManager : Query bidding failed: Unsupported ad format: {0}", EnumName(unit->m_Type));
+  if (!AdsOf(unit->type))
+    return DebugUtil::LogError("AdsManager : Query bidding failed: Unsupported ad format: {0}", EnumName(unit->type));
   try {
     RequestBidding(unit);
   } catch (const std::exception& error) {
@@ -70,9 +70,9 @@ void AdsManager::QueryAdsDispose(const AdsUnitPtr& unit) {
 
 void AdsManager::RequestBidding(const AdsUnitPtr& unit) {
   proto::CGetAdvertisementBidding query = BiddingQuery(*unit);
-  query.set_revenue(_dummyRevenue > 0 ? _dummyRevenue : unit->m_EcpmFloor);
+  query.set_revenue(_dummyRevenue > 0 ? _dummyRevenue : unit->ecpmFloor);
   query.set_session_impressions(_dummyAdsPlayedCount > 0 ? _dummyAdsPlayedCount
-                                                         : GetAdsPlayedCount(unit->m_PluginName, unit->m_Type));
+                                                         : GetAdsPlayedCount(unit->pluginName, unit->type));
   DebugUtil::Log("AdsManager : Query bidding with revenue: {0}, playedCount: {1}, info:{2}", query.revenue(),
                  query.session_impressions(), FormatAdsUnitDefineInfo(*unit));
   APIManager::Instance().Send<proto::SGetAdvertisementBidding>(
@@ -93,22 +93,22 @@ void AdsManager::RequestBidding(const AdsUnitPtr& unit) {
 }
 
 bool AdsManager::TryDiscard(const AdsUnitDefine& unit) {
-  const int inARow = ++_disposedCounts[{unit.m_NetworkName, unit.m_Type}];
-  IAdsProvider* provider = FindProvider(unit.m_PluginName);
+  const int inARow = ++_disposedCounts[{unit.networkName, unit.type}];
+  IAdsProvider* provider = FindProvider(unit.pluginName);
   if (inARow >= kAdNetworkDisposedMaxCount || !provider || !provider->DisposeAd(unit)) return false;
 
-  const auto reload = [this, name = unit.m_PluginName, type = unit.m_Type] {
+  const auto reload = [this, name = unit.pluginName, type = unit.type] {
     if (!_disabledPlugins.contains(name)) FindProvider(name)->HandleLoad(type);
   };
   DelayActionManager::Instance().DebounceInMainThread(
-      fmt::format("{}-{}", EnumName(unit.m_Type), unit.m_PluginName),
+      fmt::format("{}-{}", EnumName(unit.type), unit.pluginName),
       Numbers::ToInt(static_cast<double>(_settings.reloadDelayWhenDisposed)), reload);
   return true;
 }
 
 void AdsManager::Keep(const AdsUnitPtr& unit) {
-  _disposedCounts[{unit->m_NetworkName, unit->m_Type}] = 0;
-  FullScreenAds* ads = AdsOf(unit->m_Type);
+  _disposedCounts[{unit->networkName, unit->type}] = 0;
+  FullScreenAds* ads = AdsOf(unit->type);
   if (!ads) return;
   ads->ready.push_back(unit);
   AdDispatcher::SortAdUnits(ads->ready);

@@ -24,38 +24,38 @@ void Send(const char* event, const char* subject, const Callback<Json()>& makeRe
 }
 
 Json ChoiceReport(const AdChoice& choice, const AdsUnitDefine& winner) {
-  Json report(Json::Object{{"name", winner.m_PluginName},
-                           {"ad_unit_id", winner.m_AdUnitIdentifier},
+  Json report(Json::Object{{"name", winner.pluginName},
+                           {"ad_unit_id", winner.adUnitIdentifier},
                            {"ad_unit_type", ReportedName(choice.type)},
                            {"m_revenue", choice.maxRevenue},
                            {"lp_revenue", choice.levelPlayRevenue},
                            {"ua_revenue", choice.uaRevenue},
                            {"ua_bidding", choice.uaBidding},
-                           {"creative_id", winner.m_CreativeIdentifier},
+                           {"creative_id", winner.creativeIdentifier},
                            {"country_ecpm_floor", choice.countryEcpmFloor},
                            {"no_op_ecpm_floor", choice.noOpEcpmFloor}});
   AddPlayer(report);
   report.Set("splitter_rate", choice.splitterRate);
-  report.Set("instance_id", winner.m_InstanceId);
+  report.Set("instance_id", winner.instanceId);
   report.Set("all_instance_id", Json::Array(choice.allInstanceId.begin(), choice.allInstanceId.end()));
   AddExtraData(report, choice.extraData);
   return report;
 }
 
 Json VerdictReport(const AdsUnitDefine& unit, const BiddingVerdict& verdict) {
-  Json report(Json::Object{{"name", unit.m_PluginName},
-                           {"ad_unit_id", unit.m_AdUnitIdentifier},
-                           {"ad_unit_type", ReportedName(unit.m_Type)},
-                           {"revenue", unit.m_EcpmFloor},
-                           {"revenue_precision", unit.m_RevenuePrecision},
-                           {"creative_id", unit.m_CreativeIdentifier},
-                           {"network_name", unit.m_NetworkName},
+  Json report(Json::Object{{"name", unit.pluginName},
+                           {"ad_unit_id", unit.adUnitIdentifier},
+                           {"ad_unit_type", ReportedName(unit.type)},
+                           {"revenue", unit.ecpmFloor},
+                           {"revenue_precision", unit.revenuePrecision},
+                           {"creative_id", unit.creativeIdentifier},
+                           {"network_name", unit.networkName},
                            {"user_ecpm_floor", verdict.userEcpmFloor},
                            {"country_ecpm_floor", verdict.countryEcpmFloor}});
   AddPlayer(report);
   report.Set("dispose_rate", verdict.disposeRate);
   report.Set("disposed", verdict.disposed);
-  report.Set("instance_id", unit.m_InstanceId);
+  report.Set("instance_id", unit.instanceId);
   Json extraData = Json::EmptyObject();
   if (!verdict.modelId.empty()) extraData.Set("model_id", verdict.modelId);
   report.Set("extra_data", extraData);
@@ -66,7 +66,7 @@ Json VerdictReport(const AdsUnitDefine& unit, const BiddingVerdict& verdict) {
 
 void ReportBidding(const AdChoice& choice, const AdsUnitDefine* winner) {
   AdsUnitDefine none;
-  none.m_PluginName = "None";
+  none.pluginName = "None";
   Send("ua_event1", "bidding", [&] { return ChoiceReport(choice, winner ? *winner : none); });
 }
 

@@ -97,8 +97,8 @@ struct PARAMPay {
 };
 
 struct PreloadAdsParam {
-  std::string m_Placement;
-  AD_Type m_Type = AD_Type::Unknown;
+  std::string placement;
+  AD_Type type = AD_Type::Unknown;
 };
 
 struct PARAMErrorReport {

@@ -4,10 +4,10 @@ namespace velmora::Nexlet {
 
 AdsUnitPtr IAdsProvider::NewUnit(AD_Type type) const {
   auto unit = std::make_shared<AdsUnitDefine>();
-  unit->m_Type = type;
+  unit->type = type;
   unit->pluginParam = pluginDefine.pluginParam;
-  unit->m_PluginName = pluginDefine.m_PluginName;
-  unit->m_Weight = _interstitialWeight;
+  unit->pluginName = pluginDefine.pluginName;
+  unit->weight = _interstitialWeight;
   return unit;
 }
 

@@ -28,7 +28,7 @@ std::vector<int> DecodePermissions(const std::string& field) {
 }  // namespace
 
 const std::string& AdsUnitDefine::GetKey() const {
-  if (_key.empty()) _key = pluginParam + "@" + m_PluginName;
+  if (_key.empty()) _key = pluginParam + "@" + pluginName;
   return _key;
 }
 
@@ -37,7 +37,7 @@ std::string SDKError::ToString() const {
 }
 
 std::string PluginDefine::ToString() const {
-  return fmt::format("[PluginDefine pluginId({}), pluginType({}), pluginVersion({}))]", pluginParam, m_PluginName,
+  return fmt::format("[PluginDefine pluginId({}), pluginType({}), pluginVersion({}))]", pluginParam, pluginName,
                      _pluginVersion);
 }
 

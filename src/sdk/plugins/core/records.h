@@ -19,26 +19,26 @@ class AdsUnitDefine {
   const std::string& GetKey() const;
 
   std::string pluginParam;
-  std::string m_PluginName;
-  std::string m_Placement;
-  std::string m_NetworkName;
-  AD_Type m_Type = AD_Type::Unknown;
-  bool destorySelf = true;
+  std::string pluginName;
+  std::string placement;
+  std::string networkName;
+  AD_Type type = AD_Type::Unknown;
+  bool destroySelf = true;
   // The revenue that the provider announced with the load.
-  double m_EcpmFloor = 0;
-  int m_Weight = 0;
-  bool need_Reward = false;
-  std::string m_AdUnitIdentifier;
-  std::string m_NetworkPlacement;
-  std::string m_CreativeIdentifier;
-  std::string m_RevenuePrecision;
-  std::string m_DspName;
-  std::string m_InstanceId;
+  double ecpmFloor = 0;
+  int weight = 0;
+  bool needReward = false;
+  std::string adUnitIdentifier;
+  std::string networkPlacement;
+  std::string creativeIdentifier;
+  std::string revenuePrecision;
+  std::string dspName;
+  std::string instanceId;
 
   // For an offer wall.
-  Action<bool> show_pre_callback;
-  Action<bool> show_post_callback;
-  int wait_request_millisecond = 0;
+  Action<bool> showPreCallback;
+  Action<bool> showPostCallback;
+  int waitRequestMilliseconds = 0;
 
  private:
   mutable std::string _key;
@@ -64,7 +64,7 @@ struct SDKPluginError {
 
 struct PluginDefine {
   std::string pluginParam;
-  std::string m_PluginName;
+  std::string pluginName;
   std::string _pluginVersion;
 
   std::string ToString() const;

@@ -43,7 +43,7 @@ void UIGameVictoryController::InitCollect() {
 
 void UIGameVictoryController::CreateReward() {
   if (const auto& result = Level().LevelResult) {
-    _coinCount = result->m_Coin;
+    _coinCount = result->coin;
     _keyCount = result->decoCoin;
   }
   Fill(*_coinItem, ToInt(ResourceId::Coin), _coinCount);
