@@ -31,6 +31,8 @@ namespace {
 constexpr float kOverlayDepthRange = 10000;
 constexpr Rect kWholeClipSpace{-1, -1, 2, 2};
 constexpr Rect kWholeTexture{0, 0, 1, 1};
+// The kind told of a 3D pass's instance that no batch draws.
+constexpr auto kNoBatch = static_cast<SolidPass::Kind>(-1);
 
 DrawStats stats;
 int64_t framesDrawn = 0;
@@ -269,12 +271,17 @@ bool TellsThingsApart(const SolidPass& pass) {
                               [](const SolidPass::Batch& batch) { return batch.kind == SolidPass::Kind::Outline; });
 }
 
-// The pass but for its things, which are told apart.
+// The pass but for its things, which are told apart, each with its mesh and the kind of its batch: the meshes that
+// they show, each once, and the kinds of its batches, so that a thing that comes or goes leaves it as it was.
 const SolidPass& WithoutThings(const SolidPass& pass) {
   static SolidPass bare;
   bare.worldToClip = pass.worldToClip;
   bare.meshes = pass.meshes;
+  std::ranges::sort(bare.meshes);
+  const auto [end, last] = std::ranges::unique(bare.meshes);
+  bare.meshes.erase(end, last);
   bare.batches = pass.batches;
+  for (SolidPass::Batch& batch : bare.batches) batch.first = batch.count = 0;
   bare.lighting = pass.lighting;
   return bare;
 }
@@ -313,12 +320,15 @@ bool Describe(RenderTexture* screen, const std::vector<Camera*>& cameras, const 
   const auto describeThings = [&](const SolidPass& pass, int order) {
     const SolidMesh* boundsOf = nullptr;
     Vec3 low(0), high(0);
+    auto batch = pass.batches.begin();
     for (size_t slot = 0; slot < pass.instances.size(); ++slot) {
       const SolidPass::Instance& instance = pass.instances[slot];
       const SolidMesh* mesh = pass.meshes[slot];
+      while (batch != pass.batches.end() && static_cast<int>(slot) >= batch->first + batch->count) ++batch;
       Part& part = NextPart(parts, count);
       part.thing = true;
       part.list = order;
+      told(part, batch != pass.batches.end() && static_cast<int>(slot) >= batch->first ? batch->kind : kNoBatch);
       told(part, instance.model);
       told(part, instance.tint);
       told(part, instance.look);

@@ -1334,6 +1334,50 @@ TEST_F(SolidDrawing, FramesWhoseThingsStayAreDrawnOnlyWhereTheFlatPartsChanged) 
   }
 }
 
+// While a thing moves over the kept picture, one of the things at rest leaves the pass, as a tapped thing does once it
+// reaches the tray, and later another joins it: each of those frames is drawn within the boxes of what moved, left
+// and came, rather than whole, and looks as if drawn whole with nothing kept.
+TEST_F(SolidDrawing, AThingLeavingOrJoiningThePassIsDrawnWithinItsBox) {
+  const auto staged = StageOverALawn();
+  const auto joining = Place(_white, {0.5f, -0.5f, 0.3f});
+  joining->OwnNode().SetLocalScale(0.3f);
+  constexpr int kFrames = 12, kLeaves = 5, kJoins = 8;
+  const auto stage = [&](int frame) {
+    staged.things[1]->OwnNode().SetPosition({-0.45f + 0.02f * static_cast<float>(frame), -0.05f, -0.25f});
+    staged.things[4]->SetEnabled(frame < kLeaves);
+    joining->SetEnabled(frame >= kJoins);
+  };
+  const auto run = [&](bool inPart) {
+    Rendering::SetDrawsOnlyChanges(inPart);
+    GpuDevice::Instance().SetKeepsStillSolids(inPart);
+    FrameNotes::Listen(true);
+    std::vector<NotedFrame> frames;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      stage(frame);
+      FrameNotes::Take();
+      Bitmap shown = Rendering::Screenshot();
+      frames.push_back({std::move(shown), FrameNotes::Take()});
+    }
+    FrameNotes::Listen(false);
+    Rendering::SetDrawsOnlyChanges(false);
+    GpuDevice::Instance().SetKeepsStillSolids(true);
+    return frames;
+  };
+  const auto inPart = run(true);
+  const auto whole = run(false);
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(inPart[frame].picture.pixels == whole[frame].picture.pixels);
+  }
+  for (const int frame : {kLeaves, kJoins}) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(std::ranges::any_of(inPart[frame].notes,
+                                    [](const std::string& note) { return note.starts_with("drawn within"); }));
+    EXPECT_FALSE(inPart[frame].Noted("drawn whole after all"));
+    EXPECT_FALSE(inPart[frame - 1].picture.pixels == inPart[frame].picture.pixels);
+  }
+}
+
 // As a tapped thing flies over a pile at rest, a frame is drawn only within the boxes of what moved, where it was and
 // is: the things that stand still come from their kept picture there, and the moving ones, one with its shadow, are
 // lit over it. A kept thing that moves has the picture mended once, where it was and is, and its frame drawn within
