@@ -402,6 +402,10 @@ void Join(std::vector<PixelBox>& boxes, int64_t screenPixels) {
   JoinCheapest(boxes, kMostBoxes, screenPixels / kScreenPerBox);
 }
 
+// A batch's picture, material, blending and clip, as told before its shapes: two batches alike in these draw their
+// shapes the same way.
+std::string_view DrawnAlike(const Part& part) { return std::string_view(part.bytes).substr(0, part.shapes); }
+
 // The boxes around the triangles of a batch that differ from those of the same batch in the frame before, where both
 // are drawn in the same way: those that stayed the same at the start and at the end are left out, and where as many
 // lie between, each is told from the one in its place; where a shape came or went, the rest is walked in step. A run of
@@ -523,6 +527,10 @@ std::optional<std::vector<PixelBox>> Changed(const std::vector<Part>& now, size_
     // Walked together, a batch that came or went passed by, and one that changed told shape by shape where it is drawn
     // the same way as the one in its place.
     const auto same = [&](size_t a, size_t b) { return now[a].bytes == before[b].bytes; };
+    const auto alike = [&](size_t a, size_t b) {
+      return !now[a].thing && !before[b].thing && DrawnAlike(now[a]) == DrawnAlike(before[b]);
+    };
+    constexpr size_t kMostPassed = 4;
     while (first < last || firstBefore < lastBefore) {
       if (first == last || firstBefore == lastBefore) {
         boxes.push_back(first == last ? before[firstBefore++].box : now[first++].box);
@@ -533,16 +541,26 @@ std::optional<std::vector<PixelBox>> Changed(const std::vector<Part>& now, size_
         boxes.push_back(before[firstBefore++].box);
       } else if (first + 1 < last && same(first + 1, firstBefore)) {
         boxes.push_back(now[first++].box);
+      } else if (alike(first, firstBefore)) {
+        ChangedShapes(now[first++], before[firstBefore++], boxes);
       } else {
-        const Part& part = now[first++];
-        const Part& was = before[firstBefore++];
-        if (!part.thing && !was.thing && part.shapes == was.shapes &&
-            std::string_view(part.bytes).substr(0, part.shapes) == std::string_view(was.bytes).substr(0, was.shapes)) {
-          ChangedShapes(part, was, boxes);
-        } else {
-          boxes.push_back(part.box);
-          boxes.push_back(was.box);
+        // Batches drawn another way: the nearest pair ahead that is drawn alike takes the walk up again, and those
+        // passed by, which came or went, take their boxes.
+        size_t came = 1, went = 1;
+        bool found = false;
+        for (size_t passed = 1; passed <= 2 * kMostPassed && !found; ++passed) {
+          for (size_t a = passed > kMostPassed ? passed - kMostPassed : 0; a <= std::min(passed, kMostPassed); ++a) {
+            if (first + a < last && firstBefore + passed - a < lastBefore &&
+                alike(first + a, firstBefore + passed - a)) {
+              came = a;
+              went = passed - a;
+              found = true;
+              break;
+            }
+          }
         }
+        for (; came > 0; --came) boxes.push_back(now[first++].box);
+        for (; went > 0; --went) boxes.push_back(before[firstBefore++].box);
       }
     }
   }

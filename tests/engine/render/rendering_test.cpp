@@ -1545,6 +1545,46 @@ TEST_F(Drawing, DrawsABatchThatGainsOrLosesAShapeOnlyAroundThatShape) {
   EXPECT_FALSE(inPart[4].first.pixels == inPart[5].first.pixels) << "the comer went";
 }
 
+// An icon of a picture of its own comes into a bar, a batch of its own before the bar's batch, which changes in the
+// same frame far from it, and later goes: each such frame is drawn only around the icon and the bar's shape that moved,
+// rather than around the whole bar, and looks as if drawn whole.
+TEST_F(Drawing, DrawsOnlyAroundABatchThatCameOrWentBesideOneThatChanged) {
+  StripedBackdrop();
+  const TexturePtr kit = Texture::FromBitmap("", Bitmap(8, 8, kWhite));
+  const TexturePtr icon = Texture::FromBitmap("", Bitmap(8, 8, kRed));
+  bool shown = false;
+  float low = -0.9f;
+  const auto bar = Spawn<Sketch>();
+  bar->SetSortingOrder(1);
+  bar->draw = [&](DrawList& list) {
+    if (shown) list.AddQuad(icon.get(), {-0.1f, 0, 0.1f, 0.1f}, {0, 0, 1, 1}, Color::White());
+    list.AddQuad(kit.get(), {-0.9f, 0.8f, 0.2f, 0.1f}, {0, 0, 1, 1}, Color(1, 1, 1, 0.8f));
+    list.AddQuad(kit.get(), {0.6f, low, 0.2f, 0.1f}, {0, 0, 1, 1}, Color(0, 0, 1, 0.8f));
+  };
+  constexpr int kComes = 3, kGoes = 6, kFrames = 8;
+  const auto stage = [&](int frame) {
+    // Shown in the first frame too, so that the device holds its picture when it comes again.
+    shown = frame == 0 || (frame >= kComes && frame < kGoes);
+    low = frame < kComes ? -0.9f : frame < kGoes ? -0.85f : -0.8f;
+  };
+  const auto inPart = NotedFrames(kFrames, true, stage);
+  const auto whole = NotedFrames(kFrames, false, stage);
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(inPart[frame].first.pixels == whole[frame].first.pixels);
+  }
+  for (const int frame : {kComes, kGoes}) {
+    SCOPED_TRACE(frame);
+    int64_t boxes = 0, pixels = -1;
+    for (const std::string& note : inPart[frame].second) {
+      std::sscanf(note.c_str(), "drawn within %ld boxes of %ld pixels", &boxes, &pixels);
+    }
+    EXPECT_GE(pixels, 0) << "drawn whole";
+    EXPECT_LT(pixels, 200 * 200 / 20);
+    EXPECT_FALSE(inPart[frame - 1].first.pixels == inPart[frame].first.pixels) << "it changed";
+  }
+}
+
 // A picture patched while a frame shows it, as a new letter is drawn onto a page of glyphs, or handed new pixels whole,
 // as a film's next frame is, is drawn again within the boxes of what shows it, in that frame and the next, rather than
 // the whole frame twice.
