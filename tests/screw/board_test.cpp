@@ -15,6 +15,7 @@
 #include "engine/render/shader.h"
 #include "engine/render/sorting.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/scene/node.h"
 #include "engine/text/world_text.h"
 #include "engine/timing/time.h"
@@ -1280,6 +1281,45 @@ TEST_P(ScrewBoardShape, TheBackdropOfALevelsBgCoversTheWholeViewBehindTheBoard) 
   // Behind the bottom layer, which lies at depth 0, and within the camera's reach.
   EXPECT_GT(backdrop->OwnNode().Position().z, 1);
   EXPECT_LT(backdrop->OwnNode().Position().z - camera.OwnNode().Position().z, camera.FarClip());
+}
+
+// The first levels' evening sky keeps its moon clear of the spare holes, of the two that the hole booster drills at the
+// row's ends too: no hole is drawn over the moon's bright face.
+TEST_P(ScrewBoardShape, TheSpareHolesStayClearOfTheMoon) {
+  Play(Row({Screw(1, 0, 0, -4, 0), Screw(2, 0, 0, 4, 0)}));
+  Manager()->AddEmptyHole(2, false);
+  ASSERT_EQ(Level().emptyHoles.size(), 7u);
+  Camera& camera = *Level().GameCamera();
+  ShowBackdrop(camera, 1);
+  const Ref<SpriteRenderer> backdrop = camera.OwnNode().Find(ScrewMatchConst::Name_GameBg)->Get<SpriteRenderer>();
+  const Bounds drawn = backdrop->WorldBounds();
+  const Bitmap sky = backdrop->GetSprite()->texture->ReadPixels();
+  ASSERT_FALSE(sky.Empty());
+  // The moon's face; the stars and the glow are dimmer.
+  const auto bright = [&](int x, int y) {
+    const Color32 c = sky.At(x, y);
+    return c.r > 185 && c.g > 170;
+  };
+  int face = 0;
+  for (int y = 0; y < sky.height; ++y)
+    for (int x = 0; x < sky.width; ++x) face += bright(x, y);
+  ASSERT_GT(face, 100) << "the sky has its moon";
+  const float perX = static_cast<float>(sky.width) / (drawn.Max().x - drawn.Min().x);
+  const float perY = static_cast<float>(sky.height) / (drawn.Max().y - drawn.Min().y);
+  constexpr float kReach = 0.75f;  // a hole's radius and a little
+  for (size_t i = 0; i < Level().emptyHoles.size(); ++i) {
+    const Vec3 at = Level().emptyHoles[i]->HoldScrewHoldItem()->OwnNode().Position();
+    const float cx = (at.x - drawn.Min().x) * perX, cy = (drawn.Max().y - at.y) * perY;
+    int under = 0;
+    for (int y = static_cast<int>(cy - kReach * perY); y <= static_cast<int>(cy + kReach * perY); ++y) {
+      for (int x = static_cast<int>(cx - kReach * perX); x <= static_cast<int>(cx + kReach * perX); ++x) {
+        if (x < 0 || y < 0 || x >= sky.width || y >= sky.height) continue;
+        const float dx = (static_cast<float>(x) - cx) / perX, dy = (static_cast<float>(y) - cy) / perY;
+        if (dx * dx + dy * dy <= kReach * kReach) under += bright(x, y);
+      }
+    }
+    EXPECT_EQ(under, 0) << "hole " << i << " at x " << at.x;
+  }
 }
 
 // A box's tray, its left and right edges on the screen in pixels, where the level's camera shows it.
