@@ -661,6 +661,28 @@ TEST_F(ScrewLevelWindows, EnteringAndWinningALevelReportItsOwnStepsWhereThereAre
   }
 }
 
+// The screw pause has no Continue of its own: its close and the back key take the player back into the level, which
+// takes taps again at once.
+TEST_F(ScrewLevelWindows, ThePauseResumesByItsCloseAndByTheBackKey) {
+  Play(ThreeScrews());
+  int screw = 1;
+  for (const bool byBackKey : {false, true}) {
+    SCOPED_TRACE(byBackKey ? "the back key" : "the close");
+    game.Tap("UIGame/Root/TopGroup/UIBtn_Setting");
+    game.WaitFor("UIQuitGame/Root/UIBtn_Close");
+    EXPECT_EQ(Level().CurGameState(), EGameState::Pause);
+    if (byBackKey)
+      game.Back();
+    else
+      game.Tap("UIQuitGame/Root/UIBtn_Close");
+    game.WaitForGone("UIQuitGame");
+    game.WaitUntil("the level resumed", [] { return Level().CurGameState() == EGameState::InGame; }, 1);
+    TapScrew(screw);
+    EXPECT_NE(Level().screws.at(screw)->ScrewPlaceType(), EScrewPlaceType::Panel) << "screw " << screw;
+    ++screw;
+  }
+}
+
 TEST_F(ScrewLevelWindows, ThePauseResumesOrQuitsAndTheSettlementReplaysForOneLife) {
   Play(ThreeScrews());
   EnergyModel& lives = EnergyModel::Instance();
