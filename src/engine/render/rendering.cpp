@@ -177,6 +177,9 @@ struct Part {
   // For a batch: whether it tests or writes depth, and whether it lies within a mask that batches before it raised.
   bool testsDepth = false;
   bool masked = false;
+  // For a batch: whether a shape over the whole target that lets what lies beneath show through, such as a window's
+  // dim, begins it.
+  bool starts = false;
   // Whether it is a 3D thing or a shadow of a camera's pass, told apart from the rest of the pass.
   bool thing = false;
   // For a batch: its sprites that leave every pixel outside boxes of their own as it was, each by the first of its two
@@ -201,8 +204,8 @@ struct Part {
 // with one copy. Only frames with no 3D things keep one, whose depth a picture of colours would not hold.
 struct Ground {
   std::unique_ptr<RenderTexture> picture;
-  // The parts that it holds, as bytes, from the frame's first.
-  std::vector<std::string> parts;
+  // The parts that it holds, from the frame's first.
+  std::vector<Part> parts;
 };
 
 // What a screen showed in the last frame drawn into it, part by part, and the version that its texture was left at;
@@ -241,6 +244,7 @@ Part& NextPart(std::vector<Part>& parts, size_t& count) {
   part.batch = -1;
   part.testsDepth = false;
   part.masked = false;
+  part.starts = false;
   part.thing = false;
   part.sprites.clear();
   part.spriteBoxes.clear();
@@ -310,6 +314,8 @@ bool Describe(RenderTexture* screen, const std::vector<Camera*>& cameras, const 
       part.testsDepth = state.material && state.material->GetShader().depthTest;
       part.masked = state.stencilLevel > 0 || state.stencil == DrawList::StencilUse::Test ||
                     state.stencil == DrawList::StencilUse::Lower;
+      part.starts =
+          std::ranges::any_of(list.Starts(), [&](const DrawList::Start& start) { return start.batch == batch; });
       NoteSprites(list, list.Batches()[batch], part);
     }
     return true;
@@ -573,7 +579,7 @@ bool Holds(const Ground& ground, const std::vector<Part>& parts, size_t count, V
     return false;
   }
   for (size_t i = 0; i < ground.parts.size(); ++i) {
-    if (ground.parts[i] != parts[i].bytes) return false;
+    if (ground.parts[i].bytes != parts[i].bytes) return false;
   }
   return true;
 }
@@ -594,6 +600,60 @@ size_t StillBeneath(const std::vector<Part>& parts, size_t count, const Shown& s
     if (part.batch >= 0) painted += Area(part.box);
   }
   return paintedBeneathCut >= screenPixels ? cut : 0;
+}
+
+// Adds the boxes within which a part differs from the one in its place before: none where it is the same, a batch drawn
+// the same way told shape by shape. False where the two are not parts of the same kind in the same place.
+bool PartChanged(const Part& now, const Part& was, std::vector<PixelBox>& boxes) {
+  if (now.bytes == was.bytes) return true;
+  if (now.whole || was.whole || now.thing || was.thing || now.list != was.list || now.batch != was.batch ||
+      now.masked != was.masked) {
+    return false;
+  }
+  if (now.shapes == was.shapes &&
+      std::string_view(now.bytes).substr(0, now.shapes) == std::string_view(was.bytes).substr(0, was.shapes)) {
+    ChangedShapes(now, was, boxes);
+  } else {
+    boxes.push_back(now.box);
+    boxes.push_back(was.box);
+  }
+  return true;
+}
+
+// The boxes within which the frame's first parts differ from those that the ground holds, where the frame has them all
+// in their places and the part over them can still be drawn over it; nothing where it has not.
+std::optional<std::vector<PixelBox>> GroundChanged(const Ground& ground, const std::vector<Part>& parts, size_t count,
+                                                   Vec2 size) {
+  const size_t held = ground.parts.size();
+  if (!ground.picture || ground.picture->Size() != size || held == 0 || held >= count || parts[held].masked) {
+    return std::nullopt;
+  }
+  std::vector<PixelBox> boxes;
+  for (size_t i = 0; i < held; ++i) {
+    if (parts[i].testsDepth || !PartChanged(parts[i], ground.parts[i], boxes)) return std::nullopt;
+  }
+  return boxes;
+}
+
+// How many of the frame's first parts a ground would hold where what changed among them since the frame before, within
+// at most `mostMended` pixels, is drawn again within its boxes: up to the last shape over the whole screen that lets
+// them show through, such as a window's dim, that can be drawn over a picture of colours alone, where they paint the
+// screen at least once over; else none.
+size_t MendableBeneath(const std::vector<Part>& parts, size_t count, const Shown& shown, int64_t screenPixels,
+                       int64_t mostMended) {
+  size_t cut = 0;
+  int64_t painted = 0, changed = 0;
+  std::vector<PixelBox> boxes;
+  for (size_t i = 0; i < count && i < shown.count; ++i) {
+    const Part& part = parts[i];
+    if (i > 0 && part.starts && !part.masked && painted >= screenPixels) cut = i;
+    boxes.clear();
+    if (part.testsDepth || !PartChanged(part, shown.parts[i], boxes)) break;
+    changed += Area(boxes);
+    if (changed > mostMended) break;
+    if (part.batch >= 0) painted += Area(part.box);
+  }
+  return cut;
 }
 
 // `screen` is null for the window. False when the frame is the one that the screen shows already, and nothing was
@@ -654,18 +714,40 @@ bool DrawFrame(RenderTexture* screen) {
       (layered(overlay) || std::ranges::any_of(drawn, [&](size_t i) { return layered(lists[i]); }))) {
     changed.reset();
   }
+  if (changed) Join(*changed, Area(everything));
   // The still parts beneath what changes come from the ground where it holds them as they are, and else from one kept
-  // anew in this frame where they are many.
+  // anew in this frame where they are many. What the ground holds that changed only within small boxes, such as a
+  // board where a screw turns beneath a dim that fades in, is drawn again within them, and where a large part of the
+  // frame changes over such parts, the ground is raised to hold them: the parts between drawn over it.
   Ground& ground = shown.ground;
-  size_t groundParts = 0;
+  size_t groundParts = 0, groundRaisedFrom = 0;
   bool groundMade = false;
+  std::optional<std::vector<PixelBox>> groundMends;
   if (told && !solid) {
     device.SetTarget(screen);
     if (device.ShowsKeptPictures()) {
+      const int64_t screenPixels = Area(everything);
+      // Mended within at most a third of the screen; raised where the frame is drawn within half of the screen or
+      // more, as a window opening over a level is, over parts that changed within a third of that.
+      constexpr int64_t kMostMendedShare = 3, kLeastRaisedShare = 2;
+      const int64_t frameArea = changed ? Area(*changed) : 0;
+      const bool toldFromBefore = shown.told && shown.texture == screen;
+      const size_t raised = changed && toldFromBefore && frameArea >= screenPixels / kLeastRaisedShare
+                                ? MendableBeneath(parts, count, shown, screenPixels, frameArea / kMostMendedShare)
+                                : 0;
       if (Holds(ground, parts, count, size)) {
         groundParts = ground.parts.size();
-      } else if (shown.told && shown.texture == screen) {
-        groundParts = StillBeneath(parts, count, shown, Area(everything));
+      } else if ((groundMends = GroundChanged(ground, parts, count, size)) &&
+                 Area(*groundMends) <= screenPixels / kMostMendedShare) {
+        groundParts = ground.parts.size();
+      } else {
+        groundMends.reset();
+      }
+      if (groundParts > 0 && raised > groundParts) {
+        groundRaisedFrom = groundParts;
+        groundParts = raised;
+      } else if (groundParts == 0 && toldFromBefore) {
+        groundParts = std::max(StillBeneath(parts, count, shown, screenPixels), raised);
         groundMade = groundParts > 0;
       }
     }
@@ -688,9 +770,7 @@ bool DrawFrame(RenderTexture* screen) {
       if (part.thing && !same) thingsMoved = true;
       if (!pastBeneath && !same) beneathAsBefore = false;
     }
-    Join(*changed, Area(everything));
-    int64_t area = 0;
-    for (const PixelBox& box : *changed) area += Area(box);
+    const int64_t area = Area(*changed);
     // Beyond this, the lists drawn again for each box cost more than the pixels spared; over the ground, each box
     // costs no more than its pixels. Where 3D things moved over their kept picture, the boxes cost about what a frame
     // drawn whole from it does only past seven tenths of the screen, as a settling pile's many small moves take.
@@ -722,12 +802,16 @@ bool DrawFrame(RenderTexture* screen) {
     for (const PixelBox& box : boxes) pixels += Area(box);
     FrameNotes::Note("drawn within {} boxes of {} pixels", boxes.size(), pixels);
   }
-  // Of each list, the cameras' and then the overlay's, the batches that the ground holds, or -1 where it holds none,
-  // nor the camera's wipe.
-  std::vector<int> held(drawn.size() + 1, -1);
-  for (size_t i = 0; i < groundParts; ++i) {
-    if (parts[i].list >= 0) held[parts[i].list] = parts[i].batch + 1;
-  }
+  // Of each list, the cameras' and then the overlay's, the batches that a ground of so many parts holds, or -1 where it
+  // holds none, nor the camera's wipe.
+  const auto heldIn = [&](size_t partsHeld) {
+    std::vector<int> held(drawn.size() + 1, -1);
+    for (size_t i = 0; i < partsHeld; ++i) {
+      if (parts[i].list >= 0) held[parts[i].list] = parts[i].batch + 1;
+    }
+    return held;
+  };
+  const std::vector<int> held = heldIn(groundParts);
   // The frame, over the ground if `overGround`; and the ground itself, what it holds of the frame.
   const auto drawFrame = [&](bool overGround) {
     device.SetTarget(screen);
@@ -745,24 +829,71 @@ bool DrawFrame(RenderTexture* screen) {
     }
     Submit(overlay, overGround ? std::max(held.back(), 0) : 0);
   };
-  const auto drawGround = [&] {
+  const auto drawGround = [&](const std::vector<int>& upTo) {
     RenderTexture* const picture = ground.picture.get();
     device.SetTarget(picture);
     if (drawn.empty() || cameras[drawn.front()]->Clear() != CameraClear::Color) device.Clear(Color::Black());
-    for (size_t order = 0; order < drawn.size() && held[order] >= 0; ++order) {
+    for (size_t order = 0; order < drawn.size() && upTo[order] >= 0; ++order) {
       const size_t i = drawn[order];
-      DrawCollected(picture, *cameras[i], passes[i], lists[i], true, 0, held[order]);
+      DrawCollected(picture, *cameras[i], passes[i], lists[i], true, 0, upTo[order]);
     }
-    if (held.back() >= 0) Submit(overlay, 0, held.back());
+    if (upTo.back() >= 0) Submit(overlay, 0, upTo.back());
     device.FinishTarget();
   };
+  // The parts from `from` up to `to` over the ground, which holds those before them: the ground then holds those too.
+  const auto raiseGround = [&](size_t from, size_t to) {
+    RenderTexture* const picture = ground.picture.get();
+    device.SetTarget(picture);
+    for (size_t i = from; i < to;) {
+      const int order = parts[i].list;
+      size_t end = i;
+      while (end < to && parts[end].list == order) ++end;
+      if (order >= 0) {
+        const bool own = parts[i].batch < 0;
+        const size_t first = own ? 0 : static_cast<size_t>(parts[i].batch);
+        const size_t last = static_cast<size_t>(parts[end - 1].batch + 1);
+        if (static_cast<size_t>(order) < drawn.size()) {
+          const size_t camera = drawn[order];
+          DrawCollected(picture, *cameras[camera], passes[camera], lists[camera], own, first, last);
+        } else {
+          Submit(overlay, first, last);
+        }
+      }
+      i = end;
+    }
+    device.FinishTarget();
+  };
+  // A mend is made within boxes, as a frame drawn in part is; a frame drawn whole keeps the ground anew.
+  if (groundMends && !groundMends->empty() && !changed) {
+    groundMends.reset();
+    groundRaisedFrom = 0;
+    groundMade = true;
+  }
   if (groundMade) {
     const FrameNotes::Span note("ground kept anew of {} parts", groundParts);
     Resized(ground.picture, size, 24);
-    drawGround();
-    ground.parts.clear();
-    for (size_t i = 0; i < groundParts; ++i) ground.parts.push_back(parts[i].bytes);
+    drawGround(held);
+    ground.parts.assign(parts.begin(), parts.begin() + static_cast<ptrdiff_t>(groundParts));
   } else if (groundParts > 0) {
+    const size_t before = groundRaisedFrom > 0 ? groundRaisedFrom : groundParts;
+    if (groundMends && !groundMends->empty()) {
+      Join(*groundMends, Area(everything));
+      const FrameNotes::Span note("ground of {} parts mended within {} boxes of {} pixels", before, groundMends->size(),
+                                  Area(*groundMends));
+      const std::vector<int> upTo = heldIn(before);
+      for (const PixelBox& box : *groundMends) {
+        device.DrawOnlyWithin(box);
+        drawGround(upTo);
+      }
+      device.DrawOnlyWithin(std::nullopt);
+    }
+    if (groundRaisedFrom > 0) {
+      const FrameNotes::Span note("ground raised from {} parts to {}", groundRaisedFrom, groundParts);
+      raiseGround(groundRaisedFrom, groundParts);
+    }
+    if (groundMends || groundRaisedFrom > 0) {
+      ground.parts.assign(parts.begin(), parts.begin() + static_cast<ptrdiff_t>(groundParts));
+    }
     FrameNotes::Note("ground shown of {} parts", groundParts);
   }
   for (const PixelBox& box : boxes) {

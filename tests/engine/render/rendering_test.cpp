@@ -1732,6 +1732,47 @@ TEST_F(Drawing, KeepsWhatStandsStillBeneathWhatMovesAsOnePicture) {
   EXPECT_FALSE(kept[kPatched - 1].first.pixels == kept[kPatched].first.pixels);
 }
 
+// A dim that fades in over a board where one thing moves a little, and a window over it, as a level's window opens: the
+// ground is raised to hold the board, and each frame after draws the board again only within the mover's boxes in it,
+// rather than all of the board over the whole screen. Each frame looks as if drawn whole.
+TEST_F(Drawing, RaisesTheGroundOverWhatChangesLittleBeneathAFadingDim) {
+  // Over the whole screen.
+  StripedBackdrop()->OwnNode().SetLocalScale(3.2f);
+  float moved = 0, dim = 0;
+  const auto board = Spawn<Sketch>();
+  board->SetSortingOrder(1);
+  board->draw = [&](DrawList& list) {
+    list.AddQuad(nullptr, {-0.8f, -0.8f, 1.6f, 1.2f}, {}, Color(0.2f, 0.5f, 0.3f, 0.6f));
+    list.AddQuad(nullptr, {-0.6f + moved, -0.5f, 0.1f, 0.1f}, {}, Color(1, 0, 0, 1));
+  };
+  const auto window = Spawn<Sketch>();
+  window->SetSortingOrder(2);
+  window->draw = [&](DrawList& list) {
+    list.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color(0, 0, 0, dim));
+    list.AddQuad(nullptr, {-0.5f, -0.3f, 1, 0.6f + dim}, {}, Color(0.9f, 0.8f, 0.6f, 0.5f + dim));
+  };
+  constexpr int kFrames = 14;
+  const auto stage = [&](int frame) {
+    moved = 0.02f * static_cast<float>(frame);
+    dim = frame < 3 ? 0 : 0.04f * static_cast<float>(frame);
+  };
+  GpuDevice::Instance().SetKeepsStillLayers(false);
+  const auto kept = NotedFrames(kFrames, true, stage);
+  const auto whole = NotedFrames(kFrames, false, stage);
+  GpuDevice::Instance().SetKeepsStillLayers(true);
+  int raised = 0, mended = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(kept[frame].first.pixels == whole[frame].first.pixels);
+    raised += Noted(kept[frame].second, "ground raised");
+    mended += Noted(kept[frame].second, "ground of 4 parts mended");
+  }
+  EXPECT_EQ(raised, 1);
+  EXPECT_GE(mended, kFrames - 6);
+  // The frame's own part, the camera's, the backdrop and the board.
+  EXPECT_TRUE(Noted(kept[kFrames - 1].second, "ground shown of 4 parts"));
+}
+
 // An opaque sprite of a page in blocks over the whole screen, a sprite's or a canvas image's, hides what lies beneath
 // it, so that a thing moving there draws nothing, and it is kept with what stands still while a sprite of its own page
 // moves over it.
