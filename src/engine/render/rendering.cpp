@@ -706,14 +706,13 @@ bool DrawFrame(RenderTexture* screen) {
     MarkHeld();
     return false;
   }
-  // A frame of 3D things with a window over them is drawn whole, the window shown from its kept layer in one copy, as
-  // it was before frames of 3D things were drawn in part.
+  // A frame of 3D things with a window over them draws the window in place within each box, several screens of its
+  // pictures there, where a frame drawn whole shows it from its kept layer in one copy: it is drawn in part only within
+  // a quarter of the screen.
   const bool solid = std::ranges::any_of(drawn, [&](size_t i) { return !passes[i].batches.empty(); });
   const auto layered = [](const DrawList& list) { return !list.Starts().empty(); };
-  if (changed && solid &&
-      (layered(overlay) || std::ranges::any_of(drawn, [&](size_t i) { return layered(lists[i]); }))) {
-    changed.reset();
-  }
+  const bool underWindow =
+      solid && (layered(overlay) || std::ranges::any_of(drawn, [&](size_t i) { return layered(lists[i]); }));
   if (changed) Join(*changed, Area(everything));
   // The still parts beneath what changes come from the ground where it holds them as they are, and else from one kept
   // anew in this frame where they are many. What the ground holds that changed only within small boxes, such as a
@@ -774,8 +773,10 @@ bool DrawFrame(RenderTexture* screen) {
     // Beyond this, the lists drawn again for each box cost more than the pixels spared; over the ground, each box
     // costs no more than its pixels. Where 3D things moved over their kept picture, the boxes cost about what a frame
     // drawn whole from it does only past seven tenths of the screen, as a settling pile's many small moves take.
-    constexpr double kMostShareInBoxes = 0.6, kMostShareOverKeptThings = 0.7;
-    const double most = thingsMoved && beneathAsBefore ? kMostShareOverKeptThings : kMostShareInBoxes;
+    constexpr double kMostShareInBoxes = 0.6, kMostShareOverKeptThings = 0.7, kMostShareUnderWindow = 0.25;
+    const double most = underWindow                      ? kMostShareUnderWindow
+                        : thingsMoved && beneathAsBefore ? kMostShareOverKeptThings
+                                                         : kMostShareInBoxes;
     if (groundParts == 0 && static_cast<double>(area) > most * static_cast<double>(Area(everything))) {
       changed.reset();
     }

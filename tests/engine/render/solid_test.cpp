@@ -1601,6 +1601,71 @@ TEST_F(SolidDrawing, AStillWindowOverMovingThingsKeptAsALayerInTheWindow) {
   EXPECT_FALSE(fresh[10].first.pixels == fresh[11].first.pixels) << "the thing moves beneath";
 }
 
+// A window of a dim and a translucent panel stands over the lawn's things while one of them moves beneath it, as the
+// window before a level stands over the lobby's breathing button: those frames are drawn within the thing's boxes, the
+// window drawn in place there, rather than whole from its kept layer, and each looks as if drawn afresh but for a
+// rounding step; a move past a quarter of the screen has its frame drawn whole again.
+TEST_F(SolidDrawing, FramesUnderAStandingWindowAreDrawnWithinTheirBoxes) {
+  constexpr int kWindowLayer = 5;
+  const auto [stripes, lawn, backdrop, things] = StageOverALawn();
+  _camera->SetCullingMask(~((1u << 13) | (1u << kWindowLayer)));
+  const auto front = Spawn<Camera>("WindowCamera");
+  front->SetDepth(5);
+  front->SetClear(CameraClear::Depth);
+  front->SetOrthographicSize(1);
+  front->SetCullingMask(1u << kWindowLayer);
+  front->OwnNode().SetPosition({0, 80, -10});
+  const auto dim = Spawn<SpriteRenderer>("Dim");
+  dim->SetSprite(Sprite::FromTexture(Texture::FromBitmap("dim", Bitmap(4, 4, {20, 15, 46, 255}))));
+  dim->SetSize({4, 4});
+  dim->SetAlpha(0.74f);
+  const auto panel = Spawn<SpriteRenderer>("Panel");
+  panel->SetSprite(Sprite::FromTexture(Texture::FromBitmap("glass", Bitmap(16, 16, {200, 200, 90, 160}))));
+  panel->SetSortingOrder(1);
+  panel->SetSize({1.4f, 1});
+  for (const Ref<SpriteRenderer>& part : {dim, panel}) {
+    part->SetDrawMode(SpriteDrawMode::Sliced);
+    part->OwnNode().SetLayer(kWindowLayer);
+    part->OwnNode().SetPosition({0, 80, 0});
+  }
+  // The thing creeps from frame 3 on, and grows across most of the screen at frame 9.
+  constexpr int kFrames = 11, kGrows = 9;
+  const auto stage = [&](int frame) {
+    things[1]->OwnNode().SetPosition({-0.45f + 0.01f * std::max(frame - 2, 0), -0.05f, -0.25f});
+    things[1]->OwnNode().SetLocalScale(frame < kGrows ? 0.3f : 1.6f);
+  };
+  const auto run = [&](bool inPart) {
+    Rendering::SetDrawsOnlyChanges(inPart);
+    GpuDevice::Instance().SetKeepsStillSolids(inPart);
+    GpuDevice::Instance().SetKeepsStillLayers(inPart);
+    FrameNotes::Listen(true);
+    std::vector<NotedFrame> frames;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      stage(frame);
+      FrameNotes::Take();
+      Bitmap shown = Rendering::Screenshot();
+      frames.push_back({std::move(shown), FrameNotes::Take()});
+    }
+    FrameNotes::Listen(false);
+    Rendering::SetDrawsOnlyChanges(false);
+    GpuDevice::Instance().SetKeepsStillSolids(true);
+    GpuDevice::Instance().SetKeepsStillLayers(true);
+    return frames;
+  };
+  const auto inPart = run(true);
+  const auto fresh = run(false);
+  const auto drawnWithin = [](const NotedFrame& frame) {
+    return std::ranges::any_of(frame.notes, [](const std::string& note) { return note.starts_with("drawn within"); });
+  };
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_LE(inPart[frame].picture.LargestColourDifference(fresh[frame].picture), 1);
+  }
+  for (int frame = 4; frame < kGrows; ++frame) EXPECT_TRUE(drawnWithin(inPart[frame])) << frame;
+  EXPECT_FALSE(drawnWithin(inPart[kGrows])) << "past a quarter of the screen";
+  EXPECT_FALSE(inPart[5].picture.pixels == inPart[6].picture.pixels) << "the thing moves beneath";
+}
+
 // The window's first list drawn unseen brings a picture shown small, drawn unseen with it so that the renderer's way of
 // sampling smaller copies is made ahead: it shows nowhere, and the frame after is as the frame before.
 TEST_F(SolidDrawing, TheWindowsFirstListDrawnUnseenShowsNothingOfItsOwn) {
