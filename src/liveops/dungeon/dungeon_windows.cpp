@@ -320,9 +320,9 @@ void DungeonMapRow::Refresh() {
   const bool hasLast = levelPointItemData.lastLevelPointData.has_value();
   if (_box_4_) _box_4_->SetActive(hasLast);
   if (!hasLast) return;
-  box_4_state = ActivityDungeonManager::Of(_dungeon).GetLastState(levelPointItemData.lastLevelPointData->num);
-  if (_guan) _guan->SetActive(box_4_state != ActivityDungeonManager::kFinished);
-  if (_kai) _kai->SetActive(box_4_state == ActivityDungeonManager::kFinished);
+  box4State = ActivityDungeonManager::Of(_dungeon).GetLastState(levelPointItemData.lastLevelPointData->num);
+  if (_guan) _guan->SetActive(box4State != ActivityDungeonManager::kFinished);
+  if (_kai) _kai->SetActive(box4State == ActivityDungeonManager::kFinished);
 }
 
 bool DungeonMapRow::Holds(int num) const {
@@ -361,7 +361,7 @@ Tween DungeonMapRow::PlaySliderAni(int num, float stepTime, Action<> onComplete)
 void DungeonMapRow::OnClickBox4() {
   const auto& last = levelPointItemData.lastLevelPointData;
   if (!last || !OnClickLevelPointItemBox) return;
-  OnClickLevelPointItemBox(1, _box_4_->Position(), last->boxResDatas, box_4_state == ActivityDungeonManager::kFinished);
+  OnClickLevelPointItemBox(1, _box_4_->Position(), last->boxResDatas, box4State == ActivityDungeonManager::kFinished);
 }
 
 // The bubble.
@@ -556,7 +556,7 @@ void DungeonMapWindow::PlaySmallLevelPointItemAni() {
           manager.RefreshLastLayerNum();
           if (row) row->Refresh();
           const LevelPointData& last = levelPointDatas.at(all - 1);
-          if (last.type == LevelPointData::kLastBox && row && row->box_4_state == ActivityDungeonManager::kReached) {
+          if (last.type == LevelPointData::kLastBox && row && row->box4State == ActivityDungeonManager::kReached) {
             manager.AddReceivedNums(all);
             manager.ReceiveReward(last.boxResDatas);
             manager.BITileDungeonRewards(last.id);

@@ -124,7 +124,7 @@ class DungeonMapRow : public TableViewCell_TM {
 
   int index = 0;
   LevelPointItemData levelPointItemData;
-  int box_4_state = 0;
+  int box4State = 0;
 
  private:
   void OnClickBox4();

@@ -78,8 +78,8 @@ struct ScrewLevelAnalytics : BiScrewLevelPort {
         level->GetReviveCount(EGameFailReason::TimeOut), level->GetReviveCount(EGameFailReason::AllFreeze),
         level->GetReviveCount(EGameFailReason::AllLockSwitch), level->GetReviveCount(EGameFailReason::Boom),
         level->GetReviveCount(EGameFailReason::EmptyHoleIsFull)};
-    report.finishedAtFirstRevive = {level->finishScrewCount_FirstRevive, level->finishScrewBoxCount_FirstRevive,
-                                    level->finishPanelCount_FirstRevive};
+    report.finishedAtFirstRevive = {level->finishScrewCountAtFirstRevive, level->finishScrewBoxCountAtFirstRevive,
+                                    level->finishPanelCountAtFirstRevive};
     return report;
   }
 };

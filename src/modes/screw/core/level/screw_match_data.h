@@ -327,9 +327,9 @@ class ScrewMatchDataBase {
   int reviveCostCoinCount = 0;
   std::map<EGameFailReason, int> failReason2ReviveCount;
   bool isFirstRevive = true;
-  int finishScrewCount_FirstRevive = 0;
-  int finishScrewBoxCount_FirstRevive = 0;
-  int finishPanelCount_FirstRevive = 0;
+  int finishScrewCountAtFirstRevive = 0;
+  int finishScrewBoxCountAtFirstRevive = 0;
+  int finishPanelCountAtFirstRevive = 0;
   int failCount = 0;
   std::vector<int> emptyHoleScrewCountWhenfinishScrewBox;
 

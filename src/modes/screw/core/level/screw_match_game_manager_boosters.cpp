@@ -35,10 +35,11 @@ constexpr int kReviveHoles = 2;
 
 void ScrewMatchGameManager::TakeFirstReviveStatistics() {
   if (!inGameData->isFirstRevive) return;
-  inGameData->finishScrewCount_FirstRevive = inGameData->FindFinishScrewCount();
+  inGameData->finishScrewCountAtFirstRevive = inGameData->FindFinishScrewCount();
   const auto& active = inGameData->curCanPlaceScrewBoxIndexList;
-  inGameData->finishScrewBoxCount_FirstRevive = active.empty() ? 0 : active.front();
-  inGameData->finishPanelCount_FirstRevive = inGameData->originPanelCount - static_cast<int>(inGameData->panels.size());
+  inGameData->finishScrewBoxCountAtFirstRevive = active.empty() ? 0 : active.front();
+  inGameData->finishPanelCountAtFirstRevive =
+      inGameData->originPanelCount - static_cast<int>(inGameData->panels.size());
   inGameData->isFirstRevive = false;
 }
 

@@ -110,17 +110,17 @@ void ScrewItem::StartMove(HoleItemBase& hole, std::function<void()> arrival) {
   // The screw travels with its hole from now on, a leaving box included.
   OwnNode().SetParent(&hole.OwnNode(), true);
   const auto land = [this, arrival] {
-    timer_hide = nullptr;
+    _hideTimer = nullptr;
     if (_data) _data->movingToScrewHoleType = EScrewHoleBelongType::None;
     if (auto landed = std::exchange(onArrived, nullptr)) landed();
     if (arrival) arrival();
   };
   const auto closeIn = [this, ani, closing, land] {
     if (ani) ani->Play(closing);
-    WaitThen(timer_hide, AnimatorUtils::GetAnimationClipLength(ani.Get(), closing), land);
+    WaitThen(_hideTimer, AnimatorUtils::GetAnimationClipLength(ani.Get(), closing), land);
   };
-  WaitThen(timer_show, AnimatorUtils::GetAnimationClipLength(ani.Get(), opening), [this, closeIn] {
-    timer_show = nullptr;
+  WaitThen(_showTimer, AnimatorUtils::GetAnimationClipLength(ani.Get(), opening), [this, closeIn] {
+    _showTimer = nullptr;
     _mover.Start(OwnNode(), Vec3(0, 0, -0.1f), ScrewMatchConst::ScrewMoveTime, closeIn, Ease::OutQuad);
   });
 }
@@ -194,7 +194,7 @@ void ScrewItem::Release() {
 
 void ScrewItem::Dispose() {
   _mover.Stop();
-  for (auto* task : {&_timerJump, &timer_show, &timer_hide}) {
+  for (auto* task : {&_timerJump, &_showTimer, &_hideTimer}) {
     if (*task) (*task)->Dispose();
     *task = nullptr;
   }
@@ -334,7 +334,7 @@ void PanelItem::Init(PanelItemData& data, const std::vector<Ref<Node>>& holes) {
   ScrewMatchGameManagerBase* manager = ScrewMatchGameManagerFactory::Instance().GetScrewMatchGameManager();
   const ScrewMatchDataBase* level = manager ? manager->GetInGameData() : nullptr;
   if (const Camera* camera = level ? level->GameCamera() : nullptr)
-    screenY_bottom = CTUtils::Viewport2World(Vec3(0, 0, 0), camera).y;
+    _screenBottomY = CTUtils::Viewport2World(Vec3(0, 0, 0), camera).y;
   _colors = PanelColorsOf(data.GetPanelData().colorType);
   if (const Ref<Node> shadow = OwnNode().Find("Shadow")) shadow->SetActive(false);
   // The body's material paints the face, its rim and the drop below in the three colours.
@@ -411,9 +411,9 @@ void ScrewBoxItem::Init(ScrewBoxItemData& data) {
     const Ref<Node> node = OwnNode().Find(path);
     return node ? node->Get<SpriteRenderer>() : Ref<SpriteRenderer>();
   };
-  spriteRenderer_box = renderer("Root/kong2/Box");
-  spriteRenderer_cap = renderer("Root/kong/Cap");
-  spriteRenderer_handle = renderer("Root/kong/Cap/Handle");
+  _boxRenderer = renderer("Root/kong2/Box");
+  _capRenderer = renderer("Root/kong/Cap");
+  _handleRenderer = renderer("Root/kong/Cap/Handle");
   effect2 = OwnNode().Find("Root/TEX/UI_shouji2");
   effect3 = OwnNode().Find("Root/TEX/UI_shouji3");
   effect4 = OwnNode().Find("Root/TEX/UI_shouji4");
@@ -426,13 +426,13 @@ void ScrewBoxItem::Init(ScrewBoxItemData& data) {
     if (SpritePtr picture = ClientUtils::LoadAtlasSprite("SMGamePlay", fmt::format("{}_{}", name, color), false, true))
       target->SetSprite(std::move(picture));
   };
-  dress(spriteRenderer_box, "StorageBox");
-  dress(spriteRenderer_cap, "BoxCover");
-  dress(spriteRenderer_handle, "BoxHandle");
+  dress(_boxRenderer, "StorageBox");
+  dress(_capRenderer, "BoxCover");
+  dress(_handleRenderer, "BoxHandle");
   const float width = BoxWidth(holes);
-  for (const Ref<SpriteRenderer>& sized : {spriteRenderer_box, spriteRenderer_cap})
+  for (const Ref<SpriteRenderer>& sized : {_boxRenderer, _capRenderer})
     if (sized) sized->SetSize(Vec2(width, sized->Size().y));
-  if (spriteRenderer_cap) spriteRenderer_cap->OwnNode().SetActive(false);
+  if (_capRenderer) _capRenderer->OwnNode().SetActive(false);
   if (const Ref<Node> lockRoot = OwnNode().Find("Root/kong/Cap/CapLockRoot")) {
     const int locks = holes == 2 ? 1 : 2;
     for (int i = 0; i < locks; ++i) {
@@ -460,9 +460,9 @@ void ScrewBoxItem::StartMove(Vec3 target, bool isInCurScrewBoxIndex, bool isFirs
         ClientUtils::Vibrate(HapticTypes::Heavy);
         AudioManager::Instance().PlaySound(1664);
       };
-      if (timer_vibrate) timer_vibrate->Dispose();
+      if (_vibrateTimer) _vibrateTimer->Dispose();
       if (timers)
-        timer_vibrate = timers->Register(shakeAt, {.ignoreTimeScale = true, .onComplete = Guard(this, shake)});
+        _vibrateTimer = timers->Register(shakeAt, {.ignoreTimeScale = true, .onComplete = Guard(this, shake)});
       else
         shake();
     }
@@ -470,13 +470,13 @@ void ScrewBoxItem::StartMove(Vec3 target, bool isInCurScrewBoxIndex, bool isFirs
   // The wait is the open clip's length whether or not it played, so that boxes in a row keep their step.
   const float openFor = AnimatorUtils::GetAnimationClipLength(ani.Get(), kOpenState);
   std::erase_if(_earlierFinishes, [](const auto& task) { return task->IsComplete(); });
-  if (timer_finish && !timer_finish->IsComplete()) _earlierFinishes.push_back(timer_finish);
-  timer_finish = nullptr;
+  if (_finishTimer && !_finishTimer->IsComplete()) _earlierFinishes.push_back(_finishTimer);
+  _finishTimer = nullptr;
   if (!timers || openFor <= 0) {
     Slide(target, std::move(arrival));
     return;
   }
-  timer_finish = timers->Register(
+  _finishTimer = timers->Register(
       openFor, {.ignoreTimeScale = true,
                 .onComplete = Guard(this, [this, target, arrival = std::move(arrival)] { Slide(target, arrival); })});
 }
@@ -494,7 +494,7 @@ void ScrewBoxItem::Slide(Vec3 target, std::function<void()> arrival) {
 }
 
 void ScrewBoxItem::Dispose() {
-  for (auto* task : {&timer_finish, &timer_vibrate}) {
+  for (auto* task : {&_finishTimer, &_vibrateTimer}) {
     if (*task) (*task)->Dispose();
     *task = nullptr;
   }

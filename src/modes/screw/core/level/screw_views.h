@@ -60,7 +60,7 @@ class ScrewItem : public Component, public PointerClickHandler {
   ScrewItemData* Data() const { return _data; }
   // Out of its hole, across to the given one and into it: the arrival is told once it has landed.
   void StartMove(HoleItemBase& hole, std::function<void()> arrival);
-  bool IsMoving() const { return _mover.Moving() || timer_show || timer_hide; }
+  bool IsMoving() const { return _mover.Moving() || _showTimer || _hideTimer; }
   // In front of everything on the board.
   void SetTopLayer();
   // The shape over the head over the thread.
@@ -105,8 +105,8 @@ class ScrewItem : public Component, public PointerClickHandler {
 
   ScrewItemData* _data = nullptr;
   Mover _mover;
-  std::shared_ptr<Framework::TimerTask> timer_show;
-  std::shared_ptr<Framework::TimerTask> timer_hide;
+  std::shared_ptr<Framework::TimerTask> _showTimer;
+  std::shared_ptr<Framework::TimerTask> _hideTimer;
   std::shared_ptr<Framework::TimerTask> _timerJump;
   Tween _tweenScale;
 };
@@ -150,7 +150,7 @@ class PanelItem : public Component {
   int PinCount() const { return static_cast<int>(_pins.size()); }
   const PanelColors& Colors() const { return _colors; }
   // Twice as far below the middle as the view's bottom edge: it has left the board.
-  float FallenBelow() const { return 2 * screenY_bottom; }
+  float FallenBelow() const { return 2 * _screenBottomY; }
   static inline std::function<void(PanelItem&)> onFallen;
 
   static constexpr float kGravityScale = 2;
@@ -163,7 +163,7 @@ class PanelItem : public Component {
 
   PanelItemData* _data = nullptr;
   Ref<Rigidbody2D> rigid;
-  float screenY_bottom = -ScrewMatchConst::GameCameraSize;
+  float _screenBottomY = -ScrewMatchConst::GameCameraSize;
   bool isWork = true;
   PanelColors _colors;
   std::map<int, Ref<HingeJoint2D>> _pins;
@@ -223,15 +223,15 @@ class ScrewBoxItem : public Component {
   void Slide(Vec3 target, std::function<void()> arrival);
 
   ScrewBoxItemData* _data = nullptr;
-  Ref<SpriteRenderer> spriteRenderer_box;
-  Ref<SpriteRenderer> spriteRenderer_cap;
-  Ref<SpriteRenderer> spriteRenderer_handle;
+  Ref<SpriteRenderer> _boxRenderer;
+  Ref<SpriteRenderer> _capRenderer;
+  Ref<SpriteRenderer> _handleRenderer;
   Ref<Node> effect2;
   Ref<Node> effect3;
   Ref<Node> effect4;
   Ref<Animator> ani;
-  std::shared_ptr<Framework::TimerTask> timer_finish;
-  std::shared_ptr<Framework::TimerTask> timer_vibrate;
+  std::shared_ptr<Framework::TimerTask> _finishTimer;
+  std::shared_ptr<Framework::TimerTask> _vibrateTimer;
   // Waits of earlier moves that were still running when another began: each still slides and reports.
   std::vector<std::shared_ptr<Framework::TimerTask>> _earlierFinishes;
   Mover _mover;

@@ -69,12 +69,12 @@ void UIGameController::PrivateAwake() {
   FitBars();
   for (const int id : kBoosters) {
     const std::string button = ButtonPath(id);
-    gos_lock[id] = Child(button + "/Lock");
-    txts_unlockSign[id] = Child<Text>(button + "/Lock/Text");
-    imgs_add[id] = Child(button + "/Add");
-    gos_count[id] = Child(button + "/Count");
-    txts_count[id] = Child<Text>(button + "/Count/Text");
-    imgs_mask[id] = Child(button + "/Mask");
+    _lockNodes[id] = Child(button + "/Lock");
+    _unlockSignTexts[id] = Child<Text>(button + "/Lock/Text");
+    _addImages[id] = Child(button + "/Add");
+    _countNodes[id] = Child(button + "/Count");
+    _countTexts[id] = Child<Text>(button + "/Count/Text");
+    _maskImages[id] = Child(button + "/Mask");
   }
   OnClick(ButtonPath(ScrewBooster::kAddEmptyHole), Bind(this, &UIGameController::OnAddEmptyHoleBtn));
   OnClick(ButtonPath(ScrewBooster::kHammer), Bind(this, &UIGameController::OnBrokenBtn));
@@ -195,33 +195,33 @@ void UIGameController::RefreshView() {
 }
 
 void UIGameController::RefreshViewBtn(int id) {
-  if (!gos_lock.contains(id)) return;
-  gos_lock[id]->SetActive(false);
-  imgs_add[id]->SetActive(false);
-  gos_count[id]->SetActive(false);
-  imgs_mask[id]->SetActive(false);
+  if (!_lockNodes.contains(id)) return;
+  _lockNodes[id]->SetActive(false);
+  _addImages[id]->SetActive(false);
+  _countNodes[id]->SetActive(false);
+  _maskImages[id]->SetActive(false);
   if (!LevelWindows::IsItemUnlocked(id)) {
-    gos_lock[id]->SetActive(true);
+    _lockNodes[id]->SetActive(true);
     const auto row = LevelWindows::ItemRow(id);
-    txts_unlockSign[id]->SetText(Localized("UI_Level", row ? row->UnlockLevelId : 0));
+    _unlockSignTexts[id]->SetText(Localized("UI_Level", row ? row->UnlockLevelId : 0));
     return;
   }
   const int held = UserData::Instance().GetRes(static_cast<ResourceId>(id));
   if (held < 1) {
-    imgs_add[id]->SetActive(true);
+    _addImages[id]->SetActive(true);
   } else {
-    gos_count[id]->SetActive(true);
-    txts_count[id]->SetText(std::to_string(held));
+    _countNodes[id]->SetActive(true);
+    _countTexts[id]->SetText(std::to_string(held));
   }
   const ScrewMatchData* level = LevelWindows::Level();
-  if (level && level->UseItemCountLimit(id)) imgs_mask[id]->SetActive(true);
+  if (level && level->UseItemCountLimit(id)) _maskImages[id]->SetActive(true);
   if (id == ScrewBooster::kHammer) {
     const bool hammer = level && level->HasItemPlayType(EItemPlayType::Broken);
     Child("Root/UIContainer_Item/Broken")->SetActive(hammer);
     Child("Root/UIContainer_Item/ItemBar")->SetActive(!hammer);
   } else if (id == ScrewBooster::kAddCanPlaceScrewBox && level) {
     if (level->HasItemPlayType(EItemPlayType::AddCanPlaceScrewBox) || level->IsLastCanPlaceScrewBox())
-      imgs_mask[id]->SetActive(true);
+      _maskImages[id]->SetActive(true);
   }
 }
 
@@ -398,8 +398,8 @@ void UIItem_Resource::Awake() {
 
 void UIItem_Resource::OnDestroy() {
   Game::EventManager::Instance().GlobalDispatcher().RemoveEvent(Game::GlobalEvent::ChangeResource, _onResource);
-  if (timer_countdown) timer_countdown->Dispose();
-  timer_countdown = nullptr;
+  if (_countdownTimer) _countdownTimer->Dispose();
+  _countdownTimer = nullptr;
 }
 
 void UIItem_Resource::SetView(const ResourceItemData& entry) {
@@ -425,16 +425,16 @@ void UIItem_Resource::RefreshView() {
   if (data.resourceType == ResourceId::SMEnergy && energy.IsEnergyUnlimited()) {
     countdown = static_cast<int>(static_cast<double>(energy.EnergyUnlimitedLeftTime()) * 0.001);
     icon->SetSprite(UserData::GetResourceIcon(ResourceId::SMInfinity_Energy, ResourceSubType::Big));
-    if (!timer_countdown && GameGlobal::Timer()) {
-      timer_countdown = GameGlobal::Timer()->Register(1, {.ignoreTimeScale = true,
+    if (!_countdownTimer && GameGlobal::Timer()) {
+      _countdownTimer = GameGlobal::Timer()->Register(1, {.ignoreTimeScale = true,
                                                           .loopCount = -1,
                                                           .onSet = Bind(this, &UIItem_Resource::ShowCountdown),
                                                           .onComplete = Bind(this, &UIItem_Resource::CountDown)});
     }
     return;
   }
-  if (timer_countdown) timer_countdown->Dispose();
-  timer_countdown = nullptr;
+  if (_countdownTimer) _countdownTimer->Dispose();
+  _countdownTimer = nullptr;
   count->SetText(std::to_string(UserData::Instance().GetRes(data.resourceType)));
   icon->SetSprite(UserData::GetResourceIcon(data.resourceType, ResourceSubType::Big));
 }

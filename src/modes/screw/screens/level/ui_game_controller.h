@@ -73,8 +73,8 @@ class UIGameController : public UIWindowController {
   // Where the layout puts the teaching notice.
   std::optional<Vec2> infoTextAt;
   std::map<int, Tween> iconTweens;
-  std::map<int, Ref<Node>> gos_lock, imgs_add, gos_count, imgs_mask;
-  std::map<int, Ref<Text>> txts_count, txts_unlockSign;
+  std::map<int, Ref<Node>> _lockNodes, _addImages, _countNodes, _maskImages;
+  std::map<int, Ref<Text>> _countTexts, _unlockSignTexts;
   Ref<Animator> itemBarAnimator;
   Ref<Animator> containerAnimator;
   Ref<Animator> alarmAnimator;
@@ -108,7 +108,7 @@ class UIItem_Resource : public Component {
 
   ResourceItemData data;
   int countdown = 0;
-  Framework::TimerTaskPtr timer_countdown;
+  Framework::TimerTaskPtr _countdownTimer;
   Game::EventAction _onResource;
 };
 

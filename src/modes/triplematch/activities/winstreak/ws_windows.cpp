@@ -74,20 +74,20 @@ WinStreakSource& Source() {
 // The heads.
 
 void UIMe::PrivateAwake() {
-  img_avatar = Find<Image>("Root/Mask/NameItemOne");
-  img_frame = Find<Image>("Root/Mask/Frame");
+  _avatarImage = Find<Image>("Root/Mask/NameItemOne");
+  _frameImage = Find<Image>("Root/Mask/Frame");
 }
 
 void UIMe::Start() {
   const auto& player = PlayerInfo::Model::Instance();
-  if (img_avatar) img_avatar->SetSprite(ItemModel::Instance().GetItemSprite(player.Portrait(), true));
-  if (img_frame) img_frame->SetSprite(ItemModel::Instance().GetItemSprite(player.PortraitFrame(), true));
+  if (_avatarImage) _avatarImage->SetSprite(ItemModel::Instance().GetItemSprite(player.Portrait(), true));
+  if (_frameImage) _frameImage->SetSprite(ItemModel::Instance().GetItemSprite(player.PortraitFrame(), true));
 }
 
-void UIRobot::PrivateAwake() { img_avatar = Find<Image>("Root/Mask/Image"); }
+void UIRobot::PrivateAwake() { _avatarImage = Find<Image>("Root/Mask/Image"); }
 
 void UIRobot::SetData(int itemId) {
-  if (img_avatar && itemId > 0) img_avatar->SetSprite(ItemModel::Instance().GetItemSprite(itemId, true));
+  if (_avatarImage && itemId > 0) _avatarImage->SetSprite(ItemModel::Instance().GetItemSprite(itemId, true));
 }
 
 // The map.

@@ -27,8 +27,8 @@ class UIMe : public UIHead_Tile {
   void Start() override;
 
  private:
-  Ref<Image> img_avatar;
-  Ref<Image> img_frame;
+  Ref<Image> _avatarImage;
+  Ref<Image> _frameImage;
 };
 
 // A robot's head, showing a portrait item.
@@ -40,7 +40,7 @@ class UIRobot : public UIHead_Tile {
   void PrivateAwake() override;
 
  private:
-  Ref<Image> img_avatar;
+  Ref<Image> _avatarImage;
 };
 
 // The reason the level ended: 0 a quit, 1 the time, 2 a full bar; 0 too from the lobby or after a win.
