@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <regex>
 #include <string>
@@ -22,7 +23,9 @@
 #include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_group_system.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
+#include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/meta/revive/revive_gift_pack.h"
 #include "modes/triplematch/meta/rewards/rc_get_reward.h"
 #include "shop/core/shop_model.h"
 #include "shop/core/shop_rows.h"
@@ -448,6 +451,25 @@ const Growth kGrowths[] = {
        EXPECT_EQ(game.TextOf(std::string(kTileBars) + "CurrencyBarGroup0/Text"), Coins(ResourceId::Coin));
        EXPECT_EQ(game.TextOf(std::string(kTileBars) + "CurrencyBarGroup2/Text"), Coins(ResourceId::Key));
      }},
+    // The pack bought over a time-out: the bar over the window counts its cash before the free continue.
+    {"TMCashOfTheRevivePackBoughtOverATimeOut",
+     [](Driver& game) {
+       constexpr auto kBuyPack = "UISettlementTimeout/Root/Root2/ReviveGift/UIReviveGift/Root/BuyButton";
+       const auto mapping = TMatchReviveModel::Instance().GetReviveCfg();
+       game.EnterLobby();
+       TMatchPlayer::MarkGiftOffersShown();
+       TMatchLobby::Enter(game, std::max(mapping ? mapping->OpenLevel : 5, 7));
+       TMatchLobby::StartALevel(game);
+       game.WaitUntil("the level in play", [] { return TMatchLobby::InLevelPlay(); });
+       RcSystem::LevelCtl->LevelData().LastTimes = 0.5f;
+       const int cash = ItemModel::Instance().GetNum(RcModel::kTMCash);
+       game.Tap(kBuyPack, 5);
+       Pay(game);
+       game.WaitForGone(kBuyPack, 10);
+       ASSERT_GT(ItemModel::Instance().GetNum(RcModel::kTMCash), cash);
+       game.Wait(4);
+     },
+     [](Driver& game) { EXPECT_EQ(Shown3D(game, "Left2"), ItemModel::Instance().GetNum(RcModel::kTMCash)); }},
     {"TMCashBoughtInThe3DStore",
      [](Driver& game) {
        game.EnterLobby();
