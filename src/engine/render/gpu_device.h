@@ -134,6 +134,12 @@ class GpuDevice {
   // where it is mended, that is done once, at the first box; where it would be kept anew, the pass draws nothing and
   // the frame is to be drawn whole.
   void DrawOnlyWithin(std::optional<DrawList::PixelBox> box, bool thingsMoved = false, bool beneathAsBefore = false);
+  // The frame is drawn whole, though something of it was drawn within boxes first, such as a kept picture mended: the
+  // layers of its lists end with it as a whole frame's do.
+  void DrawWholeAfterBoxes() {
+    _within.reset();
+    _partFrame = false;
+  }
   // Whether a 3D pass of the frame drawn within boxes asked for it to be drawn whole; asking forgets it.
   bool TakeWholeFrameWanted() { return std::exchange(_wholeFrameWanted, false); }
   // The window's pixels of one row, counted from the bottom, as they stand.

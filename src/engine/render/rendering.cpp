@@ -864,12 +864,6 @@ bool DrawFrame(RenderTexture* screen) {
     }
     device.FinishTarget();
   };
-  // A mend is made within boxes, as a frame drawn in part is; a frame drawn whole keeps the ground anew.
-  if (groundMends && !groundMends->empty() && !changed) {
-    groundMends.reset();
-    groundRaisedFrom = 0;
-    groundMade = true;
-  }
   if (groundMade) {
     const FrameNotes::Span note("ground kept anew of {} parts", groundParts);
     Resized(ground.picture, size, 24);
@@ -887,6 +881,7 @@ bool DrawFrame(RenderTexture* screen) {
         drawGround(upTo);
       }
       device.DrawOnlyWithin(std::nullopt);
+      if (!changed) device.DrawWholeAfterBoxes();
     }
     if (groundRaisedFrom > 0) {
       const FrameNotes::Span note("ground raised from {} parts to {}", groundRaisedFrom, groundParts);
