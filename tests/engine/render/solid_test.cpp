@@ -497,18 +497,6 @@ TEST_F(SolidDrawing, StillThingsKeptBetweenFramesLookAsIfDrawnAfresh) {
   EXPECT_FALSE(Rendering::Screenshot().pixels == fresh.back().pixels);
 }
 
-// A view that has just come, as a level's board after the lobby, shows its things standing: their picture is kept in
-// the second frame, which finds them as the first drew them, and shown from the third, each frame as if drawn afresh.
-TEST_F(SolidDrawing, ThingsShownStandingInANewViewAreKeptInItsSecondFrame) {
-  StageOverALawn();
-  const auto [kept, fresh] = DrawKeptAndAfresh(5, [] {}, [](int) {});
-  EXPECT_TRUE(kept[0].Noted("lit things drawn whole"));
-  EXPECT_TRUE(kept[1].Noted("lit things kept anew"));
-  for (const int frame : {2, 3, 4}) {
-    EXPECT_TRUE(kept[frame].Noted("lit things shown from the kept picture")) << frame;
-  }
-}
-
 // Kept things that cover only part of the screen, one at its edge and one reaching behind a camera in perspective, with
 // their shadows, and a thing that moves past them and stops.
 TEST_F(SolidDrawing, StillThingsInPartOfTheScreenKeptAsIfDrawnAfresh) {

@@ -173,11 +173,7 @@ GpuDevice::StillUse GpuDevice::WeighStill(const SolidPass& pass, const SolidPass
     steady = steady && state.lastStill[before];
   }
   steady = steady && stillCount == std::ranges::count(state.lastStill, 1);
-  // Every thing still where none was in the frame before, as in the second frame of a view that has just come: they
-  // stand together, and their picture is kept now rather than after one more frame of drawing them all.
-  const bool comeToStand =
-      count > 0 && stillCount == count && !state.lastStill.empty() && std::ranges::count(state.lastStill, 1) == 0;
-  state.steadyFrames = steady ? state.steadyFrames + 1 : comeToStand ? kSteadyFramesToKeep : 0;
+  state.steadyFrames = steady ? state.steadyFrames + 1 : 0;
   // The kept things, by this frame's slots; all of them must still be there for the picture to serve.
   int keptBefore = 0, keptFound = 0;
   state.mendBoxes.clear();
