@@ -337,7 +337,7 @@ void CheatOptions::ClearNoGolden() { M3Game().GoldenCollect().Clear(); }
 void CheatOptions::ClearCollectRoom() { ActivityCollectRoomManager::Instance().DebugClear(); }
 void CheatOptions::ClearSkipAD() {
   StorageManager::GetStorage<StorageHome>()->SetTodayPopUpRemoveAdsPanel(0);
-  AdSubSystem::Instance().PlayedInterstitalDurLogin = true;
+  AdSubSystem::Instance().PlayedInterstitialDuringLogin = true;
 }
 void CheatOptions::ClearThreeGiftPack() {
   ActivityThreeGiftPackManager& pack = ActivityThreeGiftPackManager::ThreeGiftPack();

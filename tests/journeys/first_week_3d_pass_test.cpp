@@ -79,7 +79,7 @@ class FirstWeek3DPass : public WeekSteps {
       // What is still flying to the bar lands first: a player reads the window before answering it.
       Game().WaitUntil("the bar at rest", [] {
         return std::ranges::none_of(RcCoSystem::Instance().CollectItems, [](const RcItemPtr& item) {
-          return item && item->OperState == RcBaseItem::OperStateType::SceneToCollectore;
+          return item && item->OperState == RcBaseItem::OperStateType::SceneToCollector;
         });
       });
       Game().Tap(goOn);

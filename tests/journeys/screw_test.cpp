@@ -166,7 +166,7 @@ TEST_F(ScrewJourney, TheRemoveAdsOfferPopsOnTheWayBackFromALevelAndIsBoughtThere
   constexpr auto kOffer = "UISkipAds/Root/UIBg/WindowsGroup/";
   Driver game;
   game.EnterLobby();
-  AdSubSystem::Instance().PlayedInterstitalDurLogin = true;
+  AdSubSystem::Instance().PlayedInterstitialDuringLogin = true;
   Progress().SetCurLevel(kLevel - 1);
   game.Wait(1.5);
   game.Tap("Middle/SM");

@@ -342,7 +342,7 @@ TEST_F(ScrewHomeBars, TheNewcomerPackIsForPayersAndTurnsToTheNextPackAfterItsTur
 TEST_F(ScrewHomeBars, TheRemoveAdsOfferPopsOnceARunAfterAnInterstitialAndClosesWhenBought) {
   EnterScrewHome();
   EXPECT_FALSE(UISkipAdsController::CanShowUI()) << "no interstitial yet";
-  AdSubSystem::Instance().PlayedInterstitalDurLogin = true;
+  AdSubSystem::Instance().PlayedInterstitialDuringLogin = true;
   EXPECT_TRUE(UISkipAdsController::CanShowUI());
   EXPECT_FALSE(UISkipAdsController::CanShowUI()) << "once a run";
 
@@ -364,7 +364,7 @@ TEST_F(ScrewHomeBars, TheRemoveAdsOfferPopsOnceARunAfterAnInterstitialAndClosesW
   game.WaitForGone("UISkipAds");
   EXPECT_EQ(refreshed, (std::vector{2, 1}));
 
-  AdSubSystem::Instance().PlayedInterstitalDurLogin = true;
+  AdSubSystem::Instance().PlayedInterstitialDuringLogin = true;
   ShopModel::Instance().HasPopRemoveAd = false;
   EXPECT_FALSE(UISkipAdsController::CanShowUI()) << "never once ads are removed";
 }

@@ -252,9 +252,9 @@ TEST_F(TMatchPlay, ATappedItemFliesIntoTheBarAndThreeOfAKindMerge) {
   }
   ASSERT_TRUE(first);
   Tap(*TapPoint(first));
-  EXPECT_EQ(first->OperState, RcBaseItem::OperStateType::SceneToCollectore);
+  EXPECT_EQ(first->OperState, RcBaseItem::OperStateType::SceneToCollector);
   EXPECT_EQ(RcCoSystem::Instance().CollectItems[0], first);
-  ASSERT_TRUE(StepUntil([&] { return first->OperState == RcBaseItem::OperStateType::Collectore; }, 2));
+  ASSERT_TRUE(StepUntil([&] { return first->OperState == RcBaseItem::OperStateType::Collector; }, 2));
   Step();
   EXPECT_EQ(triples, (std::vector<std::pair<int, int>>{{first->Id(), -1}}));
   EXPECT_EQ(lastCount, 1);
@@ -498,7 +498,7 @@ struct PayingSpaceOut : TMatchScreensPort {
     const auto& bar = RcCoSystem::Instance().CollectItems;
     if (++opened == 1)
       flyingWhenFirstAsked = std::any_of(bar.begin(), bar.end(), [](const RcItemPtr& item) {
-        return item && item->OperState == RcBaseItem::OperStateType::SceneToCollectore;
+        return item && item->OperState == RcBaseItem::OperStateType::SceneToCollector;
       });
     int& revives = MatchPruchaseBoostSystemTM::Instance().RetainPurchaseCntInSingleLevel;
     const auto row = RcModel::Instance().GetRevive(2, revives);
@@ -815,7 +815,7 @@ TEST_F(TMatchBoosts, AHeldItemThatTheLightningChoosesStaysOutOfTheBar) {
   Input::InjectPointerDown(*point);
   Step();
   EventDispatcher::Instance().DispatchEventImmediately(GameItemUseEvent(ToInt(ResourceId::Lighting)));
-  ASSERT_EQ(held->OperState, RcBaseItem::OperStateType::Exploed);
+  ASSERT_EQ(held->OperState, RcBaseItem::OperStateType::Exploded);
   Input::InjectPointerUp(*point);
   Step();
   const auto& bar = RcCoSystem::Instance().CollectItems;

@@ -136,7 +136,7 @@ TEST_F(TMatchHud, WhatTheBarHoldsSitsInItsSlotsAfterAResize) {
   }
   ASSERT_TRUE(taken);
   TMatchPlayer::Tap(*TMatchPlayer::TapPoint(taken), [] { Step(); });
-  ASSERT_TRUE(StepUntil([&] { return taken->OperState == RcBaseItem::OperStateType::Collectore; }, 2));
+  ASSERT_TRUE(StepUntil([&] { return taken->OperState == RcBaseItem::OperStateType::Collector; }, 2));
   const MatchEnvSystemTM& env = MatchEnvSystemTM::Instance();
   const Vec3 before = env.CollectorPos[0];
   Screen::SetSize(540, 960);

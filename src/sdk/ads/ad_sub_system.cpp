@@ -110,7 +110,7 @@ void AdSubSystem::OnInterstitalRet(bool success, const Action<bool>& cb, int sou
   if (success) {
     _lastINAdTime = TimeUtils::LocalClockMilliseconds();
     AdData().SetPlayedInterstitalToday(AdData().PlayedInterstitalToday() + 1);
-    if (sourceType == kMainGame) PlayedInterstitalDurLogin = true;
+    if (sourceType == kMainGame) PlayedInterstitialDuringLogin = true;
     if (sourceType == kTripleMatch) PlayedInterstitalDurLoginForTM = true;
   }
   EventDispatcher::Instance().DispatchEvent(EventEnum::ON_INTER_AD_PLAY);

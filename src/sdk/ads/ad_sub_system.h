@@ -89,7 +89,7 @@ class AdSubSystem : public GlobalSystem<AdSubSystem>, public IOnApplicationPause
   // When cleared, the next PlayInterstital shows nothing and does not call back.
   bool canPlayInterstital = true;
   // An interstitial has been completed since the app started.
-  bool PlayedInterstitalDurLogin = false;
+  bool PlayedInterstitialDuringLogin = false;
   bool PlayedInterstitalDurLoginForTM = false;
 
  private:

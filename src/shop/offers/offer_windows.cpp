@@ -67,7 +67,7 @@ bool UISkipAdsController::CanShowUI() {
   if (scene != StatusType::Home && scene != StatusType::BackHome) return false;
   auto* home = StorageManager::GetStorage<StorageHome>();
   if (home->ShopData().GotNoAds() || home->TodayPopUpRemoveAdsPanel() >= _limitPerDay) return false;
-  if (!AdSubSystem::Instance().PlayedInterstitalDurLogin) return false;
+  if (!AdSubSystem::Instance().PlayedInterstitialDuringLogin) return false;
 
   UIManager::Instance().OpenWindow(UINameConst::UISKIPADS, /*isPop=*/true, {});
   home->SetTodayPopUpRemoveAdsPanel(home->TodayPopUpRemoveAdsPanel() + 1);

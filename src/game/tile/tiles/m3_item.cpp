@@ -169,7 +169,7 @@ void M3Item::Drop(Vec3 seat, float trayScale, Arrival callback) {
 void M3Item::BackToBirthPosition(Arrival callback) {
   state = M3ItemState::Droping;
   itemView->SetTargetScale(1);
-  itemView->BackTo(itemInfo.OrigtinPosXY(), [self = shared_from_this(), callback] {
+  itemView->BackTo(itemInfo.OriginPosXY(), [self = shared_from_this(), callback] {
     self->itemView->BackToBirthPoint(self->itemInfo.OriginPos);
     self->SendBackFinished();
     callback(self);

@@ -32,7 +32,7 @@ struct M3ItemInfo {
   void UpdateBornPos(float x, float y) { OriginPos = {x, y, _originZ}; }
   void SetOriginPos(Vec3 position) { OriginPos = position; }
   // The tile's place at the depth of the tray, where a flight back to it ends.
-  Vec3 OrigtinPosXY() const { return WithZ(OriginPos, M3Const::kM3CollectionBannerZOffset); }
+  Vec3 OriginPosXY() const { return WithZ(OriginPos, M3Const::kM3CollectionBannerZOffset); }
   void SwapContent(M3ItemInfo& other);
 
   // In hundredths of a tile.

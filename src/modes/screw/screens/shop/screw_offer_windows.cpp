@@ -178,7 +178,8 @@ const SkipAdsTraits UISkipAdsController::kTraits{
 bool UISkipAdsController::CanShowUI() {
   const StatusType scene = SceneFsm::Instance().GetCurrSceneType();
   if (scene != StatusType::Home && scene != StatusType::BackHomeFromSM) return false;
-  if (AdsRemoved() || !AdSubSystem::HasInstance() || !AdSubSystem::Instance().PlayedInterstitalDurLogin) return false;
+  if (AdsRemoved() || !AdSubSystem::HasInstance() || !AdSubSystem::Instance().PlayedInterstitialDuringLogin)
+    return false;
   ShopModel& store = ShopModel::Instance();
   if (store.HasPopRemoveAd) return false;
   store.HasPopRemoveAd = true;

@@ -253,7 +253,7 @@ Routine MatchBoostSystemTM::Lighting(std::shared_ptr<MatchBoostSystemTM> self, I
       }
       if (three.size() < 3) continue;
       for (const auto& chosen : three) {
-        chosen->OperState = State::Exploed;
+        chosen->OperState = State::Exploded;
         std::erase(candidates, chosen);
         struck.push_back(chosen);
       }

@@ -93,7 +93,7 @@ bool RcCoSystem::CanCollect(const std::vector<RcItemPtr>& items) const {
 void RcCoSystem::ReseatLanded() {
   for (const RcItemPtr& item : CollectItems) {
     // Those on their way land in the slots as they now stand.
-    if (item && item->OperState == RcBaseItem::OperStateType::Collectore && !item->IsMoving()) item->StartBobbing();
+    if (item && item->OperState == RcBaseItem::OperStateType::Collector && !item->IsMoving()) item->StartBobbing();
   }
 }
 
@@ -139,7 +139,7 @@ void RcCoSystem::DoCollectMovePos(const RcItemPtr& tempItem, int collectorIndex,
     camera = MatchEnvSystemTM::Instance().tMatchCamera->GetNode()->Rotation();
   }
   tempItem->DORotate(tempItem->GetLayRot(camera), 0.1f, {}, Ease::Linear);
-  tempItem->OperState = State::SceneToCollectore;
+  tempItem->OperState = State::SceneToCollector;
   const std::weak_ptr<RcBaseItem> weak = tempItem;
   tempItem->DOMove(
       SlotPos(collectorIndex), time,
@@ -159,7 +159,7 @@ void RcCoSystem::DoCollectMovePos(const RcItemPtr& tempItem, int collectorIndex,
 }
 
 void RcCoSystem::Landed(const RcItemPtr& item, int itemIndex, int useCnt) {
-  item->OperState = State::Collectore;
+  item->OperState = State::Collector;
   if (itemIndex + 1 != useCnt) return;
   if (!CanRemove() && !LeftSpace()) {
     // A bar is reported full once for each filling. An item already flying to its last slot when another filled it
@@ -182,8 +182,8 @@ void RcCoSystem::RemoveTriple() {
     const RcItemPtr left = CollectItems[i], centre = CollectItems[i + 1], right = CollectItems[i + 2];
     if (!left || !centre || !right) continue;
     if (left->Id() != centre->Id() || left->Id() != right->Id()) continue;
-    if (left->OperState != State::Collectore || centre->OperState != State::Collectore ||
-        right->OperState != State::Collectore) {
+    if (left->OperState != State::Collector || centre->OperState != State::Collector ||
+        right->OperState != State::Collector) {
       continue;
     }
     RcModel::Instance().PlaySound("Yx_Matche");

@@ -124,7 +124,7 @@ bool MatchItemSystemTM::PileAtRest() const {
   using State = RcBaseItem::OperStateType;
   return std::ranges::all_of(_items, [](const RcItemPtr& item) {
     // One struck or taken still leaves a hole that what lay on it falls into.
-    if (item->OperState == State::Exploed || item->OperState == State::SceneToCollectore) return false;
+    if (item->OperState == State::Exploded || item->OperState == State::SceneToCollector) return false;
     if (item->OperState != State::Scene) return true;
     const Ref<Rigidbody> body = item->Body();
     return !body || body->IsResting();

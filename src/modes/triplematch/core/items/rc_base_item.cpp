@@ -260,7 +260,7 @@ void RcBaseItem::Request(Channel channel, TweenData data) {
 void RcBaseItem::Pump(Channel channel) {
   std::deque<TweenData>& queue = _queues[channel];
   if (queue.empty()) {
-    if (channel == kMove && OperState == OperStateType::Collectore) StartBobbing();
+    if (channel == kMove && OperState == OperStateType::Collector) StartBobbing();
     return;
   }
   if (_current[channel].IsActive() || !_obj) return;

@@ -38,7 +38,7 @@ class RcBaseItem : public std::enable_shared_from_this<RcBaseItem> {
   // The model shown for a kind whose own is missing.
   static constexpr std::string_view kStandInModel = "STANDIN";
 
-  enum class OperStateType : int32_t { Scene = 0, Exploed = 1, SceneToCollectore = 2, Collectore = 3, Triple = 4 };
+  enum class OperStateType : int32_t { Scene = 0, Exploded = 1, SceneToCollector = 2, Collector = 3, Triple = 4 };
 
   // The layer that drops an item into the top seventh of the box.
   static constexpr int kTopLayer = 999;
