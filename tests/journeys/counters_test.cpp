@@ -90,6 +90,17 @@ void OpenTMPrepareWindow(Driver& game) {
   game.Wait(1);
 }
 
+// From the 3D lobby at that level, into its next level, lost with a full bar.
+void LoseTMLevel(Driver& game, int level, int cash = 0) {
+  game.EnterLobby();
+  TMatchPlayer::MarkGiftOffersShown();
+  TMatchLobby::Enter(game, level);
+  if (cash > 0) ItemModel::Instance().PayAndGet(RcModel::kTMCash, cash);
+  TMatchLobby::StartALevel(game);
+  game.WaitUntil("the level in play", [] { return TMatchLobby::InLevelPlay(); });
+  TMatchPlayer::LoseLevel(game);
+}
+
 // The count on a 3D prop's cell of a window's row of props, against what the wallet holds.
 void ExpectTMPropCellCounts(Driver& game, std::string_view row, int cell, int item) {
   EXPECT_EQ(game.TextOf(fmt::format("{}/InsideGroup/PropsGruop/PropItem{}/NumberTag/NbText", row, cell)),
@@ -359,13 +370,7 @@ const Growth kGrowths[] = {
     {"TMCashSpentOnARevive",
      [](Driver& game) {
        constexpr auto kOffer = "UISettlementInsufficientSpace/Root/Root2/layout2/BGL_ReplaceDiff/Button/PlayButton";
-       game.EnterLobby();
-       TMatchPlayer::MarkGiftOffersShown();
-       TMatchLobby::Enter(game, 12);
-       ItemModel::Instance().PayAndGet(RcModel::kTMCash, 3000);
-       TMatchLobby::StartALevel(game);
-       game.WaitUntil("the level in play", [] { return TMatchLobby::InLevelPlay(); });
-       TMatchPlayer::LoseLevel(game);
+       LoseTMLevel(game, 12, 3000);
        const int cash = ItemModel::Instance().GetNum(RcModel::kTMCash);
        game.Tap(kOffer, 5);
        game.WaitUntil("the revive", [&] { return ItemModel::Instance().GetNum(RcModel::kTMCash) < cash; });
@@ -424,12 +429,7 @@ const Growth kGrowths[] = {
        TapBuyFirstCoins(game);
        Pay(game);
        Claim(game);
-       game.Tap("ButtonShowMore");
-       const Ref<Node> buyNoAds = game.WaitFor("=No Ads")->Parent()->Child("ButtonBuy");
-       // It lies below the bundles, and out of the view again at the list's end: slow, short drags stop on it.
-       for (int drag = 0; drag < 10 && game.PixelOf(buyNoAds).y > 1100; ++drag) game.Drag({384, 1100}, {384, 800}, 0.6);
-       game.Wait(0.5);
-       game.Tap(buyNoAds);
+       TapBuyNoAds(game);
        Pay(game);
        game.WaitUntil("the ads to go", [] { return ShopRows::Record().GotNoAds(); });
        game.Tap("UIShopMain/ButtonClose");
@@ -590,12 +590,7 @@ const Growth kGrowths[] = {
      [](Driver& game) { ExpectTMPropCellCounts(game, "UILevelPreparation/Root/Root1", 2, RcModel::kClock); }},
     {"TMClocksOfARewardClaimedOverTheLostLevel",
      [](Driver& game) {
-       game.EnterLobby();
-       TMatchPlayer::MarkGiftOffersShown();
-       TMatchLobby::Enter(game, 12);
-       TMatchLobby::StartALevel(game);
-       game.WaitUntil("the level in play", [] { return TMatchLobby::InLevelPlay(); });
-       TMatchPlayer::LoseLevel(game);
+       LoseTMLevel(game, 12);
        game.Tap("UISettlementInsufficientSpace/Root/Root2/layout2/BGL_ReplaceDiff/Top/CloseButton", 5);
        game.Tap("UISettlementInterrupt/Root/QuitButton", 5);
        game.WaitFor("UISettlementFail/Root/PlayButton", 5);

@@ -95,12 +95,7 @@ TEST_F(Shopping, APlayerRemovesTheAdsAndRestoresThemToANewProfile) {
   Driver game;
   game.EnterLobby();
   OpenShop(game);
-  game.Tap("ButtonShowMore");
-  const Ref<Node> buyNoAds = game.WaitFor("=No Ads")->Parent()->Child("ButtonBuy");
-  // It lies below the bundles, and out of the view again at the list's end: slow, short drags stop on it.
-  for (int drag = 0; drag < 10 && game.PixelOf(buyNoAds).y > 1100; ++drag) game.Drag({384, 1100}, {384, 800}, 0.6);
-  game.Wait(0.5);
-  game.Tap(buyNoAds);
+  TapBuyNoAds(game);
   game.Tap(kPay);
   game.WaitUntil("the ads to go", [] { return ShopRows::Record().GotNoAds(); });
   // The shop stays, without the offer.

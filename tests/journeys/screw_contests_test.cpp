@@ -89,17 +89,22 @@ void UntilShown(Driver& game, std::string_view path) {
 
 using ScrewContestsJourney = EngineTest;
 
-TEST_F(ScrewContestsJourney, AWonScrewLevelFillsThePassItsFreeRewardIsTappedAndTheBoughtGoldPassFillsTheLives) {
-  Driver game;
+// In the lobby, with screw level 4 the last won and a season of the screw pass running for ten days.
+PassActivity& ListTheScrewPass(Driver& game) {
   game.EnterLobby();
   Progress().SetCurLevel(4);
-  PassActivity& pass = ScrewPass();
   ListActivity({.id = "smbp_journey",
                 .type = std::string(kScrewPass.activityType),
                 .startsIn = -kHour,
                 .endsIn = 10 * 24 * kHour,
                 .rewardsEndIn = 12 * 24 * kHour});
   ActivityManager::Instance().UpdateActivityState();
+  return ScrewPass();
+}
+
+TEST_F(ScrewContestsJourney, AWonScrewLevelFillsThePassItsFreeRewardIsTappedAndTheBoughtGoldPassFillsTheLives) {
+  Driver game;
+  PassActivity& pass = ListTheScrewPass(game);
   // One win short of the first level.
   pass.StorageBattlePass().SetPassCount(1);
   pass.StorageBattlePass().SetLastOpenPassCount(1);
@@ -149,15 +154,7 @@ TEST_F(ScrewContestsJourney, ThePassRewardsCollectedTogetherShowTwiceAndCountOnc
   const std::initializer_list<ResourceId> kPaid = {ResourceId::SMCoin, ResourceId::AddEmptyHole, ResourceId::Hammer,
                                                    ResourceId::AddCanPlaceScrewBox, ResourceId::SMKey};
   Driver game;
-  game.EnterLobby();
-  Progress().SetCurLevel(4);
-  PassActivity& pass = ScrewPass();
-  ListActivity({.id = "smbp_journey",
-                .type = std::string(kScrewPass.activityType),
-                .startsIn = -kHour,
-                .endsIn = 10 * 24 * kHour,
-                .rewardsEndIn = 12 * 24 * kHour});
-  ActivityManager::Instance().UpdateActivityState();
+  PassActivity& pass = ListTheScrewPass(game);
   pass.StorageBattlePass().SetPassCount(pass.GetRewardList()[2]->UnlockLevelNum);
   game.Wait(1.5);
   game.Tap("Middle/SM");

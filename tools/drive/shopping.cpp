@@ -22,6 +22,16 @@ void TapBuyFirstCoins(Driver& game) {
   game.Tap(button);
 }
 
+void TapBuyNoAds(Driver& game) {
+  constexpr float kLowestTap = 1100;
+  game.Tap("ButtonShowMore");
+  const Ref<Node> button = game.WaitFor("=No Ads")->Parent()->Child("ButtonBuy");
+  // It lies below the bundles, and out of the view again at the list's end: slow, short drags stop on it.
+  for (int drag = 0; drag < 10 && game.PixelOf(button).y > kLowestTap; ++drag) game.Drag({384, 1100}, {384, 800}, 0.6);
+  game.Wait(0.5);
+  game.Tap(button);
+}
+
 void WaitForPaymentScan(Driver& game) {
   const auto scans = [] { return IAPManager::Current()->PaymentScans(); };
   const int before = scans();

@@ -14,6 +14,8 @@ inline constexpr int kFirstCoinsCents = 199;
 void OpenShop(Driver& game);
 // In the open shop, taps Buy on the first coins.
 void TapBuyFirstCoins(Driver& game);
+// In the open shop, shows its second page and taps Buy on the removal of ads.
+void TapBuyNoAds(Driver& game);
 // Until the store's next look for payments left undelivered, which comes within a minute of play, and two seconds
 // more for what that look sets going.
 void WaitForPaymentScan(Driver& game);
