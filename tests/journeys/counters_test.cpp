@@ -46,6 +46,7 @@ constexpr auto kTileBars = "MainGroup/TopGroup/ResourcesGroup/";
 constexpr auto kScrewBars = "SMMainGroup/TopGroup/ResourcesGroup/";
 
 int Held(ResourceId id) { return UserData::Instance().GetRes(id); }
+std::string Coins(ResourceId id) { return std::to_string(Held(id)); }
 
 void EnterScrewHome(Driver& game) {
   game.EnterLobby();
@@ -61,6 +62,22 @@ void Claim(Driver& game) {
   game.WaitUntil("the rewards", [&] { return rewards() != nullptr; });
   game.Tap(rewards()->Child("Button"));
   game.WaitUntil("the claim", [&] { return !rewards(); });
+}
+
+void ExpectTheTileHomesCoins(Driver& game) {
+  EXPECT_EQ(game.TextOf(std::string(kTileBars) + "CurrencyBarGroup0/Text"), Coins(ResourceId::Coin));
+}
+
+void ExpectTheScrewHomesCoins(Driver& game) {
+  EXPECT_EQ(game.TextOf(std::string(kScrewBars) + "CurrencyBarGroup0/Text"), Coins(ResourceId::SMCoin));
+}
+
+// From the tile home, the first coins of its shop, bought and claimed.
+void BuyTheFirstCoins(Driver& game) {
+  OpenShop(game);
+  TapBuyFirstCoins(game);
+  Pay(game);
+  Claim(game);
 }
 
 // Buys the screw shop's row that shows this price first, from the screw home, and goes back to the home.
@@ -121,10 +138,9 @@ void CloseScrewShop(Driver& game) {
   game.WaitForGone("UIShopMain");
 }
 
-std::string Coins(ResourceId id) { return std::to_string(Held(id)); }
-
-// Into screw level 40, past the level from which its failure window offers the revive gift, and lost there.
-void LoseScrewLevel40(Driver& game, int coins, const std::vector<ResourceId>& oneOfEach = {}) {
+// Into screw level 40 from the screw home, past the level from which its failure window offers the revive gift, with
+// one of each of these boosters.
+void EnterScrewLevel40(Driver& game, const std::vector<ResourceId>& oneOfEach = {}) {
   constexpr int kLevel = 40;
   game.EnterLobby();
   for (const ResourceId booster : oneOfEach) UserData::Instance().SetRes(booster, 1, {});
@@ -136,6 +152,11 @@ void LoseScrewLevel40(Driver& game, int coins, const std::vector<ResourceId>& on
   game.Tap("SMMainGroup/BottomGroup/PlayButton");
   game.WaitUntil("the level", [] { return PlayingScrewLevel() == kLevel; });
   PastScrewNotices(game);
+}
+
+// The same, and lost there with so many coins.
+void LoseScrewLevel40(Driver& game, int coins, const std::vector<ResourceId>& oneOfEach = {}) {
+  EnterScrewLevel40(game, oneOfEach);
   UserData::Instance().SetRes(ResourceId::SMCoin, coins, {});
   ASSERT_TRUE(LoseScrewLevel(game));
   game.WaitFor("UIGameFail/Root/Buttons/UIBtn_GiveUp");
@@ -211,9 +232,7 @@ const Growth kGrowths[] = {
        BuyInScrewShop(game, "$1.99");
        CloseScrewShop(game);
      },
-     [](Driver& game) {
-       EXPECT_EQ(game.TextOf(std::string(kScrewBars) + "CurrencyBarGroup0/Text"), Coins(ResourceId::SMCoin));
-     }},
+     ExpectTheScrewHomesCoins},
     {"ScrewCoinsAndUnlimitedLivesOfAScrewBundle",
      [](Driver& game) {
        EnterScrewHome(game);
@@ -235,9 +254,7 @@ const Growth kGrowths[] = {
        game.Wait(1);
        CloseScrewShop(game);
      },
-     [](Driver& game) {
-       EXPECT_EQ(game.TextOf(std::string(kScrewBars) + "CurrencyBarGroup0/Text"), Coins(ResourceId::SMCoin));
-     }},
+     ExpectTheScrewHomesCoins},
     {"ScrewCoinsOfTheScrewWelcomePack",
      [](Driver& game) {
        EnterScrewHome(game);
@@ -247,9 +264,7 @@ const Growth kGrowths[] = {
        Claim(game);
        game.WaitForGone("SMFirstPayPack");
      },
-     [](Driver& game) {
-       EXPECT_EQ(game.TextOf(std::string(kScrewBars) + "CurrencyBarGroup0/Text"), Coins(ResourceId::SMCoin));
-     }},
+     ExpectTheScrewHomesCoins},
     {"ScrewCoinsOfAClaimedReward",
      [](Driver& game) {
        EnterScrewHome(game);
@@ -257,9 +272,7 @@ const Growth kGrowths[] = {
        Claim(game);
        game.Wait(4);
      },
-     [](Driver& game) {
-       EXPECT_EQ(game.TextOf(std::string(kScrewBars) + "CurrencyBarGroup0/Text"), Coins(ResourceId::SMCoin));
-     }},
+     ExpectTheScrewHomesCoins},
     {"TileCoinsAndKeysOfAClaimedMail",
      [](Driver& game) {
        game.EnterLobby();
@@ -275,15 +288,10 @@ const Growth kGrowths[] = {
     {"TileCoinsBoughtInTheShop",
      [](Driver& game) {
        game.EnterLobby();
-       OpenShop(game);
-       TapBuyFirstCoins(game);
-       Pay(game);
-       Claim(game);
+       BuyTheFirstCoins(game);
        game.Wait(4);
      },
-     [](Driver& game) {
-       EXPECT_EQ(game.TextOf(std::string(kTileBars) + "CurrencyBarGroup0/Text"), Coins(ResourceId::Coin));
-     }},
+     ExpectTheTileHomesCoins},
     {"TileUnlimitedLivesOfTheWelcomeBundle",
      [](Driver& game) {
        game.EnterLobby();
@@ -400,9 +408,7 @@ const Growth kGrowths[] = {
        });
        game.Wait(3);
      },
-     [](Driver& game) {
-       EXPECT_EQ(game.TextOf(std::string(kScrewBars) + "CurrencyBarGroup0/Text"), Coins(ResourceId::SMCoin));
-     }},
+     ExpectTheScrewHomesCoins},
     {"TileCoinsSpentOnAReviveAtTheHome",
      [](Driver& game) {
        LoseTileLevel(game);
@@ -418,17 +424,12 @@ const Growth kGrowths[] = {
        game.WaitUntil("the home", [] { return SceneFsm::Instance().IsInHome(); });
        game.Wait(4);
      },
-     [](Driver& game) {
-       EXPECT_EQ(game.TextOf(std::string(kTileBars) + "CurrencyBarGroup0/Text"), Coins(ResourceId::Coin));
-     }},
+     ExpectTheTileHomesCoins},
     // Only the removal of ads comes back: the coins bought before are not paid again, and no bar counts them twice.
     {"NothingConsumedComesBackOnARestore",
      [](Driver& game) {
        game.EnterLobby();
-       OpenShop(game);
-       TapBuyFirstCoins(game);
-       Pay(game);
-       Claim(game);
+       BuyTheFirstCoins(game);
        TapBuyNoAds(game);
        Pay(game);
        game.WaitUntil("the ads to go", [] { return ShopRows::Record().GotNoAds(); });
@@ -504,16 +505,7 @@ const Growth kGrowths[] = {
      }},
     {"ScrewHammersOfAClaimedRewardInALevel",
      [](Driver& game) {
-       constexpr int kLevel = 40;
-       game.EnterLobby();
-       LevelGroupSystem::Instance().DebugJumpLevel(12);
-       StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(kLevel - 1);
-       game.Wait(1.5);
-       game.Tap("Middle/SM");
-       game.WaitUntil("the screw home", [&] { return game.CanTap("SMMainGroup/BottomGroup/PlayButton"); });
-       game.Tap("SMMainGroup/BottomGroup/PlayButton");
-       game.WaitUntil("the level", [] { return PlayingScrewLevel() == kLevel; });
-       PastScrewNotices(game);
+       EnterScrewLevel40(game);
        const int hammers = Held(ResourceId::Hammer);
        CommonGetRewardController::ShowAndUpdateUserData({ResData(ResourceId::Hammer, 2)}, {});
        Claim(game);
