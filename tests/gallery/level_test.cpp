@@ -202,5 +202,36 @@ INSTANTIATE_TEST_SUITE_P(
                      testing::Values("en", "de", "ja"),
                      testing::Values("triplematch-UIGuide-prepare", "triplematch-UIGuide-prepare-clock")));
 
+// A lesson's arrow, at every moment of its swing, stays off the bubble of its own words, on any screen shape: at 900 x
+// 900 the undo lesson's arrow came up over its bubble's foot.
+class LessonsOnEveryShape : public testing::TestWithParam<std::tuple<std::pair<int, int>, std::string>> {};
+
+TEST_P(LessonsOnEveryShape, TheArrowStaysOffItsOwnBubble) {
+  const auto& [shape, page] = GetParam();
+  CheckPage(page, {.width = shape.first, .height = shape.second}, [](Driver& game) {
+    const Ref<Node> arrows = game.Find("UIGuidePortrait/TARGET_ARROW_ROOT"),
+                    bubble = game.Find("UIGuidePortrait/UIGuideNPC/BgImage");
+    ASSERT_TRUE(arrows && bubble && NodeSearch::IsVisible(*bubble));
+    ASSERT_GT(arrows->ChildCount(), 0u);
+    for (int frame = 0; frame < 40; ++frame, game.Step()) {
+      const Rect words = NodeSearch::ScreenArea(*bubble);
+      for (const Ref<Node>& arrow : arrows->Children()) {
+        const Rect swing = NodeSearch::ScreenArea(*arrow->ChildAt(0));
+        ASSERT_FALSE(swing.Overlaps(words))
+            << "the arrow, " << swing.y << " to " << swing.YMax() << ", covers its bubble, " << words.y << " to "
+            << words.YMax() << ", at frame " << frame;
+      }
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, LessonsOnEveryShape,
+                         testing::Combine(testing::Values(std::pair{1280, 720}, std::pair{900, 900},
+                                                          std::pair{768, 1366}, std::pair{1024, 1366}),
+                                          testing::Values("level-lesson-3", "level-lesson-5", "level-lesson-7",
+                                                          "level-lesson-9", "level-UIRevive-lesson",
+                                                          "app-UIGuidePortrait", "app-UIGuidePortrait-games",
+                                                          "app-UIGuidePortrait-care", "asmr-UICreature-lesson")));
+
 }  // namespace
 }  // namespace velmora::gallery_checks

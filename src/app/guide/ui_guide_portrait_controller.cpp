@@ -93,6 +93,7 @@ Vec2 UIGuidePortraitController::PlaceOf(Node& target) {
 void UIGuidePortraitController::PlaceArrows() {
   const Ref<Node> arrows = Child("TARGET_ARROW_ROOT");
   arrows->DestroyChildren();
+  _swings.clear();
   const Vec2 offset(EntryOr0(_config->arrowOffset, 0), EntryOr0(_config->arrowOffset, 1));
 
   for (size_t i = 0; i < _config->targetTypes.size(); ++i) {
@@ -104,37 +105,40 @@ void UIGuidePortraitController::PlaceArrows() {
     arrow->SetLocalPosition(PlaceOf(*target) + offset);
     arrow->SetLocalEulerAngles({0, 0, ArrowAngle(_config->arrowPos)});
     arrow->SetActive(true);
-    ShortenBesideWords(*arrow, *target);
+    _swings.push_back(ShortenBesideWords(*arrow, *target));
   }
 }
 
 // An arrow whose swing would reach over the words of the window that it explains, as the home's level button stands
-// just over the tabs, is drawn shorter towards its tip, which stays where it points, until it leaves them clear.
-void UIGuidePortraitController::ShortenBesideWords(Node& arrow, Node& target) {
+// just over the tabs, is drawn shorter towards its tip, which stays where it points, until it leaves them clear. Where
+// its picture reaches over its swing, as it is drawn, in this window's space.
+Rect UIGuidePortraitController::ShortenBesideWords(Node& arrow, Node& target) {
   // How far the arrow's nudge in its layout takes it back from its tip, and the least that it is shortened to.
   constexpr float kSwing = 20, kShortest = 0.5f, kStep = 0.05f, kClearance = 4;
 
-  const Ref<UIWindowBase> explained = target.GetInParent<UIWindowBase>();
   const Ref<Node> picture = arrow.ChildCount() > 0 ? arrow.ChildAt(0) : Ref<Node>();
-  if (!explained || !picture || !picture->RectOrNull()) return;
+  if (!picture || !picture->RectOrNull()) return {};
   Node& space = OwnNode();
-  const std::vector<Rect> letters = LettersOf(explained->OwnNode(), space);
   const Vec2 tip(space.InverseTransformPoint(arrow.Position()));
   const Rect still = BoxIn(space, picture->GetRect()->WorldCorners());
   const Vec2 back = still.Center() - tip;
-  if (glm::length(back) <= 0) return;
+  if (glm::length(back) <= 0) return still;
   const Vec2 swing = glm::normalize(back) * kSwing * arrow.WorldScale().x / space.WorldScale().x;
   const Rect swept = still.Union({still.x + swing.x, still.y + swing.y, still.width, still.height});
+  const Ref<UIWindowBase> explained = target.GetInParent<UIWindowBase>();
+  if (!explained) return swept;
 
+  const std::vector<Rect> letters = LettersOf(explained->OwnNode(), space);
   for (float scale = 1; scale >= kShortest; scale -= kStep) {
     const Rect drawn = Rect::FromMinMax(tip + (swept.Min() - tip) * scale, tip + (swept.Max() - tip) * scale);
     const Rect spared{drawn.x - kClearance, drawn.y - kClearance, drawn.width + 2 * kClearance,
                       drawn.height + 2 * kClearance};
     if (std::ranges::none_of(letters, [&](const Rect& words) { return words.Overlaps(spared); })) {
       arrow.SetLocalScale(Vec3(scale, scale, 1));
-      return;
+      return drawn;
     }
   }
+  return swept;
 }
 
 // The tip goes above a target in the lower half of the screen, and below one in the upper half.
@@ -160,23 +164,31 @@ void UIGuidePortraitController::PlaceTip() {
   UIRoot::Instance().FitUIPos(box->GetRect(), kTopMargin, 0, 0, 0);
 }
 
-// Where the tip stands clear of the words of the window that it explains, from `y` on further from its target, as
-// long as it stays on the screen: the first visit's way into the care game said its words over the level button's.
-// `y` itself when there is no such place.
+// Where the tip stands clear of the words of the window that it explains and of its own arrows' swing, from `y` on
+// further from its target, as long as it stays on the screen: the first visit's way into the care game said its words
+// over the level button's, and the undo lesson's arrow came up over its foot. `y` itself when there is no such place.
 float UIGuidePortraitController::ClearOfWords(Node& box, Node& target, float y, float away, float topMargin) {
   constexpr float kStep = 10;
+
+  constexpr float kClearance = 4;
 
   const Ref<UIWindowBase> explained = target.GetInParent<UIWindowBase>();
   Node& space = OwnNode();
   Node* tip = box.ParentPointer();
-  if (!explained || !tip || !box.RectOrNull() || !space.RectOrNull()) return y;
-  const std::vector<Rect> letters = LettersOf(explained->OwnNode(), space);
+  if (!tip || !box.RectOrNull() || !space.RectOrNull()) return y;
+  std::vector<Rect> taken = explained ? LettersOf(explained->OwnNode(), space) : std::vector<Rect>();
+  for (const Rect& swing : _swings) {
+    if (swing.width > 0) {
+      taken.push_back(
+          {swing.x - kClearance, swing.y - kClearance, swing.width + 2 * kClearance, swing.height + 2 * kClearance});
+    }
+  }
   const Rect screen = space.GetRect()->LocalRect();
   for (float at = y;; at += away * kStep) {
     tip->SetLocalPosition(Vec2(0, at));
     const Rect area = BoxIn(space, box.GetRect()->WorldCorners());
     if (area.y < screen.y || area.YMax() > screen.YMax() - topMargin) return y;
-    if (std::ranges::none_of(letters, [&](const Rect& words) { return words.Overlaps(area); })) return at;
+    if (std::ranges::none_of(taken, [&](const Rect& words) { return words.Overlaps(area); })) return at;
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/input/pointer_event.h"
 #include "ui/windows/ui_window.h"
@@ -25,12 +26,14 @@ class UIGuidePortraitController : public UIWindowController, public PointerClick
 
   Vec2 PlaceOf(Node& target);
   void PlaceArrows();
-  void ShortenBesideWords(Node& arrow, Node& target);
+  Rect ShortenBesideWords(Node& arrow, Node& target);
   void PlaceTip();
   float ClearOfWords(Node& box, Node& target, float y, float away, float topMargin);
 
   Ref<TutorialMask> _mask;
   std::shared_ptr<const TableGuide> _config;
+  // Where each arrow's picture reaches over its swing, in this window's space.
+  std::vector<Rect> _swings;
   // The window has been resized: its targets stand elsewhere once the frame has laid the screen out for its new shape.
   bool _resized = false;
 };

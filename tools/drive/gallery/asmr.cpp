@@ -6,6 +6,7 @@
 #include "modes/asmr/runtime/asmr_level.h"
 #include "modes/asmr/screens/ui_game_success_controller.h"
 #include "modes/asmr/screens/ui_loading.h"
+#include "storage/records/storage_home.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
@@ -40,6 +41,14 @@ void AddAsmrExhibits(Gallery& gallery) {
   gallery.Add("asmr-UICreature-intro", [](Driver& game) {
     UIManager::Instance().OpenWindow(UINameConst::UIASMRUICreature);
     game.Wait(4);
+  });
+  // A newcomer's lesson, after the intro, that points at the Play button.
+  gallery.Add("asmr-UICreature-lesson", [](Driver& game) {
+    StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished().Remove("GUIDE_49");
+    UIManager::Instance().OpenWindow(UINameConst::UIASMRUICreature);
+    PassAsmrIntro(game);
+    game.WaitFor("UIGuideNPC");
+    game.Wait(1);
   });
   gallery.Add("asmr-UICreature", [](Driver& game) {
     SetAsmrProgress(1, 0);
