@@ -80,7 +80,10 @@ TEST_P(TMBoosters, StandBelowTheBar) {
       if (button->ActiveInHierarchy() && button->GetRect()) buttons = std::max(buttons, ScreenRectOf(*button).YMax());
     }
     EXPECT_LE(top, bar);
-    if (Screen::Size().x >= Screen::Size().y) EXPECT_LE(buttons, board + 0.5f);
+    if (Screen::Size().x >= Screen::Size().y) {
+      EXPECT_LE(buttons, board + 0.5f);
+      EXPECT_LE(top, board + 0.5f) << "the badges reach " << top - board << " pixels over the rail";
+    }
     EXPECT_GE(ScreenRectOf(*row).y, ScreenRectOf(*root).y - 1);
   });
 }

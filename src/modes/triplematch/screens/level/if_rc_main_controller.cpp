@@ -607,23 +607,38 @@ float TopOfRow(Node& row) {
 // The level's box is framed for the screen's height, its interface for the phone's shape: on a screen shorter than a
 // phone's for its width the bar stands lower beside the boosters, and their badges came over its front edge, and the
 // buttons over the rail of the box's floor. The row steps down until it clears them, as far as the room above the
-// banner allows.
+// banner allows; where that is not enough, as at 1280 x 720, it stands a little smaller on its foot.
 void IFRcMainController::KeepBoostersOffTheBar() {
+  // The least that the row shrinks to, which keeps its buttons well over the least touch target.
+  constexpr float kSmallest = 0.8f;
+
   const Ref<Node> row = OwnNode().Find("Root/PropGroup/Prop");
   const Ref<Node> root = OwnNode().Find("Root");
   const Ref<Camera> ui = CameraManager::UICamera();
   if (!row || !row->GetRect() || !root || !ui) return;
   const Ref<RectTransform> rect = row->GetRect();
-  if (_boostersLaidAt) rect->SetAnchoredY(*_boostersLaidAt);
-  _boostersLaidAt = rect->AnchoredPosition().y;
+  if (_boostersLaidAt) {
+    rect->SetAnchoredY(_boostersLaidAt->first);
+    row->SetLocalScale(_boostersLaidAt->second);
+  }
+  _boostersLaidAt = {rect->AnchoredPosition().y, row->LocalScale()};
   const std::optional<float> roof = RoofOfRow();
   if (!roof || !row->ActiveInHierarchy()) return;
+  const auto stepDown = [&](float pixels) {
+    const Vec3 from = ui->ScreenToWorldPoint({0, 0, 0}), to = ui->ScreenToWorldPoint({0, pixels, 0});
+    row->SetPosition(row->Position() - Vec3(0, to.y - from.y, 0));
+  };
   const float over = TopOfRow(*row) - *roof;
   const float room = ScreenRectOf(*row).y - ScreenRectOf(*root).y;
   const float down = std::min(over, room);
   if (down <= 0) return;
-  const Vec3 from = ui->ScreenToWorldPoint({0, 0, 0}), to = ui->ScreenToWorldPoint({0, down, 0});
-  row->SetPosition(row->Position() - Vec3(0, to.y - from.y, 0));
+  stepDown(down);
+  if (over <= room) return;
+  const float foot = ScreenRectOf(*row).y, height = TopOfRow(*row) - foot;
+  if (height <= 0) return;
+  const float scale = std::clamp((*roof - foot) / height, kSmallest, 1.f);
+  row->SetLocalScale(row->LocalScale() * Vec3(scale, scale, 1));
+  stepDown(ScreenRectOf(*row).y - foot);
 }
 
 Vec3 IFRcMainController::TagPlace(bool shown) const {

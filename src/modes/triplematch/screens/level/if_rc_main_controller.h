@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 
 #include <map>
 #include <memory>
@@ -122,8 +123,8 @@ class IFRcMainController : public UIWindowForRcOnlyController {
   bool _frozen = false;
   // The interface's size when the level's box was last fitted to it.
   Vec2 _laidFor{0};
-  // Where the booster row stands as laid out for the screen, before it steps down off the bar.
-  std::optional<float> _boostersLaidAt;
+  // Where the booster row stands as laid out for the screen, and its size, before it steps down off the bar.
+  std::optional<std::pair<float, Vec3>> _boostersLaidAt;
   // The room made along the foot for the banner, whose height in the interface's units goes with the screen's shape.
   float _bannerRoom = 0;
   bool _timeEnable = false;
