@@ -106,6 +106,23 @@ TEST_P(TileHome, TheFirstVisitsLessonsSpeakClearOfTheHomesWords) {
   }
 }
 
+// The list of rooms opens on the topmost open room with its Enter button on the screen: at 1280 x 720 the list stood
+// one row higher, as on a phone's taller screen, and the living room's button was cut off at the foot.
+TEST_P(TileHome, TheRoomListShowsTheOpenRoomsButton) {
+  const auto [width, height] = GetParam();
+  CheckPage("lobby-RoomListView", {.width = width, .height = height}, [&](Driver&) {
+    int buttons = 0;
+    for (const Ref<Node>& shown : NodeSearch::AllVisible()) {
+      if (shown->Name() != "ButtonEnter") continue;
+      ++buttons;
+      const Rect area = NodeSearch::ScreenArea(*shown);
+      EXPECT_TRUE(area.y >= 0 && area.YMax() <= static_cast<float>(height))
+          << "the Enter button stands " << area.y << " to " << area.YMax() << " on a screen " << height << " high";
+    }
+    EXPECT_EQ(buttons, 1);
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(Gallery, TileHome,
                          testing::Values(std::pair{1280, 720}, std::pair{900, 900}, std::pair{768, 1366},
                                          std::pair{768, 1664}, std::pair{1024, 1366}));

@@ -54,7 +54,7 @@ void Main_RoomController::UpdateUI() {
   for (int above = row; above >= 1; --above) {
     if (RoomManager::Instance().IsUnLock(_roomItems[above]->RoomId())) row = above;
   }
-  if (!CommonUtils::IsAtMost16By10()) --row;
+  if (!CommonUtils::TakesTabletLayouts()) --row;
   Child(kContent)->GetRect()->SetAnchoredY(static_cast<float>(row * kRowHeight));
 }
 
