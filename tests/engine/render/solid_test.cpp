@@ -1335,24 +1335,9 @@ TEST_F(SolidDrawing, AThingLeavingOrJoiningThePassIsDrawnWithinItsBox) {
     staged.things[4]->SetEnabled(frame < kLeaves);
     joining->SetEnabled(frame >= kJoins);
   };
-  const auto run = [&](bool inPart) {
-    Rendering::SetDrawsOnlyChanges(inPart);
-    GpuDevice::Instance().SetKeepsStillSolids(inPart);
-    FrameNotes::Listen(true);
-    std::vector<NotedFrame> frames;
-    for (int frame = 0; frame < kFrames; ++frame) {
-      stage(frame);
-      FrameNotes::Take();
-      Bitmap shown = Rendering::Screenshot();
-      frames.push_back({std::move(shown), FrameNotes::Take()});
-    }
-    FrameNotes::Listen(false);
-    Rendering::SetDrawsOnlyChanges(false);
-    GpuDevice::Instance().SetKeepsStillSolids(true);
-    return frames;
-  };
-  const auto inPart = run(true);
-  const auto whole = run(false);
+  const auto screenshot = [] { return Rendering::Screenshot(); };
+  const auto inPart = DrawInPartOrWhole(true, kFrames, stage, screenshot);
+  const auto whole = DrawInPartOrWhole(false, kFrames, stage, screenshot);
   for (int frame = 0; frame < kFrames; ++frame) {
     SCOPED_TRACE(frame);
     EXPECT_TRUE(inPart[frame].picture.pixels == whole[frame].picture.pixels);
@@ -1622,26 +1607,9 @@ TEST_F(SolidDrawing, FramesUnderAStandingWindowAreDrawnWithinTheirBoxes) {
     things[1]->OwnNode().SetPosition({-0.45f + 0.01f * std::max(frame - 2, 0), -0.05f, -0.25f});
     things[1]->OwnNode().SetLocalScale(frame < kGrows ? 0.3f : 1.6f);
   };
-  const auto run = [&](bool inPart) {
-    Rendering::SetDrawsOnlyChanges(inPart);
-    GpuDevice::Instance().SetKeepsStillSolids(inPart);
-    GpuDevice::Instance().SetKeepsStillLayers(inPart);
-    FrameNotes::Listen(true);
-    std::vector<NotedFrame> frames;
-    for (int frame = 0; frame < kFrames; ++frame) {
-      stage(frame);
-      FrameNotes::Take();
-      Bitmap shown = Rendering::Screenshot();
-      frames.push_back({std::move(shown), FrameNotes::Take()});
-    }
-    FrameNotes::Listen(false);
-    Rendering::SetDrawsOnlyChanges(false);
-    GpuDevice::Instance().SetKeepsStillSolids(true);
-    GpuDevice::Instance().SetKeepsStillLayers(true);
-    return frames;
-  };
-  const auto inPart = run(true);
-  const auto fresh = run(false);
+  const auto screenshot = [] { return Rendering::Screenshot(); };
+  const auto inPart = DrawInPartOrWhole(true, kFrames, stage, screenshot);
+  const auto fresh = DrawInPartOrWhole(false, kFrames, stage, screenshot);
   const auto drawnWithin = [](const NotedFrame& frame) {
     return std::ranges::any_of(frame.notes, [](const std::string& note) { return note.starts_with("drawn within"); });
   };
