@@ -620,19 +620,51 @@ bool PartChanged(const Part& now, const Part& was, std::vector<PixelBox>& boxes)
   return true;
 }
 
-// The boxes within which the frame's first parts differ from those that the ground holds, where the frame has them all
-// in their places and the part over them can still be drawn over it; nothing where it has not.
-std::optional<std::vector<PixelBox>> GroundChanged(const Ground& ground, const std::vector<Part>& parts, size_t count,
-                                                   Vec2 size) {
-  const size_t held = ground.parts.size();
-  if (!ground.picture || ground.picture->Size() != size || held == 0 || held >= count || parts[held].masked) {
-    return std::nullopt;
-  }
+// What drawing the ground again within some boxes makes of it: the frame's first parts, so many of them.
+struct GroundMend {
   std::vector<PixelBox> boxes;
-  for (size_t i = 0; i < held; ++i) {
-    if (parts[i].testsDepth || !PartChanged(parts[i], ground.parts[i], boxes)) return std::nullopt;
+  size_t held = 0;
+};
+
+// The boxes within which the frame's first parts differ from those that the ground holds, walked beside them as a frame
+// is beside the one before: a batch that came or went passes by, and one in its place is told shape by shape. Nothing
+// where they do not walk together, where one that it would hold tests depth, or where the part over them lies within a
+// mask raised beneath it.
+std::optional<GroundMend> GroundChanged(const Ground& ground, const std::vector<Part>& parts, size_t count, Vec2 size) {
+  const std::vector<Part>& was = ground.parts;
+  if (!ground.picture || ground.picture->Size() != size || was.empty()) return std::nullopt;
+  GroundMend mend;
+  size_t i = 0, j = 0;
+  while (j < was.size()) {
+    if (i >= count || parts[i].thing || was[j].thing || parts[i].testsDepth) return std::nullopt;
+    const Part& now = parts[i];
+    const Part& then = was[j];
+    if (now.bytes == then.bytes) {
+      ++i;
+      ++j;
+    } else if (now.whole != then.whole) {
+      // A batch went before a list's own part, or came.
+      mend.boxes.push_back(now.whole ? then.box : now.box);
+      ++(now.whole ? j : i);
+    } else if (now.whole || now.list != then.list || now.masked != then.masked) {
+      return std::nullopt;
+    } else if (j + 1 < was.size() && now.bytes == was[j + 1].bytes) {
+      mend.boxes.push_back(then.box);
+      ++j;
+    } else if (i + 1 < count && parts[i + 1].bytes == then.bytes) {
+      mend.boxes.push_back(now.box);
+      ++i;
+    } else {
+      Part same = then;
+      same.batch = now.batch;
+      if (!PartChanged(now, same, mend.boxes)) return std::nullopt;
+      ++i;
+      ++j;
+    }
   }
-  return boxes;
+  if (i >= count || parts[i].masked) return std::nullopt;
+  mend.held = i;
+  return mend;
 }
 
 // How many of the frame's first parts a ground would hold where what changed among them since the frame before, within
@@ -721,24 +753,30 @@ bool DrawFrame(RenderTexture* screen) {
   Ground& ground = shown.ground;
   size_t groundParts = 0, groundRaisedFrom = 0;
   bool groundMade = false;
-  std::optional<std::vector<PixelBox>> groundMends;
+  std::optional<GroundMend> groundMends;
   if (told && !solid) {
     device.SetTarget(screen);
     if (device.ShowsKeptPictures()) {
       const int64_t screenPixels = Area(everything);
-      // Mended within at most a third of the screen; raised where the frame is drawn within half of the screen or
-      // more, as a window opening over a level is, over parts that changed within a third of that.
+      // Mended within at most a third of the screen, or two thirds of the boxes that the frame is drawn in where they
+      // take half of the screen or more, as a window opening over a level does; raised there over parts that changed
+      // within a third of those boxes.
       constexpr int64_t kMostMendedShare = 3, kLeastRaisedShare = 2;
       const int64_t frameArea = changed ? Area(*changed) : 0;
       const bool toldFromBefore = shown.told && shown.texture == screen;
-      const size_t raised = changed && toldFromBefore && frameArea >= screenPixels / kLeastRaisedShare
+      const bool large = changed && frameArea >= screenPixels / kLeastRaisedShare;
+      const size_t raised = large && toldFromBefore
                                 ? MendableBeneath(parts, count, shown, screenPixels, frameArea / kMostMendedShare)
                                 : 0;
+      const auto mendable = [&](GroundMend& mend) {
+        Join(mend.boxes, screenPixels);
+        constexpr int64_t kLargeFrameShare = 2;
+        return Area(mend.boxes) <= std::max(screenPixels, large ? frameArea * kLargeFrameShare : 0) / kMostMendedShare;
+      };
       if (Holds(ground, parts, count, size)) {
         groundParts = ground.parts.size();
-      } else if ((groundMends = GroundChanged(ground, parts, count, size)) &&
-                 Area(*groundMends) <= screenPixels / kMostMendedShare) {
-        groundParts = ground.parts.size();
+      } else if ((groundMends = GroundChanged(ground, parts, count, size)) && mendable(*groundMends)) {
+        groundParts = groundMends->held;
       } else {
         groundMends.reset();
       }
@@ -871,12 +909,12 @@ bool DrawFrame(RenderTexture* screen) {
     ground.parts.assign(parts.begin(), parts.begin() + static_cast<ptrdiff_t>(groundParts));
   } else if (groundParts > 0) {
     const size_t before = groundRaisedFrom > 0 ? groundRaisedFrom : groundParts;
-    if (groundMends && !groundMends->empty()) {
-      Join(*groundMends, Area(everything));
-      const FrameNotes::Span note("ground of {} parts mended within {} boxes of {} pixels", before, groundMends->size(),
-                                  Area(*groundMends));
+    if (groundMends && !groundMends->boxes.empty()) {
+      Join(groundMends->boxes, Area(everything));
+      const FrameNotes::Span note("ground of {} parts mended within {} boxes of {} pixels", before,
+                                  groundMends->boxes.size(), Area(groundMends->boxes));
       const std::vector<int> upTo = heldIn(before);
-      for (const PixelBox& box : *groundMends) {
+      for (const PixelBox& box : groundMends->boxes) {
         device.DrawOnlyWithin(box);
         drawGround(upTo);
       }

@@ -1734,43 +1734,53 @@ TEST_F(Drawing, KeepsWhatStandsStillBeneathWhatMovesAsOnePicture) {
 
 // A dim that fades in over a board where one thing moves a little, and a window over it, as a level's window opens: the
 // ground is raised to hold the board, and each frame after draws the board again only within the mover's boxes in it,
-// rather than all of the board over the whole screen. Each frame looks as if drawn whole.
+// rather than all of the board over the whole screen, and walks past a batch of a picture of its own that comes among
+// the board's, as a new letter's page does, the window being another camera's. Each frame looks as if drawn whole.
 TEST_F(Drawing, RaisesTheGroundOverWhatChangesLittleBeneathAFadingDim) {
   // Over the whole screen.
   StripedBackdrop()->OwnNode().SetLocalScale(3.2f);
+  const TexturePtr spot = Texture::FromBitmap("", Bitmap(8, 8, kBlue));
   float moved = 0, dim = 0;
+  bool spotted = false;
   const auto board = Spawn<Sketch>();
   board->SetSortingOrder(1);
   board->draw = [&](DrawList& list) {
     list.AddQuad(nullptr, {-0.8f, -0.8f, 1.6f, 1.2f}, {}, Color(0.2f, 0.5f, 0.3f, 0.6f));
+    if (spotted) list.AddQuad(spot.get(), {-0.7f, -0.6f, 0.5f, 0.3f}, {0, 0, 1, 1}, Color::White());
     list.AddQuad(nullptr, {-0.6f + moved, -0.5f, 0.1f, 0.1f}, {}, Color(1, 0, 0, 1));
   };
+  FrontCamera()->SetClear(CameraClear::Depth);
   const auto window = Spawn<Sketch>();
-  window->SetSortingOrder(2);
+  window->OwnNode().SetLayer(3);
   window->draw = [&](DrawList& list) {
     list.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color(0, 0, 0, dim));
     list.AddQuad(nullptr, {-0.5f, -0.3f, 1, 0.6f + dim}, {}, Color(0.9f, 0.8f, 0.6f, 0.5f + dim));
   };
-  constexpr int kFrames = 14;
+  constexpr int kFrames = 18, kSpotted = 10;
   const auto stage = [&](int frame) {
     moved = 0.02f * static_cast<float>(frame);
-    dim = frame < 3 ? 0 : 0.04f * static_cast<float>(frame);
+    dim = frame < 3 ? 0 : 0.03f * static_cast<float>(frame);
+    spotted = frame >= kSpotted;
   };
   GpuDevice::Instance().SetKeepsStillLayers(false);
   const auto kept = NotedFrames(kFrames, true, stage);
   const auto whole = NotedFrames(kFrames, false, stage);
   GpuDevice::Instance().SetKeepsStillLayers(true);
-  int raised = 0, mended = 0;
+  int raised = 0, mended = 0, keptAnew = 0;
   for (int frame = 0; frame < kFrames; ++frame) {
     SCOPED_TRACE(frame);
     EXPECT_TRUE(kept[frame].first.pixels == whole[frame].first.pixels);
     raised += Noted(kept[frame].second, "ground raised");
-    mended += Noted(kept[frame].second, "ground of 4 parts mended");
+    mended +=
+        Noted(kept[frame].second, "ground of 5 parts mended") || Noted(kept[frame].second, "ground of 7 parts mended");
+    if (raised > 0) keptAnew += Noted(kept[frame].second, "ground kept anew");
   }
-  EXPECT_EQ(raised, 1);
-  EXPECT_GE(mended, kFrames - 6);
-  // The frame's own part, the camera's, the backdrop and the board.
-  EXPECT_TRUE(Noted(kept[kFrames - 1].second, "ground shown of 4 parts"));
+  EXPECT_EQ(raised, 1) << "to the board; the spot is mended in";
+  EXPECT_EQ(keptAnew, 0);
+  EXPECT_GE(mended, kFrames - 8);
+  // The frame's own part, the camera's, the backdrop, the board's three batches and the front camera's own part.
+  EXPECT_TRUE(Noted(kept[kFrames - 1].second, "ground shown of 7 parts"));
+  EXPECT_FALSE(kept[kSpotted - 1].first.pixels == kept[kSpotted].first.pixels) << "the spot shows";
 }
 
 // An opaque sprite of a page in blocks over the whole screen, a sprite's or a canvas image's, hides what lies beneath
