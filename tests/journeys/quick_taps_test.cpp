@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "app/scenes/scene_fsm.h"
 #include "drive/ads.h"
 #include "drive/driver.h"
 #include "drive/lobby.h"
+#include "drive/offers.h"
 #include "drive/screw_play.h"
 #include "drive/shopping.h"
 #include "drive/tile_play.h"
@@ -21,9 +25,14 @@
 #include "engine/render/screen.h"
 #include "engine/timing/time.h"
 #include "game/tile/progress/level_group_system.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "liveops/endless/treasure_manager.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "shop/core/shop_model.h"
+#include "shop/offers/piggy_bank_model.h"
+#include "shop/offers/piggy_bank_windows.h"
 #include "storage/records/activities/storage_activity.h"
+#include "storage/records/storage_m3_game.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
@@ -250,6 +259,53 @@ TEST_F(QuickTaps, APopupOfTheWayHomeTakesNoTapAtThePaceOfPlayOnItsPrice) {
   game.Tap("UIPopupDailySign/UIBg/ButtonClose");
   PaceOfPlay finger({"ThreeGiftPackMain/BuyButton"});
   finger.Follow(game);
+  TapOnAtThePaceOfPlay(game, finger);
+  game.Wait(SpendingButton::kSeconds);
+  game.Tap(finger.Button());
+  game.WaitFor("SimulatedPurchase");
+}
+
+// The piggy bank pops up on the way home once it holds enough, its video where the player was tapping: taps at the
+// pace of play as it comes start no video, and a tap a moment later does.
+TEST_F(QuickTaps, ThePiggyBankOfTheWayHomeTakesNoTapAtThePaceOfPlayOnItsVideo) {
+  Driver game;
+  game.EnterLobby();
+  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(20);
+  DriveAds::WaitForVideo(game);
+  PiggyBankModel& bank = PiggyBankModel::Instance();
+  bank.UpdatePiggyBank();
+  while (!bank.CanPiggyGet()) bank.AwardPigBank();
+
+  PaceOfPlay finger({"UIPopupPigBank/ADButton"});
+  finger.Follow(game);
+  ASSERT_TRUE(UIPopupPigBankController::CanShowUI());
+  TapOnAtThePaceOfPlay(game, finger);
+  game.Wait(SpendingButton::kSeconds);
+  game.Tap(finger.Button());
+  game.WaitFor("SimulatedAd");
+}
+
+// The endless treasure pops up on the way home, once a day, with the price of its step at hand where the player was
+// tapping, as on a day after its free steps were taken: taps at the pace of play as it comes buy nothing, and a tap
+// a moment later opens the purchase.
+TEST_F(QuickTaps, TheEndlessTreasureOfTheWayHomeTakesNoTapAtThePaceOfPlayOnItsPrice) {
+  Driver game;
+  MeetEveryOffer(game);
+  game.EnterLobby();
+  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(10);
+  ActivityManager::Instance().UpdateActivityState();
+  game.Wait(1.5);
+  ActivityEndlessManager& treasure = ActivityEndlessManager::Instance();
+  ASSERT_TRUE(treasure.IsEnable());
+  const auto& steps = treasure.CurRewardLines();
+  const auto paid = std::ranges::find_if(steps, [](const auto& step) { return step->ShopId != 0; });
+  ASSERT_NE(paid, steps.end());
+  const auto atHand = static_cast<int>(paid - steps.begin());
+  treasure.EndlessStorange().SetTreasureRewardLineIdx(atHand);
+
+  PaceOfPlay finger({fmt::format("EndlessTreasureMain/Step{}/Buttons/PriceButton", atHand + 1)});
+  finger.Follow(game);
+  ASSERT_TRUE(treasure.CanShowUI());
   TapOnAtThePaceOfPlay(game, finger);
   game.Wait(SpendingButton::kSeconds);
   game.Tap(finger.Button());
