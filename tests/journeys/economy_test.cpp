@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "drive/ads.h"
 #include "drive/driver.h"
 #include "economy/energy/energy_model.h"
@@ -7,13 +9,18 @@
 #include "economy/wallet/user_data.h"
 #include "framework/utils/common_time.h"
 #include "framework/utils/time_utils.h"
+#include "liveops/daily/videos/daily_rv_model.h"
 #include "platform/ads/ad_network.h"
+#include "shop/offers/piggy_bank_model.h"
+#include "shop/offers/piggy_bank_windows.h"
 #include "shop/window/ui_buy_energy_controller.h"
 #include "storage/records/storage_home.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "ui/localization/localization_manager.h"
+#include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
+#include "ui/windows/window_names.h"
 
 namespace velmora {
 namespace {
@@ -140,6 +147,48 @@ TEST_F(VideoJourney, OfflineTheDoubleSaysThatVideosNeedAConnection) {
   game.WaitForGone("CommonGetReward");
   game.Wait(3);
   EXPECT_EQ(Coins(), before + 100);
+}
+
+// Offline, the windows that wait for their own video, the free gifts' and the piggy bank's, show its button too rather
+// than a loading one that never ends, and a tap on it says that a connection is needed and pays nothing.
+TEST_F(VideoJourney, OfflineTheFreeGiftsAndThePiggyBankSayThatVideosNeedAConnection) {
+  const struct {
+    const char* window;
+    const char* path;
+    const char* watch;
+    const char* loading;
+    std::function<void()> open;
+  } kWindows[] = {
+      {"UIDailyRV", UINameConst::UIDailyRV, "UIDailyRV/BottomGroup/ReplayButton", "UIDailyRV/BottomGroup/LoadingButton",
+       [] {
+         DailyRVModel::Instance().RefreshRVShopList();
+         UIManager::Instance().OpenWindow(UINameConst::UIDailyRV);
+       }},
+      {"UIPopupPigBank", UIPopupPigBankController::kPath, "UIPopupPigBank/ADButton", "UIPopupPigBank/LoadingButton",
+       [] {
+         PiggyBankModel& bank = PiggyBankModel::Instance();
+         bank.UpdatePiggyBank();
+         while (!bank.CanPiggyGet()) bank.AwardPigBank();
+         UIManager::Instance().OpenWindow(UIPopupPigBankController::kPath);
+       }}};
+  game.SetOnline(false);
+  for (const auto& window : kWindows) {
+    SCOPED_TRACE(window.window);
+    const int before = Coins();
+    window.open();
+    game.WaitFor(window.window);
+    game.Wait(2);
+    EXPECT_FALSE(game.Sees(window.loading)) << "a video that cannot come is shown loading";
+    game.Tap(window.watch);
+    game.WaitFor("UIPopupNotice");
+    EXPECT_EQ(game.TextOf("UIPopupNotice/TextHint"), Localized("UI_no_internet_tips"));
+    EXPECT_FALSE(game.Sees("SimulatedAd"));
+    game.Tap("UIPopupNotice/ButtonNew");
+    game.WaitForGone("UIPopupNotice");
+    EXPECT_EQ(Coins(), before);
+    UIManager::Instance().CloseWindow(window.path);
+    game.WaitForGone(window.window);
+  }
 }
 
 TEST_F(VideoJourney, GivesALifeOnceTheDaysDiscountIsGone) {

@@ -13,6 +13,7 @@
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/m3_game_helper.h"
 #include "network/analytics/game_bi_manager.h"
+#include "platform/device.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "shop/core/shop_model.h"
 #include "shop/offers/piggy_bank_model.h"
@@ -156,10 +157,12 @@ Routine UIPopupPigBankController::FollowAd() {
   const Ref<Node> group = _panel->Child("ADButtonGroup");
   for (;;) {
     const bool isReady = AdSubSystem::Instance().CanPlayRV(ADConstDefine::RV_Shop);
+    // Offline no video is on its way: the button stays, and a tap on it says that videos need a connection.
+    const bool showsButton = isReady || !thisDevice->IsOnline();
     const bool holdsEnough = Bank().CanPiggyGet();
     group->Child("DisADButton")->SetActive(!holdsEnough);
-    group->Child("ADButton")->SetActive(holdsEnough && isReady);
-    group->Child("LoadingButton")->SetActive(holdsEnough && !isReady);
+    group->Child("ADButton")->SetActive(holdsEnough && showsButton);
+    group->Child("LoadingButton")->SetActive(holdsEnough && !showsButton);
     if (isReady) co_return;
     co_await Seconds(1);
   }

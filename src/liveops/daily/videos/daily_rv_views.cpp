@@ -19,6 +19,7 @@
 #include "home/lobby/lobby_helpers.h"
 #include "home/lobby/window/ui_home_main_controller.h"
 #include "liveops/daily/videos/daily_rv_model.h"
+#include "platform/device.h"
 #include "sdk/ads/ad_placement_monitors.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "ui/audio/audio_manager.h"
@@ -155,7 +156,8 @@ void UIDailyRVItemController::UpdateCurrentItem() {
   if (Model().IsRVShopListFinished(Model().CurRvShopElementIdx())) return;
   // A reward that still cools has no video to offer: its countdown shows instead.
   if (Model().IsCooling(Index)) return;
-  if (AdSubSystem::Instance().CanPlayRV(ADConstDefine::RV_Shop)) {
+  // Offline no video is on its way: the button stays, and a tap on it says that videos need a connection.
+  if (AdSubSystem::Instance().CanPlayRV(ADConstDefine::RV_Shop) || !thisDevice->IsOnline()) {
     Child("BottomGroup/ReplayButton")->SetActive(true);
     return;
   }
