@@ -56,6 +56,34 @@ INSTANTIATE_TEST_SUITE_P(Gallery, StreakLadderBoxes,
                                                           std::pair{1024, 1366}),
                                           testing::Values("streak-StreakBallonMain", "streak-StreakSeabedMain")));
 
+// A streak ladder's marker, bobbing at the layer reached, stands below the title's ribbon on any screen shape: on a
+// screen shorter than a phone's for its width the map showed fewer layers above it, and the balloon hung under the
+// ribbon.
+class StreakLadderMarker : public testing::TestWithParam<std::tuple<std::pair<int, int>, std::string>> {};
+
+TEST_P(StreakLadderMarker, StandsBelowTheTitlesRibbon) {
+  const auto& [size, page] = GetParam();
+  CheckPage(page, {.width = size.first, .height = size.second}, [&](Driver& game) {
+    const std::vector<Ref<Node>> ribbons = NodeSearch::Matching("TitleBar/Ribbon");
+    std::vector<Ref<Node>> markers = NodeSearch::Matching("e_qiQiuParIn/e_qiqiu");
+    if (markers.empty()) markers = NodeSearch::Matching("e_qiantingParIn/e_qianting");
+    ASSERT_EQ(ribbons.size(), 1u);
+    ASSERT_EQ(markers.size(), 1u);
+    const Rect ribbon = NodeSearch::ScreenArea(*ribbons.front());
+    for (int frame = 0; frame < 40; ++frame, game.Step()) {
+      const Rect marker = NodeSearch::ScreenArea(*markers.front());
+      ASSERT_LE(marker.YMax(), ribbon.y) << "the marker reaches " << marker.YMax() - ribbon.y
+                                         << " pixels into the ribbon at frame " << frame;
+      ASSERT_GE(marker.y, 0) << "the marker is below the screen";
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, StreakLadderMarker,
+                         testing::Combine(testing::Values(std::pair{1280, 720}, std::pair{900, 900},
+                                                          std::pair{768, 1366}, std::pair{1024, 1366}),
+                                          testing::Values("streak-StreakBallonMain", "streak-StreakSeabedMain")));
+
 // A streak ladder's title keeps clear of the rounded ends of its ribbon's face, in each language: on the narrow ribbon
 // the titles ran to within a few pixels of them.
 class StreakLadderTitle : public testing::TestWithParam<std::tuple<std::pair<int, int>, std::string, std::string>> {};

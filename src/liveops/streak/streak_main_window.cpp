@@ -7,9 +7,11 @@
 #include "app/scenes/scene_fsm.h"
 #include "assets/resources_manager.h"
 #include "engine/animation/animator.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/input/input.h"
 #include "engine/layout/layout.h"
+#include "engine/render/screen.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
 #include "engine/tweens/tween.h"
@@ -17,6 +19,7 @@
 #include "game/tile/progress/m3_game_helper.h"
 #include "liveops/streak/streak_parts.h"
 #include "services/screens/ui_utils.h"
+#include "ui/windows/ui_root.h"
 
 namespace velmora {
 namespace {
@@ -168,14 +171,22 @@ float StreakLadderMain::ContentHeight() const {
   return rows < 2 ? startItemObjH : normalItemObjH * static_cast<float>(rows - 1) + startItemObjH;
 }
 
+// The layer reached stands where the third stands with the ladder at its foot. A screen shorter than a phone's for its
+// width, a tablet's or one lying on its side, shows fewer layers above it, and the marker came under the title: there
+// it stands lower, by about half the height that the screen lacks.
 float StreakLadderMain::GetTargetLayerNumContentY(int layerNum, int& posType) const {
   constexpr int kLayersAtTheBottom = 3;
+  const float layer = normalItemObjH / layerItemChildNum;
+  const float lacking = std::max(0.f, Screen::kDesignHeight - UIRoot::Instance().mRootCanvas->GetRect()->Height());
+  const int atTheBottom = layer > 0
+                              ? std::max(1, kLayersAtTheBottom - static_cast<int>(std::lround(lacking / 2 / layer)))
+                              : kLayersAtTheBottom;
   const float bottom = ContentHeight() - tableViewTM->ViewportHeight();
-  if (layerNum <= kLayersAtTheBottom) {
+  if (layerNum <= atTheBottom) {
     posType = 1;
     return bottom;
   }
-  const float y = bottom - normalItemObjH / layerItemChildNum * static_cast<float>(layerNum - kLayersAtTheBottom);
+  const float y = bottom - layer * static_cast<float>(layerNum - atTheBottom);
   if (y < 0) {
     posType = -1;
     return 0;
