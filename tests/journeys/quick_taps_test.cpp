@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -180,6 +181,14 @@ void TapOnAtThePaceOfPlay(Driver& game, PaceOfPlay& finger, const std::function<
   ASSERT_TRUE(game.Sees(finger.Button())) << "the window was not left to be seen";
 }
 
+// As above; then, a moment later, a tap of the player's own on the button that showed first brings what it offers.
+void TapOnAtThePaceOfPlayThenOnce(Driver& game, PaceOfPlay& finger, std::string_view brings) {
+  TapOnAtThePaceOfPlay(game, finger);
+  game.Wait(SpendingButton::kSeconds);
+  game.Tap(finger.Button());
+  game.WaitFor(brings);
+}
+
 // The screw level's win: the last screws tapped 0.2 s apart and on, where the win lays its "Double", start no video.
 TEST_F(QuickTaps, TheScrewWinTakesNoTapAtThePaceOfPlayOnItsVideo) {
   constexpr int kLevel = 40;
@@ -194,10 +203,7 @@ TEST_F(QuickTaps, TheScrewWinTakesNoTapAtThePaceOfPlayOnItsVideo) {
   finger.Follow(game);
   const ScrewReplay play = WinScrewLevel(game, kLevel);
   ASSERT_TRUE(play.won) << play.failure;
-  TapOnAtThePaceOfPlay(game, finger);
-  game.Wait(SpendingButton::kSeconds);
-  game.Tap(finger.Button());
-  game.WaitFor("SimulatedAd");
+  TapOnAtThePaceOfPlayThenOnce(game, finger, "SimulatedAd");
 }
 
 // The tile level's win, as the screw level's: its video buttons take no tap aimed at the last tiles.
@@ -216,10 +222,7 @@ TEST_F(QuickTaps, TheTileWinTakesNoTapAtThePaceOfPlayOnItsVideo) {
                      "UIGameVictory/FirstGroup/ButtonsGroup/CollectionButton"});
   finger.Follow(game);
   SolveLevel(game);
-  TapOnAtThePaceOfPlay(game, finger);
-  game.Wait(SpendingButton::kSeconds);
-  game.Tap(finger.Button());
-  game.WaitFor("SimulatedAd");
+  TapOnAtThePaceOfPlayThenOnce(game, finger, "SimulatedAd");
 }
 
 // The 3D win offers no video: taps on where the last items lay leave the win to be seen and start none. A full bar's
@@ -259,10 +262,7 @@ TEST_F(QuickTaps, APopupOfTheWayHomeTakesNoTapAtThePaceOfPlayOnItsPrice) {
   game.Tap("UIPopupDailySign/UIBg/ButtonClose");
   PaceOfPlay finger({"ThreeGiftPackMain/BuyButton"});
   finger.Follow(game);
-  TapOnAtThePaceOfPlay(game, finger);
-  game.Wait(SpendingButton::kSeconds);
-  game.Tap(finger.Button());
-  game.WaitFor("SimulatedPurchase");
+  TapOnAtThePaceOfPlayThenOnce(game, finger, "SimulatedPurchase");
 }
 
 // The piggy bank pops up on the way home once it holds enough, its video where the player was tapping: taps at the
@@ -279,10 +279,7 @@ TEST_F(QuickTaps, ThePiggyBankOfTheWayHomeTakesNoTapAtThePaceOfPlayOnItsVideo) {
   PaceOfPlay finger({"UIPopupPigBank/ADButton"});
   finger.Follow(game);
   ASSERT_TRUE(UIPopupPigBankController::CanShowUI());
-  TapOnAtThePaceOfPlay(game, finger);
-  game.Wait(SpendingButton::kSeconds);
-  game.Tap(finger.Button());
-  game.WaitFor("SimulatedAd");
+  TapOnAtThePaceOfPlayThenOnce(game, finger, "SimulatedAd");
 }
 
 // The endless treasure pops up on the way home, once a day, with the price of its step at hand where the player was
@@ -306,10 +303,7 @@ TEST_F(QuickTaps, TheEndlessTreasureOfTheWayHomeTakesNoTapAtThePaceOfPlayOnItsPr
   PaceOfPlay finger({fmt::format("EndlessTreasureMain/Step{}/Buttons/PriceButton", atHand + 1)});
   finger.Follow(game);
   ASSERT_TRUE(treasure.CanShowUI());
-  TapOnAtThePaceOfPlay(game, finger);
-  game.Wait(SpendingButton::kSeconds);
-  game.Tap(finger.Button());
-  game.WaitFor("SimulatedPurchase");
+  TapOnAtThePaceOfPlayThenOnce(game, finger, "SimulatedPurchase");
 }
 
 // At the home, the popups of the way back follow one another: a player who closes the sign-in and taps on at once where
