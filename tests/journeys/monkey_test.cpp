@@ -99,7 +99,7 @@ TEST(Monkey, FindsEveryFrameDrawnWithWhatWasKeptAsItIsDrawnAfresh) {
   TMatchLobby::Enter(game, 3);
   TMatchLobby::StartALevel(game);
   Monkey monkey(game, kSeed, MonkeyMode::TripleMatch);
-  monkey.ComparePicturesEvery(15);
+  monkey.ComparePicturesEvery(5);
   EXPECT_EQ(monkey.PlayOn(900).value_or(""), "");
   EXPECT_GT(monkey.PicturesCompared().withLayer, 0) << monkey.Summary();
   EXPECT_GT(monkey.PicturesCompared().withKeptSolids, 0) << monkey.Summary();
