@@ -142,8 +142,8 @@ class GpuDevice {
   }
   // Whether a 3D pass of the frame drawn within boxes asked for it to be drawn whole; asking forgets it.
   bool TakeWholeFrameWanted() { return std::exchange(_wholeFrameWanted, false); }
-  // The window's pixels of one row, counted from the bottom, as they stand.
-  static std::vector<Color32> ReadWindowRow(int row, int width);
+  // The window's pixels within a box, counted from the bottom left, as they stand.
+  static std::vector<Color32> ReadWindowPixels(const DrawList::PixelBox& box);
   // Whether the still things and layers are kept, which changes a pixel's rounding here and there.
   bool KeepsStillSolids() const { return _keepsStill; }
   bool KeepsStillLayers() const { return _keepsLayers; }

@@ -21,6 +21,7 @@
 #include "engine/render/drawable.h"
 #include "engine/render/gpu_device.h"
 #include "engine/render/gpu_pixel_boxes.h"
+#include "engine/render/kept_back_buffer.h"
 #include "engine/render/screen.h"
 #include "engine/render/shader.h"
 #include "engine/render/solid_pass.h"
@@ -226,12 +227,7 @@ std::vector<Part> framePartsNow;
 bool drawsOnlyChanges = true;
 bool windowFrameDrawn = false;
 
-// Whether the window's picture is still in its surface after a swap, where the next frame may draw over it only where
-// it changed. Nothing promises it, so the first frame that could tells by a row of pixels read before and after.
-enum class BackKept { Unknown, Keeps, Loses };
-BackKept windowBackKept = BackKept::Unknown;
-std::vector<Color32> windowRowBeforeSwap;
-constexpr int kRowTold = 3;
+KeptBackBuffer windowBackBuffer;
 
 Part& NextPart(std::vector<Part>& parts, size_t& count) {
   if (parts.size() <= count) parts.resize(count + 1);
@@ -820,19 +816,12 @@ bool DrawFrame(RenderTexture* screen) {
     }
   }
   // The window tells whether its surface keeps its picture through a swap, as a texture does, at the first frame that
-  // could be drawn in part: that one is drawn whole and a row of it read, and the next compares the row with the
-  // surface. A row all of one colour tells nothing.
-  bool readsRow = false;
-  if (!screen && changed && windowBackKept != BackKept::Keeps) {
-    if (windowBackKept == BackKept::Unknown && !windowRowBeforeSwap.empty()) {
-      const bool kept = GpuDevice::ReadWindowRow(static_cast<int>(size.y) / kRowTold, static_cast<int>(size.x)) ==
-                        windowRowBeforeSwap;
-      windowBackKept = kept ? BackKept::Keeps : BackKept::Loses;
-    }
-    readsRow = windowBackKept == BackKept::Unknown;
-    if (windowBackKept != BackKept::Keeps) changed.reset();
+  // could be drawn in part: that one is drawn whole and some of it read, and the next compares that with the surface.
+  if (!screen && changed) {
+    if (!windowBackBuffer.MayDrawInPart(*changed, Vec2Int(size), GpuDevice::ReadWindowPixels)) changed.reset();
+  } else {
+    windowBackBuffer.Pass();
   }
-  windowRowBeforeSwap.clear();
 
   stats = {};
   const std::vector<PixelBox> boxes = changed ? std::move(*changed) : std::vector<PixelBox>{everything};
@@ -944,11 +933,7 @@ bool DrawFrame(RenderTexture* screen) {
   // Into the screen, whose kind of target is the one that the pairing will be shown in.
   if (!changed && !Warming().empty()) WarmOne(size);
   device.EndFrame();
-  if (readsRow) {
-    windowRowBeforeSwap = GpuDevice::ReadWindowRow(static_cast<int>(size.y) / kRowTold, static_cast<int>(size.x));
-    if (std::ranges::all_of(windowRowBeforeSwap, [&](Color32 pixel) { return pixel == windowRowBeforeSwap[0]; }))
-      windowRowBeforeSwap.clear();
-  }
+  if (!screen) windowBackBuffer.Drawn(GpuDevice::ReadWindowPixels);
   std::swap(shown.parts, parts);
   shown.count = told ? count : 0;
   shown.told = told;
@@ -979,9 +964,7 @@ bool WindowFrameDrawn() { return windowFrameDrawn; }
 void DrawNextFrameWhole() {
   windowShown.told = false;
   windowShown.count = 0;
-  // A surface made anew, as at a resize, is told again.
-  windowBackKept = BackKept::Unknown;
-  windowRowBeforeSwap.clear();
+  windowBackBuffer.Forget();
 }
 
 void SetDrawsOnlyChanges(bool only) { drawsOnlyChanges = only; }

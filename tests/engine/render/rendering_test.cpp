@@ -20,6 +20,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gpu_device.h"
+#include "engine/render/kept_back_buffer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
@@ -1837,6 +1838,77 @@ TEST_P(OpaqueCover, HidesWhatMovesBeneathIt) {
 
 INSTANTIATE_TEST_SUITE_P(Drawing, OpaqueCover, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Image" : "Sprite"; });
+
+// A window's surface as drivers swap it: one buffer that keeps its picture, two or three that take turns, each holding
+// what was drawn into it last, or one wiped at each swap. Each frame drawn in part there draws only its boxes; the
+// picture shown must be the frame's wherever what the surface held before was another frame's.
+TEST(KeptBackBuffer, DrawsInPartOnlyOverTheFrameBefore) {
+  using PixelBox = DrawList::PixelBox;
+  constexpr int kSize = 40, kFrames = 20, kBottom = 28;
+  // A backdrop of colours that change across and up, and a square that moves a pixel to the right each frame, far
+  // from the rows that change nothing.
+  const auto scene = [](int frame) {
+    Bitmap picture(kSize, kSize);
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x)
+        picture.At(x, y) = {static_cast<uint8_t>(6 * x), static_cast<uint8_t>(6 * y), 90, 255};
+    }
+    for (int y = kBottom; y < kBottom + 4; ++y) {
+      for (int x = 2 + frame; x < 6 + frame; ++x) picture.At(x, y) = kRed;
+    }
+    return picture;
+  };
+  const PixelBox whole{0, 0, kSize, kSize};
+  const auto within = [](const Bitmap& picture, const PixelBox& box) {
+    std::vector<Color32> pixels;
+    for (int y = box.bottom; y < box.top; ++y) {
+      for (int x = box.left; x < box.right; ++x) pixels.push_back(picture.At(x, y));
+    }
+    return pixels;
+  };
+  const struct {
+    const char* surface;
+    int buffers;
+    bool wiped;
+    bool drawsInPart;
+  } surfaces[] = {
+      {"one buffer that keeps its picture", 1, false, true},
+      {"two buffers in turn", 2, false, false},
+      {"three buffers in turn", 3, false, false},
+      {"one buffer wiped at each swap", 1, true, false},
+  };
+  for (const auto& [surface, buffers, wiped, drawsInPart] : surfaces) {
+    SCOPED_TRACE(surface);
+    std::vector<Bitmap> chain(buffers, Bitmap(kSize, kSize, kBlack));
+    size_t back = 0;
+    const KeptBackBuffer::Reader read = [&](const PixelBox& box) { return within(chain[back], box); };
+    KeptBackBuffer teller;
+    int framesInPart = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      SCOPED_TRACE(frame);
+      const Bitmap picture = scene(frame);
+      // The square where it was and where it is.
+      const PixelBox changed{1 + frame, kBottom, 6 + frame, kBottom + 4};
+      const bool inPart = frame > 0 && teller.MayDrawInPart(std::span(&changed, 1), {kSize, kSize}, read);
+      if (frame == 0) teller.Pass();
+      Bitmap& drawn = chain[back];
+      for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+          const PixelBox& box = inPart ? changed : whole;
+          if (x >= box.left && x < box.right && y >= box.bottom && y < box.top) drawn.At(x, y) = picture.At(x, y);
+        }
+      }
+      teller.Drawn(read);
+      framesInPart += inPart;
+      ASSERT_TRUE(drawn.pixels == picture.pixels) << "a pixel of another frame stayed";
+      back = (back + 1) % chain.size();
+      if (wiped) chain[back] = Bitmap(kSize, kSize, kBlack);
+    }
+    EXPECT_EQ(teller.Keeps(), drawsInPart);
+    if (drawsInPart) EXPECT_GE(framesInPart, kFrames - 3);
+    if (!drawsInPart) EXPECT_EQ(framesInPart, 0);
+  }
+}
 
 // With no display the device opens at the first drawing, while the loaders read the environment on their threads (the
 // time zone, for a file's date). A variable added then can move the environment from under them.

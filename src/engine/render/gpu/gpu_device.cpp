@@ -520,10 +520,12 @@ void GpuDevice::DrawOnlyWithin(std::optional<DrawList::PixelBox> box, bool thing
   if (box) _partFrame = true;
 }
 
-std::vector<Color32> GpuDevice::ReadWindowRow(int row, int width) {
-  std::vector<Color32> pixels(width);
+std::vector<Color32> GpuDevice::ReadWindowPixels(const DrawList::PixelBox& box) {
+  if (box.Empty()) return {};
+  const int width = box.right - box.left, height = box.top - box.bottom;
+  std::vector<Color32> pixels(static_cast<size_t>(width) * height);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  glReadPixels(0, row, width, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glReadPixels(box.left, box.bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   return pixels;
 }
 

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/bitmap.h"
+#include "engine/render/draw_list.h"
+
+namespace velmora {
+
+// Whether the window's surface still holds its picture after a swap, where the next frame may be drawn over it only
+// where it changed. Nothing promises it, so the first frame that could be drawn in part is drawn whole and its pixels
+// within the largest box of what changed are read, as the surface held them before it was drawn and as drawn, before
+// the swap; the next such frame reads them again from the surface. Where a driver swaps two or more buffers in turn,
+// the surface then holds an older frame, which differs from the one drawn within that box; pixels there that were the
+// same before and after drawing, or all of one colour, tell nothing, and a later frame is read instead.
+class KeptBackBuffer {
+ public:
+  using PixelBox = DrawList::PixelBox;
+  // The surface's pixels within a box, counted from the bottom left, as they stand.
+  using Reader = std::function<std::vector<Color32>(const PixelBox&)>;
+
+  // At a frame of a surface of `size` that could be drawn within `boxes`, before anything is drawn: whether it may be.
+  bool MayDrawInPart(std::span<const PixelBox> boxes, Vec2Int size, const Reader& read) {
+    if (_verdict == Verdict::Unknown && !_drawn.empty()) {
+      _verdict = read(_probe) == _drawn ? Verdict::Keeps : Verdict::Loses;
+    }
+    Pass();
+    _probing = _verdict == Verdict::Unknown && !boxes.empty();
+    if (_probing) {
+      _probe = *std::ranges::max_element(
+          boxes, {}, [](const PixelBox& box) { return int64_t{box.right - box.left} * (box.top - box.bottom); });
+      _probe = {std::max(_probe.left, 0), std::max(_probe.bottom, 0), std::min(_probe.right, size.x),
+                std::min(_probe.top, size.y)};
+      _probing = !_probe.Empty();
+    }
+    if (_probing) _before = read(_probe);
+    return _verdict == Verdict::Keeps;
+  }
+  // At a frame that is not to be drawn in part.
+  void Pass() {
+    _before.clear();
+    _drawn.clear();
+    _probing = false;
+  }
+  // After the frame is drawn, before its swap.
+  void Drawn(const Reader& read) {
+    if (!std::exchange(_probing, false)) return;
+    _drawn = read(_probe);
+    if (_drawn == _before || std::ranges::all_of(_drawn, [&](Color32 pixel) { return pixel == _drawn[0]; })) {
+      _drawn.clear();
+    }
+    _before.clear();
+  }
+  // At a surface made anew, as at a resize: it is told again.
+  void Forget() {
+    Pass();
+    _verdict = Verdict::Unknown;
+  }
+  bool Keeps() const { return _verdict == Verdict::Keeps; }
+
+ private:
+  enum class Verdict { Unknown, Keeps, Loses };
+
+  Verdict _verdict = Verdict::Unknown;
+  bool _probing = false;
+  PixelBox _probe;
+  std::vector<Color32> _before, _drawn;
+};
+
+}  // namespace velmora
