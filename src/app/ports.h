@@ -19,7 +19,7 @@ enum class LobbyView { None, Home, Theme, Room, SMHome, TMHome };
 // The home window, its decoration view and its animation groups. While it is closed, calls do nothing and nodes are
 // empty.
 struct LobbyPort {
-  enum class Group { Main_Top, Main_Bottom, Main_Group, Der_Select, BcakTileHomeBtn, HomeButtonPar };
+  enum class Group { Main_Top, Main_Bottom, Main_Group, Der_Select, BackTileHomeBtn, HomeButtonPar };
   enum class Place {
     AnimationParent,
     FlyPos,

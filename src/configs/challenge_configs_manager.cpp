@@ -125,7 +125,7 @@ RowPtr<TableRamdomChest> ChallengeConfigsManager::GetChallengeChest(int groupId,
   if (!group || group->bonusList.empty()) return nullptr;
   const int day = challengeId % 100;
   const std::ptrdiff_t turn = (day - 1) % std::ssize(group->bonusList);
-  return turn < 0 ? nullptr : GetRamdomChest(group->bonusList[turn]);
+  return turn < 0 ? nullptr : GetRandomChest(group->bonusList[turn]);
 }
 
 std::vector<Proceeds> ChallengeConfigsManager::GetRewardBoxData(int groupId, int challengeId) {

@@ -59,7 +59,7 @@ class ChallengeConfigsManager : public Singleton<ChallengeConfigsManager> {
   const Rows<TableChallengeCollection>& CollectionDatas() const { return _tables.collections; }
   RowPtr<TableChallengeCollection> GetCollectionDataByGroupId(int groupId) const;
 
-  RowPtr<TableRamdomChest> GetRamdomChest(int chestId) const { return _tables.chests.Find(chestId); }
+  RowPtr<TableRamdomChest> GetRandomChest(int chestId) const { return _tables.chests.Find(chestId); }
   // The group's chests take turns by the day, which is the last two digits of a challenge's id.
   RowPtr<TableRamdomChest> GetChallengeChest(int groupId, int challengeId) const;
   // Once found, a challenge's rewards are the same whichever group is asked about.

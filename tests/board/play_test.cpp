@@ -8,7 +8,7 @@
 #include "framework/settings/file_path_tools.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/core/board_signals.h"
-#include "game/tile/tiles/m3_item_glod.h"
+#include "game/tile/tiles/m3_item_gold.h"
 #include "game/tile/tiles/m3_item_view.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"

@@ -112,7 +112,7 @@ TEST_F(Tables, EveryHolderKeepsWhatATextWithoutRowsHad) {
   EXPECT_TRUE(challenges.GetLevelConfig(6));
   EXPECT_EQ(challenges.GetChallengeGlobalConfigValue("Days"), "9");
   EXPECT_EQ(IdOf(challenges.GetDynamicDifficulty(7, 1, 0)), 4);
-  EXPECT_TRUE(challenges.GetRamdomChest(3));
+  EXPECT_TRUE(challenges.GetRandomChest(3));
 }
 
 TEST_F(Tables, ADevelopersFolderReplacesThemAll) {

@@ -283,7 +283,7 @@ TEST_F(Marks, AShuffleMovesOnlyPlainFacesAndBringsUpTheOneAskedFor) {
   for (int seed = 0; seed < kSeeds; ++seed) {
     Random::Seed(seed);
     Lay(layout, faces);
-    tiles[3]->AddGlodCard(4);
+    tiles[3]->AddGoldCard(4);
     ShuffleMapDefault::Shuffle(6, tiles, model.topItemList, {tiles[4]});
 
     const std::vector<int> shuffled = Faces(tiles);

@@ -21,7 +21,7 @@
 #include "engine/canvas/text.h"
 #include "engine/core/log.h"
 #include "engine/data/fields.h"
-#include "game/tile/pools/auto_destory.h"
+#include "game/tile/pools/auto_destroy.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/screens/base/level_screens.h"
@@ -81,8 +81,8 @@ TEST(GeneratorSettings, ReadTheirTextsAsTheToolsWriteThem) {
 
 class TestBehaviours : public EngineTest {};
 
-TEST_F(TestBehaviours, AnAutoDestoryObjectIsGoneThreeSecondsAfterItStarts) {
-  const Ref<AutoDestory> doomed = Spawn<AutoDestory>();
+TEST_F(TestBehaviours, AnAutoDestroyObjectIsGoneThreeSecondsAfterItStarts) {
+  const Ref<AutoDestroy> doomed = Spawn<AutoDestroy>();
   StepSeconds(2.9);
   EXPECT_TRUE(doomed);
   StepSeconds(0.2);

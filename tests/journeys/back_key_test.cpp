@@ -241,7 +241,7 @@ int FirstObstacleLevel() {
   for (const auto& row : *configs->GetKeptTables<ScrewScripts::TableLevelConfig>()) {
     if (row->Level_teach != 1 || row->AdditionalPlayId <= 0) continue;
     const auto play = configs->GetConfig<ScrewScripts::TableAdditionPlayConfig>(row->AdditionalPlayId, false);
-    if (play && play->AdditionPlayType != static_cast<int>(ScrewScripts::EAdditionalPlayType::ChainlLink))
+    if (play && play->AdditionPlayType != static_cast<int>(ScrewScripts::EAdditionalPlayType::ChainLink))
       return row->id;
   }
   return 0;

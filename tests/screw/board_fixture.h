@@ -147,7 +147,7 @@ struct TradedLock {
 inline std::vector<TradedLock> TradedLocks() {
   using K = EAdditionalPlayType;
   std::vector<TradedLock> cases;
-  for (const auto& [lock, opener] : {std::pair{K::Lock, K::LockKey}, std::pair{K::ChainLock, K::ChainlLink}})
+  for (const auto& [lock, opener] : {std::pair{K::Lock, K::LockKey}, std::pair{K::ChainLock, K::ChainLink}})
     for (const bool before : {false, true})
       cases.push_back({lock, opener, before,
                        std::string(lock == K::Lock ? "a key" : "a link") +

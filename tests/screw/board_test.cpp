@@ -603,9 +603,9 @@ TEST_F(ScrewBoard, AKeyOpensItsLockAsItLandsAndChainsOpenWhenAllTheirLinksHaveLe
   key.connectScrewId_Key2Lock = 1;
   ScrewData chained = With(Screw(3, 0, 0, 0, 0), {EAdditionalPlayType::ChainLock});
   chained.connectScrewIdList_Chain = {4, 5};
-  ScrewData link1 = With(Screw(4, 0, 0, 2, 0), {EAdditionalPlayType::ChainlLink});
+  ScrewData link1 = With(Screw(4, 0, 0, 2, 0), {EAdditionalPlayType::ChainLink});
   link1.connectScrewIdList_Chain = {3};
-  ScrewData link2 = With(Screw(5, 0, 0, 4, 0), {EAdditionalPlayType::ChainlLink});
+  ScrewData link2 = With(Screw(5, 0, 0, 4, 0), {EAdditionalPlayType::ChainLink});
   link2.connectScrewIdList_Chain = {3};
   Play(Row({locked, key, chained, link1, link2, Screw(6, 0, 0, 5, 0)}));
   const auto* rings = Level().screws.at(3)->GetAdditionPlay<AdditionalPlayChainLock>(EAdditionalPlayType::ChainLock);
@@ -873,7 +873,7 @@ TEST_F(ScrewBoard, RopesAndChainsHangOnTheirScrewsAndDropAwayWhenLetGo) {
   right.connectScrewId_Rope = 1;
   ScrewData chained = With(Screw(3, 0, 0, 1.5f, 0), {EAdditionalPlayType::ChainLock});
   chained.connectScrewIdList_Chain = {9};
-  ScrewData link = With(Screw(9, 1, 0, 4, 3), {EAdditionalPlayType::ChainlLink});
+  ScrewData link = With(Screw(9, 1, 0, 4, 3), {EAdditionalPlayType::ChainLink});
   link.connectScrewIdList_Chain = {3};
   LevelDataNew level =
       Row({left, right, chained, Screw(4, 0, 0, 3, 0), Screw(5, 0, 0, 4.5f, 0), Screw(6, 0, 0, 5.5f, 0)});
@@ -893,7 +893,7 @@ TEST_F(ScrewBoard, RopesAndChainsHangOnTheirScrewsAndDropAwayWhenLetGo) {
   EXPECT_NEAR(glm::distance(Vec2(cord->Children().back()->Position()), Vec2(-4.5f, 0)), 0, 0.1f) << "hung on screw 1";
   EXPECT_LT(Lowest(*cord), -0.3f) << "a short rope sags";
 
-  const auto* chain = Level().screws.at(9)->GetAdditionPlay<AdditionalPlay_ChainLink>(EAdditionalPlayType::ChainlLink);
+  const auto* chain = Level().screws.at(9)->GetAdditionPlay<AdditionalPlay_ChainLink>(EAdditionalPlayType::ChainLink);
   ASSERT_NE(chain, nullptr);
   const Ref<Node> rings = chain->GetAdditionalPlayGo();
   ASSERT_TRUE(rings && chain->HightJointStart() && chain->HightJointEnd());
@@ -938,7 +938,7 @@ TEST_F(ScrewBoard, RopesAndChainsAreDrawnOverTheirScrewsLayersAndUnderTheLayersA
   right.connectScrewId_Rope = 11;
   ScrewData chained = With(Screw(13, 1, 0, 0, -1), {EAdditionalPlayType::ChainLock});
   chained.connectScrewIdList_Chain = {22};
-  ScrewData link = With(Screw(22, 2, 0, 2, 1), {EAdditionalPlayType::ChainlLink});
+  ScrewData link = With(Screw(22, 2, 0, 2, 1), {EAdditionalPlayType::ChainLink});
   link.connectScrewIdList_Chain = {13};
   LevelDataNew level = Row({Screw(1, 0, 0, -4, 0), Screw(2, 0, 0, 4, 0)});
   level.layerDatas.push_back({.layerIndex = 1, .panelDatas = {Panel(3, 1, 0, 0, 3, 1.5f, {left, right, chained})}});
@@ -955,7 +955,7 @@ TEST_F(ScrewBoard, RopesAndChainsAreDrawnOverTheirScrewsLayersAndUnderTheLayersA
     return (*panel)->HoldPanelItem()->OwnNode().Find("Body/Picture")->Get<SpriteRenderer>()->KeySeenFrom(camera);
   };
   const auto* rope = Level().screws.at(11)->GetAdditionPlay<AdditionalPlay_Rope>(EAdditionalPlayType::Rope);
-  const auto* chain = Level().screws.at(22)->GetAdditionPlay<AdditionalPlay_ChainLink>(EAdditionalPlayType::ChainlLink);
+  const auto* chain = Level().screws.at(22)->GetAdditionPlay<AdditionalPlay_ChainLink>(EAdditionalPlayType::ChainLink);
   ASSERT_TRUE(rope && chain);
   const struct {
     const char* name;

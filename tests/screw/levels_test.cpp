@@ -70,7 +70,7 @@ TEST(ScrewLevelRules, ASoundLevelHasNoFaultsAndEachBrokenRuleIsNamed) {
       {[](LevelDataNew& l) {
          ScrewOf(l, 1).holdAdditionalPlayTypes = {K::ChainLock};
          ScrewOf(l, 1).connectScrewIdList_Chain = {2};
-         ScrewOf(l, 2).holdAdditionalPlayTypes = {K::ChainlLink};
+         ScrewOf(l, 2).holdAdditionalPlayTypes = {K::ChainLink};
          ScrewOf(l, 2).connectScrewIdList_Chain = {3};
        },
        "belongs to another lock"},
@@ -109,7 +109,7 @@ TEST(ScrewLevelRules, ASoundLevelHasNoFaultsAndEachBrokenRuleIsNamed) {
       if (chained) {
         ScrewOf(tied, 1).holdAdditionalPlayTypes = {K::ChainLock};
         ScrewOf(tied, 1).connectScrewIdList_Chain = {3};
-        ScrewOf(tied, 3).holdAdditionalPlayTypes = {K::ChainlLink};
+        ScrewOf(tied, 3).holdAdditionalPlayTypes = {K::ChainLink};
         ScrewOf(tied, 3).connectScrewIdList_Chain = {1};
       } else {
         for (const int id : {1, 3}) {

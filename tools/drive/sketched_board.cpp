@@ -69,7 +69,7 @@ int SketchedBoard::MarkGold(M3GameManager& board, int) {
   int marked = 0;
   for (const M3ItemPtr& tile : board.LeftItemList()) {
     if (std::ranges::count(goldFaces, tile->Type(), TypeOf) == 0 || tile->CurCardEnum != CardEnum::Normal) continue;
-    tile->AddGlodCard(tile->Type());
+    tile->AddGoldCard(tile->Type());
     ++marked;
   }
   return marked;

@@ -12,7 +12,7 @@ bool IsHeld(const M3Item& tile) {
   return tile.state == M3ItemState::InCollection || tile.state == M3ItemState::InCollectionOverlap;
 }
 
-bool IsInTray(const M3Item& tile) { return tile.state == M3ItemState::InBanner || tile.state == M3ItemState::Droping; }
+bool IsInTray(const M3Item& tile) { return tile.state == M3ItemState::InBanner || tile.state == M3ItemState::Dropping; }
 
 // The cells that a tile takes up: a box's child needs the box's own and the place below it.
 struct Footprint {

@@ -43,7 +43,7 @@ Piece PieceOf(const ScrewData& data, int panel) {
         break;
       case EAdditionalPlayType::Lock: obstacles.locked = true; break;
       case EAdditionalPlayType::LockKey: piece.keyFor = data.connectScrewId_Key2Lock; break;
-      case EAdditionalPlayType::ChainlLink:
+      case EAdditionalPlayType::ChainLink:
         piece.chainLock = data.connectScrewIdList_Chain.empty() ? -1 : data.connectScrewIdList_Chain.front();
         break;
       case EAdditionalPlayType::SwapRope: piece.swap = data.connectScrewId_SwapRope; break;
@@ -558,7 +558,7 @@ std::vector<std::string> FindFaults(const LevelDataNew& level) {
     if (screw->Holds(K::ChainLock)) {
       if (screw->connectScrewIdList_Chain.empty()) fault(fmt::format("the chain lock of screw {} has no links", id));
       for (const int link : screw->connectScrewIdList_Chain) {
-        const ScrewData* found = partner(K::ChainlLink, link, "chain lock");
+        const ScrewData* found = partner(K::ChainLink, link, "chain lock");
         if (!found) continue;
         if (found->connectScrewIdList_Chain.empty() || found->connectScrewIdList_Chain.front() != id)
           fault(fmt::format("link {} of screw {}'s chain belongs to another lock", link, id));
@@ -567,7 +567,7 @@ std::vector<std::string> FindFaults(const LevelDataNew& level) {
           fault(fmt::format("the chain from screw {} to link {} is too long", id, link));
       }
     }
-    if (screw->Holds(K::ChainlLink)) {
+    if (screw->Holds(K::ChainLink)) {
       if (screw->connectScrewIdList_Chain.empty()) {
         fault(fmt::format("the chain link on screw {} names no lock", id));
       } else if (const ScrewData* lock = partner(K::ChainLock, screw->connectScrewIdList_Chain.front(), "chain link")) {

@@ -322,7 +322,7 @@ ScrewScripts::LevelDataNew DealLevel(const LevelSketch& sketch, const Outlines& 
       screw(locked).holdAdditionalPlayTypes.push_back(K::ChainLock);
       for (const int link : IdList(rest, line)) {
         screw(locked).connectScrewIdList_Chain.push_back(link);
-        screw(link).holdAdditionalPlayTypes.push_back(K::ChainlLink);
+        screw(link).holdAdditionalPlayTypes.push_back(K::ChainLink);
         screw(link).connectScrewIdList_Chain = {locked};
       }
     }

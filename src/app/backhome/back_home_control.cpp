@@ -69,7 +69,7 @@ bool ShowBindingReward(std::string_view setting, ItemChangeReason reason, std::s
 
 void ShowLobbyGroups(bool show) {
   using enum LobbyPort::Group;
-  for (const auto group : {Main_Top, Main_Bottom, Main_Group, Der_Select, BcakTileHomeBtn, HomeButtonPar})
+  for (const auto group : {Main_Top, Main_Bottom, Main_Group, Der_Select, BackTileHomeBtn, HomeButtonPar})
     lobby->AnimShow(group, show && group != Der_Select);
 }
 

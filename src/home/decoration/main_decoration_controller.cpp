@@ -22,7 +22,7 @@ Ref<Room> ShownRoom() { return RoomManager::Instance().CurrentInRoom(); }
 bool IsRoomViewShown() { return lobby->View() == LobbyView::Room; }
 
 void ShowWaysOut(bool isShow) {
-  for (const AnimKey key : {AnimKey::Main_Bottom, AnimKey::BcakTileHomeBtn, AnimKey::HomeButtonPar})
+  for (const AnimKey key : {AnimKey::Main_Bottom, AnimKey::BackTileHomeBtn, AnimKey::HomeButtonPar})
     AnimControlManager::Instance().AnimShow(key, isShow);
 }
 

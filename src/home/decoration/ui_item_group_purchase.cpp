@@ -33,7 +33,7 @@ void EnableInput(bool enable) { UIRoot::Instance().SetEnableEventSystem(enable);
 // Leaves the screen to the room.
 void HideInterface() {
   using enum AnimKey;
-  for (const AnimKey key : {Main_Top, Main_Bottom, Der_Select, BcakTileHomeBtn, HomeButtonPar})
+  for (const AnimKey key : {Main_Top, Main_Bottom, Der_Select, BackTileHomeBtn, HomeButtonPar})
     AnimControlManager::Instance().AnimShow(key, false);
 }
 

@@ -15,7 +15,7 @@ float HiddenY(AnimKey key, float shownY) {
     case AnimKey::Main_Top: return 200;
     case AnimKey::Main_Bottom: return -300;
     case AnimKey::Der_Select: return -275;
-    case AnimKey::BcakTileHomeBtn: return 350;
+    case AnimKey::BackTileHomeBtn: return 350;
     case AnimKey::HomeButtonPar: return -650;
     default: return shownY;
   }

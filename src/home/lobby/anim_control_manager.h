@@ -9,7 +9,7 @@ namespace velmora {
 
 class Animator;
 
-enum class AnimKey { Main_Top, Main_Bottom, Main_Group, SMMain_Group, Der_Select, BcakTileHomeBtn, HomeButtonPar };
+enum class AnimKey { Main_Top, Main_Bottom, Main_Group, SMMain_Group, Der_Select, BackTileHomeBtn, HomeButtonPar };
 
 struct AnimStruct {
   Ref<Node> animGameObj;

@@ -109,7 +109,7 @@ void M3GameCollectionBanner::OnItemDropFinished(const M3ItemPtr& tile) {
   }
 
   M3ItemList seated = _tiles;
-  std::erase_if(seated, [](const M3ItemPtr& other) { return other->state == M3ItemState::Droping; });
+  std::erase_if(seated, [](const M3ItemPtr& other) { return other->state == M3ItemState::Dropping; });
   M3ItemCountExcludeFlying = std::ssize(seated) >= M3Const::kM3MatchCount &&
                              std::ranges::count(seated, tile->Type(), &M3Item::Type) < M3Const::kM3MatchCount;
   CheckIfFullCollectionBanner();

@@ -5,9 +5,9 @@
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/core/gift_box_board.h"
 #include "game/tile/core/global_ab_test.h"
-#include "game/tile/pools/auto_destory.h"
+#include "game/tile/pools/auto_destroy.h"
 #include "game/tile/props/path_map.h"
-#include "game/tile/tiles/m3_item_glod.h"
+#include "game/tile/tiles/m3_item_gold.h"
 #include "game/tile/tiles/m3_item_slot.h"
 #include "game/tile/tiles/m3_item_view.h"
 
@@ -36,7 +36,9 @@ struct BoardOfGiftBoxes : GiftBoxBoardPort {
 void RegisterBoard() {
   guideBoard.Emplace<BoardForGuides>();
   giftBoxBoard.Emplace<BoardOfGiftBoxes>();
-  RegisterComponents<M3GameManager, M3LayerView, M3ItemView, M3ItemGlod, M3ItemSlot, PathMap, AutoDestory>();
+  RegisterComponents<M3GameManager, M3LayerView, M3ItemView, M3ItemSlot, PathMap, AutoDestroy>();
+  // The board's layout names the golden face by its first spelling.
+  RegisterComponent<M3ItemGold>("M3ItemGlod");
 }
 
 }  // namespace velmora

@@ -20,7 +20,7 @@ M3ItemList WithoutBoxes(M3ItemList tiles) {
 
 int Gild(const M3ItemList& tiles, int most) {
   int gilded = 0;
-  for (; gilded < most && gilded < std::ssize(tiles); ++gilded) tiles[gilded]->AddGlodCard(tiles[gilded]->Type());
+  for (; gilded < most && gilded < std::ssize(tiles); ++gilded) tiles[gilded]->AddGoldCard(tiles[gilded]->Type());
   return gilded;
 }
 

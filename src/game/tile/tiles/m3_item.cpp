@@ -6,7 +6,7 @@
 
 #include "game/tile/core/board_host.h"
 #include "game/tile/core/board_signals.h"
-#include "game/tile/tiles/m3_item_glod.h"
+#include "game/tile/tiles/m3_item_gold.h"
 #include "game/tile/tiles/m3_item_view.h"
 
 namespace velmora {
@@ -59,10 +59,10 @@ void M3Item::SwapContent(M3Item& other) {
   if (itemView && other.itemView) itemView->SwapContent(*other.itemView);
 }
 
-void M3Item::AddGlodCard(int goldType) {
+void M3Item::AddGoldCard(int goldType) {
   itemInfo.CardType = CardEnum::Gold;
   CurCardEnum = CardEnum::Gold;
-  if (itemView) itemView->Gold().RefreshGlodView(itemView, goldType, 0);
+  if (itemView) itemView->Gold().RefreshGoldView(itemView, goldType, 0);
 }
 
 void M3Item::AddCollectCard(const SpritePtr& sprite) {
@@ -147,7 +147,7 @@ void M3Item::GiftBoxZero() { SendDropStarted(); }
 
 void M3Item::Drop(Vec3 seat, float trayScale, Arrival callback) {
   const M3ItemPtr self = shared_from_this();
-  state = M3ItemState::Droping;
+  state = M3ItemState::Dropping;
   RefreshView();
   itemView->SetTargetScale(trayScale);
   itemView->DropTo(seat, [self, callback] {
@@ -161,13 +161,13 @@ void M3Item::Drop(Vec3 seat, float trayScale, Arrival callback) {
     itemView->Gold().GoldDrop();
   }
   // A glued pair counts as one take.
-  if ((CurCardEnum == CardEnum::Twins) == (TwinsM3Item() != nullptr)) SendBoardEvent(M3_ITEM_UPDATE_GLOD);
+  if ((CurCardEnum == CardEnum::Twins) == (TwinsM3Item() != nullptr)) SendBoardEvent(M3_ITEM_UPDATE_GOLD);
   SendDropStarted();
   SendBoardEvent(M3_ITEM_UPDATE, {.Integer = Type()});
 }
 
 void M3Item::BackToBirthPosition(Arrival callback) {
-  state = M3ItemState::Droping;
+  state = M3ItemState::Dropping;
   itemView->SetTargetScale(1);
   itemView->BackTo(itemInfo.OriginPosXY(), [self = shared_from_this(), callback] {
     self->itemView->BackToBirthPoint(self->itemInfo.OriginPos);
@@ -177,7 +177,7 @@ void M3Item::BackToBirthPosition(Arrival callback) {
 }
 
 void M3Item::BackToBackCollection(Vec3 position, Arrival callback) {
-  state = M3ItemState::Droping;
+  state = M3ItemState::Dropping;
   itemView->BackToCollection(position, [self = shared_from_this(), callback] {
     const Vec3Int cell = self->PosInSpace();
     SendBoardEvent(M3_ITEM_SUPER_BACK_FINISHED, {.Integer = cell.z, .Integers = {cell.x, cell.y}});

@@ -20,7 +20,7 @@ class Node;
 using M3ItemPtr = std::shared_ptr<M3Item>;
 using M3ItemList = std::vector<M3ItemPtr>;
 
-NAMED_ENUM(M3ItemState, Overlap, Black, Normal, InCollection, InCollectionOverlap, Droping, InBanner, TweeningHide,
+NAMED_ENUM(M3ItemState, Overlap, Black, Normal, InCollection, InCollectionOverlap, Dropping, InBanner, TweeningHide,
            Hided, Failed);
 
 // What a tile has from the layout, its face, and the places that follow from them.
@@ -84,7 +84,7 @@ class M3Item : public std::enable_shared_from_this<M3Item> {
   void SetType(int type, bool refreshIcon = false);
   // Exchanges the faces, and the gold with them.
   void SwapContent(M3Item& other);
-  void AddGlodCard(int goldType);
+  void AddGoldCard(int goldType);
   void AddCollectCard(const SpritePtr& sprite);
 
   // Column, row and layer.

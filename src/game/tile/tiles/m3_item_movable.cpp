@@ -51,7 +51,7 @@ void M3ItemMovable::StepFlight() {
     std::exchange(_onArrival, nullptr)();
     return;
   }
-  const float speed = _owner->state == M3ItemState::Droping ? M3Const::kMoveSpeed : M3Const::kAlignSpeed;
+  const float speed = _owner->state == M3ItemState::Dropping ? M3Const::kMoveSpeed : M3Const::kAlignSpeed;
   OwnNode().SetPosition(MoveTowards(OwnNode().Position(), _target, speed * Time::DeltaTime()));
 }
 

@@ -10,7 +10,7 @@
 #include "engine/input/collider_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/tile/core/board_host.h"
-#include "game/tile/tiles/m3_item_glod.h"
+#include "game/tile/tiles/m3_item_gold.h"
 #include "game/tile/tiles/m3_item_slot.h"
 #include "ui/audio/haptics.h"
 
@@ -121,7 +121,7 @@ void M3ItemView::ShowDarkMask(bool mask) {
 
 void M3ItemView::TintDarkMask(Color color) { _darkMask->SetColor(color); }
 
-M3ItemGlod& M3ItemView::Gold() const { return *_gold; }
+M3ItemGold& M3ItemView::Gold() const { return *_gold; }
 
 void M3ItemView::AddCollectView(const SpritePtr& sprite) {
   ShowAtSize(*_collectIcon, sprite, kCollectIconSide);
@@ -131,10 +131,10 @@ void M3ItemView::AddCollectView(const SpritePtr& sprite) {
 void M3ItemView::SwapContent(M3ItemView& other) {
   RefreshIcon();
   other.RefreshIcon();
-  const int otherType = other._gold->GlodType();
-  const int otherStep = other._gold->GlodIconIdx();
-  other._gold->RefreshGlodView(&other, _gold->GlodType(), _gold->GlodIconIdx());
-  _gold->RefreshGlodView(this, otherType, otherStep);
+  const int otherType = other._gold->GoldType();
+  const int otherStep = other._gold->GoldIconIdx();
+  other._gold->RefreshGoldView(&other, _gold->GoldType(), _gold->GoldIconIdx());
+  _gold->RefreshGoldView(this, otherType, otherStep);
 }
 
 void M3ItemView::StartSlotAction() {

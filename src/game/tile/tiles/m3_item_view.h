@@ -9,7 +9,7 @@
 namespace velmora {
 
 class Collider2D;
-class M3ItemGlod;
+class M3ItemGold;
 class M3ItemSlot;
 class SortingGroup;
 class SpriteRenderer;
@@ -44,7 +44,7 @@ class M3ItemView : public M3ItemMovable,
   bool MaskOn() const { return _maskOn; }
   void ShowDarkMask(bool mask);
   void TintDarkMask(Color color);
-  M3ItemGlod& Gold() const;
+  M3ItemGold& Gold() const;
   void AddCollectView(const SpritePtr& sprite);
   // The two tiles have exchanged their faces.
   void SwapContent(M3ItemView& other);
@@ -122,7 +122,7 @@ class M3ItemView : public M3ItemMovable,
   Ref<SpriteRenderer> _mask;
   Ref<SpriteRenderer> _darkMask;
   Ref<M3ItemSlot> _slot;
-  Ref<M3ItemGlod> _gold;
+  Ref<M3ItemGold> _gold;
   Ref<Node> _collect;
   Ref<SpriteRenderer> _collectIcon;
   // The marker's anchor.

@@ -5,7 +5,7 @@
 #include "engine/layout/layout.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/tile/core/board_signals.h"
-#include "game/tile/pools/auto_destory.h"
+#include "game/tile/pools/auto_destroy.h"
 #include "game/tile/tiles/m3_item_view.h"
 #include "ui/audio/haptics.h"
 
@@ -85,7 +85,7 @@ void M3ItemView::ReleaseBag() {
   PlayBoardSound(BoardSound::Unwrap);
   const Ref<Node> bag = std::exchange(_block, nullptr);
   if (!bag) return;
-  bag->Add<AutoDestory>();
+  bag->Add<AutoDestroy>();
   bag->SetLocalPosition(kInFront);
   bag->SetParent(_layer);
   bag->ChildAt(0)->SetActive(true);
@@ -161,7 +161,7 @@ void M3ItemView::SetTwinsBreakAnim() {
 
   const Ref<Node> breaking = MakeBlock(M3Const::kM3BlockGluebreakPath);
   if (!breaking) return;
-  breaking->Add<AutoDestory>();
+  breaking->Add<AutoDestroy>();
   breaking->SetParent(_layer);
   breaking->SetPosition(WithZ(breaking->Position(), kDepth));
   int side = 0;
@@ -176,10 +176,10 @@ void M3ItemView::SetTwinsBreakAnim() {
 void M3ItemView::BornGlueEfx() {
   const Ref<Node> effect = MakeBlock(M3Const::kM3BlockGluebreakEffectPath);
   if (!effect) return;
-  effect->Add<AutoDestory>();
+  effect->Add<AutoDestroy>();
   effect->ChildAt(0)->SetActive(true);
   const Ref<Node> partnersHalf = effect->ChildAt(1);
-  partnersHalf->Add<AutoDestory>();
+  partnersHalf->Add<AutoDestroy>();
   partnersHalf->SetParent(TwinsM3ItemView()->_putDot, false);
   partnersHalf->SetActive(true);
 }

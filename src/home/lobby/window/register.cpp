@@ -35,7 +35,7 @@ AnimKey KeyOf(LobbyPort::Group group) {
     case Main_Bottom: return AnimKey::Main_Bottom;
     case Main_Group: return AnimKey::Main_Group;
     case Der_Select: return AnimKey::Der_Select;
-    case BcakTileHomeBtn: return AnimKey::BcakTileHomeBtn;
+    case BackTileHomeBtn: return AnimKey::BackTileHomeBtn;
     case HomeButtonPar: break;
   }
   return AnimKey::HomeButtonPar;

@@ -161,7 +161,7 @@ void UIHomeMainController::InitAnimGroups() {
   groups.InitAnimControl(AnimKey::Main_Group, Child(kTileHome), AnimControlManager::kMoveSeconds, true);
   groups.InitAnimControl(AnimKey::SMMain_Group, Child(kScrewHome), AnimControlManager::kMoveSeconds, true);
   groups.InitAnimControl(AnimKey::Main_Bottom, Child(kBottom));
-  groups.InitAnimControl(AnimKey::BcakTileHomeBtn, Child(kBackHome));
+  groups.InitAnimControl(AnimKey::BackTileHomeBtn, Child(kBackHome));
   groups.InitAnimControl(AnimKey::HomeButtonPar, Child(kRoomsGroup));
 }
 

@@ -14,7 +14,7 @@ namespace velmora::ScrewScripts {
 
 NAMED_ENUM(EScrewShape, Normal = 0, Star = 1, Heart = 2, Triangle = 3);
 NAMED_ENUM(EAdditionalPlayType, None = 0, Rope = 1, Ice = 2, Switch = 3, Bomb = 4, ChainLock = 5, Lock = 6, LockKey = 7,
-           ChainlLink = 8, SwapRope = 9);
+           ChainLink = 8, SwapRope = 9);
 NAMED_ENUM(EGameMode, Normal = 0, TimeLimit = 1);
 // A level file without a difficulty holds 0, which is neither.
 NAMED_ENUM(EGameDifficulty, Normal = 1, Difficult = 2);

@@ -110,7 +110,7 @@ bool ScrewMatchGameManager::InitGame(const LevelDataNew& level) {
         case EAdditionalPlayType::LockKey:
           play = std::make_shared<AdditionalPlayLockKey>(go, view, data.connectScrewId_Key2Lock);
           break;
-        case EAdditionalPlayType::ChainlLink:
+        case EAdditionalPlayType::ChainLink:
           play = std::make_shared<AdditionalPlay_ChainLink>(go, view, data.connectScrewIdList_Chain.front(),
                                                             extra.startJoint, extra.endJoint);
           break;
@@ -356,7 +356,7 @@ Ref<Node> ScrewMatchGameManager::GenAdditionalPlayItem(EAdditionalPlayType type,
       if (sprite) key->SetLocalPosition(key->LocalPosition() - Vec3(0, sprite->Size().y / 2, 0));
       return key;
     }
-    case EAdditionalPlayType::ChainlLink: {
+    case EAdditionalPlayType::ChainLink: {
       if (data.connectScrewIdList_Chain.empty() || !exists(data.connectScrewIdList_Chain.front())) return nullptr;
       ScrewItem& locked = *inGameData->screws.at(data.connectScrewIdList_Chain.front())->HoldScrewItem();
       const std::optional<JointedPiece> chain = JointedPieces::AddChainToScrew(locked, view);
@@ -458,7 +458,7 @@ void ScrewMatchGameManager::FollowTrade(int id, int partner) {
   for (auto& [screwId, screw] : inGameData->screws) {
     if (auto* key = screw->GetAdditionPlay<AdditionalPlayLockKey>(EAdditionalPlayType::LockKey))
       key->FollowTrade(id, partner);
-    if (auto* link = screw->GetAdditionPlay<AdditionalPlay_ChainLink>(EAdditionalPlayType::ChainlLink))
+    if (auto* link = screw->GetAdditionPlay<AdditionalPlay_ChainLink>(EAdditionalPlayType::ChainLink))
       link->FollowTrade(id, partner);
     if (auto* rope = screw->GetAdditionPlay<AdditionalPlay_Rope>(EAdditionalPlayType::Rope))
       rope->FollowTrade(id, partner);

@@ -512,7 +512,7 @@ void ScrewBoxItem::Update() { _mover.Tick(OwnNode(), Time::UnscaledDeltaTime());
 
 void ShadowFollow::Update() {
   if (!Parent || Parent->IsDoomed()) return;
-  OwnNode().SetPosition(Parent->Position() + Offect);
+  OwnNode().SetPosition(Parent->Position() + Offset);
   OwnNode().SetRotation(Parent->Rotation());
 }
 

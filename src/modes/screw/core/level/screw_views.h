@@ -240,10 +240,10 @@ class ScrewBoxItem : public Component {
 // Keeps a shadow on its owner: the owner's place plus an offset, and the owner's turn.
 class ShadowFollow : public Component {
  public:
-  FIELDS(ShadowFollow, Parent, Offect);
+  FIELDS(ShadowFollow, Parent, Offset);
 
   Ref<Node> Parent;
-  Vec3 Offect{0};
+  Vec3 Offset{0};
 
  private:
   void Update() override;

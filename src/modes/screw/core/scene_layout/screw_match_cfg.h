@@ -14,7 +14,7 @@ namespace velmora::ScrewScripts::ScrewMatchCfg {
 
 NAMED_ENUM(ScrewShape, Normal = 0, Star = 1, Shape1 = 1, Shape2 = 1, Shape4 = 1, Shape5 = 1);
 NAMED_ENUM(AdditionalPlayType, None = 0, Rope = 1, Freeze = 2, Switch = 3, Bomb = 4, ChainLock = 5, Locked = 6,
-           LockKey = 7, ChainlLink = 8);
+           LockKey = 7, ChainLink = 8);
 NAMED_ENUM(LevelDifficulty, Normal = 0, Hard = 1);
 NAMED_ENUM(LevelType, Normal = 0, TimeLimit = 1);
 

@@ -40,7 +40,7 @@ RowPtr<TableAdditionPlayConfig> ObstacleToIntroduce(const TableLevelConfig& row)
   if (row.Level_teach != 1 || row.AdditionalPlayId <= 0) return nullptr;
   ConfigMgr* configs = GameGlobal::ConfigMgr();
   const auto play = configs ? configs->GetConfig<TableAdditionPlayConfig>(row.AdditionalPlayId, false) : nullptr;
-  return play && play->AdditionPlayType != static_cast<int>(EAdditionalPlayType::ChainlLink) ? play : nullptr;
+  return play && play->AdditionPlayType != static_cast<int>(EAdditionalPlayType::ChainLink) ? play : nullptr;
 }
 
 // The row that the level to be played next is built from.

@@ -1,4 +1,4 @@
-#include "game/tile/tiles/m3_item_glod.h"
+#include "game/tile/tiles/m3_item_gold.h"
 
 #include <fmt/format.h>
 
@@ -26,15 +26,15 @@ SpritePtr GoldSprite(int type, int number) {
 
 }  // namespace
 
-void M3ItemGlod::OnEnable() {
-  BoardEvents().AddEvent(Game::M3GameEvent::M3_ITEM_UPDATE_GLOD, Bind(this, &M3ItemGlod::UpdateGlodView));
+void M3ItemGold::OnEnable() {
+  BoardEvents().AddEvent(Game::M3GameEvent::M3_ITEM_UPDATE_GOLD, Bind(this, &M3ItemGold::UpdateGoldView));
 }
 
-void M3ItemGlod::OnDisable() {
-  BoardEvents().RemoveEvent(Game::M3GameEvent::M3_ITEM_UPDATE_GLOD, Bind(this, &M3ItemGlod::UpdateGlodView));
+void M3ItemGold::OnDisable() {
+  BoardEvents().RemoveEvent(Game::M3GameEvent::M3_ITEM_UPDATE_GOLD, Bind(this, &M3ItemGold::UpdateGoldView));
 }
 
-void M3ItemGlod::RefreshGlodView(M3ItemView* view, int goldType, int step) {
+void M3ItemGold::RefreshGoldView(M3ItemView* view, int goldType, int step) {
   _view = view;
   const bool isGold = view->Owner()->itemInfo.CardType == CardEnum::Gold;
   SetActive(isGold);
@@ -47,29 +47,29 @@ void M3ItemGlod::RefreshGlodView(M3ItemView* view, int goldType, int step) {
     icon->SetSprite(GoldSprite(goldType, ++number));
   }
   view->ShowIcon(true);
-  RefreshGlodState(true);
+  RefreshGoldState(true);
 }
 
-void M3ItemGlod::UpdateGlodView() {
+void M3ItemGold::UpdateGoldView() {
   if (!_view) return;
   M3Item& tile = *_view->Owner();
   if (tile.itemInfo.CardType != CardEnum::Gold || !tile.IsLight()) return;
   ++_step;
-  RefreshGlodState(false);
+  RefreshGoldState(false);
   if (_step >= M3ConfigManager::Instance().GetNumValue("glod_icon_max_idx")) tile.itemInfo.CardType = CardEnum::Normal;
 }
 
-void M3ItemGlod::RefreshGlodState(bool isInit) {
+void M3ItemGold::RefreshGoldState(bool isInit) {
   if (_step >= 0 && _step < std::ssize(kStepStates)) PlayAction(isInit ? kRestingStates[_step] : kStepStates[_step]);
 }
 
-void M3ItemGlod::GoldDrop() {
+void M3ItemGold::GoldDrop() {
   const Vec3 position = OwnNode().Position();
   SendBoardEvent(Game::M3GameEvent::M3_ITEM_COLLECT_GOLD, {.Floats = {position.x, position.y}});
   PlayAction("null");
 }
 
-void M3ItemGlod::PlayAction(std::string_view state) {
+void M3ItemGold::PlayAction(std::string_view state) {
   if (const auto animator = Get<Animator>()) animator->Play(state);
 }
 

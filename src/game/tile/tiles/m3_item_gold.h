@@ -9,23 +9,23 @@ namespace velmora {
 class M3ItemView;
 
 // The gold of a gold tile. While the tile can be taken, it wears away by a step with each other tile that is.
-class M3ItemGlod : public Component {
+class M3ItemGold : public Component {
  public:
   // Shows the gold at that step if the view's tile is gold, and else hides it.
-  void RefreshGlodView(M3ItemView* view, int goldType, int step);
+  void RefreshGoldView(M3ItemView* view, int goldType, int step);
   // The gold has been won.
   void GoldDrop();
 
-  int GlodIconIdx() const { return _step; }
-  int GlodType() const { return _type; }
+  int GoldIconIdx() const { return _step; }
+  int GoldType() const { return _type; }
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
-  void UpdateGlodView();
-  void RefreshGlodState(bool isInit);
+  void UpdateGoldView();
+  void RefreshGoldState(bool isInit);
   void PlayAction(std::string_view state);
 
   Ref<M3ItemView> _view;

@@ -5,7 +5,7 @@
 namespace velmora {
 
 // Destroys its node a few seconds after it starts: for effects that play once.
-class AutoDestory : public Component {
+class AutoDestroy : public Component {
  protected:
   void Start() override { OwnNode().DestroyAfter(kLifeSeconds); }
 
