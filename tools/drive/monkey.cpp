@@ -623,12 +623,14 @@ std::optional<std::string> Monkey::ComparePictures() {
   device.SetKeepsStillSolids(false);
   device.SetKeepsStillLayers(false);
   device.SetDefersDepthWipes(false);
+  device.SetSamplesPlainCopies(false);
   Rendering::SetDrawsOnlyChanges(false);
   const Bitmap fresh = Rendering::Screenshot();
   Rendering::SetDrawsOnlyChanges(true);
   device.SetKeepsStillSolids(true);
   device.SetKeepsStillLayers(true);
   device.SetDefersDepthWipes(true);
+  device.SetSamplesPlainCopies(true);
   FrameNotes::Take();
 
   ++_compared.frames;
@@ -640,6 +642,8 @@ std::optional<std::string> Monkey::ComparePictures() {
     ++_compared.inPart;
   if (std::ranges::any_of(notes, [](const std::string& note) { return note.starts_with("ground"); }))
     ++_compared.overGround;
+  if (noted("sampled from plain copies")) ++_compared.fromPlainCopies;
+  if (kept.pixels == fresh.pixels) ++_compared.alikeToTheBit;
   int apart = 0, most = 0;
   int left = kept.width, top = kept.height, right = -1, bottom = -1;
   for (int y = 0; y < kept.height; ++y) {
@@ -697,11 +701,12 @@ std::string Monkey::Summary() const {
   }
   if (_compareEvery > 0) {
     summary += fmt::format(
-        "  frames drawn again with nothing kept: {}, alike but for at most {} pixels; {} of them showed a kept layer, "
-        "{} lit things from the kept picture, {} were left as the frame before, {} drawn only where they changed, {} "
-        "over the kept picture of what stood still beneath\n",
-        _compared.frames, _mostStray, _compared.withLayer, _compared.withKeptSolids, _compared.leftAsItWas,
-        _compared.inPart, _compared.overGround);
+        "  frames drawn again with nothing kept: {}, alike but for at most {} pixels, {} alike to the bit; {} of them "
+        "showed a kept layer, {} lit things from the kept picture, {} were left as the frame before, {} drawn only "
+        "where they changed, {} over the kept picture of what stood still beneath, {} sampled pictures in blocks from "
+        "their plain copies\n",
+        _compared.frames, _mostStray, _compared.alikeToTheBit, _compared.withLayer, _compared.withKeptSolids,
+        _compared.leftAsItWas, _compared.inPart, _compared.overGround, _compared.fromPlainCopies);
   }
   return summary + fmt::format("  atlases held after each tenth: {}; at the end: {}",
                                Column(tenths, &MemoryReading::atlases),

@@ -57,6 +57,9 @@ class Monkey {
     int leftAsItWas = 0;
     int inPart = 0;
     int overGround = 0;
+    int fromPlainCopies = 0;
+    // Of those compared, the ones alike in every pixel.
+    int alikeToTheBit = 0;
   };
   Comparisons PicturesCompared() const { return _compared; }
   // Its jumps of the clock also set the device's clock alone, as its owner can: back an hour or a day, to 1970, on a

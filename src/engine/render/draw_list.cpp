@@ -1,6 +1,7 @@
 #include "engine/render/draw_list.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -474,6 +475,16 @@ void DrawList::PopMask() {
   _state.stencilLevel = mask.outerLevel;
   _masks.pop_back();
   _state.stencil = _masks.empty() ? StencilUse::None : StencilUse::Test;
+}
+
+int64_t DrawList::PixelsWithin(const Batch& batch, const PixelBox& box) const {
+  const PixelBox within = Intersect(box, {0, 0, _width, _height});
+  if (within.Empty()) return 0;
+  const Cells cells(within, _width, _height);
+  int64_t touched = 0;
+  for (int row = cells.firstRow; row <= cells.lastRow; ++row)
+    touched += std::popcount(batch.covered[row] & cells.columns);
+  return touched * _width * _height / (Batch::kColumns * Batch::kRows);
 }
 
 bool DrawList::IsVisible(const Rect& rect) const { return !Intersect(BoxAround(rect), _state.clip).Empty(); }

@@ -98,6 +98,9 @@ class DrawList {
   void EndMask(bool inverted = false);
   void PopMask();
 
+  // About how many pixels of the box a batch's shapes may paint: those of the cells of the target that they touch.
+  int64_t PixelsWithin(const Batch& batch, const PixelBox& box) const;
+
   // Whether any of a rectangle of the current transform could show.
   bool IsVisible(const Rect& rect) const;
   // Target pixels to one unit of the current transform.

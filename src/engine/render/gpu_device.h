@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/render/draw_list.h"
 #include "engine/render/gpu_program.h"
@@ -152,6 +153,12 @@ class GpuDevice {
   // for the pictures handed over from then on.
   static void SetUnpacksBlocks(bool unpacks);
   bool SamplesBlocks() const;
+  // Whether a picture in blocks that frames drawn in part draw again within their boxes, frame after frame, is sampled
+  // from a copy of it as plain pixels that the device unpacks from the blocks itself: the renderer reads the copy as it
+  // reads the blocks, to the bit, in about half the time, and the copy holds four times their memory while it lasts.
+  // On by default; off, none is made or sampled.
+  void SetSamplesPlainCopies(bool samples) { _samplesPlainCopies = samples; }
+  bool SamplesPlainCopies() const { return _samplesPlainCopies; }
   // The bytes that the device holds for every texture: pictures, their smaller copies and rooms drawn into.
   static size_t PictureBytes();
 
@@ -221,6 +228,17 @@ class GpuDevice {
   void DrawReady(const DrawList& list);
   // The list's batches from `first` up to `last`, its geometry handed over.
   void DrawBatches(const DrawList& list, size_t first, size_t last);
+  // The texture to sample for a batch: the plain copy of its blocks where it has one of the picture as it stands and
+  // the batch does not read the smaller copies, which the plain one lacks; else its own.
+  unsigned SampledFor(const DrawList::State& state) const;
+  // Counts a picture in blocks that a frame drawn in part draws within its box, about so many pixels of it.
+  void NoteDrawnInBox(Texture& texture, int64_t pixels);
+  // At a frame's end: the plain copies that pictures drawn within boxes for long enough have earned are made, and those
+  // of pictures no longer so drawn, or changed since, let go.
+  void KeepPlainCopies();
+  // False where the device has no way to draw it.
+  bool MakePlainCopy(Texture& texture);
+  static void DropPlainCopy(Texture& texture);
   // The same for all of them, those of a still part above one of its starts from the kept layer, where it has one.
   void DrawLayered(const DrawList& list, size_t first = 0);
   // Whether a batch can be drawn into a layer.
@@ -231,6 +249,9 @@ class GpuDevice {
   void DrawSmallUnseen();
   // The kept layer's picture over the whole target; cut away while drawing unseen.
   void ShowLayer(unsigned picture);
+  // Each pixel of a picture of the target's size at its own place on the target, unblended, within the scissor as it is
+  // set: by the program that shows kept pictures.
+  void DrawPixelsOf(unsigned picture);
   // Forgets the layers of lists that the frame did not draw.
   void EndLayers();
   void MakeLayers();
@@ -332,6 +353,11 @@ class GpuDevice {
   struct Layers;
   Layers* _layers = nullptr;
   bool _keepsLayers = true;
+  bool _samplesPlainCopies = true;
+  // The frames that the device has ended, for telling frames in a row apart.
+  int64_t _framesEnded = 0;
+  // Whether the frame being drawn sampled a plain copy.
+  bool _sampledPlainCopies = false;
   // Whether the window's framebuffer has more than one sample for a pixel, which a layer would not have.
   bool _windowSampled = false;
   // Whether it draws into and blends colours of half floats, which layers are kept in.

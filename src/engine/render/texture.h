@@ -108,6 +108,16 @@ class Texture {
   // New whenever what the device holds of it may have changed: each upload, patch, band, set of smaller copies and
   // drawing into it. Never the same for two textures.
   uint64_t _deviceVersion = 0;
+  // Whether the device samples its picture as blocks.
+  bool _sampledAsBlocks = false;
+  // A picture in blocks that frames drawn in part draw again within their boxes: the frames in a row that did, about
+  // how many pixels they drew of it there, and the last of them, counted in the device's frames.
+  int _framesInBoxes = 0;
+  int64_t _pixelsInBoxes = 0;
+  int64_t _lastFrameInBoxes = -1;
+  // Its picture as plain pixels, unpacked by the device from the blocks of that version, while it has one.
+  unsigned _plainCopy = 0;
+  uint64_t _plainCopyOf = 0;
 };
 
 // In a layout: an asset's reference, or nothing.

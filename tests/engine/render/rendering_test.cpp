@@ -1784,6 +1784,65 @@ TEST_F(Drawing, RaisesTheGroundOverWhatChangesLittleBeneathAFadingDim) {
   EXPECT_FALSE(kept[kSpotted - 1].first.pixels == kept[kSpotted].first.pixels) << "the spot shows";
 }
 
+// A sprite of a page in blocks that turns and grows frame after frame over a backdrop, beneath a half-clear square, is
+// drawn within its boxes. Large, once it has been so for half a second its page is sampled from a plain copy that the
+// device unpacks, and every frame looks as drawn whole from the blocks; small, it earns no copy.
+class TurningBlocks : public Drawing, public testing::WithParamInterface<float> {};
+
+TEST_P(TurningBlocks, SampledFromAPlainCopyOnlyOverMuchOfTheScreenAndAlikeToTheBit) {
+  constexpr int kSide = 64;
+  // Blocks of every kind, from a simple mixing of their bytes, with a smaller copy beneath them.
+  std::string blocks;
+  uint32_t mixed = 7;
+  for (int i = 0; i < kSide * kSide; ++i) {
+    mixed = mixed * 1664525u + 1013904223u;
+    blocks.push_back(static_cast<char>(mixed >> 24));
+  }
+  SheetData sheet;
+  sheet.pages.push_back(
+      {kSide, kSide, BlockPicture::Write(kSide, kSide, {blocks, blocks.substr(0, blocks.size() / 4)})});
+  sheet.regions.push_back({.name = "Turning", .width = kSide, .height = kSide, .size = Vec2(kSide)});
+  const SpriteAtlas atlas("", std::move(sheet));
+  StripedBackdrop()->OwnNode().SetLocalScale(4);
+  const auto turning = Spawn<SpriteRenderer>();
+  turning->SetSprite(atlas.GetSprite("Turning"));
+  turning->SetSortingOrder(1);
+  turning->SetColor(Color(1, 1, 1, 0.8f));
+  const auto front = Square(kBlue, {0.1f, 0}, 2);
+  front->OwnNode().SetLocalScale(0.4f);
+  front->SetColor(Color(1, 1, 1, 0.5f));
+  constexpr int kFrames = 48;
+  const float scale = GetParam();
+  const auto stage = [&](int at) {
+    turning->OwnNode().SetLocalEulerAngles({0, 0, 0.7f * static_cast<float>(at) + 3});
+    turning->OwnNode().SetLocalScale(scale * (1 + 0.0125f * static_cast<float>(at)));
+  };
+  const auto copied = NotedFrames(kFrames, true, stage);
+  GpuDevice::Instance().SetSamplesPlainCopies(false);
+  const auto blocksAlone = NotedFrames(kFrames, false, stage);
+  GpuDevice::Instance().SetSamplesPlainCopies(true);
+  int copies = 0, sampled = 0, inPart = 0;
+  for (int at = 0; at < kFrames; ++at) {
+    SCOPED_TRACE(at);
+    EXPECT_TRUE(copied[at].first.pixels == blocksAlone[at].first.pixels);
+    copies += Noted(copied[at].second, "plain copy of");
+    sampled += Noted(copied[at].second, "sampled from plain copies");
+    inPart += Noted(copied[at].second, "drawn within");
+    EXPECT_FALSE(Noted(blocksAlone[at].second, "sampled from plain copies"));
+  }
+  // Upright, its square takes some 10 % of the screen at a scale of 1 and 41 % at 2: a quarter or more earns the copy.
+  const bool large = scale > 1;
+  EXPECT_EQ(copies, large ? 1 : 0);
+  EXPECT_GE(sampled, large ? 12 : 0) << "the frames after the copy";
+  if (!large) EXPECT_EQ(sampled, 0);
+  EXPECT_GE(inPart, kFrames - 3);
+  // The frames differ from each other, so that they tell a wrong sampling.
+  EXPECT_FALSE(copied[kFrames - 1].first.pixels == copied[kFrames - 2].first.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawing, TurningBlocks, testing::Values(0.8f, 1.6f),
+                         [](const testing::TestParamInfo<float>& info) { return info.param > 1 ? "Large" : "Small"; });
+
 // An opaque sprite of a page in blocks over the whole screen, a sprite's or a canvas image's, hides what lies beneath
 // it, so that a thing moving there draws nothing, and it is kept with what stands still while a sprite of its own page
 // moves over it.

@@ -190,6 +190,17 @@ bool deviceOpen = false;
 // Whether the device has lists waiting, known without the device, which may be gone as the program ends.
 bool listsWait = false;
 
+// The pictures that have a plain copy of their blocks, and those that earned one in the frame being drawn; never freed,
+// since a texture may go after the device as the program ends.
+std::vector<Texture*>& PlainCopied() {
+  static auto* copied = new std::vector<Texture*>;
+  return *copied;
+}
+std::vector<Texture*>& CopiesEarned() {
+  static auto* earned = new std::vector<Texture*>;
+  return *earned;
+}
+
 }  // namespace
 
 GpuDevice& GpuDevice::Instance() {
@@ -238,9 +249,17 @@ void GpuDevice::Release(Texture& texture) {
   // A picture handed over in part is handed over again whole.
   if (texture._handing) texture._file = std::move(texture._handing->file);
   texture._handing.reset();
+  if (texture._plainCopy || texture._lastFrameInBoxes >= 0) {
+    DropPlainCopy(texture);
+    std::erase(PlainCopied(), &texture);
+    std::erase(CopiesEarned(), &texture);
+    texture._framesInBoxes = 0;
+    texture._lastFrameInBoxes = -1;
+  }
   if (texture._handle) glDeleteTextures(1, &texture._handle);
   texture._handle = 0;
   texture._stale = true;
+  texture._sampledAsBlocks = false;
   SetDeviceBytes(texture, 0);
 }
 
@@ -316,6 +335,9 @@ void GpuDevice::Bind(Texture& texture, bool withMipmaps) {
 
 void GpuDevice::Upload(Texture& texture, bool withMipmaps) {
   texture._deviceVersion = ++lastVersion;
+  // The bytes held are counted afresh below, and a copy of the picture before would be outdated.
+  DropPlainCopy(texture);
+  texture._sampledAsBlocks = false;
   texture._stale = texture._hasMipmaps = false;
   texture._holdsPicture = texture.HasFile() || !texture._pixels.Empty();
   texture._canMakeMipmaps = texture._holdsPicture;
@@ -373,6 +395,7 @@ void GpuDevice::UploadBlocks(Texture& texture, std::string_view bytes) {
   for (int level = 0; level < levels; ++level) {
     const int width = picture->LevelWidth(level), height = picture->LevelHeight(level);
     if (SamplesBlocks()) {
+      texture._sampledAsBlocks = true;
       const std::string_view blocks = picture->levels[level];
       glCompressedTexImage2D(GL_TEXTURE_2D, level, kRgbaBlocks, width, height, 0, static_cast<GLsizei>(blocks.size()),
                              blocks.data());
@@ -408,6 +431,8 @@ bool GpuDevice::Prepare(Texture& texture, size_t mostBytes) {
     texture._deviceVersion = ++lastVersion;
     texture._stale = texture._hasMipmaps = false;
     texture._holdsPicture = texture._canMakeMipmaps = true;
+    DropPlainCopy(texture);
+    texture._sampledAsBlocks = false;
     SetWrap(texture._deviceRepeats = texture._repeats);
     texture._width = texture._pixels.width;
     texture._height = texture._pixels.height;
@@ -440,6 +465,8 @@ bool GpuDevice::Prepare(Texture& texture, size_t mostBytes) {
   texture._holdsPicture = true;
   texture._canMakeMipmaps = false;
   texture._opaque = false;
+  DropPlainCopy(texture);
+  texture._sampledAsBlocks = true;
   SetWrap(texture._deviceRepeats = texture._repeats);
   // Room for every level first, the rows to come.
   const int levels = static_cast<int>(picture->levels.size());
@@ -875,7 +902,12 @@ void GpuDevice::DrawBatches(const DrawList& list, size_t first, size_t last) {
         glScissor(left, bottom, std::max(0, std::min(clip.right, _within->right) - left),
                   std::max(0, std::min(clip.top, _within->top) - bottom));
       }
-      glBindTexture(GL_TEXTURE_2D, state.texture->_handle);
+      if (_within && !_unseen && state.texture->_sampledAsBlocks) {
+        if (const int64_t pixels = list.PixelsWithin(batch, *_within)) NoteDrawnInBox(*state.texture, pixels);
+      }
+      const unsigned sampled = SampledFor(state);
+      _sampledPlainCopies = _sampledPlainCopies || (sampled != state.texture->_handle && !_unseen);
+      glBindTexture(GL_TEXTURE_2D, sampled);
       const bool mipmapped = state.minified && state.texture->_hasMipmaps;
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
       glDrawElements(GL_TRIANGLES, batch.indices.size(), GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
@@ -912,12 +944,108 @@ void GpuDevice::DrawSmallUnseen() {
   DrawBatches(small, 0, small.Batches().size());
 }
 
+namespace {
+
+// A picture drawn within boxes for half a second running, over a quarter of the screen a frame on average, earns a
+// plain copy, which goes once it has not been so drawn for two seconds: a sprite that moves for a moment, or over a
+// small part of the screen, costs no copy. The copies together hold at most 9 MB, a large page of an atlas: the modes'
+// peak memory leaves some 10 MB below its limit.
+constexpr int kFramesToEarnACopy = 30;
+constexpr int kFramesACopyOutlasts = 120;
+constexpr int64_t kScreenPerCopiedFrame = 4;
+constexpr size_t kMostCopiedBytes = size_t{9} << 20;
+
+size_t copiedBytes = 0;
+
+}  // namespace
+
+unsigned GpuDevice::SampledFor(const DrawList::State& state) const {
+  const Texture& texture = *state.texture;
+  const bool copied = _samplesPlainCopies && texture._plainCopy && texture._plainCopyOf == texture._deviceVersion;
+  return copied && !state.minified && !texture._deviceRepeats ? texture._plainCopy : texture._handle;
+}
+
+void GpuDevice::NoteDrawnInBox(Texture& texture, int64_t pixels) {
+  if (texture._lastFrameInBoxes != _framesEnded) {
+    const bool inARow = texture._lastFrameInBoxes == _framesEnded - 1;
+    texture._framesInBoxes = inARow ? texture._framesInBoxes + 1 : 1;
+    if (!inARow) texture._pixelsInBoxes = 0;
+    texture._lastFrameInBoxes = _framesEnded;
+  }
+  texture._pixelsInBoxes += pixels;
+  // A copy is made by drawing each of its pixels once: it is earned by frames that drew at least as many of the
+  // picture.
+  const Vec2 screen = TargetSize();
+  const auto screenPixels = static_cast<int64_t>(screen.x * screen.y);
+  const bool earned = texture._framesInBoxes >= kFramesToEarnACopy &&
+                      texture._pixelsInBoxes >= int64_t{texture._width} * texture._height &&
+                      texture._pixelsInBoxes * kScreenPerCopiedFrame >= screenPixels * texture._framesInBoxes;
+  const bool copied = texture._plainCopy && texture._plainCopyOf == texture._deviceVersion;
+  if (_samplesPlainCopies && !copied && earned && Holds(texture) &&
+      std::ranges::find(CopiesEarned(), &texture) == CopiesEarned().end()) {
+    CopiesEarned().push_back(&texture);
+  }
+}
+
+void GpuDevice::KeepPlainCopies() {
+  std::vector<Texture*>& copied = PlainCopied();
+  std::erase_if(copied, [&](Texture* texture) {
+    const bool stays = texture->_plainCopyOf == texture->_deviceVersion &&
+                       texture->_lastFrameInBoxes >= _framesEnded - kFramesACopyOutlasts;
+    if (!stays) DropPlainCopy(*texture);
+    return !stays;
+  });
+  for (Texture* texture : std::exchange(CopiesEarned(), {})) {
+    const bool room = copiedBytes + PixelBytes(texture->_width, texture->_height) <= kMostCopiedBytes;
+    if (!_samplesPlainCopies || !room || !texture->_sampledAsBlocks || !Holds(*texture) || !MakePlainCopy(*texture))
+      continue;
+    if (std::ranges::find(copied, texture) == copied.end()) copied.push_back(texture);
+  }
+}
+
+bool GpuDevice::MakePlainCopy(Texture& texture) {
+  // Its program is made with the first kept picture's showing.
+  ShowsKeptPictures();
+  if (!_keptProgram) return false;
+  const FrameNotes::Span note("plain copy of {} {}x{} made on the renderer", texture._name, texture._width,
+                              texture._height);
+  DropPlainCopy(texture);
+  glGenTextures(1, &texture._plainCopy);
+  glBindTexture(GL_TEXTURE_2D, texture._plainCopy);
+  glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, texture._width, texture._height);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  SetWrap(false);
+  SetDeviceBytes(texture, texture._deviceBytes + PixelBytes(texture._width, texture._height));
+  copiedBytes += PixelBytes(texture._width, texture._height);
+  texture._plainCopyOf = texture._deviceVersion;
+  // Each pixel of the full-size level as the renderer reads it from its block, drawn unblended at its own place.
+  if (!_workFramebuffer) glGenFramebuffers(1, &_workFramebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, _workFramebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture._plainCopy, 0);
+  glViewport(0, 0, texture._width, texture._height);
+  glDisable(GL_SCISSOR_TEST);
+  DrawPixelsOf(texture._handle);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  BindTarget();
+  return true;
+}
+
+void GpuDevice::DropPlainCopy(Texture& texture) {
+  if (!texture._plainCopy) return;
+  glDeleteTextures(1, &texture._plainCopy);
+  texture._plainCopy = 0;
+  SetDeviceBytes(texture, texture._deviceBytes - PixelBytes(texture._width, texture._height));
+  copiedBytes -= PixelBytes(texture._width, texture._height);
+}
+
 void GpuDevice::EndFrame() {
   // The software renderer takes a frame and returns at once, drawing it on its own threads. Nothing else waits for it
   // when no window swaps, so a quick loop would queue frame after frame, each holding its sorted geometry: some 45 MB
   // in the lobby. One frame may still be drawn while the next is made.
   DrawWaiting();
   CopyStillDepth();
+  if (std::exchange(_sampledPlainCopies, false)) FrameNotes::Note("sampled from plain copies");
+  KeepPlainCopies();
   _wiped.reset();
   // A wipe still owed is made, if ever, when the next frame first needs it or wipes its colours.
   _depthAsWiped = false;
@@ -936,6 +1064,7 @@ void GpuDevice::EndFrame() {
   _lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   glFlush();
   _drewSinceFrameEnd = false;
+  ++_framesEnded;
 }
 
 }  // namespace velmora

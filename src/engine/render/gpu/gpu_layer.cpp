@@ -333,8 +333,6 @@ void GpuDevice::ShowKept(const RenderTexture& picture) {
   DrawWaiting();
   _wiped.reset();
   _drewSinceFrameEnd = true;
-  glUseProgram(_keptProgram);
-  glBindVertexArray(_keptArray);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, picture._handle);
   // A picture drawn into has no smaller copies, and one that would take them from the default filter reads as black.
@@ -345,6 +343,14 @@ void GpuDevice::ShowKept(const RenderTexture& picture) {
   } else {
     glDisable(GL_SCISSOR_TEST);
   }
+  DrawPixelsOf(picture._handle);
+}
+
+void GpuDevice::DrawPixelsOf(unsigned picture) {
+  glUseProgram(_keptProgram);
+  glBindVertexArray(_keptArray);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, picture);
   glDisable(GL_STENCIL_TEST);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
