@@ -695,6 +695,17 @@ class ScreenSizedWindow {
   SDL_Window* _window = nullptr;
 };
 
+// Runs `body` once drawing into a texture and once into a window of the screen's size, traced by which: `draw` draws a
+// frame there and gives its picture.
+void InTextureAndWindow(const std::function<void(bool inWindow, const std::function<Bitmap()>& draw)>& body) {
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  for (const bool inWindow : {false, true}) {
+    SCOPED_TRACE(inWindow ? "in the window" : "in a texture");
+    body(inWindow, [&] { return inWindow ? (Rendering::DrawToWindow(), window.Shown()) : Rendering::Screenshot(); });
+  }
+}
+
 // The game's window keeps the still things as a texture does: its frames equal those drawn afresh into it, while the
 // things come from the kept picture once they stand.
 TEST_F(SolidDrawing, StillThingsKeptInTheWindowAsIfDrawnAfresh) {
@@ -806,11 +817,8 @@ TEST_F(SolidDrawing, TheLawnShowsInEveryBoxOfAMendedPicture) {
     row.back()->OwnNode().SetLocalScale(0.3f);
     row.back()->SetCastsShadow(true);
   }
-  const ScreenSizedWindow window;
-  ASSERT_TRUE(window.Open()) << SDL_GetError();
   // At rest to frame 4; the first rises from 5 and moves away from 6, when the last leaves.
-  for (const bool inWindow : {false, true}) {
-    SCOPED_TRACE(inWindow ? "in the window" : "in a texture");
+  InTextureAndWindow([&](bool, const std::function<Bitmap()>& draw) {
     const auto [kept, fresh] = DrawKeptAndAfresh(
         10, [&] { row[2]->SetEnabled(true); },
         [&](int frame) {
@@ -819,10 +827,10 @@ TEST_F(SolidDrawing, TheLawnShowsInEveryBoxOfAMendedPicture) {
           row[0]->OwnNode().SetPosition({-0.35f + 0.25f * away, -0.45f + 0.08f * rise, 0});
           if (frame == 6) row[2]->SetEnabled(false);
         },
-        [&] { return inWindow ? (Rendering::DrawToWindow(), window.Shown()) : Rendering::Screenshot(); });
+        draw);
     EXPECT_GE(kept[6].Covered("kept picture mended in %dx%d").second, 2) << "mended in boxes apart";
     EXPECT_FALSE(fresh[6].picture.pixels == fresh[5].picture.pixels) << "the last one leaves";
-  }
+  });
 }
 
 // Over a lawn, a large thing slides in behind the still things, one of which is nudged before the first picture, and
@@ -836,11 +844,8 @@ TEST_F(SolidDrawing, APictureKeptAnewOverALawnLooksAsIfDrawnAfresh) {
   large->OwnNode().SetLocalScale(1.4f);
   const auto passing = Place(_red, {0, 0, 0});
   passing->OwnNode().SetLocalScale(0.2f);
-  const ScreenSizedWindow window;
-  ASSERT_TRUE(window.Open()) << SDL_GetError();
   constexpr int kStops = 4, kShifts = 10, kPasses = 12, kFrames = 18;
-  for (const bool inWindow : {false, true}) {
-    SCOPED_TRACE(inWindow ? "in the window" : "in a texture");
+  InTextureAndWindow([&](bool inWindow, const std::function<Bitmap()>& draw) {
     const auto [kept, fresh] = DrawKeptAndAfresh(
         kFrames,
         [&] {
@@ -858,7 +863,7 @@ TEST_F(SolidDrawing, APictureKeptAnewOverALawnLooksAsIfDrawnAfresh) {
           passing->SetEnabled(frame >= kPasses);
           passing->OwnNode().SetPosition({-0.9f + 0.2f * static_cast<float>(frame - kPasses), 0, -0.17f});
         },
-        [&] { return inWindow ? (Rendering::DrawToWindow(), window.Shown()) : Rendering::Screenshot(); });
+        draw);
     std::vector<int> keptAnew;
     for (int frame = 0; frame < kFrames; ++frame) {
       if (kept[frame].Noted("lit things kept anew")) keptAnew.push_back(frame);
@@ -876,7 +881,7 @@ TEST_F(SolidDrawing, APictureKeptAnewOverALawnLooksAsIfDrawnAfresh) {
     for (const int change : {kStops, kShifts, kPasses + 1}) {
       EXPECT_FALSE(fresh[change].picture.pixels == fresh[change - 1].picture.pixels) << "frame " << change;
     }
-  }
+  });
 }
 
 // Over the camera's own colour, a kept thing moves at once to the far side of the one beside it, so that its shadow,
@@ -912,18 +917,15 @@ TEST_F(SolidDrawing, AMendedPictureIsNotCopiedInWhereItWasMended) {
   }
   const auto bobbing = Place(_white, {0.7f, 0, 0});
   bobbing->OwnNode().SetLocalScale(0.2f);
-  const ScreenSizedWindow window;
-  ASSERT_TRUE(window.Open()) << SDL_GetError();
   constexpr int kSlides = 6;
-  for (const bool inWindow : {false, true}) {
-    SCOPED_TRACE(inWindow ? "in the window" : "in a texture");
+  InTextureAndWindow([&](bool, const std::function<Bitmap()>& draw) {
     const auto [kept, fresh] = DrawKeptAndAfresh(
         9, [] {},
         [&](int frame) {
           bobbing->OwnNode().SetPosition({0.7f, frame % 2 ? 0.02f : 0.f, 0});
           row[1]->OwnNode().SetPosition({-0.3f + 0.01f * static_cast<float>(std::max(frame - kSlides + 1, 0)), 0, 0});
         },
-        [&] { return inWindow ? (Rendering::DrawToWindow(), window.Shown()) : Rendering::Screenshot(); });
+        draw);
     const NotedFrame& mended = kept[kSlides];
     const NotedFrame& after = kept[kSlides + 1];
     ASSERT_TRUE(mended.Noted("lit things shown from the kept picture mended"));
@@ -936,7 +938,7 @@ TEST_F(SolidDrawing, AMendedPictureIsNotCopiedInWhereItWasMended) {
     EXPECT_LE(mended.Covered("kept colours copied in %dx%d").first + mendedIn,
               kept[kSlides - 1].Covered("kept colours copied in %dx%d").first);
     EXPECT_FALSE(fresh[kSlides].picture.pixels == fresh[kSlides - 1].picture.pixels) << "it slides";
-  }
+  });
 }
 
 // A row of kept things at rest on the floor, each casting a shadow, and one more, whose shadow comes last, that comes
@@ -955,13 +957,10 @@ TEST_F(SolidDrawing, AThingComeToRestJoinsThePictureMendedAroundIt) {
   const auto arriving = Place(_white, {0.75f, 0.12f, -0.6f});
   arriving->OwnNode().SetLocalScale(0.2f);
   arriving->SetCastsShadow(true);
-  const ScreenSizedWindow window;
-  ASSERT_TRUE(window.Open()) << SDL_GetError();
   // It stops at frame 6, is still but not steady at 7 and joins at 8.
   constexpr int kStops = 6, kJoins = kStops + 2;
   constexpr int64_t kOneThing = 200 * 200 / 10;
-  for (const bool inWindow : {false, true}) {
-    SCOPED_TRACE(inWindow ? "in the window" : "in a texture");
+  InTextureAndWindow([&](bool, const std::function<Bitmap()>& draw) {
     std::vector<std::vector<int>> calls;
     const auto [kept, fresh] = DrawKeptAndAfresh(
         12, [&] { calls.emplace_back(); },
@@ -969,7 +968,7 @@ TEST_F(SolidDrawing, AThingComeToRestJoinsThePictureMendedAroundIt) {
           arriving->OwnNode().SetPosition({0.75f, 0.12f - 0.1f * static_cast<float>(std::min(frame, kStops)), -0.6f});
         },
         [&] {
-          Bitmap picture = inWindow ? (Rendering::DrawToWindow(), window.Shown()) : Rendering::Screenshot();
+          Bitmap picture = draw();
           calls.back().push_back(Rendering::LastFrameStats().drawCalls);
           return picture;
         });
@@ -979,7 +978,7 @@ TEST_F(SolidDrawing, AThingComeToRestJoinsThePictureMendedAroundIt) {
     EXPECT_GT(kept[kJoins].Covered("kept picture mended in %dx%d").first, 0);
     EXPECT_LT(kept[kJoins].Covered("kept picture mended in %dx%d").first, 2 * kOneThing);
     for (int frame = kJoins + 1; frame < 12; ++frame) EXPECT_EQ(calls[0][frame], 0) << "frame " << frame;
-  }
+  });
 }
 
 // A thing turned askew, among kept ones, leaves the picture in one case and comes to rest and joins it in the other:
@@ -1030,22 +1029,19 @@ TEST_F(SolidDrawing, AMendInNoBoxLeavesWhatMovesInSightShown) {
   unseen->OwnNode().SetLocalScale(0.2f);
   const auto moving = Place(_white, {0, 0, 0});
   moving->OwnNode().SetLocalScale(0.3f);
-  const ScreenSizedWindow window;
-  ASSERT_TRUE(window.Open()) << SDL_GetError();
   constexpr int kMoves = 4;
-  for (const bool inWindow : {false, true}) {
-    SCOPED_TRACE(inWindow ? "in the window" : "in a texture");
+  InTextureAndWindow([&](bool, const std::function<Bitmap()>& draw) {
     const auto [kept, fresh] = DrawKeptAndAfresh(
         8, [] {},
         [&](int frame) {
           moving->OwnNode().SetPosition({0.1f * static_cast<float>(frame) - 0.4f, 0, 0});
           unseen->OwnNode().SetPosition({frame < kMoves ? 5.f : 5.5f, 0, 0});
         },
-        [&] { return inWindow ? (Rendering::DrawToWindow(), window.Shown()) : Rendering::Screenshot(); });
+        draw);
     ASSERT_TRUE(kept[kMoves].Noted("lit things shown from the kept picture mended"));
     EXPECT_EQ(kept[kMoves].Covered("kept picture mended in %dx%d").second, 0);
     EXPECT_FALSE(fresh[kMoves].picture.pixels == fresh[kMoves - 1].picture.pixels) << "the one in sight moves";
-  }
+  });
 }
 
 // A row of kept things casting shadows, and two kept ones that cast none: one beside the row, whose box takes in some
@@ -1111,10 +1107,7 @@ TEST_F(SolidDrawing, TheKeptDepthGoesInAroundEachThingDrawnOverThePicture) {
     bobbing.push_back(Place(_white, ToVec3(at, -1)));
     bobbing.back()->OwnNode().SetLocalScale(0.15f);
   }
-  const ScreenSizedWindow window;
-  ASSERT_TRUE(window.Open()) << SDL_GetError();
-  for (const bool inWindow : {false, true}) {
-    SCOPED_TRACE(inWindow ? "in the window" : "in a texture");
+  InTextureAndWindow([&](bool, const std::function<Bitmap()>& draw) {
     const auto [kept, fresh] = DrawKeptAndAfresh(
         6, [] {},
         [&](int frame) {
@@ -1122,7 +1115,7 @@ TEST_F(SolidDrawing, TheKeptDepthGoesInAroundEachThingDrawnOverThePicture) {
             bobbing[i]->OwnNode().SetPosition(ToVec3(corners[i] * (frame % 2 ? 0.96f : 1.f), -1));
           }
         },
-        [&] { return inWindow ? (Rendering::DrawToWindow(), window.Shown()) : Rendering::Screenshot(); });
+        draw);
     for (int frame = 3; frame < 6; ++frame) {
       SCOPED_TRACE(frame);
       ASSERT_TRUE(kept[frame].Noted("lit things shown from the kept picture"));
@@ -1132,7 +1125,7 @@ TEST_F(SolidDrawing, TheKeptDepthGoesInAroundEachThingDrawnOverThePicture) {
       EXPECT_LT(copied, 115 * 115 / 10);
     }
     EXPECT_FALSE(fresh[4].picture.pixels == fresh[3].picture.pixels) << "they bob";
-  }
+  });
 }
 
 // Two things whose faces toward the camera lie at exactly one depth, one kept at rest and one sliding over it, as tiles
@@ -1282,8 +1275,6 @@ TEST_F(SolidDrawing, FramesWhoseThingsStayAreDrawnOnlyWhereTheFlatPartsChanged) 
   const auto mover = SpawnYellowSquare(0, {});
   mover->SetSortingOrder(5);
   const auto blinker = SpawnGreenFlat({-0.1f, -0.35f}, {0.45f, 0.05f});
-  const ScreenSizedWindow window;
-  ASSERT_TRUE(window.Open()) << SDL_GetError();
   constexpr int kFrames = 20, kThingMoves = 9;
   const auto stage = [&](int frame) {
     mover->OwnNode().SetPosition({-0.8f + 0.08f * static_cast<float>(frame), 0.1f, 0});
@@ -1293,9 +1284,7 @@ TEST_F(SolidDrawing, FramesWhoseThingsStayAreDrawnOnlyWhereTheFlatPartsChanged) 
   const auto noted = [](const std::vector<std::string>& notes, std::string_view start) {
     return std::ranges::any_of(notes, [&](const std::string& note) { return note.starts_with(start); });
   };
-  for (const bool inWindow : {false, true}) {
-    SCOPED_TRACE(inWindow ? "in the window" : "in a texture");
-    const auto draw = [&] { return inWindow ? (Rendering::DrawToWindow(), window.Shown()) : Rendering::Screenshot(); };
+  InTextureAndWindow([&](bool inWindow, const std::function<Bitmap()>& draw) {
     const auto inPart = DrawInPartOrWhole(true, kFrames, stage, draw);
     const auto whole = DrawInPartOrWhole(false, kFrames, stage, draw);
     int framesInPart = 0;
@@ -1319,7 +1308,7 @@ TEST_F(SolidDrawing, FramesWhoseThingsStayAreDrawnOnlyWhereTheFlatPartsChanged) 
     EXPECT_TRUE(noted(inPart[kFrames - 1].notes, "drawn within"));
     EXPECT_FALSE(inPart[4].picture.pixels == inPart[5].picture.pixels) << "the frames differ";
     EXPECT_FALSE(inPart[kThingMoves - 1].picture.pixels == inPart[kThingMoves].picture.pixels) << "the thing moved";
-  }
+  });
 }
 
 // While a thing moves over the kept picture, one of the things at rest leaves the pass, as a tapped thing does once it
@@ -1363,8 +1352,6 @@ TEST_F(SolidDrawing, FramesInWhichSomeThingsMoveAreDrawnWithinTheirBoxesOverTheK
   SpawnYellowSquare(kBarLayer, {-0.7f, 50.8f, 0});
   // A flat mesh of the bar's that tests depth, where a moving thing passes beneath it.
   SpawnFarGreenFlat(kBarLayer, 50, {-0.5f, 0.05f}, {-0.2f, 0.1f});
-  const ScreenSizedWindow window;
-  ASSERT_TRUE(window.Open()) << SDL_GetError();
   constexpr int kFrames = 20, kKeptMoves = 16;
   const auto stage = [&](int frame) {
     const auto t = static_cast<float>(frame);
@@ -1372,9 +1359,7 @@ TEST_F(SolidDrawing, FramesInWhichSomeThingsMoveAreDrawnWithinTheirBoxesOverTheK
     staged.things[4]->OwnNode().SetPosition({0.42f, 0.1f + 0.03f * t, 0.2f});
     staged.things[3]->OwnNode().SetPosition({0.14f, frame < kKeptMoves ? 0.f : 0.1f, 0.05f});
   };
-  for (const bool inWindow : {false, true}) {
-    SCOPED_TRACE(inWindow ? "in the window" : "in a texture");
-    const auto draw = [&] { return inWindow ? (Rendering::DrawToWindow(), window.Shown()) : Rendering::Screenshot(); };
+  InTextureAndWindow([&](bool, const std::function<Bitmap()>& draw) {
     const auto inPart = DrawInPartOrWhole(true, kFrames, stage, draw);
     const auto whole = DrawInPartOrWhole(false, kFrames, stage, draw);
     EXPECT_TRUE(std::ranges::any_of(whole, [&](const NotedFrame& frame) {
@@ -1407,7 +1392,7 @@ TEST_F(SolidDrawing, FramesInWhichSomeThingsMoveAreDrawnWithinTheirBoxesOverTheK
     EXPECT_FALSE(inPart[kKeptMoves].Noted("drawn whole after all"));
     EXPECT_GT(inPart[kKeptMoves].Covered("kept picture mended in %dx%d").second, 0);
     EXPECT_FALSE(inPart[kKeptMoves - 1].picture.pixels == inPart[kKeptMoves].picture.pixels);
-  }
+  });
 }
 
 // A large thing that creeps over a pile at rest, as a settling pile's things do, takes boxes old and new of some two
@@ -1458,10 +1443,7 @@ TEST_F(SolidDrawing, WhatStandsStillBeneathIsKeptInTheWindowAsInATexture) {
   layer({0, 0, 0, 0}, 0, 10);
   layer({30, 200, 90, 120}, 1, 10);
   const auto mover = layer({250, 60, 40, 255}, 2, 1);
-  const ScreenSizedWindow window;
-  ASSERT_TRUE(window.Open()) << SDL_GetError();
-  for (const bool inWindow : {false, true}) {
-    SCOPED_TRACE(inWindow ? "in the window" : "in a texture");
+  InTextureAndWindow([&](bool, const std::function<Bitmap()>& draw) {
     std::vector<Bitmap> runs[2];
     int fromGround = 0;
     for (const bool kept : {true, false}) {
@@ -1471,7 +1453,7 @@ TEST_F(SolidDrawing, WhatStandsStillBeneathIsKeptInTheWindowAsInATexture) {
       for (int frame = 0; frame < 10; ++frame) {
         mover->OwnNode().SetPosition({-0.8f + 0.15f * static_cast<float>(frame), 0.3f});
         FrameNotes::Take();
-        runs[kept].push_back(inWindow ? (Rendering::DrawToWindow(), window.Shown()) : Rendering::Screenshot());
+        runs[kept].push_back(draw());
         const std::vector<std::string> notes = FrameNotes::Take();
         fromGround += std::ranges::any_of(notes, [](const std::string& note) { return note.starts_with("ground"); });
       }
@@ -1481,7 +1463,7 @@ TEST_F(SolidDrawing, WhatStandsStillBeneathIsKeptInTheWindowAsInATexture) {
     EXPECT_GE(fromGround, 7);
     for (int frame = 0; frame < 10; ++frame) EXPECT_TRUE(runs[1][frame].pixels == runs[0][frame].pixels) << frame;
     EXPECT_FALSE(runs[1][3].pixels == runs[1][4].pixels) << "the sprite moved";
-  }
+  });
 }
 
 TEST_F(SolidDrawing, AMeshComesBackFromItsBytes) {
