@@ -30,6 +30,34 @@ INSTANTIATE_TEST_SUITE_P(Gallery, CareRoom,
                                                           std::pair{768, 1366}),
                                           testing::Values("asmr-UILevel", "asmr-UILevel-bunny-ending")));
 
+// The lesson of the care lobby's Play button points at it from beside it, and leaves the friend that it speaks of in
+// sight: its arrow came down over the puppy's picture above the button, whole at 1280 x 720.
+class CareLesson : public testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(CareLesson, LeavesTheFriendsPictureInSight) {
+  const auto [width, height] = GetParam();
+  CheckPage("asmr-UICreature-lesson", {.width = width, .height = height}, [](Driver& game) {
+    const Ref<Node> arrows = game.Find("UIGuidePortrait/TARGET_ARROW_ROOT"),
+                    friendsPicture = game.Find("Creature/LevelGroup/Level1/Icon"),
+                    creature = game.Find("Root/Content/Creature");
+    const Ref<Node> play = creature ? creature->Child("Button") : Ref<Node>();
+    ASSERT_TRUE(arrows && friendsPicture && play && NodeSearch::IsVisible(*friendsPicture));
+    ASSERT_EQ(arrows->ChildCount(), 1u);
+    const Rect picture = NodeSearch::ScreenArea(*friendsPicture), button = NodeSearch::ScreenArea(*play);
+    for (int frame = 0; frame < 40; ++frame, game.Step()) {
+      const Rect arrow = NodeSearch::ScreenArea(*arrows->ChildAt(0)->ChildAt(0));
+      ASSERT_FALSE(arrow.Overlaps(picture)) << "the arrow covers the friend's picture at frame " << frame;
+      ASSERT_TRUE(arrow.y < button.YMax() && arrow.YMax() > button.y)
+          << "the arrow, " << arrow.y << " to " << arrow.YMax() << ", is not beside the button, " << button.y << " to "
+          << button.YMax();
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, CareLesson,
+                         testing::Values(std::pair{1280, 720}, std::pair{900, 900}, std::pair{768, 1366},
+                                         std::pair{1024, 1366}));
+
 // The room of a care level reaches every edge of the screen, and the column beside it shows each of the level's
 // five steps whole.
 TEST_P(OnEveryScreen, ACareLevelFillsTheScreenWithItsRoomAndShowsEachStepWhole) {
