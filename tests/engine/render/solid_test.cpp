@@ -233,6 +233,28 @@ class SolidDrawing : public EngineTest {
     return over;
   }
 
+  struct AWindow {
+    Ref<SpriteRenderer> dim, panel;
+  };
+  // A window over `_camera`'s things, as one over a level: a dim over the whole screen and a panel of `glass`, both
+  // sliced, on a layer that a camera of its own draws after `_camera`.
+  AWindow SpawnAWindow(const Bitmap& glass) {
+    constexpr int kWindowLayer = 5;
+    SpawnCameraOver("WindowCamera", 5, kWindowLayer, 80);
+    const auto dim = Spawn<SpriteRenderer>("Dim");
+    dim->SetSprite(Sprite::FromTexture(Texture::FromBitmap("dim", Bitmap(4, 4, {20, 15, 46, 255}))));
+    dim->SetSize({4, 4});
+    const auto panel = Spawn<SpriteRenderer>("Panel");
+    panel->SetSprite(Sprite::FromTexture(Texture::FromBitmap("glass", glass)));
+    panel->SetSortingOrder(1);
+    for (const Ref<SpriteRenderer>& part : {dim, panel}) {
+      part->SetDrawMode(SpriteDrawMode::Sliced);
+      part->OwnNode().SetLayer(kWindowLayer);
+      part->OwnNode().SetPosition({0, 80, 0});
+    }
+    return {dim, panel};
+  }
+
   // A yellow sprite 20 pixels a side on `layer`, there: a flat part that never tests depth.
   static Ref<SpriteRenderer> SpawnYellowSquare(int layer, Vec3 at) {
     const auto square = Spawn<SpriteRenderer>();
@@ -1496,31 +1518,13 @@ TEST_F(SolidDrawing, AMeshComesBackFromItsBytes) {
 // window, which has no alpha of its own: with its still part kept as a layer, each frame is what drawing it afresh
 // gives but for a rounding step, while it opens, stands and closes.
 TEST_F(SolidDrawing, AStillWindowOverMovingThingsKeptAsALayerInTheWindow) {
-  constexpr int kWindowLayer = 5;
   const auto [stripes, lawn, backdrop, things] = StageOverALawn();
-  _camera->SetCullingMask(~((1u << 13) | (1u << kWindowLayer)));
-  const auto front = Spawn<Camera>("WindowCamera");
-  front->SetDepth(5);
-  front->SetClear(CameraClear::Depth);
-  front->SetOrthographicSize(1);
-  front->SetCullingMask(1u << kWindowLayer);
-  front->OwnNode().SetPosition({0, 80, -10});
   Bitmap glass(16, 16);
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 16; ++x)
       glass.At(x, y) = {static_cast<uint8_t>(16 * x), 200, 90, static_cast<uint8_t>(60 + 12 * y)};
   }
-  const auto dim = Spawn<SpriteRenderer>("Dim");
-  dim->SetSprite(Sprite::FromTexture(Texture::FromBitmap("dim", Bitmap(4, 4, {20, 15, 46, 255}))));
-  dim->SetSize({4, 4});
-  const auto panel = Spawn<SpriteRenderer>("Panel");
-  panel->SetSprite(Sprite::FromTexture(Texture::FromBitmap("glass", glass)));
-  panel->SetSortingOrder(1);
-  for (const Ref<SpriteRenderer>& part : {dim, panel}) {
-    part->SetDrawMode(SpriteDrawMode::Sliced);
-    part->OwnNode().SetLayer(kWindowLayer);
-    part->OwnNode().SetPosition({0, 80, 0});
-  }
+  const auto [dim, panel] = SpawnAWindow(glass);
   const ScreenSizedWindow window;
   ASSERT_TRUE(window.Open()) << SDL_GetError();
   GpuDevice& device = GpuDevice::Instance();
@@ -1561,28 +1565,10 @@ TEST_F(SolidDrawing, AStillWindowOverMovingThingsKeptAsALayerInTheWindow) {
 // window drawn in place there, rather than whole from its kept layer, and each looks as if drawn afresh but for a
 // rounding step; a move past a quarter of the screen has its frame drawn whole again.
 TEST_F(SolidDrawing, FramesUnderAStandingWindowAreDrawnWithinTheirBoxes) {
-  constexpr int kWindowLayer = 5;
   const auto [stripes, lawn, backdrop, things] = StageOverALawn();
-  _camera->SetCullingMask(~((1u << 13) | (1u << kWindowLayer)));
-  const auto front = Spawn<Camera>("WindowCamera");
-  front->SetDepth(5);
-  front->SetClear(CameraClear::Depth);
-  front->SetOrthographicSize(1);
-  front->SetCullingMask(1u << kWindowLayer);
-  front->OwnNode().SetPosition({0, 80, -10});
-  const auto dim = Spawn<SpriteRenderer>("Dim");
-  dim->SetSprite(Sprite::FromTexture(Texture::FromBitmap("dim", Bitmap(4, 4, {20, 15, 46, 255}))));
-  dim->SetSize({4, 4});
+  const auto [dim, panel] = SpawnAWindow(Bitmap(16, 16, {200, 200, 90, 160}));
   dim->SetAlpha(0.74f);
-  const auto panel = Spawn<SpriteRenderer>("Panel");
-  panel->SetSprite(Sprite::FromTexture(Texture::FromBitmap("glass", Bitmap(16, 16, {200, 200, 90, 160}))));
-  panel->SetSortingOrder(1);
   panel->SetSize({1.4f, 1});
-  for (const Ref<SpriteRenderer>& part : {dim, panel}) {
-    part->SetDrawMode(SpriteDrawMode::Sliced);
-    part->OwnNode().SetLayer(kWindowLayer);
-    part->OwnNode().SetPosition({0, 80, 0});
-  }
   // The thing creeps from frame 3 on, and grows across most of the screen at frame 9.
   constexpr int kFrames = 11, kGrows = 9;
   const auto stage = [&](int frame) {
