@@ -148,6 +148,19 @@ TEST_F(ScrewWindowsJourney, ThePauseResumesWithItsSwitchesKeptAndItsQuitGivesUpT
   EXPECT_EQ(Progress().CurLevel(), kLevel - 1);
 }
 
+// The drive's way home passes both steps of the leave window: the weekly screws gathered, then the life it costs.
+TEST_F(ScrewWindowsJourney, TheDrivesWayHomeLeavesALevelThatGatheredWeeklyScrews) {
+  PlayFromTheScrewHome(4);
+  ASSERT_TRUE(ScrewScripts::screwWeeklyChallenge->IsOpened());
+  const auto gathered = [] { return ScrewScripts::ScrewMatchGameManager::Instance()->InGameData()->CollectScrewNum; };
+  for (int taken = 0; taken < 30 && gathered() == 0; ++taken) ASSERT_NE(TakeAScrew(game), 0) << "a screw to take";
+  ASSERT_GT(gathered(), 0);
+  LeaveScrewLevelForHome(game);
+  AtTheScrewHome();
+  EXPECT_EQ(Energy(), 3) << "leaving keeps the life that the start spent";
+  EXPECT_EQ(Progress().CurLevel(), kLevel - 1);
+}
+
 TEST_F(ScrewWindowsJourney, ALossGivenUpIsSettledAndReplayedForOneLife) {
   PlayFromTheScrewHome(3);
   Lose();

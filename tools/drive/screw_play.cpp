@@ -339,7 +339,13 @@ void LeaveScrewLevelForHome(Driver& game) {
   PastScrewNotices(game);
   game.Tap(game.WaitFor("UIGame/Root/TopGroup/UIBtn_Setting"));
   game.Tap(game.WaitFor("UIQuitGame/Root/UIBtn_Quit"));
-  game.Tap(game.WaitFor("UISettlementInterrupt/Root/Buttons/UIBtn_Quit"));
+  // The weekly screws that the level gathered are shown first, and their leave button opens the step with the life
+  // that leaving costs: each step is left by its own button until the level is gone.
+  game.WaitUntil("the level left", [&] {
+    if (game.CanTap("UISettlementInterrupt/Root/Buttons/UIBtn_Quit"))
+      game.Tap("UISettlementInterrupt/Root/Buttons/UIBtn_Quit");
+    return PlayingScrewLevel() == 0;
+  });
 }
 
 }  // namespace velmora
