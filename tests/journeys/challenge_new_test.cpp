@@ -1,5 +1,6 @@
 #include "app/backhome/back_home_control.h"
 #include "drive/lobby.h"
+#include "drive/node_search.h"
 #include "economy/energy/energy_model.h"
 #include "framework/utils/time_utils.h"
 #include "journeys/level_journey.h"
@@ -21,13 +22,17 @@ constexpr auto kClose = "DailyChallengeNewMain/Root/e_CloseButton";
 
 class ChallengeNewJourney : public LevelJourney {
  protected:
+  ChallengeNewJourney() = default;
+  explicit ChallengeNewJourney(DriveOptions options) : LevelJourney(options), offline(options.offline) {}
+  // With no network there is no server to answer for the ads.
+  const bool offline = false;
   static constexpr int kToday = 11;
   // The day of this month.
   static int Day(int date) { return Calendar::TodayKey() / 100 * 100 + date; }
 
   // In the lobby, a player of 40 levels, with these days of this month won. The game's day is the eleventh.
   Calendar& Start(std::initializer_list<int> won = {}) {
-    DriveAds::WatchAllUnseen(game);
+    if (!offline) DriveAds::WatchAllUnseen(game);
     game.EnterLobby();
     if (Calendar::NowDate().Day() != kToday) throw DriveError("the game's day has moved");
     StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(40);
@@ -141,6 +146,27 @@ TEST_F(ChallengeNewJourney, AMissedDayIsBoughtOnceForThirtyCoinsAndAnotherIsPlay
   WaitForChallenge();
   EXPECT_EQ(calendar.CurSelectDate, Day(6));
   EXPECT_FALSE(calendar.GetPassDayCoinBuy(Day(6))) << "a video buys nothing";
+}
+
+class OfflineChallengeNewJourney : public ChallengeNewJourney {
+ protected:
+  OfflineChallengeNewJourney() : ChallengeNewJourney({.offline = true}) {}
+};
+
+// Offline no video can play: a missed day offers its coin button alone, in the middle where the play button stands.
+TEST_F(OfflineChallengeNewJourney, AMissedDayOffersItsCoinButtonAloneInTheMiddle) {
+  Start({1, 2, 3});
+  OpenCalendar();
+  TapDay(4);
+  game.WaitFor(kBuy);
+  EXPECT_FALSE(game.Sees(kVideo));
+  const Rect buy = NodeSearch::ScreenArea(*game.Find(kBuy));
+  const Rect frame = NodeSearch::ScreenArea(*game.Find("DailyChallengeNewMain/Root/Frame"));
+  EXPECT_NEAR(buy.Center().x, frame.Center().x, 2);
+  // Back on today's cell the play button stands there too.
+  TapDay(kToday);
+  game.WaitFor(kPlay);
+  EXPECT_NEAR(NodeSearch::ScreenArea(*game.Find(kPlay)).Center().x, buy.Center().x, 2);
 }
 
 TEST_F(ChallengeNewJourney, TheFifthWonDayOfAMonthOpensItsFirstBox) {

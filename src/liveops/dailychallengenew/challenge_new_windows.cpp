@@ -112,6 +112,7 @@ void DailyChallengeNewMainController::PrivateAwake() {
   OnClick("Root/e_RvButton", [this] { OnClickRvButton(); }, false);
   OnClick("Root/e_LockedButton", [] {});
   SetText("Root/e_BuyButton/e_BuyCountText", std::to_string(Calendar::kMissedDayPrice));
+  buyPairedX = Child("Root/e_BuyButton")->LocalPosition().x;
 }
 
 Ref<Node> DailyChallengeNewMainController::Point(int index) const {
@@ -202,7 +203,11 @@ void DailyChallengeNewMainController::RefrshSelectItem() {
     Reveal(play, true);
   } else {
     Reveal(buy, true);
-    Reveal(video, AdSubSystem::Instance().CanPlayRV(Calendar::kRvPlacement));
+    const bool videoShown = AdSubSystem::Instance().CanPlayRV(Calendar::kRvPlacement);
+    Reveal(video, videoShown);
+    // Beside the video button, or alone in the middle where the other buttons stand.
+    const Vec3 at = buy->LocalPosition();
+    buy->SetLocalPosition(Vec3(videoShown ? buyPairedX : 0, at.y, at.z));
   }
 }
 

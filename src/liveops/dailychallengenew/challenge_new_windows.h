@@ -62,6 +62,8 @@ class DailyChallengeNewMainController : public UIWindowController {
   std::vector<Ref<DailyChallengeNewMainItem>> items;
   std::vector<int> boxRewardList;
   Ref<Slider> _slider;
+  // Where the buy button stands beside the video button.
+  float buyPairedX = 0;
 };
 
 // One month box: its rewards, paid by its button.
