@@ -162,6 +162,61 @@ TEST_F(LivesTest, UnlimitedLivesLastNoLongerForAClockSetBackWhileClosed) {
   EXPECT_GT(Energy().EnergyUnlimitedLeftTime(), kLeft - 2000);
 }
 
+// A clock set back while unlimited lives run, then put right while the game was closed, leaves the time they had left:
+// the jump up to the latest moment seen is no time passed, what the clock goes beyond it is.
+TEST_F(LivesTest, KeepTheUnlimitedTimeLeftWhenTheClockIsPutRightWhileClosed) {
+  constexpr int64_t kLeft = 3600 * 1000;
+  const struct {
+    std::string_view mode;
+    Lives& (*lives)();
+    // The game closed and started again: a new model, which runs from the next frame.
+    void (*restart)();
+  } modes[] = {
+      {"tile", []() -> Lives& { return Energy(); },
+       [] {
+         DestroyNow(EnergyModel::Instance().GetNode());
+         EnergyModel::Instance();
+       }},
+  };
+  for (const auto& [mode, lives, restart] : modes) {
+    for (const bool backWhileClosed : {false, true}) {
+      for (const int64_t aheadMinutes : {0, 20, 90}) {
+        const std::string what =
+            fmt::format("{}, back {}, {} min ahead", mode, backWhileClosed ? "closed" : "running", aheadMinutes);
+        lives().SetEnergyUnlimitedTimeDirectly(kLeft);
+        Step(2);
+        if (backWhileClosed) restart();
+        Clock::Manual()->SetUtcNow(Clock::UtcNow() - TimeSpan::FromDays(1));
+        Step(2);
+        EXPECT_NEAR(lives().EnergyUnlimitedLeftTime(), kLeft, 2000) << what;
+        restart();
+        Clock::Manual()->SetUtcNow(Clock::UtcNow() + TimeSpan::FromDays(1) + TimeSpan::FromMinutes(aheadMinutes));
+        Step(2);
+        EXPECT_NEAR(lives().EnergyUnlimitedLeftTime(), std::max<int64_t>(kLeft - aheadMinutes * 60'000, 0), 2000)
+            << what;
+        Skip(static_cast<double>(kLeft) / 1000 + 2);
+        EXPECT_FALSE(lives().IsEnergyUnlimited()) << what;
+      }
+    }
+    // Unlimited time that ran out on a clock set back leaves nothing to later unlimited time: half an hour closed is
+    // half an hour.
+    lives().SetEnergyUnlimitedTimeDirectly(kLeft);
+    Step(2);
+    Clock::Manual()->SetUtcNow(Clock::UtcNow() - TimeSpan::FromDays(1));
+    Step(2);
+    Skip(static_cast<double>(kLeft) / 1000 + 2);
+    ASSERT_FALSE(lives().IsEnergyUnlimited()) << mode;
+    lives().SetEnergyUnlimitedTimeDirectly(kLeft);
+    Step(2);
+    restart();
+    Clock::Manual()->SetUtcNow(Clock::UtcNow() + TimeSpan::FromMinutes(30));
+    Step(2);
+    EXPECT_NEAR(lives().EnergyUnlimitedLeftTime(), kLeft - 30 * 60'000, 2000) << mode;
+    lives().SetEnergyUnlimitedTimeDirectly(0);
+    Step(2);
+  }
+}
+
 // Unlimited lives that run on while nothing else happens are no change of the profile: it is not saved or sent to the
 // server again for every second of them, in either mode.
 TEST_F(LivesTest, RunningUnlimitedTimeIsNoChangeOfTheProfile) {

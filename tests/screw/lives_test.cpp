@@ -113,6 +113,27 @@ TEST_F(ScrewLives, KeepTheUnlimitedTimeLeftWhenASetBackClockIsPutRight) {
   }
 }
 
+// The clock set back while they run and put right while the game was closed: the jump up to the latest moment seen is
+// no time passed, what the clock goes beyond it is.
+TEST_F(ScrewLives, KeepTheUnlimitedTimeLeftWhenTheClockIsPutRightWhileClosed) {
+  constexpr int64_t kLeft = 3600 * 1000;
+  for (const int64_t aheadMinutes : {0, 20, 90}) {
+    Lives().SetEnergyUnlimitedTimeDirectly(kLeft);
+    Step(2);
+    Clock::Manual()->SetUtcNow(Clock::UtcNow().AddDays(-1));
+    Step(2);
+    EXPECT_NEAR(Lives().EnergyUnlimitedLeftTime(), kLeft, 2000) << aheadMinutes;
+    DestroyNow(Lives().GetNode());
+    Clock::Manual()->SetUtcNow(Clock::UtcNow().AddDays(1).AddSeconds(aheadMinutes * kMinute));
+    Lives();
+    Step(2);
+    EXPECT_NEAR(Lives().EnergyUnlimitedLeftTime(), std::max<int64_t>(kLeft - aheadMinutes * kMinute * 1000, 0), 2000)
+        << aheadMinutes;
+    Skip(kLeft / 1000 + 2);
+    EXPECT_FALSE(Lives().IsEnergyUnlimited()) << aheadMinutes;
+  }
+}
+
 TEST_F(ScrewLives, ThePlayButtonSpendsOneUnlessUnlimitedAndAShortfallSpendsNothing) {
   Lives().SetEnergy(2);
   EXPECT_TRUE(ModeOf(GameMode::Screw).SpendLifeForLevel(3));

@@ -13,7 +13,8 @@ StorageHome& Home() { return *StorageManager::GetStorage<StorageHome>(); }
 
 Lives::Record EnergyModel::Load() const {
   const StorageHome& home = Home();
-  return {home.Energy(), home.LastAddEnergyTime(), home.UnlimitEnergyEndUTCTimeInSeconds(), home.LastEnergyCheckTime()};
+  return {home.Energy(), home.LastAddEnergyTime(), home.UnlimitEnergyEndUTCTimeInSeconds(), home.LastEnergyCheckTime(),
+          home.UnlimitedSecondsMovedBack()};
 }
 
 void EnergyModel::Save(const Record& record) {
@@ -22,6 +23,7 @@ void EnergyModel::Save(const Record& record) {
   home.SetLastAddEnergyTime(record.lastAddEnergyTime);
   home.SetUnlimitEnergyEndUTCTimeInSeconds(record.unlimitedEndSeconds);
   home.SetLastEnergyCheckTime(record.lastCheckTime);
+  home.SetUnlimitedSecondsMovedBack(record.unlimitedSecondsMovedBack);
 }
 
 bool EnergyModel::HasPaid() { return StorageManager::GetStorage<StorageCommon>()->RevenueUSDCents() > 0; }

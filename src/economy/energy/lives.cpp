@@ -61,17 +61,23 @@ void Lives::KeepWaitsOnAClockSetBack(int64_t now) {
     const int64_t back = _checkedAt - now;
     record.lastAddEnergyTime -= back;
     record.lastCheckTime = std::min(record.lastCheckTime, now);
-    if (runsAt(_checkedAt)) _unlimitedSecondsMovedBack += wholeSeconds(back);
+    if (runsAt(_checkedAt)) record.unlimitedSecondsMovedBack += wholeSeconds(back);
     // Unlimited time that had ended stays ended: its end is in whole seconds, so it goes back by the second begun.
     if (record.unlimitedEndSeconds > 0) record.unlimitedEndSeconds -= wholeSeconds(back);
-  } else if (_checkedAt > 0 && _unlimitedSecondsMovedBack > 0 && runsAt(_checkedAt) &&
-             realNow >= _checkedAtRealSeconds) {
-    // The clock ran ahead of the real time since the last check: it was put right, and the time left stays.
-    const auto realPassed = static_cast<int64_t>((realNow - _checkedAtRealSeconds) * kMillisecondsPerSecond);
-    const int64_t aheadSeconds = (now - _checkedAt - realPassed) / kMillisecondsPerSecond;
-    const int64_t given = std::clamp<int64_t>(aheadSeconds, 0, _unlimitedSecondsMovedBack);
+  } else if (record.unlimitedSecondsMovedBack > 0) {
+    // The clock ran ahead since the last check: it was put right, and the time left stays.
+    int64_t aheadSeconds = 0;
+    if (_checkedAt > 0 && runsAt(_checkedAt) && realNow >= _checkedAtRealSeconds) {
+      const auto realPassed = static_cast<int64_t>((realNow - _checkedAtRealSeconds) * kMillisecondsPerSecond);
+      aheadSeconds = (now - _checkedAt - realPassed) / kMillisecondsPerSecond;
+    } else if (_checkedAt == 0 && record.lastCheckTime > 0 && runsAt(record.lastCheckTime)) {
+      // The first check since the game started cannot tell the time it was closed from the clock put right: up to
+      // the moment that the clock had reached before it went back, the jump counts as no time passed.
+      aheadSeconds = (now - record.lastCheckTime) / kMillisecondsPerSecond;
+    }
+    const int64_t given = std::clamp<int64_t>(aheadSeconds, 0, record.unlimitedSecondsMovedBack);
     record.unlimitedEndSeconds += given;
-    _unlimitedSecondsMovedBack -= given;
+    record.unlimitedSecondsMovedBack -= given;
   }
   // Set back while the game was closed: a wait that began "later", or a check made "later", shows the clock went back
   // at least that far, so the unlimited time left goes back as far, and the next life is one step away at most.
@@ -79,7 +85,7 @@ void Lives::KeepWaitsOnAClockSetBack(int64_t now) {
   if (back > 0) {
     if (runsAt(now)) {
       record.unlimitedEndSeconds -= wholeSeconds(back);
-      _unlimitedSecondsMovedBack += wholeSeconds(back);
+      record.unlimitedSecondsMovedBack += wholeSeconds(back);
     }
     record.lastAddEnergyTime = std::min(record.lastAddEnergyTime, now);
   }
@@ -87,6 +93,8 @@ void Lives::KeepWaitsOnAClockSetBack(int64_t now) {
   // Only unlimited time needs the last moment seen, once a check; one in the future has been taken into account.
   const bool unlimited = record.unlimitedEndSeconds * kMillisecondsPerSecond > now;
   record.lastCheckTime = unlimited ? now : std::min(record.lastCheckTime, now);
+  // What was moved back belongs to the unlimited time that ran then: once it has ended, a later jump forward is time.
+  if (!unlimited) record.unlimitedSecondsMovedBack = 0;
   if (record != found) Save(record);
 }
 

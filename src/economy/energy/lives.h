@@ -55,6 +55,9 @@ class Lives {
     // The clock at the last check while unlimited time ran (0 in a record kept before it was): a later moment than now
     // shows that the clock went back at least that far while the game was closed.
     int64_t lastCheckTime = 0;
+    // The whole seconds of unlimited time moved back with the clock: a clock that then runs ahead gives them back, and
+    // never more.
+    int64_t unlimitedSecondsMovedBack = 0;
 
     bool operator==(const Record&) const = default;
   };
@@ -76,7 +79,8 @@ class Lives {
  private:
   // A clock that goes back, while the game runs or while it is closed, gives or takes nothing: the wait for the next
   // life and the unlimited time left stay as they were, and a wait begun at a later moment than now begins now. Put
-  // right again while the game runs, the clock leaves the unlimited time that was left, up to what its going back took.
+  // right again, the clock leaves the unlimited time that was left, up to what its going back took: while the game
+  // runs, by the real time passed; after a start, a jump forward up to the latest moment seen counts as no time passed.
   void KeepWaitsOnAClockSetBack(int64_t now);
   // A new end of unlimited time is saved with the moment it was set at: the moment of a later check is kept only with
   // the next save, which may not come before the game is killed.
@@ -94,9 +98,6 @@ class Lives {
   int64_t _checkedAt = 0;
   double _checkedAtRealSeconds = -1;
   int64_t _checkAgainAt = 0;
-  // The whole seconds of unlimited time moved back with the clock in this run: a clock that then runs ahead of the real
-  // time gives them back, and never more.
-  int64_t _unlimitedSecondsMovedBack = 0;
 };
 
 }  // namespace velmora

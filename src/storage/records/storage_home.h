@@ -22,6 +22,8 @@ class StorageHome : public StorageRecord<StorageHome> {
   STORED(int64_t, UnlimitEnergyEndUTCTimeInSeconds, "unlimitEnergyEndUTCTimeInSeconds", kSaveNow);
   // The device's clock at the lives' last check while unlimited time ran.
   STORED(int64_t, LastEnergyCheckTime, "lastEnergyCheckTime", kNotCounted);
+  // The whole seconds of unlimited time moved back with a clock set back, which a clock put right gives back.
+  STORED(int64_t, UnlimitedSecondsMovedBack, "unlimitedSecondsMovedBack", kNotCounted);
   STORED_MAP(int, int, CollectKeyData, "collectKeyData", kSaveNow);
   STORED(int, Key, "key", kSaveNow);
   STORED_MAP(int, int, Bag, "bag", kSaveNow);

@@ -53,6 +53,8 @@ class StorageSMHome : public StorageRecord<StorageSMHome> {
   STORED(int64_t, UnlimitEnergyEndUTCTimeInSeconds, "unlimitEnergyEndUTCTimeInSeconds", kSaveNow);
   // The device's clock at the lives' last check while unlimited time ran.
   STORED(int64_t, LastEnergyCheckTime, "lastEnergyCheckTime", kNotCounted);
+  // The whole seconds of unlimited time moved back with a clock set back, which a clock put right gives back.
+  STORED(int64_t, UnlimitedSecondsMovedBack, "unlimitedSecondsMovedBack", kNotCounted);
   STORED(int, Key, "key", kSaveNow);
   STORED(bool, RateUsFinish, "rateUsFinish");
   STORED_RECORD(StorageSMRateUsData, RateUsData, "rateUsData");

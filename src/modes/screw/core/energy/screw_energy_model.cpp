@@ -16,7 +16,8 @@ StorageSMHome& Home() { return *StorageManager::GetStorage<StorageSMHome>(); }
 
 Lives::Record EnergyModel::Load() const {
   const StorageSMHome& home = Home();
-  return {home.Energy(), home.LastAddEnergyTime(), home.UnlimitEnergyEndUTCTimeInSeconds(), home.LastEnergyCheckTime()};
+  return {home.Energy(), home.LastAddEnergyTime(), home.UnlimitEnergyEndUTCTimeInSeconds(), home.LastEnergyCheckTime(),
+          home.UnlimitedSecondsMovedBack()};
 }
 
 void EnergyModel::Save(const Record& record) {
@@ -25,6 +26,7 @@ void EnergyModel::Save(const Record& record) {
   home.SetLastAddEnergyTime(record.lastAddEnergyTime);
   home.SetUnlimitEnergyEndUTCTimeInSeconds(record.unlimitedEndSeconds);
   home.SetLastEnergyCheckTime(record.lastCheckTime);
+  home.SetUnlimitedSecondsMovedBack(record.unlimitedSecondsMovedBack);
 }
 
 int EnergyModel::Setting(std::string_view key) const { return GlobalConfigManager::Instance().GetNumValue(key); }
