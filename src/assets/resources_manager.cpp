@@ -260,6 +260,13 @@ void ResourcesManager::LoadAsync(std::type_index type, std::string_view path, As
       bundleName, [=](AssetBundleAsyncLoader* loader) { loader ? read(loader->AssetBundle()) : onFinished(nullptr); });
 }
 
+int ResourcesManager::FramesToRead(uint64_t unpackedBytes) {
+  // Unpacking and readying a care level's 10 MB atlas took 57 ms of one thread at a load of 50.
+  constexpr uint64_t kBytesAFrame = 3 << 20;
+  constexpr uint64_t kMostFrames = 8;
+  return static_cast<int>(1 + std::min(unpackedBytes / kBytesAFrame, kMostFrames));
+}
+
 Routine ResourcesManager::LoadFromAssetBundle(std::shared_ptr<Bundle> bundle, std::type_index type, std::string key,
                                               AssetHandler onFinished, bool addToCache) {
   if (!bundle) {
@@ -274,6 +281,7 @@ Routine ResourcesManager::LoadFromAssetBundle(std::shared_ptr<Bundle> bundle, st
     std::shared_ptr<void> decoded;
   };
   const bool decodesPicture = type == typeid(Sprite) && _preloadingPictures.contains(key);
+  const int frames = FramesToRead(bundle->UnpackedBytes(kind, FilePathTools::GetFileName(key)));
   auto reading =
       std::async(std::launch::async, [bundle, &kind, decodesPicture, name = FilePathTools::GetFileName(key)] {
         Fetched fetched{bundle->Read(kind, name)};
@@ -285,7 +293,7 @@ Routine ResourcesManager::LoadFromAssetBundle(std::shared_ptr<Bundle> bundle, st
         if (fetched.decoded && decodesPicture) std::static_pointer_cast<Sprite>(fetched.decoded)->texture->DecodeFile();
         return fetched;
       });
-  co_await NextFrame();
+  co_await Frames(frames);
   // Closed meanwhile, perhaps for a newer file.
   if (!bundle->IsOpen()) co_return LoadAsync(type, key, onFinished, addToCache);
 

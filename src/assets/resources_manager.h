@@ -67,6 +67,10 @@ class ResourcesManager : public Manager<ResourcesManager> {
   void UnLoadCachePart(int part);
   // Empties the object cache and closes every bundle.
   void Clear();
+  // The frames that an asset read on another thread is given before the frame that takes it waits for it: one, and
+  // one more for each few megabytes that its reading unpacks, so that a large atlas is not waited for while the game
+  // stands still. Counted from its size alone, so that every run takes it in the same frame.
+  static int FramesToRead(uint64_t unpackedBytes);
 
   void SetAlwaysCache(bool always) { _alwaysCache = always; }
   void SetObjectCacheDuration(int seconds) { _objectCacheDuration = seconds; }

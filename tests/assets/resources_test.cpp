@@ -68,6 +68,29 @@ TEST_F(ResourcesTest, FindsAssetsByPathOrGivesNull) {
   EXPECT_FALSE(Resources().LoadResource<TextAsset>("Home/UI/y", false, true, "elsewhere"));
 }
 
+// A large asset read on another thread is taken in a later frame than a small one, so that its frame does not stand
+// waiting for it, and always in the same frame.
+TEST_F(ResourcesTest, ALargeAssetIsTakenAFrameLaterForEachFewMegabytesItUnpacks) {
+  Install({{"f/big/small.txt", "s"}, {"f/big/large.txt", std::string(7 << 20, 'l')}});
+  const auto framesToAnswer = [](std::string_view path) {
+    // Its bundle is open already, so that only the reading is counted.
+    EXPECT_NE(TextAt(path), "(none)");
+    Resources().RemoveCacheByPath(path);
+    int frames = 0;
+    bool answered = false;
+    Resources().LoadResourceAsync<TextAsset>(path,
+                                             [&](std::shared_ptr<TextAsset> asset) { answered = asset != nullptr; });
+    while (!answered && frames < 20) {
+      Step();
+      ++frames;
+    }
+    return frames;
+  };
+  EXPECT_EQ(framesToAnswer("big/small"), 1);
+  EXPECT_EQ(framesToAnswer("big/large"), 3);
+  EXPECT_EQ(framesToAnswer("big/large"), 3) << "taken in another frame the second time";
+}
+
 TEST_F(ResourcesTest, CachesExpire) {
   const std::weak_ptr<TextAsset> first = Resources().LoadResource<TextAsset>("Home/UI/x");
   for (int i = 0; i < 3; ++i) Resources().LoadResource<TextAsset>("b0/t", false, false);

@@ -219,6 +219,17 @@ std::optional<AssetData> Bundle::Read(const AssetKind& kind, std::string_view na
   return AssetData{std::move(asset), ReadEntry(_archive, entry->second, _name), std::move(origin)};
 }
 
+uint64_t Bundle::UnpackedBytes(const AssetKind& kind, std::string_view name) {
+  const std::scoped_lock lock(_archiveMutex);
+  const auto entry = _entries.find(Assets::Key(name) + '.' + kind.extension);
+  zip_stat_t stat;
+  if (!_archive || entry == _entries.end() || zip_stat_index(_archive, entry->second, ZIP_FL_ENC_RAW, &stat) != 0 ||
+      !(stat.valid & ZIP_STAT_SIZE)) {
+    return 0;
+  }
+  return stat.size;
+}
+
 std::shared_ptr<void> Bundle::Decode(const AssetKind& kind, AssetData data) {
   const std::pair key(kind.type, Assets::Key(data.name));
   auto asset = _loaded[key].lock();

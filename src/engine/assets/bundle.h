@@ -78,6 +78,8 @@ class Bundle {
   std::shared_ptr<void> Decode(const AssetKind& kind, AssetData data);
   // What Decode does with an asset that was decoded elsewhere: the one already held under the name, if any, else this.
   std::shared_ptr<void> Keep(const AssetKind& kind, std::string_view name, std::shared_ptr<void> decoded);
+  // How many bytes reading the asset unpacks, from the archive's directory, without reading it: 0 where there is none.
+  uint64_t UnpackedBytes(const AssetKind& kind, std::string_view name);
 
   void Close();
   bool IsOpen() const { return _archive != nullptr; }
