@@ -64,6 +64,11 @@ class GpuDevice {
   // Whether a picture of the target's size, drawn as its frames are, can be shown over it pixel for pixel: not on a
   // target of several samples to a pixel, which the picture would not have.
   bool ShowsKeptPictures();
+  // The same of the window, whatever the target is.
+  bool WindowShowsKeptPictures();
+  // Shows a picture of the window's size in the window, every pixel of it, as ShowKept does, whatever the target is;
+  // the target stays as it was.
+  void CopyIntoWindow(const RenderTexture& picture);
   // Shows such a picture over the target as it stands, with no blending, within the box that DrawOnlyWithin set if one
   // is set. Depth and stencil are left as they were.
   void ShowKept(const RenderTexture& picture);

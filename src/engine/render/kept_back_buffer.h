@@ -62,6 +62,8 @@ class KeptBackBuffer {
     _verdict = Verdict::Unknown;
   }
   bool Keeps() const { return _verdict == Verdict::Keeps; }
+  // Whether the surface was found to lose its picture, so that it must be given a whole frame at each swap.
+  bool Loses() const { return _verdict == Verdict::Loses; }
 
  private:
   enum class Verdict { Unknown, Keeps, Loses };

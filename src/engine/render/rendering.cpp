@@ -228,6 +228,12 @@ bool drawsOnlyChanges = true;
 bool windowFrameDrawn = false;
 
 KeptBackBuffer windowBackBuffer;
+// Where the window's surface loses its picture at a swap, the window's frames are drawn into this picture of the
+// screen as into a texture, in part where they may be, and each frame drawn is copied whole into the surface. Made
+// only while it is needed.
+std::unique_ptr<RenderTexture> windowPicture;
+// The window is to be given the kept picture at the next frame, drawn or not, as what it showed may be gone.
+bool windowCopyOwed = false;
 
 Part& NextPart(std::vector<Part>& parts, size_t& count) {
   if (parts.size() <= count) parts.resize(count + 1);
@@ -684,9 +690,10 @@ size_t MendableBeneath(const std::vector<Part>& parts, size_t count, const Shown
   return cut;
 }
 
-// `screen` is null for the window. False when the frame is the one that the screen shows already, and nothing was
-// drawn.
-bool DrawFrame(RenderTexture* screen) {
+// `screen` is null for the window, or is the window's kept picture where `keptForWindow` is set: each frame drawn
+// there is then copied into the window. False when the frame is the one that the screen shows already, and nothing
+// was drawn.
+bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   GpuDevice& device = GpuDevice::Instance();
   letterPages->BetweenFrames();
   ++framesDrawn;
@@ -719,7 +726,7 @@ bool DrawFrame(RenderTexture* screen) {
 
   // A frame the same as the one the screen holds is not drawn again, and one that differs only in a few flat parts is
   // drawn only within the boxes around them, old and new; the ways of drawing made ahead wait for a frame drawn whole.
-  Shown& shown = screen ? textureShown : windowShown;
+  Shown& shown = screen && !keptForWindow ? textureShown : windowShown;
   std::vector<Part>& parts = framePartsNow;
   size_t count = 0;
   const bool told =
@@ -932,6 +939,10 @@ bool DrawFrame(RenderTexture* screen) {
   }
   // Into the screen, whose kind of target is the one that the pairing will be shown in.
   if (!changed && !Warming().empty()) WarmOne(size);
+  if (keptForWindow) {
+    FrameNotes::Note("kept picture of the screen copied into the window");
+    device.CopyIntoWindow(*screen);
+  }
   device.EndFrame();
   if (!screen) windowBackBuffer.Drawn(GpuDevice::ReadWindowPixels);
   std::swap(shown.parts, parts);
@@ -957,11 +968,33 @@ Bitmap Screenshot() { return GpuDevice::Read(DrawToTexture(), true); }
 
 bool SaveScreenshot(const std::string& path) { return Screenshot().Save(path); }
 
-void DrawToWindow() { windowFrameDrawn = DrawFrame(nullptr); }
+void DrawToWindow() {
+  // Through the kept picture only where frames are drawn in part: a frame drawn whole goes as well into the surface.
+  GpuDevice& device = GpuDevice::Instance();
+  if (!windowBackBuffer.Loses() || !drawsOnlyChanges || !device.WindowShowsKeptPictures()) {
+    windowPicture.reset();
+    windowCopyOwed = false;
+    windowFrameDrawn = DrawFrame(nullptr);
+    return;
+  }
+  RenderTexture& picture = Resized(windowPicture, Screen::Size(), 24);
+  windowFrameDrawn = DrawFrame(&picture, true);
+  if (!windowFrameDrawn && windowCopyOwed) {
+    FrameNotes::Note("kept picture of the screen copied into the window");
+    device.CopyIntoWindow(picture);
+    windowFrameDrawn = true;
+  }
+  windowCopyOwed = false;
+}
 
 bool WindowFrameDrawn() { return windowFrameDrawn; }
 
 void DrawNextFrameWhole() {
+  // The kept picture holds the frame whole: a copy of it shows it again, and a picture of another size is made anew.
+  if (windowPicture) {
+    windowCopyOwed = true;
+    return;
+  }
   windowShown.told = false;
   windowShown.count = 0;
   windowBackBuffer.Forget();

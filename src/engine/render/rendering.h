@@ -29,12 +29,15 @@ Bitmap Screenshot();
 bool SaveScreenshot(const std::string& path);
 
 // Draws a frame into the window's surface. A frame the same as the one drawn there last is not drawn again, nor
-// needs showing: every camera, what each sees, the pictures they show and the screen's size as they were.
+// needs showing: every camera, what each sees, the pictures they show and the screen's size as they were. Where the
+// surface is found to lose its picture at a swap, frames are drawn into a picture of the screen kept from one to the
+// next, in part where they may be, and each frame drawn there is copied whole into the surface.
 void DrawToWindow();
 // Whether the last call drew a frame, which the window then shows.
 bool WindowFrameDrawn();
 // The next frame is drawn into the window whatever it holds: what the window showed has been uncovered, resized or
-// brought back from the background, or is to be read back.
+// brought back from the background, or is to be read back. Where the window is given its frames from a kept picture,
+// that picture is copied into it again, and made anew at another size.
 void DrawNextFrameWhole();
 // Whether a frame the same as the one its screen holds, the window or the screen's texture, is left as it is. On by
 // default; the pictures are the same either way.

@@ -1,5 +1,7 @@
 #include "engine/render/rendering.h"
 
+#include <GLES3/gl3.h>
+#include <SDL.h>
 #include <gmock/gmock.h>
 #include <unistd.h>
 
@@ -33,6 +35,7 @@
 #include "engine/text/world_text.h"
 #include "engine/timing/time.h"
 #include "support/engine_test.h"
+#include "support/screen_sized_window.h"
 
 namespace velmora {
 namespace {
@@ -1967,6 +1970,70 @@ TEST(KeptBackBuffer, DrawsInPartOnlyOverTheFrameBefore) {
     if (drawsInPart) EXPECT_GE(framesInPart, kFrames - 3);
     if (!drawsInPart) EXPECT_EQ(framesInPart, 0);
   }
+}
+
+// A window whose surface is wiped at each swap, as one of the surfaces above is, is given its frames through a picture
+// of the screen that the game keeps: each frame that changed is drawn there within its boxes and copied whole into the
+// surface, so that the window shows what a frame drawn whole shows. A frame the same as the one before is neither
+// drawn nor copied, and one after the window was uncovered is copied again; a resized window's is drawn whole.
+TEST_F(Drawing, AWindowThatLosesItsPictureAtEachSwapIsDrawnInPartThroughAKeptOne) {
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  StripedBackdrop();
+  const auto mover = Square(kRed, {-0.7f, 0.7f}, 1);
+  mover->OwnNode().SetLocalScale(0.1f);
+  // It moves up to frame 8 and from 12 on; the window is uncovered at 11 and resized at 13.
+  constexpr int kFrames = 16, kUncovered = 11, kResized = 13;
+  const auto stage = [&](int frame) {
+    const int step = frame < 9 ? frame : frame < 12 ? 8 : frame - 3;
+    mover->OwnNode().SetPosition({-0.7f + 0.05f * static_cast<float>(step), 0.7f});
+    if (frame == kUncovered) Rendering::DrawNextFrameWhole();
+    Screen::SetSize(frame < kResized ? 200 : 160, 200);
+  };
+  constexpr Color32 kWiped{255, 0, 255, 255};
+  const auto swap = [] {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  };
+  struct Frame {
+    bool drawn = false;
+    Bitmap shown;
+    std::vector<std::string> notes;
+  };
+  std::vector<Frame> frames;
+  FrameNotes::Listen(true);
+  for (int frame = 0; frame < kFrames; ++frame) {
+    stage(frame);
+    FrameNotes::Take();
+    Rendering::DrawToWindow();
+    std::vector<std::string> notes = FrameNotes::Take();
+    frames.push_back({Rendering::WindowFrameDrawn(), ScreenSizedWindow::Shown(), std::move(notes)});
+    swap();
+  }
+  FrameNotes::Listen(false);
+  const auto whole = NotedFrames(kFrames, false, stage);
+  constexpr std::string_view kCopied = "kept picture of the screen copied";
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    const auto& [drawn, shown, notes] = frames[frame];
+    if (drawn) {
+      EXPECT_TRUE(shown.pixels == whole[frame].first.pixels) << "as drawn whole";
+    } else {
+      EXPECT_TRUE(std::ranges::all_of(shown.pixels, [&](Color32 pixel) { return pixel == kWiped; })) << "no copy";
+      EXPECT_FALSE(Noted(notes, kCopied));
+    }
+  }
+  // Once the surface is found to lose its picture, frames that changed little are drawn in part.
+  for (const int frame : {5, 6, 7, 8, 12, 14, 15}) {
+    EXPECT_TRUE(Noted(frames[frame].notes, "drawn within")) << frame;
+    EXPECT_TRUE(Noted(frames[frame].notes, kCopied)) << frame;
+  }
+  for (const int frame : {9, 10}) EXPECT_FALSE(frames[frame].drawn) << frame;
+  EXPECT_TRUE(frames[kUncovered].drawn && Noted(frames[kUncovered].notes, kCopied));
+  EXPECT_FALSE(Noted(frames[kUncovered].notes, "drawn within")) << "the kept picture shown again as it stands";
+  EXPECT_TRUE(frames[kResized].drawn && !Noted(frames[kResized].notes, "drawn within"));
 }
 
 // With no display the device opens at the first drawing, while the loaders read the environment on their threads (the

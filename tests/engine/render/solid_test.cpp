@@ -20,6 +20,7 @@
 #include "engine/render/solid_pass.h"
 #include "engine/render/sprite_renderer.h"
 #include "support/engine_test.h"
+#include "support/screen_sized_window.h"
 
 namespace velmora {
 namespace {
@@ -683,39 +684,6 @@ TEST_F(SolidDrawing, StillThingsKeptOverABackdropDrawnBeforeThem) {
   EXPECT_EQ(freshCalls[13], 3);
   for (const int frame : {13, 19, 25, 31}) EXPECT_EQ(keptCalls[frame], 1) << "frame " << frame;
 }
-
-// A window of the screen's size, which the device draws into in place of the one the context was opened with while
-// it lasts.
-class ScreenSizedWindow {
- public:
-  ScreenSizedWindow() {
-    GpuDevice::Instance();
-    _context = SDL_GL_GetCurrentContext();
-    _before = SDL_GL_GetCurrentWindow();
-    _window = SDL_CreateWindow("", 0, 0, Screen::Width(), Screen::Height(), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (_window && SDL_GL_MakeCurrent(_window, _context) != 0) {
-      SDL_DestroyWindow(_window);
-      _window = nullptr;
-    }
-  }
-  ~ScreenSizedWindow() {
-    if (!_window) return;
-    SDL_GL_MakeCurrent(_before, _context);
-    SDL_DestroyWindow(_window);
-  }
-  ScreenSizedWindow(const ScreenSizedWindow&) = delete;
-  ScreenSizedWindow& operator=(const ScreenSizedWindow&) = delete;
-
-  bool Open() const { return _window != nullptr; }
-
-  // What it shows, laid out as a screenshot is.
-  static Bitmap Shown() { return GpuDevice::ReadWindow(Screen::Width(), Screen::Height()); }
-
- private:
-  SDL_GLContext _context = nullptr;
-  SDL_Window* _before = nullptr;
-  SDL_Window* _window = nullptr;
-};
 
 // Runs `body` once drawing into a texture and once into a window of the screen's size, traced by which: `draw` draws a
 // frame there and gives its picture.

@@ -329,6 +329,11 @@ bool GpuDevice::ShowsKeptPictures() {
   return _keptProgram != 0 && !sampled;
 }
 
+bool GpuDevice::WindowShowsKeptPictures() {
+  ShowsKeptPictures();
+  return _keptProgram != 0 && !_windowSampled;
+}
+
 void GpuDevice::ShowKept(const RenderTexture& picture) {
   DrawWaiting();
   _wiped.reset();
@@ -344,6 +349,18 @@ void GpuDevice::ShowKept(const RenderTexture& picture) {
     glDisable(GL_SCISSOR_TEST);
   }
   DrawPixelsOf(picture._handle);
+}
+
+void GpuDevice::CopyIntoWindow(const RenderTexture& picture) {
+  DrawWaiting();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, picture.Width(), picture.Height());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, picture._handle);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glDisable(GL_SCISSOR_TEST);
+  DrawPixelsOf(picture._handle);
+  BindTarget();
 }
 
 void GpuDevice::DrawPixelsOf(unsigned picture) {
