@@ -173,6 +173,51 @@ TEST(ClockRestart, UnlimitedLivesLastNoLongerForAClockSetBackWhileTheGameWasClos
   EXPECT_LE(*seconds * 1000, kGiven) << shown;
 }
 
+// Closed with two hours of unlimited lives in both modes, started with the phone's clock a day back, closed again, and
+// started once the clock is put right: the lives keep the time they had left, the home says so, and the next level
+// takes no life.
+TEST(ClockRestart, UnlimitedLivesKeepTheirTimeWhenAClockSetBackIsPutRightWhileTheGameWasClosed) {
+  constexpr int64_t kGiven = 2 * 3600 * 1000;
+  const std::initializer_list<Lives* (*)()> modes{[]() -> Lives* { return &EnergyModel::Instance(); },
+                                                  []() -> Lives* { return &ScrewScripts::EnergyModel::Instance(); }};
+  const auto expectTheTimeKept = [&](std::string_view start) {
+    for (Lives* (*lives)() : modes) {
+      EXPECT_LE(lives()->EnergyUnlimitedLeftTime(), kGiven) << start;
+      EXPECT_GT(lives()->EnergyUnlimitedLeftTime(), kGiven - 60'000) << start;
+    }
+  };
+  UseOwnDataFolder();
+  PlayAndKill([&](Driver& game) {
+    for (Lives* (*lives)() : modes) lives()->SetEnergyFull();
+    game.Skip(kDay + kHour);
+    for (Lives* (*lives)() : modes) lives()->AddEnergyUnlimitedTime(kGiven, {});
+    game.Wait(2);
+    game.WaitForTheSave();
+    game.NoteTheTime();
+  });
+  PlayAndKill(
+      [&](Driver& game) {
+        game.Wait(2);
+        expectTheTimeKept("the clock set back");
+        game.WaitForTheSave();
+        game.NoteTheTime();
+      },
+      [](Driver& game) {
+        game.MoveDeviceClock(-kDay);
+        game.EnterLobby();
+      });
+  Driver game;
+  game.MoveDeviceClock(kDay);
+  game.EnterLobby();
+  game.Wait(2);
+  expectTheTimeKept("the clock put right");
+  const std::string shown = game.TextOf(kHeartTime);
+  EXPECT_GT(SecondsOf(shown).value_or(0) * 1000, kGiven - 60'000) << shown;
+  const int lives = EnergyModel::Instance().EnergyNumber();
+  PlayNextLevel(game);
+  EXPECT_EQ(EnergyModel::Instance().EnergyNumber(), lives);
+}
+
 // Offline, where the server never tells the time, closed with two hours of unlimited 3D tickets, and the phone's clock
 // set back a day before the next start: the tickets stay unlimited no longer, and the lobby's bar says so.
 TEST(ClockRestart, Unlimited3DTicketsLastNoLongerOfflineForAClockSetBackWhileTheGameWasClosed) {
