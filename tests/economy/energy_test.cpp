@@ -5,6 +5,7 @@
 #include "framework/utils/common_time.h"
 #include "framework/utils/time_utils.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
+#include "proto/profile.pb.h"
 #include "shop/window/ui_buy_energy_controller.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_home.h"
@@ -215,6 +216,27 @@ TEST_F(LivesTest, KeepTheUnlimitedTimeLeftWhenTheClockIsPutRightWhileClosed) {
     lives().SetEnergyUnlimitedTimeDirectly(0);
     Step(2);
   }
+}
+
+// The server's copy, made while the clock was set back, taken while the game runs on a clock that is right: the
+// unlimited time that it had left stays, as it does at a start on that copy, and runs out as it would have.
+TEST_F(LivesTest, KeepTheUnlimitedTimeOfTheServersCopyMadeOnAClockSetBack) {
+  constexpr int64_t kLeft = 3600 * 1000;
+  StorageManager& storage = StorageManager::Instance();
+  Energy().SetEnergyUnlimitedTimeDirectly(kLeft);
+  Step(2);
+  Clock::Manual()->SetUtcNow(Clock::UtcNow() - TimeSpan::FromDays(1));
+  Step(2);
+  auto copy = std::make_shared<proto::Profile>();
+  copy->set_json(storage.ToJson());
+  copy->set_force(true);
+  Clock::Manual()->SetUtcNow(Clock::UtcNow() + TimeSpan::FromDays(1));
+  StepSeconds(60);
+  storage.OnServerProfileConfict(copy);
+  Step(2);
+  EXPECT_NEAR(Energy().EnergyUnlimitedLeftTime(), kLeft - 60'000, 2000);
+  Skip(static_cast<double>(kLeft) / 1000);
+  EXPECT_FALSE(Energy().IsEnergyUnlimited());
 }
 
 // Unlimited lives that run on while nothing else happens are no change of the profile: it is not saved or sent to the

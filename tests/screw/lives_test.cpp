@@ -7,6 +7,7 @@
 #include "modes/screw/core/configs/screw_global_config.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/utils/client_utils.h"
+#include "proto/profile.pb.h"
 #include "proto/velmora_bi.pb.h"
 #include "storage/records/storage_sm_home.h"
 #include "storage/storage_manager.h"
@@ -132,6 +133,27 @@ TEST_F(ScrewLives, KeepTheUnlimitedTimeLeftWhenTheClockIsPutRightWhileClosed) {
     Skip(kLeft / 1000 + 2);
     EXPECT_FALSE(Lives().IsEnergyUnlimited()) << aheadMinutes;
   }
+}
+
+// The server's copy, made while the clock was set back, taken while the game runs on a clock that is right: the time
+// that it had left stays.
+TEST_F(ScrewLives, KeepTheUnlimitedTimeOfTheServersCopyMadeOnAClockSetBack) {
+  constexpr int64_t kLeft = 3600 * 1000;
+  StorageManager& storage = StorageManager::Instance();
+  Lives().SetEnergyUnlimitedTimeDirectly(kLeft);
+  Step(2);
+  Clock::Manual()->SetUtcNow(Clock::UtcNow().AddDays(-1));
+  Step(2);
+  auto copy = std::make_shared<proto::Profile>();
+  copy->set_json(storage.ToJson());
+  copy->set_force(true);
+  Clock::Manual()->SetUtcNow(Clock::UtcNow().AddDays(1));
+  Skip(kMinute);
+  storage.OnServerProfileConfict(copy);
+  Step(2);
+  EXPECT_NEAR(Lives().EnergyUnlimitedLeftTime(), kLeft - kMinute * 1000, 2000);
+  Skip(kLeft / 1000);
+  EXPECT_FALSE(Lives().IsEnergyUnlimited());
 }
 
 TEST_F(ScrewLives, ThePlayButtonSpendsOneUnlessUnlimitedAndAShortfallSpendsNothing) {

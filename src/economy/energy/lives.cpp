@@ -8,6 +8,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/utils/common_time.h"
 #include "framework/utils/time_utils.h"
+#include "storage/copies_taken.h"
 
 namespace velmora {
 namespace {
@@ -33,6 +34,12 @@ int64_t Lives::RefillStep() const { return int64_t{Setting("EnergyRefillTime")} 
 
 void Lives::Tick() {
   const int64_t now = TimeUtils::DeviceMilliseconds();
+  // The server's copy, once taken, is checked as at a start on it: what this run saw of the clock tells nothing of it.
+  if (const int taken = ProfileCopiesTaken(); std::exchange(_copiesTaken, taken) != taken) {
+    _checkedAt = 0;
+    _checkedAtRealSeconds = -1;
+    _checkAgainAt = 0;
+  }
   // A clock set back may bring back unlimited time, so a moment before the last check runs them too.
   if (Load() == _checked && now >= _checkedAt && now < _checkAgainAt) return;
   // Until the settings have come, every frame.

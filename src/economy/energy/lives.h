@@ -98,6 +98,8 @@ class Lives {
   int64_t _checkedAt = 0;
   double _checkedAtRealSeconds = -1;
   int64_t _checkAgainAt = 0;
+  // How many times the server's copy had replaced the profile at the last check.
+  int _copiesTaken = 0;
 };
 
 }  // namespace velmora
