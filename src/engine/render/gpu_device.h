@@ -70,8 +70,11 @@ class GpuDevice {
   // the target stays as it was.
   void CopyIntoWindow(const RenderTexture& picture);
   // Shows such a picture over the target as it stands, with no blending, within the box that DrawOnlyWithin set if one
-  // is set. Depth and stencil are left as they were.
-  void ShowKept(const RenderTexture& picture);
+  // is set. Depth and stencil are left as they were. With `dim`, a plain colour with alpha multiplied in, each pixel
+  // is shown as the picture's pixel with that colour blended over it would be, in the same pass.
+  void ShowKept(const RenderTexture& picture, std::optional<Color32> dim = std::nullopt);
+  // Whether kept pictures can be shown so with a dim over them, each pixel as the device's blending gives it.
+  bool ShowsKeptPicturesDimmed();
   // Draws the list with every pixel cut away, so that what the device makes for a pairing of shader, state and kind of
   // texture that it has not drawn before is ready for the frame that shows it; a part that a layer could keep is drawn
   // so into a layer's kind of picture too. Only the batches whose pictures the device holds already.
@@ -254,9 +257,11 @@ class GpuDevice {
   void DrawSmallUnseen();
   // The kept layer's picture over the whole target; cut away while drawing unseen.
   void ShowLayer(unsigned picture);
+  // Whether a kept picture shown with a dim over it comes out as the dim blended over it, tried on a few pixels.
+  bool DimsAsItBlends();
   // Each pixel of a picture of the target's size at its own place on the target, unblended, within the scissor as it is
-  // set: by the program that shows kept pictures.
-  void DrawPixelsOf(unsigned picture);
+  // set: by the program that shows kept pictures, or with a dim blended over them by the one that shows them so.
+  void DrawPixelsOf(unsigned picture, const Color32* dim = nullptr);
   // Forgets the layers of lists that the frame did not draw.
   void EndLayers();
   void MakeLayers();
@@ -371,6 +376,10 @@ class GpuDevice {
   unsigned _keptProgram = 0;
   unsigned _keptArray = 0;
   bool _keptProgramTried = false;
+  // The same with a dim blended over them.
+  unsigned _dimmedProgram = 0;
+  int _dimLocation = -1, _leftLocation = -1;
+  bool _dimmedProgramTried = false;
 };
 
 }  // namespace velmora

@@ -420,6 +420,58 @@ TEST_F(Drawing, FoldsAPlainDimOverAnotherIntoOne) {
   }
 }
 
+// A kept picture shown with a plain dim over it in one pass gives each pixel that the picture's copy with the dim
+// blended over it gives, for every value beneath, every alpha of the dim and colours from none to its alpha, and within
+// a box only there.
+TEST_F(Drawing, ShowsAKeptPictureWithADimOverItAsTheDimBlendedOverIt) {
+  GpuDevice& device = GpuDevice::Instance();
+  ASSERT_TRUE(device.ShowsKeptPicturesDimmed());
+  constexpr int kSide = 256;
+  // Every value in each channel across and up; then every alpha up, its colours scaled by it.
+  Bitmap opaque(kSide, kSide), clear(kSide, kSide);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      opaque.At(x, y) = {static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>((x + y) & 255), 255};
+      clear.At(x, y) = {static_cast<uint8_t>(x), static_cast<uint8_t>(255 - x), static_cast<uint8_t>(x ^ y),
+                        static_cast<uint8_t>(y)};
+    }
+  }
+  RenderTexture kept(kSide, kSide), blended(kSide, kSide), dimmed(kSide, kSide);
+  constexpr Rect kWhole{-1, -1, 2, 2};
+  DrawList list;
+  for (const Bitmap* beneath : {&opaque, &clear}) {
+    const TexturePtr picture = Texture::FromBitmap("", *beneath);
+    device.SetTarget(&kept);
+    device.Clear(Color::Clear());
+    list.Begin(Mat4(1), kSide, kSide);
+    list.AddQuad(picture.get(), kWhole, {0, 0, 1, 1}, Color::White());
+    device.Draw(list);
+    device.FinishTarget();
+    device.EndFrame();
+    int differing = 0;
+    for (int alpha = 1; alpha < 256 && differing == 0; ++alpha) {
+      SCOPED_TRACE(alpha);
+      device.SetTarget(&blended);
+      device.Clear(Color::Black());
+      device.ShowKept(kept);
+      list.Begin(Mat4(1), kSide, kSide);
+      list.AddQuad(nullptr, kWhole, {},
+                   alpha % 2 ? Color::Bytes(255, 128, 85, alpha) : Color::Bytes(40, 230, 0, alpha));
+      const Color32 dim = list.Vertices().front().color;
+      device.Draw(list);
+      device.FinishTarget();
+      device.SetTarget(&dimmed);
+      device.Clear(Color::Black());
+      device.ShowKept(kept, dim);
+      device.FinishTarget();
+      device.EndFrame();
+      const Bitmap want = GpuDevice::Read(blended), got = GpuDevice::Read(dimmed);
+      for (size_t i = 0; i < want.pixels.size(); ++i) differing += !(want.pixels[i] == got.pixels[i]);
+      EXPECT_EQ(differing, 0);
+    }
+  }
+}
+
 // Two windows, each a dim and a translucent panel, the lower one with a masked button on it, over a square that moves
 // every frame: drawn with their still parts kept as a layer, each frame is what drawing them afresh gives but for a
 // rounding step, while they open, stand, are pressed, and close one after the other.
@@ -1785,6 +1837,80 @@ TEST_F(Drawing, RaisesTheGroundOverWhatChangesLittleBeneathAFadingDim) {
   // The frame's own part, the camera's, the backdrop, the board's three batches and the front camera's own part.
   EXPECT_TRUE(Noted(kept[kFrames - 1].second, "ground shown of 7 parts"));
   EXPECT_FALSE(kept[kSpotted - 1].first.pixels == kept[kSpotted].first.pixels) << "the spot shows";
+}
+
+// A window's dim fading in and out over a still scene, with a panel that grows over it, in the same camera's list as
+// the scene and in a camera of its own: once the scene is kept as the ground, the dim is shown with it in one pass, and
+// each frame looks as drawn whole. A dim of a picture, or one that adds light, is drawn as before.
+TEST_F(Drawing, ShowsAPlainDimOverTheGroundWithItInOnePass) {
+  const TexturePtr speckled = Texture::FromBitmap("", Bitmap(4, 4, Color32{30, 60, 90, 120}));
+  const TexturePtr panel = Texture::FromBitmap("", Bitmap(4, 4, Color32{230, 200, 150, 255}));
+  const struct {
+    const char* name;
+    bool ownCamera;
+    Texture* picture;
+    Color color;
+    bool inOnePass;
+  } cases[] = {
+      {"beneath the window's own camera", true, nullptr, Color(0.1f, 0.05f, 0.2f, 1), true},
+      {"in the scene's list", false, nullptr, Color(0, 0, 0, 1), true},
+      {"of a picture", false, speckled.get(), Color(1, 1, 1, 1), false},
+      {"adding light", false, nullptr, Color(3, 3, 3, 1), false},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.name);
+    const auto backdrop = StripedBackdrop();
+    backdrop->OwnNode().SetLocalScale(3.2f);
+    float fade = 0;
+    const auto board = Spawn<Sketch>();
+    board->SetSortingOrder(1);
+    board->draw = [&](DrawList& list) {
+      list.AddQuad(nullptr, {-0.8f, -0.8f, 1.6f, 1.2f}, {}, Color(0.2f, 0.5f, 0.3f, 0.6f));
+    };
+    Ref<Camera> front;
+    if (each.ownCamera) {
+      front = FrontCamera();
+      front->SetClear(CameraClear::Depth);
+    }
+    const auto window = Spawn<Sketch>();
+    window->SetSortingOrder(2);
+    if (each.ownCamera) window->OwnNode().SetLayer(3);
+    window->draw = [&](DrawList& list) {
+      Color dim = each.color;
+      dim.a = fade;
+      list.AddQuad(each.picture, {-1, -1, 2, 2}, {0, 0, 1, 1}, dim);
+      list.AddQuad(panel.get(), {-0.3f * fade, -0.2f, 0.6f * fade, 0.4f}, {0, 0, 1, 1}, Color(1, 1, 1, 0.9f));
+    };
+    // In to three quarters, a few frames standing, and out again.
+    constexpr int kFrames = 24;
+    const auto stage = [&](int frame) {
+      const int up = std::min(frame, 12), down = std::max(frame - 16, 0);
+      fade = 0.06f * static_cast<float>(up - down) + 0.02f;
+    };
+    GpuDevice::Instance().SetKeepsStillLayers(false);
+    const auto kept = NotedFrames(kFrames, true, stage);
+    const auto whole = NotedFrames(kFrames, false, stage);
+    GpuDevice::Instance().SetKeepsStillLayers(true);
+    int inOnePass = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      SCOPED_TRACE(frame);
+      EXPECT_TRUE(kept[frame].first.pixels == whole[frame].first.pixels);
+      inOnePass += std::ranges::any_of(kept[frame].second, [](const std::string& note) {
+        return note.starts_with("ground shown") && note.ends_with("with the dim over it");
+      });
+    }
+    if (each.inOnePass) {
+      EXPECT_GE(inOnePass, kFrames - 8) << "every changing frame after the first few";
+    } else {
+      EXPECT_EQ(inOnePass, 0);
+    }
+    EXPECT_FALSE(kept[4].first.pixels == kept[5].first.pixels) << "the dim fades";
+    backdrop->OwnNode().DestroyNow();
+    board->OwnNode().DestroyNow();
+    window->OwnNode().DestroyNow();
+    if (front) front->OwnNode().DestroyNow();
+    _camera->SetCullingMask(~0u);
+  }
 }
 
 // A sprite of a page in blocks that turns and grows frame after frame over a backdrop, beneath a half-clear square, is
