@@ -206,8 +206,10 @@ struct Part {
 // with one copy. Only frames with no 3D things keep one, whose depth a picture of colours would not hold.
 struct Ground {
   std::unique_ptr<RenderTexture> picture;
-  // The parts that it holds, from the frame's first.
+  // The parts that it holds, from the frame's first; none while its room waits for the next ground.
   std::vector<Part> parts;
+  // The frame in which it last held parts.
+  int64_t heldAt = 0;
 };
 
 // What a screen showed in the last frame drawn into it, part by part, and the version that its texture was left at;
@@ -813,10 +815,16 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
       }
     }
   }
-  // A frame drawn whole on purpose, told from nothing, leaves the ground for the frames after it.
-  if (told && groundParts == 0) {
-    ground.picture.reset();
+  // A frame drawn whole on purpose, told from nothing, leaves the ground for the frames after it. A frame told without
+  // one drops what it held, and its room stays a while for the next, as a level's second frame keeps the ground that
+  // its first, a new scene, dropped: made anew, its room and the renderer's first drawing into it cost that frame some
+  // milliseconds more of its own.
+  constexpr int64_t kFramesRoomKept = 120;
+  if (groundParts > 0) {
+    ground.heldAt = framesDrawn;
+  } else if (told) {
     ground.parts.clear();
+    if (framesDrawn - ground.heldAt > kFramesRoomKept) ground.picture.reset();
   }
   // Where 3D things moved, those that stand still come from their kept picture within the boxes, and the rest are lit
   // over it there, as a frame drawn whole draws them; the picture serves only while what lies beneath the things, the

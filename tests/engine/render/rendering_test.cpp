@@ -1788,6 +1788,39 @@ TEST_F(Drawing, KeepsWhatStandsStillBeneathWhatMovesAsOnePicture) {
   EXPECT_FALSE(kept[kPatched - 1].first.pixels == kept[kPatched].first.pixels);
 }
 
+// A new scene drops the ground, and the next frame keeps one in the same room rather than making it anew; the room goes
+// once no ground has been kept for a couple of seconds of frames.
+TEST_F(Drawing, KeepsTheGroundsRoomAWhileForTheNextGround) {
+  const auto backdrop = StripedBackdrop();
+  backdrop->OwnNode().SetLocalScale(3.2f);
+  const auto mover = Square(kRed, {-0.5f, 0}, 1);
+  mover->OwnNode().SetLocalScale(0.2f);
+  // A new scene at frame 8, standing as the mover goes on; from frame 16 the backdrop moves too, and nothing stands.
+  constexpr int kNewScene = 8, kAllMoving = 16, kFrames = kAllMoving + 130;
+  const auto stage = [&](int frame) {
+    mover->OwnNode().SetPosition({-0.5f + 0.01f * static_cast<float>(frame), 0});
+    if (frame == kNewScene) _camera->SetBackgroundColor(Color(0.2f, 0.3f, 0.4f, 1));
+    if (frame >= kAllMoving) backdrop->OwnNode().SetPosition({0.001f * static_cast<float>(frame - kAllMoving), 0});
+  };
+  size_t heldBefore = 0, heldAtLast = 0;
+  const auto noted = NotedFrames(kFrames, true, [&](int frame) {
+    stage(frame);
+    if (frame == kAllMoving) heldBefore = GpuDevice::PictureBytes();
+  });
+  heldAtLast = GpuDevice::PictureBytes();
+  int keptAnew = 0;
+  for (int frame = kNewScene + 1; frame < kAllMoving; ++frame) {
+    SCOPED_TRACE(frame);
+    keptAnew += Noted(noted[frame].second, "ground kept anew");
+    EXPECT_FALSE(Noted(noted[frame].second, "room for")) << "the ground's room stayed";
+  }
+  EXPECT_EQ(keptAnew, 1);
+  EXPECT_TRUE(Noted(noted[kNewScene - 1].second, "ground shown"));
+  EXPECT_FALSE(Noted(noted[kNewScene].second, "ground"));
+  EXPECT_FALSE(Noted(noted[kFrames - 1].second, "ground"));
+  EXPECT_EQ(heldBefore - heldAtLast, size_t{200} * 200 * 4) << "its room of colours of 8 bits went";
+}
+
 // A dim that fades in over a board where one thing moves a little, and a window over it, as a level's window opens: the
 // ground is raised to hold the board, and each frame after draws the board again only within the mover's boxes in it,
 // rather than all of the board over the whole screen, and walks past a batch of a picture of its own that comes among
