@@ -412,6 +412,38 @@ TEST(AdsOverStarts, ALaterStartPlaysAnOutsideVideoAfterAStartThatEndedDuringOne)
   EXPECT_EQ(WatchAVideo(game), Results{Completed});
 }
 
+// The banner went with the scene of the start that showed it: a later start shows none until one of its own screens
+// asks. One that a level's end had put aside under its shade came back over the next start's home, on its bar of games.
+TEST(AdsOverStarts, ALaterStartShowsNoBannerUntilItAsksForOne) {
+  std::optional<KeptPort<NetworkAccountPort>> keptAccount;
+  for (const bool shaded : {false, true}) {
+    SCOPED_TRACE(shaded ? "put aside under a shade" : "showing");
+    {
+      Driver first;
+      StartWithAds(first, keptAccount, "rate: 0");
+      first.Wait(2);
+      AdsManager::Instance().ShowBanner();
+      first.WaitFor("SimulatedBanner/View");
+      if (shaded) {
+        Node::Create("Popup")->Add<ModalShade>();
+        first.WaitForGone("SimulatedBanner/View");
+      }
+    }
+    Preferences::Close();
+    Files::SetDataFolder(TestFolder() / "AdsOverStarts" / (shaded ? "BannerShaded" : "Banner"));
+    Driver game;
+    StartWithAds(game, keptAccount, "rate: 0");
+    const Ref<Node> popup = Node::Create("Popup");
+    popup->Add<ModalShade>();
+    game.Wait(0.5);
+    Destroy(popup);
+    game.Wait(2);
+    EXPECT_FALSE(game.Sees("SimulatedBanner"));
+    AdsManager::Instance().ShowBanner();
+    game.WaitFor("SimulatedBanner/View");
+  }
+}
+
 // A bid reports the impressions of its own session: a later start in the same process counts from none.
 TEST(AdsOverStarts, ALaterStartCountsTheImpressionsOfItsOwnSession) {
   DesktopAdNetwork& network = adNetwork.StandIn();

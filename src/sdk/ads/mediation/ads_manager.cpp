@@ -74,12 +74,13 @@ void AdsManager::Initialize(bool isLowPowerDevice) {
 // The frame's timers and the loads planned on them belong to a start of the game. The providers stay, each starting
 // again as its network needs; a later start ticks on its own timers, asks its server how to choose ads, as the first
 // start did, counts the impressions of its own session from none, and asks for the video that the last one may only
-// have planned.
+// have planned. A banner or a rectangle went with the last start's scene: the later one shows none until it asks.
 void AdsManager::StartAgain() {
   TarnwellCore::TimerManager::Instance().AddDelegate(Bind(this, &AdsManager::Update));
   _settings = {};
   _settings.Tick(0);
   _playedCounts.clear();
+  for (AdView* view : {&_banner, &_mrec}) Hide(*view);
   for (const auto& [name, provider] : _plugins) provider->StartAgain();
   // An ad that its provider let go of as it started again is not ready here either.
   for (FullScreenAds* ads : {&_rewarded, &_interstitials}) {
