@@ -72,7 +72,14 @@ class GpuDevice {
   // Shows such a picture over the target as it stands, with no blending, within the box that DrawOnlyWithin set if one
   // is set. Depth and stencil are left as they were. With `dim`, a plain colour with alpha multiplied in, each pixel
   // is shown as the picture's pixel with that colour blended over it would be, in the same pass.
-  void ShowKept(const RenderTexture& picture, std::optional<Color32> dim = std::nullopt);
+  // Without a dim, its pixels are copied in as they stand, row by row, into a texture of its size, and into the window
+  // from a copy of the picture laid out as the window's rows are, made when the picture is first shown there as it
+  // stands: the software renderer copies such rows as memory, where drawing them fetches and writes each pixel. False
+  // where it was copied so, true where it was drawn.
+  bool ShowKept(const RenderTexture& picture, std::optional<Color32> dim = std::nullopt);
+  // The picture, as it stood at the version `since`, has been drawn again only within `boxes`: the window's copy of it,
+  // where it held it so, is made again within them alone.
+  void KeptRedrawnWithin(const RenderTexture& picture, uint64_t since, std::span<const DrawList::PixelBox> boxes);
   // Whether kept pictures can be shown so with a dim over them, each pixel as the device's blending gives it.
   bool ShowsKeptPicturesDimmed();
   // Draws the list with every pixel cut away, so that what the device makes for a pairing of shader, state and kind of
@@ -262,6 +269,17 @@ class GpuDevice {
   // Each pixel of a picture of the target's size at its own place on the target, unblended, within the scissor as it is
   // set: by the program that shows kept pictures, or with a dim blended over them by the one that shows them so.
   void DrawPixelsOf(unsigned picture, const Color32* dim = nullptr);
+  // The window's copy of a kept picture: upside down, as the window's rows lie in its memory, and in the window's order
+  // of colours where the device has it, so that a copy into the window moves rows as they stand.
+  struct WindowCopy {
+    unsigned texture = 0, framebuffer = 0;
+    Vec2 size{0};
+    const RenderTexture* of = nullptr;
+    uint64_t version = 0;
+  };
+  // Makes the copy hold the picture as it stands within the boxes, or whole where none are given.
+  void CopyForWindow(const RenderTexture& picture, std::span<const DrawList::PixelBox> boxes);
+  void DropWindowCopy();
   // Forgets the layers of lists that the frame did not draw.
   void EndLayers();
   void MakeLayers();
@@ -372,6 +390,9 @@ class GpuDevice {
   bool _windowSampled = false;
   // Whether it draws into and blends colours of half floats, which layers are kept in.
   bool _halfFloatTargets = false;
+  WindowCopy _windowCopy;
+  // Whether textures may hold colours in the order blue, green, red, alpha, as a window's pixels on X11 are.
+  bool _bgraPictures = false;
   // Shows kept pictures as they stand; made when first needed, and 0 if it does not build.
   unsigned _keptProgram = 0;
   unsigned _keptArray = 0;

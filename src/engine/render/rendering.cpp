@@ -893,8 +893,7 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     device.SetTarget(screen);
     if (overGround) {
       device.Clear(std::nullopt);
-      device.ShowKept(*ground.picture, groundDim);
-      ++stats.drawCalls;
+      stats.drawCalls += device.ShowKept(*ground.picture, groundDim);
     } else if (drawn.empty() || cameras[drawn.front()]->Clear() != CameraClear::Color) {
       device.Clear(Color::Black());
     }
@@ -951,11 +950,13 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
       const FrameNotes::Span note("ground of {} parts mended within {} boxes of {} pixels", before,
                                   groundMends->boxes.size(), Area(groundMends->boxes));
       const std::vector<int> upTo = heldIn(before);
+      const uint64_t version = GpuDevice::Version(*ground.picture);
       for (const PixelBox& box : groundMends->boxes) {
         device.DrawOnlyWithin(box);
         drawGround(upTo);
       }
       device.DrawOnlyWithin(std::nullopt);
+      device.KeptRedrawnWithin(*ground.picture, version, groundMends->boxes);
       if (!changed) device.DrawWholeAfterBoxes();
     }
     if (groundRaisedFrom > 0) {

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -1819,6 +1820,32 @@ TEST_F(Drawing, KeepsTheGroundsRoomAWhileForTheNextGround) {
   EXPECT_FALSE(Noted(noted[kNewScene].second, "ground"));
   EXPECT_FALSE(Noted(noted[kFrames - 1].second, "ground"));
   EXPECT_EQ(heldBefore - heldAtLast, size_t{200} * 200 * 4) << "its room of colours of 8 bits went";
+}
+
+// Beneath a square that slides over a backdrop, the ground is copied into each frame's box as its pixels stand, with no
+// drawing of its own: each box's one call draws the square, and the frame looks as drawn whole.
+TEST_F(Drawing, CopiesTheGroundIntoEachBoxRatherThanDrawingIt) {
+  // Over the whole screen.
+  StripedBackdrop()->OwnNode().SetLocalScale(3.2f);
+  const auto mover = Square(kRed, {-0.5f, 0}, 1);
+  mover->OwnNode().SetLocalScale(0.2f);
+  const auto frame = [&](int at, bool onlyChanges) {
+    mover->OwnNode().SetPosition({-0.5f + 0.03f * static_cast<float>(at), 0.1f});
+    Rendering::SetDrawsOnlyChanges(onlyChanges);
+    FrameNotes::Listen(true);
+    FrameNotes::Take();
+    Bitmap shown = Rendering::Screenshot();
+    const std::vector<std::string> notes = FrameNotes::Take();
+    FrameNotes::Listen(false);
+    Rendering::SetDrawsOnlyChanges(true);
+    return std::tuple(std::move(shown), notes, Rendering::LastFrameStats().drawCalls);
+  };
+  for (int at = 0; at < 6; ++at) frame(at, true);
+  const auto [shown, notes, calls] = frame(6, true);
+  ASSERT_TRUE(Noted(notes, "ground shown")) << "over the ground";
+  EXPECT_TRUE(Noted(notes, "drawn within 1 boxes"));
+  EXPECT_EQ(calls, 1) << "the square alone";
+  EXPECT_TRUE(shown.pixels == std::get<0>(frame(6, false)).pixels);
 }
 
 // A dim that fades in over a board where one thing moves a little, and a window over it, as a level's window opens: the

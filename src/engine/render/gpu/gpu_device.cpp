@@ -241,6 +241,7 @@ GpuDevice::GpuDevice() {
   _samplesBlocks = extensions && std::strstr(extensions, "GL_EXT_texture_compression_s3tc");
   _halfFloatTargets = extensions && (std::strstr(extensions, "GL_EXT_color_buffer_half_float") ||
                                      std::strstr(extensions, "GL_EXT_color_buffer_float"));
+  _bgraPictures = extensions && std::strstr(extensions, "GL_EXT_texture_format_BGRA8888");
 }
 
 void GpuDevice::Release(Texture& texture) {
@@ -279,6 +280,7 @@ void GpuDevice::ReleaseTarget(RenderTexture& target) {
   // Drawing may stop in a texture that goes before the next frame names its own target, as a camera's drawn into one
   // outside the frames; what binds the target until then binds the window's.
   if (Instance()._target == &target) Instance()._target = nullptr;
+  if (Instance()._windowCopy.of == &target) Instance().DropWindowCopy();
   if (target.HasStorage()) {
     const GLuint framebuffers[] = {target._framebuffer, target._sampledFramebuffer};
     const GLuint buffers[] = {target._depthBuffer, target._sampledColors};
@@ -657,6 +659,57 @@ void GpuDevice::CopyTargetTo(RenderTexture& copy) {
   copy._opaque = false;
   Blit(TargetFramebuffer(), TargetSize(), copy._framebuffer, copy.Size());
   BindTarget();
+}
+
+void GpuDevice::CopyForWindow(const RenderTexture& picture, std::span<const DrawList::PixelBox> boxes) {
+  WindowCopy& copy = _windowCopy;
+  const Vec2 size = picture.Size();
+  if (copy.size != size) {
+    DropWindowCopy();
+    glGenTextures(1, &copy.texture);
+    glBindTexture(GL_TEXTURE_2D, copy.texture);
+    const GLsizei width = static_cast<GLsizei>(size.x), height = static_cast<GLsizei>(size.y);
+    copy.framebuffer = NewFramebuffer();
+    const auto make = [&](GLenum format, GLenum kind) {
+      glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, kind, GL_UNSIGNED_BYTE, nullptr);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy.texture, 0);
+      return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    };
+    constexpr GLenum kBgra = 0x80E1;  // GL_BGRA_EXT
+    if (!(_bgraPictures && make(kBgra, kBgra)) && !make(GL_RGBA8, GL_RGBA)) {
+      DropWindowCopy();
+      BindTarget();
+      return;
+    }
+    copy.size = size;
+    pictureBytes += PixelBytes(width, height);
+    boxes = {};
+  }
+  if (copy.of != &picture) boxes = {};
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, picture._framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy.framebuffer);
+  const DrawList::PixelBox whole{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
+  for (const DrawList::PixelBox& box : boxes.empty() ? std::span(&whole, 1) : boxes) {
+    glBlitFramebuffer(box.left, box.bottom, box.right, box.top, box.left, whole.top - box.bottom, box.right,
+                      whole.top - box.top, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  copy.of = &picture;
+  copy.version = picture._deviceVersion;
+  BindTarget();
+}
+
+void GpuDevice::DropWindowCopy() {
+  WindowCopy& copy = _windowCopy;
+  if (copy.framebuffer) glDeleteFramebuffers(1, &copy.framebuffer);
+  if (copy.texture) glDeleteTextures(1, &copy.texture);
+  if (copy.size.x > 0) pictureBytes -= PixelBytes(static_cast<int>(copy.size.x), static_cast<int>(copy.size.y));
+  copy = {};
+}
+
+void GpuDevice::KeptRedrawnWithin(const RenderTexture& picture, uint64_t since,
+                                  std::span<const DrawList::PixelBox> boxes) {
+  if (_windowCopy.of == &picture && _windowCopy.version == since && !boxes.empty()) CopyForWindow(picture, boxes);
 }
 
 void GpuDevice::Clear(std::optional<Color> color) {

@@ -351,10 +351,30 @@ bool GpuDevice::WindowShowsKeptPictures() {
   return _keptProgram != 0 && !_windowSampled;
 }
 
-void GpuDevice::ShowKept(const RenderTexture& picture, std::optional<Color32> dim) {
+bool GpuDevice::ShowKept(const RenderTexture& picture, std::optional<Color32> dim) {
   DrawWaiting();
   _wiped.reset();
   _drewSinceFrameEnd = true;
+  const Vec2 size = TargetSize();
+  const DrawList::PixelBox whole{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
+  const DrawList::PixelBox box = _within ? *_within : whole;
+  if (!dim && picture.Size() == size) {
+    if (!_target && (_windowCopy.of != &picture || _windowCopy.version != picture._deviceVersion)) {
+      CopyForWindow(picture, {});
+    }
+    const bool fromCopy = !_target && _windowCopy.of == &picture;
+    if (_target || fromCopy) {
+      // With the scissor off: a copy that it would cut is drawn by the renderer, rather than moved as memory.
+      glDisable(GL_SCISSOR_TEST);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, fromCopy ? _windowCopy.framebuffer : picture._framebuffer);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, TargetFramebuffer());
+      const int bottom = fromCopy ? whole.top - box.bottom : box.bottom, top = fromCopy ? whole.top - box.top : box.top;
+      glBlitFramebuffer(box.left, bottom, box.right, top, box.left, box.bottom, box.right, box.top, GL_COLOR_BUFFER_BIT,
+                        GL_NEAREST);
+      BindTarget();
+      return false;
+    }
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, picture._handle);
   // A picture drawn into has no smaller copies, and one that would take them from the default filter reads as black.
@@ -366,6 +386,7 @@ void GpuDevice::ShowKept(const RenderTexture& picture, std::optional<Color32> di
     glDisable(GL_SCISSOR_TEST);
   }
   DrawPixelsOf(picture._handle, dim && _dimmedProgram ? &*dim : nullptr);
+  return true;
 }
 
 void GpuDevice::CopyIntoWindow(const RenderTexture& picture) {
