@@ -308,6 +308,9 @@ class GpuDevice {
   int DrawSlots(const Mat4& worldToClip, std::span<const SolidPass::Instance> instances,
                 const std::vector<char>* drawn = nullptr);
   void GatherSlots(const SolidPass& pass, const SolidPass::Batch& batch);
+  // Takes the lit things' enabled orders among those that their ties of depth are broken by, once a frame before any
+  // of them is drawn.
+  void RankTies(std::span<const SolidPass::Instance> lit);
   // The pass's instances handed to the device, for `DrawBatch`.
   void UploadInstances(const SolidPass& pass);
   // The instanced program, its camera and the pass's instances made ready for `DrawBatch`.

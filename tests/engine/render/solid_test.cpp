@@ -1146,6 +1146,33 @@ TEST_F(SolidDrawing, ThingsMeetingAtOneDepthShowTheLaterEnabledKeptOrAfresh) {
   }
 }
 
+// Two things whose faces toward the camera lie six steps of the depth buffer apart, between one tie's bringing nearer
+// and two, the nearer enabled first and a third, away from both, enabled between them: where the two overlap, the one
+// enabled last shows, kept or drawn afresh, before and after the third leaves.
+TEST_F(SolidDrawing, AThingLeavingLeavesTheTiesOfTheRestAsTheyWere) {
+  const float apart = 6 * (_camera->FarClip() - _camera->NearClip()) / (1 << 24);
+  const auto nearer = Place(_white, {-0.2f, 0, 0});
+  const auto between = Place(_white, {0.7f, 0.7f, 0});
+  const auto later = Place(_red, {0.2f, 0, apart});
+  nearer->OwnNode().SetLocalScale(0.6f);
+  later->OwnNode().SetLocalScale(0.6f);
+  between->OwnNode().SetLocalScale(0.2f);
+  const auto [kept, fresh] = DrawKeptAndAfresh(
+      10,
+      [&] {
+        for (const auto& thing : {nearer, between, later}) thing->SetEnabled(false);
+        for (const auto& thing : {nearer, between, later}) thing->SetEnabled(true);
+      },
+      [&](int frame) {
+        if (frame == 5) between->SetEnabled(false);
+      });
+  EXPECT_TRUE(kept[9].Noted("lit things shown from the kept picture"));
+  for (const int frame : {4, 9}) {
+    EXPECT_LT(Shown(fresh[frame].picture, 0, 0).g, 100) << "frame " << frame << ": the red one shows";
+  }
+  EXPECT_GT(Shown(fresh[9].picture, -0.3f, 0).g, 150) << "the white one beside it";
+}
+
 // A flat mesh that tests the depth, drawn after the kept things and partly behind them, is hidden there as if they had
 // been drawn afresh.
 TEST_F(SolidDrawing, AFlatMeshBehindKeptThingsStaysHidden) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <limits>
-#include <numeric>
 #include <span>
 #include <tuple>
 #include <vector>
@@ -102,6 +102,39 @@ void GpuDevice::GatherSlots(const SolidPass& pass, const SolidPass::Batch& batch
   glBindVertexArray(0);
 }
 
+void GpuDevice::RankTies(std::span<const SolidPass::Instance> lit) {
+  SolidState& state = *_solid;
+  std::vector<uint32_t>& ranked = state.tieOrders;
+  // While things only leave, the ranks stay.
+  if (std::ranges::all_of(lit, [&](const auto& thing) { return std::ranges::binary_search(ranked, thing.order); })) {
+    return;
+  }
+  std::vector<uint32_t> orders;
+  orders.reserve(lit.size());
+  for (const SolidPass::Instance& thing : lit) orders.push_back(thing.order);
+  std::ranges::sort(orders);
+  const auto rank = [](const std::vector<uint32_t>& among, uint32_t order) {
+    const auto found = std::ranges::lower_bound(among, order);
+    return found != among.end() && *found == order ? found - among.begin() : -1;
+  };
+  // Things enabled after every other take the ranks after theirs, which moves none of them, while those that left are
+  // no more than those there. Otherwise the ranks are taken anew from those there.
+  std::vector<uint32_t> joined;
+  std::ranges::set_union(ranked, orders, std::back_inserter(joined));
+  const auto movedIn = [&](const std::vector<uint32_t>& now) {
+    return std::ranges::any_of(orders, [&](uint32_t order) {
+      const auto before = rank(ranked, order);
+      return before >= 0 && before != rank(now, order);
+    });
+  };
+  if (!movedIn(joined) && joined.size() <= 2 * orders.size()) {
+    ranked = std::move(joined);
+    return;
+  }
+  if (movedIn(orders)) ++state.tieRanking;
+  ranked = std::move(orders);
+}
+
 void GpuDevice::LayerPrints(const std::vector<const Texture*>& printed, int side) {
   SolidState& state = *_solid;
   int levels = 1;
@@ -173,13 +206,14 @@ int GpuDevice::DrawSlots(const Mat4& worldToClip, std::span<const SolidPass::Ins
   glBindTexture(GL_TEXTURE_2D_ARRAY, state.prints);
   glBindVertexArray(state.slotsArray);
   SortSlots(worldToClip, instances, drawn);
-  // Over all of the pass's things, drawn now or not, so that a later call of the frame brings each as near.
+  // By the ranks that the frame's pass took, whatever is drawn now, so that a later call of the frame brings each as
+  // near, and a later frame too while it stays.
   const int slots = static_cast<int>(instances.size());
-  state.byOrder.resize(slots);
-  std::iota(state.byOrder.begin(), state.byOrder.end(), 0);
-  std::ranges::stable_sort(state.byOrder, {}, [&](int slot) { return instances[slot].order; });
   state.nearer.resize(slots);
-  for (int rank = 0; rank < slots; ++rank) state.nearer[state.byOrder[rank]] = kTieDepthStep * static_cast<float>(rank);
+  for (int slot = 0; slot < slots; ++slot) {
+    const auto rank = std::ranges::lower_bound(state.tieOrders, instances[slot].order) - state.tieOrders.begin();
+    state.nearer[slot] = kTieDepthStep * static_cast<float>(rank);
+  }
   glBindBufferBase(GL_UNIFORM_BUFFER, 0, state.slotBlock);
   glCullFace(GL_BACK);
   glDepthMask(GL_TRUE);

@@ -112,8 +112,12 @@ struct GpuDevice::SolidState {
   std::vector<uint32_t> firstCorner;
   std::vector<GLsizei> corners;
   std::vector<std::pair<float, int>> depths;
-  // How much nearer each slot of the things drawn is brought, by its enabled order among them.
-  std::vector<int> byOrder;
+  // The enabled orders that ties of depth are broken by, lowest first: those of the lit things when one last joined
+  // the pass, so that a thing that leaves takes no step out of the ties of the rest, which the kept picture holds as
+  // they were drawn. The count moves on whenever a thing that stays is given another rank, which drops the picture.
+  std::vector<uint32_t> tieOrders;
+  uint32_t tieRanking = 0;
+  // How much nearer each slot of the things drawn is brought, by its enabled order's rank among `tieOrders`.
   std::vector<float> nearer;
   // Layer, width and height share of the layer, and 1 for each slot with a print.
   std::vector<Vec4> print;

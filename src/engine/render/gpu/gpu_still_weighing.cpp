@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -63,16 +64,16 @@ void MatchSlots(std::span<const SolidPass::Instance> now, std::span<const SolidM
   }
 }
 
-// What the kept picture depends on besides the things in it.
+// What the kept picture depends on besides the things in it, the ranks that break their ties of depth among them.
 void DescribeView(const SolidPass& pass, const SolidLighting& light, Color cleared, Vec2 size, unsigned framebuffer,
-                  std::vector<float>& key) {
+                  uint32_t tieRanking, std::vector<float>& key) {
   key.assign(&pass.worldToClip[0].x, &pass.worldToClip[0].x + 16);
   for (const Vec3 v : {light.keyDirection, light.fillDirection}) key.insert(key.end(), {v.x, v.y, v.z});
   for (const Color c : {light.keyColor, light.fillColor, light.skyColor, light.groundColor, cleared}) {
     key.insert(key.end(), {c.r, c.g, c.b, c.a});
   }
   key.insert(key.end(), {light.floorHeight, light.contactHeight, light.contactDarkness, light.shadowDarkness, size.x,
-                         size.y, static_cast<float>(framebuffer)});
+                         size.y, static_cast<float>(framebuffer), static_cast<float>(tieRanking)});
 }
 
 // How the kept picture serves this frame's shadows: of the first `held`, which it holds and which are drawn over it,
@@ -226,7 +227,7 @@ GpuDevice::StillUse GpuDevice::WeighStill(const SolidPass& pass, const SolidPass
     state.stillValid = false;
     return StillUse::Drawn;
   }
-  DescribeView(pass, light, _wiped->color, TargetSize(), TargetFramebuffer(), state.key);
+  DescribeView(pass, light, _wiped->color, TargetSize(), TargetFramebuffer(), state.tieRanking, state.key);
   const bool sameView = state.stillValid && state.key == state.stillKey && state.stillBeneath == _wiped->drawn;
   state.planned = {};
   if (sameView) {
