@@ -65,6 +65,14 @@ double ProcessSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// Wipes what the window's surface holds after a swap, as a surface that loses its picture there would leave it.
+void WipeWindow() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(1, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
 std::unique_ptr<Window> OpenWindow() {
   if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   return std::make_unique<Window>(WindowOptions{.width = Screen::kDesignWidth, .height = Screen::kDesignHeight});
@@ -90,9 +98,19 @@ void WindowFrames::Follow(Driver& game, const bool& measuring) {
     _threadStart = ThreadCpuSeconds();
     _preemptionsStart = Preemptions();
   });
+  // VELMORA_BENCH_WIPED_SWAPS=1 makes the window's surface one that loses its picture at each swap.
+  static const bool kWipedSwaps = std::getenv("VELMORA_BENCH_WIPED_SWAPS");
+  // The window is told anew whether it keeps its picture: it was told in the frames before these.
+  if (kWipedSwaps) {
+    WipeWindow();
+    Rendering::DrawNextFrameWhole();
+  }
   game.AfterEachFrame([this] {
     const double swapStart = WallSeconds();
-    if (Rendering::WindowFrameDrawn()) SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
+    if (Rendering::WindowFrameDrawn()) {
+      SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
+      if (kWipedSwaps) WipeWindow();
+    }
     if (_wallStart < 0) return;
     const double end = WallSeconds();
     _wall.push_back(end - _wallStart);
