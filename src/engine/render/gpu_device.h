@@ -86,6 +86,11 @@ class GpuDevice {
   // texture that it has not drawn before is ready for the frame that shows it; a part that a layer could keep is drawn
   // so into a layer's kind of picture too. Only the batches whose pictures the device holds already.
   void DrawUnseen(const DrawList& list);
+  // A window readied ahead of its opening, drawn unseen: the pictures in blocks that it samples over a tenth of the
+  // screen or more, shown at their size or larger, earn their plain copies at this frame's end, the most sampled first,
+  // within the room that the copies share. Its opening frames draw it whole over what lies beneath, each pixel of it
+  // sampled anew, where frames drawn in part take half a second to earn them.
+  void EarnCopiesAhead(const DrawList& list);
   // Compiles the shader's program now, unless it has one: true if it did.
   bool MakeProgram(const Shader& shader);
   // Depth-tested, with only the outer sides of triangles; it leaves the depth for what follows. Gives the number of
@@ -248,6 +253,8 @@ class GpuDevice {
   unsigned SampledFor(const DrawList::State& state) const;
   // Counts a picture in blocks that a frame drawn in part draws within its box, about so many pixels of it.
   void NoteDrawnInBox(Texture& texture, int64_t pixels);
+  // Counts a frame that sampled a picture's plain copy, which keeps it.
+  void NoteCopySampled(Texture& texture);
   // At a frame's end: the plain copies that pictures drawn within boxes for long enough have earned are made, and those
   // of pictures no longer so drawn, or changed since, let go.
   void KeepPlainCopies();

@@ -1107,7 +1107,10 @@ void DrawUnseen(Drawable& drawable, const Camera* camera, bool lettersAhead) {
   } unseen(lettersAhead);
   BeginFor(camera, list);
   EngineErrors::Contain("Drawing", [&] { drawable.Draw(list, camera); });
-  if (GpuDevice::IsOpen() && !list.Batches().empty()) GpuDevice::Instance().DrawUnseen(list);
+  if (GpuDevice::IsOpen() && !list.Batches().empty()) {
+    GpuDevice::Instance().DrawUnseen(list);
+    GpuDevice::Instance().EarnCopiesAhead(list);
+  }
 }
 
 void Prepare(Texture& texture) {

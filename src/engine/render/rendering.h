@@ -61,7 +61,8 @@ void Collect(const Camera* camera, DrawList& list);
 // with every pixel cut away: what drawing makes on the way, such as the pictures of its letters (on pages of their
 // own) and the renderer's ways of drawing what the device holds already, is then ready for the frame that first shows
 // it. Without `lettersAhead` its letters not drawn yet are left out and left for the frame that shows them, so that
-// what the screen shows of every letter stays as it would have been.
+// what the screen shows of every letter stays as it would have been. The pictures in blocks that it samples over much
+// of the screen earn their plain copies now (`GpuDevice::EarnCopiesAhead`).
 void DrawUnseen(Drawable& drawable, const Camera* camera, bool lettersAhead = true);
 
 // Hands a picture to the graphics device ahead of the frame that first shows it; nothing while no device is open.

@@ -115,6 +115,8 @@ class Texture {
   int _framesInBoxes = 0;
   int64_t _pixelsInBoxes = 0;
   int64_t _lastFrameInBoxes = -1;
+  // The last frame that sampled its plain copy; past every frame while a copy earned ahead of a window waits for it.
+  int64_t _lastFrameCopySampled = -1;
   // Its picture as plain pixels, unpacked by the device from the blocks of that version, while it has one.
   unsigned _plainCopy = 0;
   uint64_t _plainCopyOf = 0;

@@ -1978,9 +1978,10 @@ TEST_F(Drawing, ShowsAPlainDimOverTheGroundWithItInOnePass) {
 // device unpacks, and every frame looks as drawn whole from the blocks; small, it earns no copy.
 class TurningBlocks : public Drawing, public testing::WithParamInterface<float> {};
 
-TEST_P(TurningBlocks, SampledFromAPlainCopyOnlyOverMuchOfTheScreenAndAlikeToTheBit) {
+// A page of 64 pixels a side in blocks of every kind, from a simple mixing of their bytes, with a smaller copy beneath
+// them, and the regions given.
+SheetData MixedBlocksSheet(std::vector<SheetData::Region> regions) {
   constexpr int kSide = 64;
-  // Blocks of every kind, from a simple mixing of their bytes, with a smaller copy beneath them.
   std::string blocks;
   uint32_t mixed = 7;
   for (int i = 0; i < kSide * kSide; ++i) {
@@ -1990,8 +1991,14 @@ TEST_P(TurningBlocks, SampledFromAPlainCopyOnlyOverMuchOfTheScreenAndAlikeToTheB
   SheetData sheet;
   sheet.pages.push_back(
       {kSide, kSide, BlockPicture::Write(kSide, kSide, {blocks, blocks.substr(0, blocks.size() / 4)})});
-  sheet.regions.push_back({.name = "Turning", .width = kSide, .height = kSide, .size = Vec2(kSide)});
-  const SpriteAtlas atlas("", std::move(sheet));
+  sheet.regions = std::move(regions);
+  return sheet;
+}
+
+TEST_P(TurningBlocks, SampledFromAPlainCopyOnlyOverMuchOfTheScreenAndAlikeToTheBit) {
+  constexpr int kSide = 64;
+  const SpriteAtlas atlas(
+      "", MixedBlocksSheet({{.name = "Turning", .width = kSide, .height = kSide, .size = Vec2(kSide)}}));
   StripedBackdrop()->OwnNode().SetLocalScale(4);
   const auto turning = Spawn<SpriteRenderer>();
   turning->SetSprite(atlas.GetSprite("Turning"));
@@ -2031,6 +2038,64 @@ TEST_P(TurningBlocks, SampledFromAPlainCopyOnlyOverMuchOfTheScreenAndAlikeToTheB
 
 INSTANTIATE_TEST_SUITE_P(Drawing, TurningBlocks, testing::Values(0.8f, 1.6f),
                          [](const testing::TestParamInfo<float>& info) { return info.param > 1 ? "Large" : "Small"; });
+
+// A window readied ahead, drawn unseen as its stand-in, shows a sprite of a page in blocks as it first opens: large,
+// the page earns its plain copy then, keeps it however long the window waits, and the window's first frames sample it,
+// each alike to the bit to those drawn from the blocks; small, over a few hundred pixels, it earns none.
+class ReadiedBlocks : public Drawing, public testing::WithParamInterface<bool> {};
+
+TEST_P(ReadiedBlocks, AWindowReadiedAheadOpensOverAPlainCopyOfItsLargePages) {
+  constexpr int kSide = 64, kCorner = 16;
+  const SpriteAtlas atlas("", MixedBlocksSheet({
+                                  {.name = "Whole", .width = kSide, .height = kSide, .size = Vec2(kSide)},
+                                  {.name = "Corner", .width = kCorner, .height = kCorner, .size = Vec2(kCorner)},
+                              }));
+  const bool large = GetParam();
+  // Upright and unshrunk either way: the whole page over a quarter of the screen, its corner over a fortieth.
+  const float scale = large ? 1.6f : 2;
+  StripedBackdrop()->OwnNode().SetLocalScale(4);
+  const auto moving = Square(kRed, {-0.8f, -0.8f}, 1);
+  moving->OwnNode().SetLocalScale(0.1f);
+  const auto window = Spawn<SpriteRenderer>();
+  window->SetSprite(atlas.GetSprite(large ? "Whole" : "Corner"));
+  window->SetSortingOrder(2);
+  window->SetColor(Color(1, 1, 1, 0.9f));
+  window->OwnNode().SetLocalScale(scale);
+  const auto standIn = Spawn<SpriteRenderer>();
+  standIn->SetEnabled(false);
+  standIn->SetSprite(window->GetSprite());
+  standIn->SetSortingOrder(2);
+  standIn->SetColor(window->GetColor());
+  standIn->OwnNode().SetLocalScale(scale);
+  // Readied, then some seconds of a scene in which only a small square moves, then the window opens, growing.
+  constexpr int kWaiting = 300, kOpening = 6;
+  const auto stage = [&](int at) {
+    if (at == 1) {
+      Rendering::Prepare(*window->GetSprite()->texture);
+      Rendering::DrawUnseen(*standIn, _camera.Get());
+    }
+    moving->OwnNode().SetPosition({-0.8f + 0.001f * static_cast<float>(at % 2), -0.8f});
+    window->SetEnabled(at >= kWaiting);
+    window->OwnNode().SetLocalScale(scale * (1 + 0.05f * static_cast<float>(std::max(0, at - kWaiting))));
+  };
+  const auto copied = NotedFrames(kWaiting + kOpening, true, stage);
+  GpuDevice::Instance().SetSamplesPlainCopies(false);
+  const auto blocksAlone = NotedFrames(kWaiting + kOpening, true, stage);
+  GpuDevice::Instance().SetSamplesPlainCopies(true);
+  int copies = 0, sampled = 0;
+  for (int at = 0; at < kWaiting + kOpening; ++at) {
+    SCOPED_TRACE(at);
+    copies += Noted(copied[at].second, "plain copy of");
+    sampled += Noted(copied[at].second, "sampled from plain copies");
+    if (at >= kWaiting) EXPECT_TRUE(copied[at].first.pixels == blocksAlone[at].first.pixels);
+  }
+  EXPECT_EQ(copies, large ? 1 : 0);
+  EXPECT_EQ(sampled, large ? kOpening : 0) << "each frame of the opening, and none before it";
+  EXPECT_FALSE(copied[kWaiting].first.pixels == copied[kWaiting - 1].first.pixels) << "the window shows";
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawing, ReadiedBlocks, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Large" : "Small"; });
 
 // An opaque sprite of a page in blocks over the whole screen, a sprite's or a canvas image's, hides what lies beneath
 // it, so that a thing moving there draws nothing, and it is kept with what stands still while a sprite of its own page

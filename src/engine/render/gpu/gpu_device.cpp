@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <limits>
 
 #include "engine/core/frame_notes.h"
 #include "engine/core/log.h"
@@ -200,6 +202,11 @@ std::vector<Texture*>& CopiesEarned() {
   static auto* earned = new std::vector<Texture*>;
   return *earned;
 }
+// Those of them earned ahead of a window that will show them.
+std::vector<Texture*>& CopiesEarnedAhead() {
+  static auto* earned = new std::vector<Texture*>;
+  return *earned;
+}
 
 }  // namespace
 
@@ -250,12 +257,14 @@ void GpuDevice::Release(Texture& texture) {
   // A picture handed over in part is handed over again whole.
   if (texture._handing) texture._file = std::move(texture._handing->file);
   texture._handing.reset();
-  if (texture._plainCopy || texture._lastFrameInBoxes >= 0) {
+  if (texture._plainCopy || texture._lastFrameInBoxes >= 0 || texture._lastFrameCopySampled >= 0) {
     DropPlainCopy(texture);
     std::erase(PlainCopied(), &texture);
     std::erase(CopiesEarned(), &texture);
+    std::erase(CopiesEarnedAhead(), &texture);
     texture._framesInBoxes = 0;
     texture._lastFrameInBoxes = -1;
+    texture._lastFrameCopySampled = -1;
   }
   if (texture._handle) glDeleteTextures(1, &texture._handle);
   texture._handle = 0;
@@ -959,13 +968,46 @@ void GpuDevice::DrawBatches(const DrawList& list, size_t first, size_t last) {
         if (const int64_t pixels = list.PixelsWithin(batch, *_within)) NoteDrawnInBox(*state.texture, pixels);
       }
       const unsigned sampled = SampledFor(state);
-      _sampledPlainCopies = _sampledPlainCopies || (sampled != state.texture->_handle && !_unseen);
+      if (sampled != state.texture->_handle && !_unseen) {
+        _sampledPlainCopies = true;
+        NoteCopySampled(*state.texture);
+      }
       glBindTexture(GL_TEXTURE_2D, sampled);
       const bool mipmapped = state.minified && state.texture->_hasMipmaps;
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
       glDrawElements(GL_TRIANGLES, batch.indices.size(), GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
     }
     offset += batch.indices.size() * sizeof(uint32_t);
+  }
+}
+
+void GpuDevice::EarnCopiesAhead(const DrawList& list) {
+  if (!_samplesPlainCopies) return;
+  const DrawList::PixelBox screen{0, 0, list.Width(), list.Height()};
+  std::vector<std::pair<Texture*, int64_t>> sampled;
+  for (const DrawList::Batch& batch : list.Batches()) {
+    Texture* const texture = batch.state.texture;
+    if (!texture || !texture->_sampledAsBlocks || batch.state.minified || texture->_deviceRepeats || !Holds(*texture))
+      continue;
+    const int64_t pixels = list.PixelsWithin(batch, screen);
+    const auto found = std::ranges::find(sampled, texture, &std::pair<Texture*, int64_t>::first);
+    if (found == sampled.end()) {
+      sampled.emplace_back(texture, pixels);
+    } else {
+      found->second += pixels;
+    }
+  }
+  constexpr int64_t kScreenPerCopyAhead = 10;
+  const int64_t screenPixels = Area(screen);
+  std::erase_if(sampled, [&](const auto& page) { return page.second * kScreenPerCopyAhead < screenPixels; });
+  std::ranges::stable_sort(sampled, std::greater(), &std::pair<Texture*, int64_t>::second);
+  for (const auto& [texture, pixels] : sampled) {
+    const bool copied = texture->_plainCopy && texture->_plainCopyOf == texture->_deviceVersion;
+    if (copied) continue;
+    if (std::ranges::find(CopiesEarned(), texture) == CopiesEarned().end()) CopiesEarned().push_back(texture);
+    if (std::ranges::find(CopiesEarnedAhead(), texture) == CopiesEarnedAhead().end()) {
+      CopiesEarnedAhead().push_back(texture);
+    }
   }
 }
 
@@ -1040,11 +1082,14 @@ void GpuDevice::NoteDrawnInBox(Texture& texture, int64_t pixels) {
   }
 }
 
+void GpuDevice::NoteCopySampled(Texture& texture) { texture._lastFrameCopySampled = _framesEnded; }
+
 void GpuDevice::KeepPlainCopies() {
   std::vector<Texture*>& copied = PlainCopied();
   std::erase_if(copied, [&](Texture* texture) {
-    const bool stays = texture->_plainCopyOf == texture->_deviceVersion &&
-                       texture->_lastFrameInBoxes >= _framesEnded - kFramesACopyOutlasts;
+    const int64_t lastUsed = std::max(texture->_lastFrameInBoxes, texture->_lastFrameCopySampled);
+    const bool stays =
+        texture->_plainCopyOf == texture->_deviceVersion && lastUsed >= _framesEnded - kFramesACopyOutlasts;
     if (!stays) DropPlainCopy(*texture);
     return !stays;
   });
@@ -1052,8 +1097,13 @@ void GpuDevice::KeepPlainCopies() {
     const bool room = copiedBytes + PixelBytes(texture->_width, texture->_height) <= kMostCopiedBytes;
     if (!_samplesPlainCopies || !room || !texture->_sampledAsBlocks || !Holds(*texture) || !MakePlainCopy(*texture))
       continue;
+    // Kept until a frame samples it, as the window opens, which may be long after it was readied.
+    if (std::ranges::find(CopiesEarnedAhead(), texture) != CopiesEarnedAhead().end()) {
+      texture->_lastFrameCopySampled = std::numeric_limits<int64_t>::max();
+    }
     if (std::ranges::find(copied, texture) == copied.end()) copied.push_back(texture);
   }
+  CopiesEarnedAhead().clear();
 }
 
 bool GpuDevice::MakePlainCopy(Texture& texture) {
