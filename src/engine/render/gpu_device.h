@@ -50,6 +50,9 @@ class GpuDevice {
   // Makes what was drawn into the target readable as a texture.
   void FinishTarget();
   void CopyTargetTo(RenderTexture& copy);
+  // Copies the target's colours into a picture of its size, already made, within `box` alone; the rest of it is left
+  // as it was.
+  void CopyTargetInto(RenderTexture& copy, const DrawList::PixelBox& box);
 
   // Wipes depth and stencil, and the colours too if one is given.
   void Clear(std::optional<Color> color);
@@ -161,6 +164,8 @@ class GpuDevice {
     _within.reset();
     _partFrame = false;
   }
+  // Whether the last 3D pass drawn over the whole target showed its lit things from their kept picture as it stood.
+  bool ShowedThingsFromKeptPicture() const { return _showedThingsFromKept; }
   // Whether a 3D pass of the frame drawn within boxes asked for it to be drawn whole; asking forgets it.
   bool TakeWholeFrameWanted() { return std::exchange(_wholeFrameWanted, false); }
   // The window's pixels within a box, counted from the bottom left, as they stand.
@@ -367,6 +372,7 @@ class GpuDevice {
   PartUse _partUse = PartUse::Unweighed;
   // Whether the frame drawn within boxes mended the kept picture at its first.
   bool _mendedInPart = false;
+  bool _showedThingsFromKept = false;
   bool _wholeFrameWanted = false;
   // The colour that the target was wiped to beneath the last 3D pass weighed in a frame drawn whole.
   std::optional<Color> _wipedBeneathPass;

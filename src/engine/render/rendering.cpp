@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/frame_notes.h"
@@ -203,13 +204,16 @@ struct Part {
 
 // What lies still beneath the parts of a screen's frames that change, kept as a picture of plain pixels: the frame's
 // first parts, while they stay as they were, drawn once into a picture of the screen's size and then shown from there
-// with one copy. Only frames with no 3D things keep one, whose depth a picture of colours would not hold.
+// with one copy. A picture of colours holds no depth: a frame with 3D things keeps one only beneath a window over them,
+// with all of its 3D things, where nothing above tests their depth, and copied from the screen as the frame draws it.
 struct Ground {
   std::unique_ptr<RenderTexture> picture;
   // The parts that it holds, from the frame's first; none while its room waits for the next ground.
   std::vector<Part> parts;
   // The frame in which it last held parts.
   int64_t heldAt = 0;
+  // Over 3D things, the frames running in which one could have been raised beneath a window, while there was none.
+  int calmFrames = 0;
 };
 
 // What a screen showed in the last frame drawn into it, part by part, and the version that its texture was left at;
@@ -641,9 +645,11 @@ std::optional<GroundMend> GroundChanged(const Ground& ground, const std::vector<
   GroundMend mend;
   size_t i = 0, j = 0;
   while (j < was.size()) {
-    if (i >= count || parts[i].thing || was[j].thing || parts[i].testsDepth) return std::nullopt;
+    if (i >= count || parts[i].testsDepth) return std::nullopt;
     const Part& now = parts[i];
     const Part& then = was[j];
+    // A 3D thing is held only as it was.
+    if ((now.thing || then.thing) && now.bytes != then.bytes) return std::nullopt;
     if (now.bytes == then.bytes) {
       ++i;
       ++j;
@@ -780,7 +786,8 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   size_t groundParts = 0, groundRaisedFrom = 0;
   bool groundMade = false;
   std::optional<GroundMend> groundMends;
-  if (told && !solid) {
+  if (told) {
+    const int calmBefore = std::exchange(ground.calmFrames, 0);
     device.SetTarget(screen);
     if (device.ShowsKeptPictures()) {
       const int64_t screenPixels = Area(everything);
@@ -791,12 +798,20 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
       const int64_t frameArea = changed ? Area(*changed) : 0;
       const bool toldFromBefore = shown.told && shown.texture == screen;
       const bool large = changed && frameArea >= screenPixels / kLeastRaisedShare;
-      const size_t raised = large && toldFromBefore
-                                ? MendableBeneath(parts, count, shown, screenPixels, frameArea / kMostMendedShare)
+      // Over 3D things, what is mended is drawn on the screen again and copied, over a fifth of it at most, and the
+      // ground is made only over things that the frame before showed from their kept picture as it stood: where it
+      // was made anew or mended, the things' own picture has enough to do in that frame.
+      constexpr int64_t kMostMendedOverThingsShare = 5;
+      const int64_t mostMended = solid
+                                     ? std::min(frameArea / kMostMendedShare, screenPixels / kMostMendedOverThingsShare)
+                                     : frameArea / kMostMendedShare;
+      const size_t raised = large && toldFromBefore && (!solid || device.ShowedThingsFromKeptPicture())
+                                ? MendableBeneath(parts, count, shown, screenPixels, mostMended)
                                 : 0;
       const auto mendable = [&](GroundMend& mend) {
         Join(mend.boxes, screenPixels);
         constexpr int64_t kLargeFrameShare = 2;
+        if (solid) return Area(mend.boxes) <= screenPixels / kMostMendedOverThingsShare;
         return Area(mend.boxes) <= std::max(screenPixels, large ? frameArea * kLargeFrameShare : 0) / kMostMendedShare;
       };
       if (Holds(ground, parts, count, size)) {
@@ -810,10 +825,42 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
         groundRaisedFrom = groundParts;
         groundParts = raised;
       } else if (groundParts == 0 && toldFromBefore) {
-        groundParts = std::max(StillBeneath(parts, count, shown, screenPixels), raised);
+        // Over 3D things the screen's copy costs a frame's drawing, and is made only where what lies beneath the
+        // window has changed little for two frames running, rather than in a pause between the lobby's moves.
+        ground.calmFrames = solid && raised > 0 ? calmBefore + 1 : 0;
+        constexpr int kCalmFramesOverThings = 3;
+        if (solid && ground.calmFrames < kCalmFramesOverThings) {
+          groundParts = 0;
+        } else {
+          groundParts = solid ? raised : std::max(StillBeneath(parts, count, shown, screenPixels), raised);
+        }
         groundMade = groundParts > 0;
       }
     }
+  }
+  // Over 3D things the ground holds them all, and what lies above it neither is one nor tests their depth; what it
+  // raises over is flat.
+  if (solid && groundParts > 0) {
+    const auto flat = [&](size_t from, size_t to) {
+      return std::ranges::all_of(std::span(parts).subspan(from, to - from), [&](const Part& part) {
+        const bool ownPass = part.whole && part.list >= 0 && static_cast<size_t>(part.list) < drawn.size() &&
+                             !passes[drawn[part.list]].batches.empty();
+        return !part.thing && !part.testsDepth && !ownPass;
+      });
+    };
+    if (!flat(groundParts, count) || (groundRaisedFrom > 0 && !flat(groundRaisedFrom, groundParts))) {
+      groundParts = groundRaisedFrom = 0;
+      groundMade = false;
+      groundMends.reset();
+    }
+  }
+  // Over 3D things, the ground is made as the frame is drawn whole, and what it holds that changed is drawn on the
+  // screen within its boxes and copied: drawn into a picture of their own, the things would be lit afresh there. The
+  // screen shows those boxes again over the ground.
+  if (solid && groundMade) changed.reset();
+  if (solid && changed && groundMends) {
+    changed->insert(changed->end(), groundMends->boxes.begin(), groundMends->boxes.end());
+    Join(*changed, Area(everything));
   }
   // A frame drawn whole on purpose, told from nothing, leaves the ground for the frames after it. A frame told without
   // one drops what it held, and its room stays a while for the next, as a level's second frame keeps the ground that
@@ -904,16 +951,37 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     }
     Submit(overlay, overGround ? std::max(drawnFrom.back(), 0) : 0);
   };
-  const auto drawGround = [&](const std::vector<int>& upTo) {
-    RenderTexture* const picture = ground.picture.get();
-    device.SetTarget(picture);
+  // What the ground holds of the frame, drawn into `target`: the ground's picture, or the screen over 3D things.
+  const auto drawGround = [&](const std::vector<int>& upTo, RenderTexture* target) {
+    device.SetTarget(target);
     if (drawn.empty() || cameras[drawn.front()]->Clear() != CameraClear::Color) device.Clear(Color::Black());
     for (size_t order = 0; order < drawn.size() && upTo[order] >= 0; ++order) {
       const size_t i = drawn[order];
-      DrawCollected(picture, *cameras[i], passes[i], lists[i], true, 0, upTo[order]);
+      DrawCollected(target, *cameras[i], passes[i], lists[i], true, 0, upTo[order]);
     }
     if (upTo.back() >= 0) Submit(overlay, 0, upTo.back());
     device.FinishTarget();
+  };
+  // The frame drawn whole on the screen, the ground copied from it once what it holds is drawn.
+  const auto drawCopyingGround = [&] {
+    device.SetTarget(screen);
+    if (drawn.empty() || cameras[drawn.front()]->Clear() != CameraClear::Color) device.Clear(Color::Black());
+    for (size_t order = 0; order < drawn.size(); ++order) {
+      const size_t i = drawn[order];
+      if (held[order] < 0 || held[order + 1] >= 0) {
+        DrawCollected(screen, *cameras[i], passes[i], lists[i]);
+        continue;
+      }
+      const auto upTo = static_cast<size_t>(held[order]);
+      DrawCollected(screen, *cameras[i], passes[i], lists[i], true, 0, upTo);
+      device.CopyTargetInto(*ground.picture, everything);
+      DrawCollected(screen, *cameras[i], passes[i], lists[i], false, upTo);
+    }
+    if (held.back() >= 0) {
+      Submit(overlay, 0, held.back());
+      device.CopyTargetInto(*ground.picture, everything);
+    }
+    Submit(overlay, std::max(held.back(), 0));
   };
   // The parts from `from` up to `to` over the ground, which holds those before them: the ground then holds those too.
   const auto raiseGround = [&](size_t from, size_t to) {
@@ -941,7 +1009,11 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   if (groundMade) {
     const FrameNotes::Span note("ground kept anew of {} parts", groundParts);
     Resized(ground.picture, size, 24);
-    drawGround(held);
+    if (solid) {
+      drawCopyingGround();
+    } else {
+      drawGround(held, ground.picture.get());
+    }
     ground.parts.assign(parts.begin(), parts.begin() + static_cast<ptrdiff_t>(groundParts));
   } else if (groundParts > 0) {
     const size_t before = groundRaisedFrom > 0 ? groundRaisedFrom : groundParts;
@@ -953,7 +1025,12 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
       const uint64_t version = GpuDevice::Version(*ground.picture);
       for (const PixelBox& box : groundMends->boxes) {
         device.DrawOnlyWithin(box);
-        drawGround(upTo);
+        if (solid) {
+          drawGround(upTo, screen);
+          device.CopyTargetInto(*ground.picture, box);
+        } else {
+          drawGround(upTo, ground.picture.get());
+        }
       }
       device.DrawOnlyWithin(std::nullopt);
       device.KeptRedrawnWithin(*ground.picture, version, groundMends->boxes);
@@ -969,6 +1046,7 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     FrameNotes::Note("ground shown of {} parts{}", groundParts, groundDim ? " with the dim over it" : "");
   }
   for (const PixelBox& box : boxes) {
+    if (solid && groundMade) break;
     if (changed) device.DrawOnlyWithin(box, thingsMoved, beneathAsBefore);
     drawFrame(groundParts > 0);
   }

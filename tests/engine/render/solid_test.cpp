@@ -1585,6 +1585,58 @@ TEST_F(SolidDrawing, FramesUnderAStandingWindowAreDrawnWithinTheirBoxes) {
   EXPECT_FALSE(inPart[5].picture.pixels == inPart[6].picture.pixels) << "the thing moves beneath";
 }
 
+// A window opens over the lawn's still things while a flat square breathes beneath its dim, as the window before a
+// level opens over the 3D lobby: what lies beneath the dim, things and all, is kept as the ground, copied from the
+// screen as a frame draws it, the square mended there, and each frame, in a texture and in the game's window, looks as
+// if drawn afresh but for a rounding step. Frames in which the square is all that changes are drawn within its boxes.
+class GroundOverThings : public SolidDrawing, public testing::WithParamInterface<bool> {};
+
+TEST_P(GroundOverThings, KeptBeneathAWindowOpeningOverStillThings) {
+  const auto [stripes, lawn, backdrop, things] = StageOverALawn();
+  const auto [dim, panel] = SpawnAWindow(Bitmap(16, 16, {200, 200, 90, 160}));
+  const auto square = SpawnYellowSquare(5, {0.5f, 79.4f, 0});
+  square->SetSortingOrder(-1);
+  std::optional<ScreenSizedWindow> window;
+  if (GetParam()) {
+    window.emplace();
+    ASSERT_TRUE(window->Open()) << SDL_GetError();
+  }
+  // The window opens over frames 1 to 12 and stands after; the square breathes throughout.
+  constexpr int kFrames = 18, kOpen = 12;
+  const auto stage = [&](int frame) {
+    const float open = std::clamp(static_cast<float>(frame) / kOpen, 0.f, 1.f);
+    dim->SetAlpha(0.74f * open);
+    panel->SetSize({1.4f * open, open});
+    square->OwnNode().SetLocalScale(1 + 0.05f * static_cast<float>(frame % 3));
+  };
+  const auto draw = [&] {
+    if (!window) return Rendering::Screenshot();
+    Rendering::DrawToWindow();
+    return window->Shown();
+  };
+  const auto kept = DrawInPartOrWhole(true, kFrames, stage, draw);
+  const auto fresh = DrawInPartOrWhole(false, kFrames, stage, draw);
+  const auto noted = [](const NotedFrame& frame, std::string_view start) {
+    return std::ranges::any_of(frame.notes, [&](const std::string& note) { return note.starts_with(start); });
+  };
+  int made = 0, shown = 0, within = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_LE(kept[frame].picture.LargestColourDifference(fresh[frame].picture), 1);
+    made += noted(kept[frame], "ground kept anew");
+    shown += noted(kept[frame], "ground shown");
+    if (frame > kOpen) within += noted(kept[frame], "drawn within");
+  }
+  EXPECT_EQ(made, 1);
+  EXPECT_GE(shown, kFrames - 7) << "from a few frames into the opening";
+  EXPECT_EQ(within, kFrames - kOpen - 1);
+  EXPECT_FALSE(fresh[kFrames - 1].picture.pixels == fresh[kFrames - 2].picture.pixels) << "the square breathes";
+}
+
+INSTANTIATE_TEST_SUITE_P(SolidDrawing, GroundOverThings, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+  return info.param ? "InTheWindow" : "InATexture";
+});
+
 // The window's first list drawn unseen brings a picture shown small, drawn unseen with it so that the renderer's way of
 // sampling smaller copies is made ahead: it shows nowhere, and the frame after is as the frame before.
 TEST_F(SolidDrawing, TheWindowsFirstListDrawnUnseenShowsNothingOfItsOwn) {

@@ -721,6 +721,20 @@ void GpuDevice::KeptRedrawnWithin(const RenderTexture& picture, uint64_t since,
   if (_windowCopy.of == &picture && _windowCopy.version == since && !boxes.empty()) CopyForWindow(picture, boxes);
 }
 
+void GpuDevice::CopyTargetInto(RenderTexture& copy, const DrawList::PixelBox& box) {
+  DrawWaiting();
+  FinishTarget();
+  MakeStorage(copy);
+  copy._deviceVersion = ++lastVersion;
+  copy._opaque = false;
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, TargetFramebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy._framebuffer);
+  glBlitFramebuffer(box.left, box.bottom, box.right, box.top, box.left, box.bottom, box.right, box.top,
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  BindTarget();
+}
+
 void GpuDevice::Clear(std::optional<Color> color) {
   if (_within) return Clear(color, *_within);
   // Wiped along with the rest; what waits is hidden by new colours.

@@ -218,6 +218,7 @@ int GpuDevice::Draw(const SolidPass& pass) {
                        : keptWithin                         ? StillUse::Kept
                                                             : StillUse::Drawn;
   if (lit != pass.batches.end() && !within) {
+    _showedThingsFromKept = use == StillUse::Kept;
     FrameNotes::Note("lit things {}", use == StillUse::Kept     ? "shown from the kept picture"
                                       : use == StillUse::Remade ? "kept anew"
                                       : use == StillUse::Mended ? "shown from the kept picture mended"
