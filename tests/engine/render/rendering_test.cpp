@@ -1973,6 +1973,48 @@ TEST_F(Drawing, ShowsAPlainDimOverTheGroundWithItInOnePass) {
   }
 }
 
+// Beneath a dim that fades in over the whole screen, a large part of the board goes, as a layer's last plate falls and
+// its veil goes: the ground is mended where it was rather than kept anew beneath the board and raised again, and each
+// frame looks as drawn whole.
+TEST_F(Drawing, MendsTheGroundWhereALargePartGoesBeneathAFadingDim) {
+  StripedBackdrop()->OwnNode().SetLocalScale(3.2f);
+  float dim = 0;
+  bool veiled = true;
+  const auto board = Spawn<Sketch>();
+  board->SetSortingOrder(1);
+  board->draw = [&](DrawList& list) {
+    list.AddQuad(nullptr, {-0.8f, -0.8f, 1.6f, 0.3f}, {}, Color(0.2f, 0.5f, 0.3f, 0.6f));
+    // Some 70 % of the screen.
+    if (veiled) list.AddQuad(nullptr, {-0.9f, -0.85f, 1.8f, 1.56f}, {}, Color(0.1f, 0.1f, 0.3f, 0.4f));
+    list.AddQuad(nullptr, {0.5f, 0.6f, 0.2f, 0.2f}, {}, Color(1, 0, 0, 1));
+  };
+  const auto window = Spawn<Sketch>();
+  window->SetSortingOrder(2);
+  window->draw = [&](DrawList& list) {
+    list.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color(0, 0, 0, dim));
+    list.AddQuad(nullptr, {-0.5f, -0.3f, 1, 0.6f + dim}, {}, Color(0.9f, 0.8f, 0.6f, 0.5f + dim));
+  };
+  constexpr int kFrames = 16, kGone = 9;
+  const auto stage = [&](int frame) {
+    dim = 0.02f + 0.03f * static_cast<float>(frame);
+    veiled = frame < kGone;
+  };
+  GpuDevice::Instance().SetKeepsStillLayers(false);
+  const auto kept = NotedFrames(kFrames, true, stage);
+  const auto whole = NotedFrames(kFrames, false, stage);
+  GpuDevice::Instance().SetKeepsStillLayers(true);
+  int keptAnew = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(kept[frame].first.pixels == whole[frame].first.pixels);
+    if (frame >= kGone) keptAnew += Noted(kept[frame].second, "ground kept anew");
+  }
+  EXPECT_TRUE(Noted(kept[kGone - 1].second, "ground shown of 4 parts")) << "the backdrop and the board beneath the dim";
+  EXPECT_TRUE(Noted(kept[kGone].second, "ground of 4 parts mended"));
+  EXPECT_EQ(keptAnew, 0);
+  EXPECT_FALSE(kept[kGone - 1].first.pixels == kept[kGone].first.pixels) << "the veil went";
+}
+
 // A sprite of a page in blocks that turns and grows frame after frame over a backdrop, beneath a half-clear square, is
 // drawn within its boxes. Large, once it has been so for half a second its page is sampled from a plain copy that the
 // device unpacks, and every frame looks as drawn whole from the blocks; small, it earns no copy.
