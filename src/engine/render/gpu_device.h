@@ -73,18 +73,15 @@ class GpuDevice {
   // the target stays as it was.
   void CopyIntoWindow(const RenderTexture& picture);
   // Shows such a picture over the target as it stands, with no blending, within the box that DrawOnlyWithin set if one
-  // is set. Depth and stencil are left as they were. With `dim`, a plain colour with alpha multiplied in, each pixel
-  // is shown as the picture's pixel with that colour blended over it would be, in the same pass.
-  // Without a dim, its pixels are copied in as they stand, row by row, into a texture of its size, and into the window
+  // is set. Depth and stencil are left as they were.
+  // Its pixels are copied in as they stand, row by row, into a texture of its size, and into the window
   // from a copy of the picture laid out as the window's rows are, made when the picture is first shown there as it
   // stands: the software renderer copies such rows as memory, where drawing them fetches and writes each pixel. False
   // where it was copied so, true where it was drawn.
-  bool ShowKept(const RenderTexture& picture, std::optional<Color32> dim = std::nullopt);
+  bool ShowKept(const RenderTexture& picture);
   // The picture, as it stood at the version `since`, has been drawn again only within `boxes`: the window's copy of it,
   // where it held it so, is made again within them alone.
   void KeptRedrawnWithin(const RenderTexture& picture, uint64_t since, std::span<const DrawList::PixelBox> boxes);
-  // Whether kept pictures can be shown so with a dim over them, each pixel as the device's blending gives it.
-  bool ShowsKeptPicturesDimmed();
   // Draws the list with every pixel cut away, so that what the device makes for a pairing of shader, state and kind of
   // texture that it has not drawn before is ready for the frame that shows it; a part that a layer could keep is drawn
   // so into a layer's kind of picture too. Only the batches whose pictures the device holds already.
@@ -276,11 +273,9 @@ class GpuDevice {
   void DrawSmallUnseen();
   // The kept layer's picture over the whole target; cut away while drawing unseen.
   void ShowLayer(unsigned picture);
-  // Whether a kept picture shown with a dim over it comes out as the dim blended over it, tried on a few pixels.
-  bool DimsAsItBlends();
   // Each pixel of a picture of the target's size at its own place on the target, unblended, within the scissor as it is
-  // set: by the program that shows kept pictures, or with a dim blended over them by the one that shows them so.
-  void DrawPixelsOf(unsigned picture, const Color32* dim = nullptr);
+  // set: by the program that shows kept pictures.
+  void DrawPixelsOf(unsigned picture);
   // The window's copy of a kept picture: upside down, as the window's rows lie in its memory, and in the window's order
   // of colours where the device has it, so that a copy into the window moves rows as they stand.
   struct WindowCopy {
@@ -413,10 +408,6 @@ class GpuDevice {
   unsigned _keptProgram = 0;
   unsigned _keptArray = 0;
   bool _keptProgramTried = false;
-  // The same with a dim blended over them.
-  unsigned _dimmedProgram = 0;
-  int _dimLocation = -1, _leftLocation = -1;
-  bool _dimmedProgramTried = false;
 };
 
 }  // namespace velmora

@@ -26,7 +26,6 @@
 #include "engine/render/screen.h"
 #include "engine/render/shader.h"
 #include "engine/render/solid_pass.h"
-#include "engine/render/texture.h"
 
 namespace velmora::Rendering {
 namespace {
@@ -699,26 +698,6 @@ size_t MendableBeneath(const std::vector<Part>& parts, size_t count, const Shown
   return cut;
 }
 
-// The colour, alpha multiplied in, of a batch that is a plain dim over the whole target alone, such as a window's,
-// where it begins one: one quad of one colour that adds no light, of no picture but the plain white one.
-std::optional<Color32> PlainDim(const DrawList& list, size_t batch) {
-  const auto start = std::ranges::find(list.Starts(), batch, &DrawList::Start::batch);
-  if (start == list.Starts().end() || batch >= list.Batches().size()) return std::nullopt;
-  const DrawList::Batch& dim = list.Batches()[batch];
-  const DrawList::State& state = dim.state;
-  constexpr size_t kQuad = 6, kCorners = 4;
-  if (dim.indices.size() != kQuad || state.texture != Texture::White().get() || state.material ||
-      state.blend != BlendMode::Alpha || state.stencil != DrawList::StencilUse::None) {
-    return std::nullopt;
-  }
-  const std::span<const DrawList::DeviceVertex> corners = list.Vertices().subspan(start->vertex, kCorners);
-  const Color32 color = corners.front().color;
-  const bool even =
-      std::ranges::all_of(corners, [&](const DrawList::DeviceVertex& corner) { return corner.color == color; });
-  if (!even || color.r > color.a || color.g > color.a || color.b > color.a) return std::nullopt;
-  return color;
-}
-
 // `screen` is null for the window, or is the window's kept picture where `keptForWindow` is set: each frame drawn
 // there is then copied into the window. False when the frame is the one that the screen shows already, and nothing
 // was drawn.
@@ -929,33 +908,21 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     return held;
   };
   const std::vector<int> held = heldIn(groundParts);
-  // A plain dim right over the ground, as a window's fading in over a still scene, is shown with it in one pass: a
-  // copy of the ground rather than its copy and a blended pass over the whole screen.
-  std::optional<Color32> groundDim;
-  std::vector<int> drawnFrom = held;
-  if (groundParts > 0 && groundParts < count && device.ShowsKeptPicturesDimmed()) {
-    const Part& above = parts[groundParts];
-    if (above.starts && above.batch >= 0 && above.batch == held[above.list]) {
-      const size_t order = static_cast<size_t>(above.list);
-      groundDim = PlainDim(order < drawn.size() ? lists[drawn[order]] : overlay, static_cast<size_t>(above.batch));
-      if (groundDim) ++drawnFrom[order];
-    }
-  }
   // The frame, over the ground if `overGround`; and the ground itself, what it holds of the frame.
   const auto drawFrame = [&](bool overGround) {
     device.SetTarget(screen);
     if (overGround) {
       device.Clear(std::nullopt);
-      stats.drawCalls += device.ShowKept(*ground.picture, groundDim);
+      stats.drawCalls += device.ShowKept(*ground.picture);
     } else if (drawn.empty() || cameras[drawn.front()]->Clear() != CameraClear::Color) {
       device.Clear(Color::Black());
     }
     for (size_t order = 0; order < drawn.size(); ++order) {
       const size_t i = drawn[order];
-      const int from = overGround ? drawnFrom[order] : -1;
+      const int from = overGround ? held[order] : -1;
       DrawCollected(screen, *cameras[i], passes[i], lists[i], from < 0, std::max(from, 0));
     }
-    Submit(overlay, overGround ? std::max(drawnFrom.back(), 0) : 0);
+    Submit(overlay, overGround ? std::max(held.back(), 0) : 0);
   };
   // What the ground holds of the frame, drawn into `target`: the ground's picture, or the screen over 3D things.
   const auto drawGround = [&](const std::vector<int>& upTo, RenderTexture* target) {
@@ -1049,7 +1016,7 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     if (groundMends || groundRaisedFrom > 0) {
       ground.parts.assign(parts.begin(), parts.begin() + static_cast<ptrdiff_t>(groundParts));
     }
-    FrameNotes::Note("ground shown of {} parts{}", groundParts, groundDim ? " with the dim over it" : "");
+    FrameNotes::Note("ground shown of {} parts", groundParts);
   }
   for (const PixelBox& box : boxes) {
     if (solid && groundMade) break;

@@ -15,7 +15,6 @@
 #include "engine/core/frame_notes.h"
 #include "engine/render/gpu_device.h"
 #include "engine/render/gpu_program.h"
-#include "engine/render/texture.h"
 
 namespace velmora {
 namespace {
@@ -35,26 +34,10 @@ void main() {
   pixel = texelFetch(uLayer, ivec2(gl_FragCoord.xy), 0);
 })";
 
-// The same with a plain colour, alpha multiplied in, blended over each pixel as the renderer blends a shape over
-// colours of 8 bits: each step of what lies beneath times what the colour's alpha leaves of it, 255 - alpha steps of
-// 257 in 65,536, rounded down after half of one is added, then the colour's own steps. Each figure stays within the 24
-// bits that a float holds exactly. A dim over a still picture then costs the picture's copy alone, rather than that and
-// a blended pass over it.
-constexpr const char* kDimmedFragmentSource = R"(#version 300 es
-precision highp float;
-uniform highp sampler2D uLayer;
-uniform vec4 uDim;
-uniform float uLeft;
-out vec4 pixel;
-void main() {
-  vec4 beneath = floor(texelFetch(uLayer, ivec2(gl_FragCoord.xy), 0) * 255.0 + 0.5);
-  pixel = (floor((beneath * uLeft + 32768.0) * (1.0 / 65536.0)) + uDim) * (1.0 / 255.0);
-})";
-
 // Null if it does not build, which leaves every list drawn in place.
-GLuint LinkLayerProgram(const char* fragmentSource = kLayerFragmentSource) {
+GLuint LinkLayerProgram() {
   std::string remarks;
-  const GLuint program = LinkProgram(kLayerVertexSource, fragmentSource, remarks);
+  const GLuint program = LinkProgram(kLayerVertexSource, kLayerFragmentSource, remarks);
   if (program == 0) return 0;
   glUseProgram(program);
   glUniform1i(glGetUniformLocation(program, "uLayer"), 0);
@@ -351,14 +334,14 @@ bool GpuDevice::WindowShowsKeptPictures() {
   return _keptProgram != 0 && !_windowSampled;
 }
 
-bool GpuDevice::ShowKept(const RenderTexture& picture, std::optional<Color32> dim) {
+bool GpuDevice::ShowKept(const RenderTexture& picture) {
   DrawWaiting();
   _wiped.reset();
   _drewSinceFrameEnd = true;
   const Vec2 size = TargetSize();
   const DrawList::PixelBox whole{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
   const DrawList::PixelBox box = _within ? *_within : whole;
-  if (!dim && picture.Size() == size) {
+  if (picture.Size() == size) {
     if (!_target && (_windowCopy.of != &picture || _windowCopy.version != picture._deviceVersion)) {
       CopyForWindow(picture, {});
     }
@@ -385,7 +368,7 @@ bool GpuDevice::ShowKept(const RenderTexture& picture, std::optional<Color32> di
   } else {
     glDisable(GL_SCISSOR_TEST);
   }
-  DrawPixelsOf(picture._handle, dim && _dimmedProgram ? &*dim : nullptr);
+  DrawPixelsOf(picture._handle);
   return true;
 }
 
@@ -401,65 +384,8 @@ void GpuDevice::CopyIntoWindow(const RenderTexture& picture) {
   BindTarget();
 }
 
-bool GpuDevice::ShowsKeptPicturesDimmed() {
-  if (!ShowsKeptPictures()) return false;
-  if (!_dimmedProgramTried) {
-    _dimmedProgramTried = true;
-    _dimmedProgram = LinkLayerProgram(kDimmedFragmentSource);
-    _dimLocation = _dimmedProgram ? glGetUniformLocation(_dimmedProgram, "uDim") : -1;
-    _leftLocation = _dimmedProgram ? glGetUniformLocation(_dimmedProgram, "uLeft") : -1;
-    if (_dimmedProgram && !DimsAsItBlends()) {
-      glDeleteProgram(_dimmedProgram);
-      _dimmedProgram = 0;
-    }
-    BindTarget();
-  }
-  return _dimmedProgram != 0;
-}
-
-// Another renderer may round its blending otherwise, by a step here and there: each value beneath, under dims whose
-// alphas round apart where the steps are taken otherwise, is shown both ways and must come out alike.
-bool GpuDevice::DimsAsItBlends() {
-  constexpr int kValues = 256;
-  RenderTexture* const target = _target;
-  Bitmap values(kValues, 1);
-  for (int x = 0; x < kValues; ++x) {
-    const auto value = static_cast<uint8_t>(x);
-    values.At(x, 0) = {value, static_cast<uint8_t>(255 - x), static_cast<uint8_t>(x ^ 0x5a), 255};
-  }
-  const TexturePtr picture = Texture::FromBitmap("", values);
-  RenderTexture kept(kValues, 1), blended(kValues, 1), dimmed(kValues, 1);
-  constexpr Rect kWhole{-1, -1, 2, 2};
-  DrawList list;
-  SetTarget(&kept);
-  Clear(Color::Clear());
-  list.Begin(Mat4(1), kValues, 1);
-  list.AddQuad(picture.get(), kWhole, {0, 0, 1, 1}, Color::White());
-  Draw(list);
-  bool alike = true;
-  for (const int alpha : {2, 16, 82, 86, 131, 200, 254}) {
-    SetTarget(&blended);
-    Clear(Color::Black());
-    ShowKept(kept);
-    list.Begin(Mat4(1), kValues, 1);
-    list.AddQuad(nullptr, kWhole, {}, Color::Bytes(255, 128, 85, alpha));
-    const Color32 dim = list.Vertices().front().color;
-    Draw(list);
-    SetTarget(&dimmed);
-    Clear(Color::Black());
-    ShowKept(kept, dim);
-    alike = alike && Read(blended).pixels == Read(dimmed).pixels;
-  }
-  SetTarget(target);
-  return alike;
-}
-
-void GpuDevice::DrawPixelsOf(unsigned picture, const Color32* dim) {
-  glUseProgram(dim ? _dimmedProgram : _keptProgram);
-  if (dim) {
-    glUniform4f(_dimLocation, dim->r, dim->g, dim->b, dim->a);
-    glUniform1f(_leftLocation, static_cast<float>((255 - dim->a) * 257));
-  }
+void GpuDevice::DrawPixelsOf(unsigned picture) {
+  glUseProgram(_keptProgram);
   glBindVertexArray(_keptArray);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, picture);
