@@ -509,11 +509,12 @@ TEST_F(SolidDrawing, StillThingsKeptBetweenFramesLookAsIfDrawnAfresh) {
   for (size_t frame = 0; frame < kept.size(); ++frame) {
     EXPECT_TRUE(kept[frame].pixels == fresh[frame].pixels) << "frame " << frame;
   }
-  // Once all are still, the lit things and their shadows are drawn only when kept anew; the outline in every frame.
+  // Once all are still, the lit things and their shadows are drawn only when kept anew; the outline in every frame,
+  // and the kept shadows again where it lies.
   EXPECT_EQ(freshCalls.back(), 3);
-  EXPECT_EQ(keptCalls.back(), 1);
-  EXPECT_EQ(keptCalls[20], 1) << "kept again after the still one moved";
-  EXPECT_EQ(keptCalls[12], 3) << "while the shadows change, nothing is kept";
+  EXPECT_EQ(keptCalls.back(), 2);
+  EXPECT_EQ(keptCalls[20], 2) << "kept again after the still one moved";
+  EXPECT_EQ(keptCalls[12], 4) << "while the shadows change, nothing is kept";
   // The shadows are in the pictures compared.
   moving->SetCastsShadow(false);
   for (const auto& renderer : still) renderer->SetCastsShadow(false);
@@ -1171,6 +1172,36 @@ TEST_F(SolidDrawing, AThingLeavingLeavesTheTiesOfTheRestAsTheyWere) {
     EXPECT_LT(Shown(fresh[frame].picture, 0, 0).g, 100) << "frame " << frame << ": the red one shows";
   }
   EXPECT_GT(Shown(fresh[9].picture, -0.3f, 0).g, 150) << "the white one beside it";
+}
+
+// What is drawn over the kept picture below the floor where a kept shadow falls, as a thing's foot or an outline's hull
+// shows through a gap between the boards, is darkened by that shadow as in a frame drawn afresh, where every shadow
+// comes after the things and the outlines.
+TEST_F(SolidDrawing, KeptShadowsDarkenWhatIsDrawnOverThePictureBelowTheFloor) {
+  LightTheFloorSeenAtASlant();
+  const auto casting = Place(_white, {0, 0, 0});
+  casting->OwnNode().SetLocalScale(0.3f);
+  casting->SetCastsShadow(true);
+  const struct {
+    const char* name;
+    bool moves;
+  } cases[] = {{"a thing moving half below the floor", true}, {"the hull of an outlined thing at rest on it", false}};
+  for (const auto& [name, moves] : cases) {
+    SCOPED_TRACE(name);
+    const auto below = Place(_red, {0, moves ? -0.6f : -0.5f, 0}, moves ? "Lit" : "LitOutline");
+    below->OwnNode().SetLocalScale(0.2f);
+    if (!moves) {
+      below->OwnMaterial()->SetColor("_OutlineColor", Color{1, 1, 0.33f, 1});
+      below->OwnMaterial()->SetFloat("_OutlineSize", 0.05f);
+    }
+    const auto [kept, fresh] = DrawKeptAndAfresh(
+        10, [] {},
+        [&](int frame) {
+          if (moves) below->OwnNode().SetPosition({-0.1f + 0.02f * static_cast<float>(frame), -0.6f, 0});
+        });
+    EXPECT_TRUE(kept[9].Noted("lit things shown from the kept picture"));
+    below->SetEnabled(false);
+  }
 }
 
 // A flat mesh that tests the depth, drawn after the kept things and partly behind them, is hidden there as if they had

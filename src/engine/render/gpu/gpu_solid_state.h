@@ -56,6 +56,40 @@ inline std::vector<std::pair<int, int>> Runs(const std::vector<char>& over, int 
   return runs;
 }
 
+// In a pass drawn over the kept picture, a bit of the stencil marks the pixels of the things and outlines drawn over
+// it: there the shadows that the picture holds are drawn again, in their order among those drawn over it, since a frame
+// drawn afresh lays every shadow after every thing and outline, and one beneath a shadow's disc, as a thing's foot or
+// an outline's hull through a gap in the floor, is darkened by it. Beneath the things the stencil is as wiped, and the
+// bit is wiped again once the shadows are drawn.
+constexpr GLuint kDrawnOverBit = 0x80;
+
+// What is drawn next marks its pixels.
+inline void MarkDrawnOver() {
+  glEnable(GL_STENCIL_TEST);
+  glStencilMask(kDrawnOverBit);
+  glStencilFunc(GL_ALWAYS, kDrawnOverBit, kDrawnOverBit);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+}
+
+// What is drawn next shows only on the marked pixels, or everywhere, and marks none.
+inline void DrawOnlyWhereDrawnOver(bool only) {
+  glStencilMask(0);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  glStencilFunc(GL_EQUAL, kDrawnOverBit, kDrawnOverBit);
+  only ? glEnable(GL_STENCIL_TEST) : glDisable(GL_STENCIL_TEST);
+}
+
+// The marks wiped within the box.
+inline void WipeDrawnOver(const DrawList::PixelBox& box) {
+  glDisable(GL_STENCIL_TEST);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(box.left, box.bottom, box.right - box.left, box.top - box.bottom);
+  glStencilMask(kDrawnOverBit);
+  glClearStencil(0);
+  glClear(GL_STENCIL_BUFFER_BIT);
+  glStencilMask(0xFF);
+}
+
 // Lit things are drawn with their depth tested and their back faces culled, cut to `within` where it is given.
 inline void BeginSolidDrawing(const DrawList::PixelBox* within) {
   if (within) {
@@ -187,6 +221,9 @@ struct GpuDevice::SolidState {
   ShadowPlan planned;
   // Whether the frame before mended shadows into the picture that it did not hold.
   bool shadowsMendedIn = false;
+  // Whether this pass marks what it draws over a picture that holds shadows, and within what it marks.
+  bool marksDrawnOver = false;
+  DrawList::PixelBox marked;
   // This frame's view and shadows, as weighed before the lit things are drawn, and how many of the first shadows are
   // as they were in the frame before.
   std::vector<float> key;

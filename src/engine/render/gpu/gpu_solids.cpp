@@ -194,6 +194,7 @@ int GpuDevice::Draw(const SolidPass& pass) {
   const SolidLighting& light = pass.lighting ? *pass.lighting : plain;
   const auto lit = std::ranges::find_if(
       pass.batches, [](const SolidPass::Batch& batch) { return batch.kind == SolidPass::Kind::Lit && !batch.mesh; });
+  state.marksDrawnOver = false;
   if (lit != pass.batches.end()) RankTies(std::span(pass.instances).subspan(lit->first, lit->count));
   // Within a box of a frame drawn in part, a pass that is the one the frame before drew is drawn afresh, and what is
   // kept stays as it was for the frames drawn whole; one whose things moved shows the picture kept of those that
@@ -298,8 +299,9 @@ int GpuDevice::Draw(const SolidPass& pass) {
     if (batch.count > state.shadowsShown) runs.emplace_back(state.shadowsShown, batch.count - state.shadowsShown);
     return runs;
   };
+  const bool marks = state.marksDrawnOver;
   const auto drawnAfter = [&](const SolidPass::Batch& batch) {
-    return batch.kind == SolidPass::Kind::Shadow ? !shadowRuns(batch).empty() : batch.mesh != nullptr;
+    return batch.kind == SolidPass::Kind::Shadow ? marks || !shadowRuns(batch).empty() : batch.mesh != nullptr;
   };
   if (std::ranges::any_of(pass.batches, drawnAfter)) {
     CopyStillDepth(true, &state.depthNeed);
@@ -310,12 +312,31 @@ int GpuDevice::Draw(const SolidPass& pass) {
   for (const SolidPass::Batch& batch : pass.batches) {
     if (!drawnAfter(batch)) continue;
     if (batch.kind != SolidPass::Kind::Shadow) {
+      if (marks) MarkDrawnOver();
       calls += DrawBatch(pass, batch);
       continue;
     }
-    for (const auto& [first, run] : shadowRuns(batch)) {
-      calls += DrawBatch(pass, {batch.mesh, batch.kind, batch.first + first, run});
+    if (!marks) {
+      for (const auto& [first, run] : shadowRuns(batch)) {
+        calls += DrawBatch(pass, {batch.mesh, batch.kind, batch.first + first, run});
+      }
+      continue;
     }
+    // Every shadow in its order: those that the picture holds only where something was drawn over it.
+    const auto over = [&](int index) { return index >= state.shadowsShown || Over(state.shadowsOver, index); };
+    for (int first = 0, next = 0; first < batch.count; first = next) {
+      while (next < batch.count && over(next) == over(first)) ++next;
+      // Those that the picture holds within what was marked, which is within the box drawn.
+      const DrawList::PixelBox* cut = over(first) ? (within ? &*within : nullptr) : &state.marked;
+      cut ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
+      if (cut) glScissor(cut->left, cut->bottom, cut->right - cut->left, cut->top - cut->bottom);
+      DrawOnlyWhereDrawnOver(!over(first));
+      calls += DrawBatch(pass, {batch.mesh, batch.kind, batch.first + first, next - first});
+    }
+  }
+  if (marks) {
+    WipeDrawnOver(state.marked);
+    state.marksDrawnOver = false;
   }
 
   glDepthMask(GL_TRUE);

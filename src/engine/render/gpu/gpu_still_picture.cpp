@@ -131,10 +131,19 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
     for (DrawList::PixelBox& need : state.depthNeed) need = Within(need, *_within);
     std::erase_if(state.depthNeed, [](const DrawList::PixelBox& need) { return need.Empty(); });
   }
-  if (std::ranges::find(state.moving, 1) != state.moving.end()) {
+  const bool movingShown = std::ranges::find(state.moving, 1) != state.moving.end();
+  bool holdsShadows = false;
+  for (int index = 0; index < std::min<int>(state.shadowsShown, static_cast<int>(shadows.size())); ++index) {
+    holdsShadows = holdsShadows || !Over(state.shadowsOver, index);
+  }
+  state.marksDrawnOver = holdsShadows && (movingShown || outlined);
+  state.marked = {};
+  for (const DrawList::PixelBox& need : state.depthNeed) state.marked = Around(state.marked, need);
+  if (movingShown) {
     CopyStillDepth(true, &state.depthNeed);
     glEnable(GL_CULL_FACE);
     if (_within) BeginSolidDrawing(&*_within);
+    if (state.marksDrawnOver) MarkDrawnOver();
     calls += DrawSlots(pass.worldToClip, instances, &state.moving);
   }
   return calls;
