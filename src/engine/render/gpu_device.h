@@ -69,9 +69,10 @@ class GpuDevice {
   bool ShowsKeptPictures();
   // The same of the window, whatever the target is.
   bool WindowShowsKeptPictures();
-  // Shows a picture of the window's size in the window, every pixel of it, as ShowKept does, whatever the target is;
-  // the target stays as it was.
-  void CopyIntoWindow(const RenderTexture& picture);
+  // Shows a picture of the window's size in the window, every pixel of it, whatever the target is; the target stays as
+  // it was. It goes through the window's copy of the picture, as ShowKept's does, made again only within `boxes` where
+  // the copy held the picture as it stood at the version `since` and it has been drawn again only within them since.
+  void CopyIntoWindow(const RenderTexture& picture, uint64_t since = 0, std::span<const DrawList::PixelBox> boxes = {});
   // Shows such a picture over the target as it stands, with no blending, within the box that DrawOnlyWithin set if one
   // is set. Depth and stencil are left as they were.
   // Its pixels are copied in as they stand, row by row, into a texture of its size, and into the window

@@ -735,6 +735,8 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   // A frame the same as the one the screen holds is not drawn again, and one that differs only in a few flat parts is
   // drawn only within the boxes around them, old and new; the ways of drawing made ahead wait for a frame drawn whole.
   Shown& shown = screen && !keptForWindow ? textureShown : windowShown;
+  // What the screen's picture held before this frame, for the window's copy of it.
+  const uint64_t versionBefore = screen ? GpuDevice::Version(*screen) : 0;
   std::vector<Part>& parts = framePartsNow;
   size_t count = 0;
   const bool told =
@@ -1026,7 +1028,8 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   device.DrawOnlyWithin(std::nullopt);
   // A 3D pass whose moved things could not be drawn over their kept picture as it stands, whose picture would be kept
   // anew or mended, has its frame drawn whole.
-  if (changed && device.TakeWholeFrameWanted()) {
+  const bool wholeAfterAll = changed && device.TakeWholeFrameWanted();
+  if (wholeAfterAll) {
     FrameNotes::Note("drawn whole after all");
     drawFrame(false);
   }
@@ -1034,7 +1037,8 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   if (!changed && !Warming().empty()) WarmOne(size);
   if (keptForWindow) {
     FrameNotes::Note("kept picture of the screen copied into the window");
-    device.CopyIntoWindow(*screen);
+    const bool inBoxes = changed && !wholeAfterAll;
+    device.CopyIntoWindow(*screen, versionBefore, inBoxes ? std::span(boxes) : std::span<const PixelBox>());
   }
   device.EndFrame();
   if (!screen) windowBackBuffer.Drawn(GpuDevice::ReadWindowPixels);

@@ -372,8 +372,23 @@ bool GpuDevice::ShowKept(const RenderTexture& picture) {
   return true;
 }
 
-void GpuDevice::CopyIntoWindow(const RenderTexture& picture) {
+void GpuDevice::CopyIntoWindow(const RenderTexture& picture, uint64_t since,
+                               std::span<const DrawList::PixelBox> boxes) {
   DrawWaiting();
+  if (_windowCopy.of != &picture || _windowCopy.version != picture._deviceVersion) {
+    const bool heldSince = _windowCopy.of == &picture && _windowCopy.version == since;
+    CopyForWindow(picture, heldSince ? boxes : std::span<const DrawList::PixelBox>());
+  }
+  if (_windowCopy.of == &picture) {
+    // The whole of it, with the scissor off, so that its rows are moved as memory.
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _windowCopy.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const int width = picture.Width(), height = picture.Height();
+    glBlitFramebuffer(0, height, width, 0, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    BindTarget();
+    return;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, picture.Width(), picture.Height());
   glActiveTexture(GL_TEXTURE0);
