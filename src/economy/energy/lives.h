@@ -80,7 +80,8 @@ class Lives {
   // A clock that goes back, while the game runs or while it is closed, gives or takes nothing: the wait for the next
   // life and the unlimited time left stay as they were, and a wait begun at a later moment than now begins now. Put
   // right again, the clock leaves the unlimited time that was left, up to what its going back took: while the game
-  // runs, by the real time passed; after a start, a jump forward up to the latest moment seen counts as no time passed.
+  // runs, by the real time passed; after a start, or once the server's copy has been taken, a jump forward up to the
+  // latest moment that the record saw counts as no time passed.
   void KeepWaitsOnAClockSetBack(int64_t now);
   // A new end of unlimited time is saved with the moment it was set at: the moment of a later check is kept only with
   // the next save, which may not come before the game is killed.
