@@ -26,6 +26,8 @@ struct SheetData {
   };
 
   static SheetData Decode(std::string_view bytes);
+  // The same, its largest page's picture kept in the room that the bytes came in.
+  static SheetData Decode(std::string&& bytes);
   std::string Encode() const;
 
   std::vector<Page> pages;

@@ -13,9 +13,7 @@ namespace velmora {
 namespace {
 
 SpriteAtlasPtr DecodeAtlas(AssetData data) {
-  SheetData sheet = SheetData::Decode(data.bytes);
-  // The pages hold their own copies of what they need.
-  std::string().swap(data.bytes);
+  SheetData sheet = SheetData::Decode(std::move(data.bytes));
   return std::make_shared<SpriteAtlas>(std::move(data.name), std::move(sheet), std::move(data.origin));
 }
 
