@@ -104,6 +104,8 @@ class GpuDevice {
   bool DrewSinceFrameEnd() const { return _drewSinceFrameEnd; }
   // The lists of the frame before that are remembered for keeping their still parts as a layer.
   int RememberedLists() const;
+  // What the room of the kept layer of windows holds of the renderer's memory; none once it has gone.
+  size_t LayerRoomBytes() const;
   // Whether the lit things that stay as they were are drawn once and copied while the camera and the light stay too.
   // On by default; the picture is the same either way.
   void SetKeepsStillSolids(bool keeps) { _keepsStill = keeps; }
@@ -184,6 +186,15 @@ class GpuDevice {
   bool SamplesPlainCopies() const { return _samplesPlainCopies; }
   // The bytes that the device holds for every texture: pictures, their smaller copies and rooms drawn into.
   static size_t PictureBytes();
+  // Every copy in plain pixels that the renderer keeps of what it is handed, to sample or show it for less, draws on
+  // this one budget, whatever kind of copy it is: together they hold at most so many bytes of the renderer's memory.
+  // The modes' peak memory leaves it below the limit of 150 MB above a bare context, with some 10 MB to spare. A copy
+  // takes its room before it is made, refused where that would pass the budget, and gives it back as it goes.
+  static constexpr size_t kMostCopyBytes = size_t{9} << 20;
+  [[nodiscard]] static bool TakeCopyRoom(size_t bytes);
+  static void GiveCopyRoom(size_t bytes);
+  // What the copies hold now.
+  static size_t CopyBytes();
 
  private:
   GpuDevice();
@@ -291,6 +302,8 @@ class GpuDevice {
   // Forgets the layers of lists that the frame did not draw.
   void EndLayers();
   void MakeLayers();
+  // At a frame's end: the room of the kept layer goes once no layer has been kept or shown for a while.
+  void LetLayerRoomGo();
   // Room for the kept picture at the target's size, unless it has it.
   void MakeStillBuffers(Vec2 size);
   // Takes the kept picture's colours from the target, where the still things were just drawn over what lies beneath

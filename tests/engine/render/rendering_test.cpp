@@ -492,6 +492,62 @@ TEST_F(Drawing, StillWindowsKeptAsALayerLookAsIfDrawnAfresh) {
   EXPECT_FALSE(fresh[12].first.pixels == fresh[13].first.pixels) << "the press shows";
 }
 
+// The room of the kept layer holds megabytes of the renderer's memory: it goes once no layer has been kept or shown for
+// 600 frames, and a window that stands again after is kept anew and looks as if drawn afresh.
+TEST_F(Drawing, LetsTheLayersRoomGoOnceNoLayerIsKeptForAWhile) {
+  const auto scene = Square(kRed);
+  bool open = true;
+  const auto windows = Spawn<Sketch>();
+  windows->SetSortingOrder(1);
+  windows->draw = [&](DrawList& list) {
+    if (!open) return;
+    list.AddQuad(nullptr, {-2, -2, 4, 4}, {}, Color(0.08f, 0.06f, 0.18f, 0.74f));
+    list.AddQuad(nullptr, {-0.5f, -0.4f, 1, 0.8f}, {}, Color(0.9f, 0.8f, 0.2f, 0.9f));
+  };
+  GpuDevice& device = GpuDevice::Instance();
+  int step = 0;
+  // Frames drawn whole over a scene that moves, each telling whether the layer showed.
+  const auto frames = [&](int count) {
+    Rendering::SetDrawsOnlyChanges(false);
+    FrameNotes::Listen(true);
+    std::vector<std::pair<Bitmap, bool>> drawn;
+    for (int frame = 0; frame < count; ++frame, ++step) {
+      scene->OwnNode().SetPosition({-0.5f + 0.01f * static_cast<float>(step % 100), 0});
+      FrameNotes::Take();
+      Bitmap shown = Rendering::Screenshot();
+      drawn.emplace_back(std::move(shown), Noted(FrameNotes::Take(), "layer shown"));
+    }
+    FrameNotes::Listen(false);
+    Rendering::SetDrawsOnlyChanges(true);
+    return drawn;
+  };
+  const auto shows = [](const std::vector<std::pair<Bitmap, bool>>& drawn) {
+    return std::ranges::any_of(drawn, [](const auto& frame) { return frame.second; });
+  };
+
+  EXPECT_TRUE(shows(frames(8)));
+  EXPECT_GE(device.LayerRoomBytes(), size_t{200} * 200 * 8);
+  open = false;
+  frames(590);
+  EXPECT_GT(device.LayerRoomBytes(), 0u) << "kept while windows come and go";
+  frames(20);
+  EXPECT_EQ(device.LayerRoomBytes(), 0u);
+
+  open = true;
+  const int from = step;
+  const auto kept = frames(8);
+  EXPECT_TRUE(shows(kept));
+  EXPECT_GT(device.LayerRoomBytes(), 0u);
+  step = from;
+  device.SetKeepsStillLayers(false);
+  const auto fresh = frames(8);
+  device.SetKeepsStillLayers(true);
+  EXPECT_FALSE(shows(fresh));
+  for (size_t frame = 0; frame < kept.size(); ++frame) {
+    EXPECT_LE(kept[frame].first.LargestColourDifference(fresh[frame].first), 1) << "frame " << frame;
+  }
+}
+
 // A standing window whose light adds up beyond white under a translucent panel: drawn in place, each shape's pixels
 // stop at white, which a layer of half floats would not, and the panel would then show far lighter through the layer.
 // Such a window is drawn in place; a plain one over the same moving scene is kept, and both look as if drawn afresh.
@@ -1908,6 +1964,39 @@ TEST_P(TurningBlocks, SampledFromAPlainCopyOnlyOverMuchOfTheScreenAndAlikeToTheB
   EXPECT_GE(inPart, kFrames - 3);
   // The frames differ from each other, so that they tell a wrong sampling.
   EXPECT_FALSE(copied[kFrames - 1].first.pixels == copied[kFrames - 2].first.pixels);
+}
+
+// Every plain copy that the renderer keeps draws on one budget, whatever kind of copy it is: while other copies hold
+// nearly all of it, a page that earns a copy gets none and is sampled from its blocks, and once they give their room
+// back it gets its copy.
+TEST_F(TurningBlocks, EarnsNoCopyWhereOtherCopiesHoldTheBudget) {
+  const SpriteAtlas atlas("", MixedBlocksSheet({{.name = "Turning", .width = 64, .height = 64, .size = Vec2(64)}}));
+  StripedBackdrop()->OwnNode().SetLocalScale(4);
+  const auto turning = Spawn<SpriteRenderer>();
+  turning->SetSprite(atlas.GetSprite("Turning"));
+  turning->SetSortingOrder(1);
+  int step = 0;
+  const auto stage = [&](int) {
+    turning->OwnNode().SetLocalEulerAngles({0, 0, 0.7f * static_cast<float>(step++) + 3});
+    turning->OwnNode().SetLocalScale(1.6f);
+  };
+  const auto counted = [](const auto& frames, std::string_view note) {
+    return std::ranges::count_if(frames, [&](const auto& frame) { return Noted(frame.second, note); });
+  };
+  const size_t others = GpuDevice::kMostCopyBytes - 64 * 64 * 4 + 1;
+  ASSERT_EQ(GpuDevice::CopyBytes(), 0u);
+  ASSERT_TRUE(GpuDevice::TakeCopyRoom(others));
+  const auto crowded = NotedFrames(48, true, stage);
+  EXPECT_EQ(counted(crowded, "plain copy of"), 0);
+  EXPECT_EQ(counted(crowded, "sampled from plain copies"), 0);
+  EXPECT_EQ(GpuDevice::CopyBytes(), others);
+
+  GpuDevice::GiveCopyRoom(others);
+  const auto roomy = NotedFrames(48, true, stage);
+  EXPECT_EQ(counted(roomy, "plain copy of"), 1);
+  EXPECT_GE(counted(roomy, "sampled from plain copies"), 12);
+  EXPECT_EQ(GpuDevice::CopyBytes(), size_t{64} * 64 * 4);
+  EXPECT_FALSE(GpuDevice::TakeCopyRoom(GpuDevice::kMostCopyBytes)) << "past the budget";
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawing, TurningBlocks, testing::Values(0.8f, 1.6f),

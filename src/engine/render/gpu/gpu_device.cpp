@@ -1057,16 +1057,24 @@ namespace {
 
 // A picture drawn within boxes for half a second running, over a quarter of the screen a frame on average, earns a
 // plain copy, which goes once it has not been so drawn for two seconds: a sprite that moves for a moment, or over a
-// small part of the screen, costs no copy. The copies together hold at most 9 MB, a large page of an atlas: the modes'
-// peak memory leaves some 10 MB below its limit.
+// small part of the screen, costs no copy. The copies take their room from the renderer's budget for copies.
 constexpr int kFramesToEarnACopy = 30;
 constexpr int kFramesACopyOutlasts = 120;
 constexpr int64_t kScreenPerCopiedFrame = 4;
-constexpr size_t kMostCopiedBytes = size_t{9} << 20;
 
 size_t copiedBytes = 0;
 
 }  // namespace
+
+bool GpuDevice::TakeCopyRoom(size_t bytes) {
+  if (bytes > kMostCopyBytes - copiedBytes) return false;
+  copiedBytes += bytes;
+  return true;
+}
+
+void GpuDevice::GiveCopyRoom(size_t bytes) { copiedBytes -= std::min(bytes, copiedBytes); }
+
+size_t GpuDevice::CopyBytes() { return copiedBytes; }
 
 unsigned GpuDevice::SampledFor(const DrawList::State& state) const {
   const Texture& texture = *state.texture;
@@ -1108,7 +1116,7 @@ void GpuDevice::KeepPlainCopies() {
     return !stays;
   });
   for (Texture* texture : std::exchange(CopiesEarned(), {})) {
-    const bool room = copiedBytes + PixelBytes(texture->_width, texture->_height) <= kMostCopiedBytes;
+    const bool room = PixelBytes(texture->_width, texture->_height) <= kMostCopyBytes - copiedBytes;
     if (!_samplesPlainCopies || !room || !texture->_sampledAsBlocks || !Holds(*texture) || !MakePlainCopy(*texture))
       continue;
     // Kept until a frame samples it, as the window opens, which may be long after it was readied.
@@ -1124,16 +1132,16 @@ bool GpuDevice::MakePlainCopy(Texture& texture) {
   // Its program is made with the first kept picture's showing.
   ShowsKeptPictures();
   if (!_keptProgram) return false;
+  DropPlainCopy(texture);
+  if (!TakeCopyRoom(PixelBytes(texture._width, texture._height))) return false;
   const FrameNotes::Span note("plain copy of {} {}x{} made on the renderer", texture._name, texture._width,
                               texture._height);
-  DropPlainCopy(texture);
   glGenTextures(1, &texture._plainCopy);
   glBindTexture(GL_TEXTURE_2D, texture._plainCopy);
   glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, texture._width, texture._height);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   SetWrap(false);
   SetDeviceBytes(texture, texture._deviceBytes + PixelBytes(texture._width, texture._height));
-  copiedBytes += PixelBytes(texture._width, texture._height);
   texture._plainCopyOf = texture._deviceVersion;
   // Each pixel of the full-size level as the renderer reads it from its block, drawn unblended at its own place.
   if (!_workFramebuffer) glGenFramebuffers(1, &_workFramebuffer);
@@ -1152,7 +1160,7 @@ void GpuDevice::DropPlainCopy(Texture& texture) {
   glDeleteTextures(1, &texture._plainCopy);
   texture._plainCopy = 0;
   SetDeviceBytes(texture, texture._deviceBytes - PixelBytes(texture._width, texture._height));
-  copiedBytes -= PixelBytes(texture._width, texture._height);
+  GiveCopyRoom(PixelBytes(texture._width, texture._height));
 }
 
 void GpuDevice::EndFrame() {
@@ -1167,6 +1175,7 @@ void GpuDevice::EndFrame() {
   // A wipe still owed is made, if ever, when the next frame first needs it or wipes its colours.
   _depthAsWiped = false;
   if (_layers && !_partFrame) EndLayers();
+  LetLayerRoomGo();
   _partFrame = false;
   _partUse = PartUse::Unweighed;
   _mendedInPart = false;

@@ -111,6 +111,8 @@ struct GpuDevice::Layers {
   // A pixel of the same kind, for the lists drawn unseen.
   LayerPicture warmer;
   int holder = 0;
+  // The frame that last kept or showed a layer.
+  int64_t lastKept = 0;
   GLuint program = 0;
   GLuint array = 0;
 };
@@ -229,6 +231,7 @@ void GpuDevice::DrawLayered(const DrawList& list, size_t firstBatch) {
   if (make && run > 0 && !fits) {
     const FrameNotes::Span note("room for a layer {}x{} made", size.x, size.y);
     picture.Make(size, masks);
+    _layers->lastKept = _framesEnded;
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | (masks ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
@@ -247,6 +250,7 @@ void GpuDevice::DrawLayered(const DrawList& list, size_t firstBatch) {
     DrawBatches(list, firstBatch, batches.size());
   } else {
     _layers->holder = slot.id;
+    _layers->lastKept = _framesEnded;
     const size_t from = starts[first].batch, to = batchAfter(first + run);
     DrawBatches(list, firstBatch, from);
     if (make) {
@@ -409,6 +413,24 @@ void GpuDevice::DrawPixelsOf(unsigned picture) {
   glDisable(GL_BLEND);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+}
+
+size_t GpuDevice::LayerRoomBytes() const {
+  if (!_layers || !_layers->picture.framebuffer) return 0;
+  const LayerPicture& room = _layers->picture;
+  const auto pixels = static_cast<size_t>(room.size.x) * static_cast<size_t>(room.size.y);
+  // Half floats of four colours, and the depth and stencil of a list with masks.
+  return pixels * (8 + (room.masks ? 4 : 0));
+}
+
+void GpuDevice::LetLayerRoomGo() {
+  // The room of a screen in half floats holds 8 MB of the software renderer's memory, 12 with masks. It stays while
+  // windows come and go over a scene, and goes once no layer has been kept or shown for this many frames: the next
+  // window to stand still makes it again, in the frame before its layer is first kept, as the first one did.
+  constexpr int64_t kFramesTheRoomOutlasts = 600;
+  if (!_layers || !_layers->picture.framebuffer || _framesEnded - _layers->lastKept < kFramesTheRoomOutlasts) return;
+  _layers->picture.Release();
+  _layers->holder = 0;
 }
 
 int GpuDevice::RememberedLists() const { return _layers ? static_cast<int>(_layers->slots.size()) : 0; }
