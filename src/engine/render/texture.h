@@ -120,6 +120,8 @@ class Texture {
   // Its picture as plain pixels, unpacked by the device from the blocks of that version, while it has one.
   unsigned _plainCopy = 0;
   uint64_t _plainCopyOf = 0;
+  // Whether that copy was made ahead of a window that will show the picture.
+  bool _plainCopyAhead = false;
 };
 
 // In a layout: an asset's reference, or nothing.

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <unistd.h>
 
@@ -1908,10 +1909,10 @@ TEST_F(Drawing, RaisesTheGroundOverWhatChangesLittleBeneathAFadingDim) {
 // device unpacks, and every frame looks as drawn whole from the blocks; small, it earns no copy.
 class TurningBlocks : public Drawing, public testing::WithParamInterface<float> {};
 
-// A page of 64 pixels a side in blocks of every kind, from a simple mixing of their bytes, with a smaller copy beneath
-// them, and the regions given.
-SheetData MixedBlocksSheet(std::vector<SheetData::Region> regions) {
-  constexpr int kSide = 64;
+// A page of `side` pixels a side in blocks of every kind, from a simple mixing of their bytes, with a smaller copy
+// beneath them, and the regions given.
+SheetData MixedBlocksSheet(std::vector<SheetData::Region> regions, int side = 64) {
+  const int kSide = side;
   std::string blocks;
   uint32_t mixed = 7;
   for (int i = 0; i < kSide * kSide; ++i) {
@@ -2059,6 +2060,44 @@ TEST_P(ReadiedBlocks, AWindowReadiedAheadOpensOverAPlainCopyOfItsLargePages) {
 
 INSTANTIATE_TEST_SUITE_P(Drawing, ReadiedBlocks, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Large" : "Small"; });
+
+// A page readied ahead whose copy fills the copies' room gives way to one that frames drawn within boxes earn: a sprite
+// of another page that turns over much of the screen for half a second still earns its copy, and samples it.
+TEST_F(Drawing, ACopyMadeAheadGivesWayToOneThatFramesEarn) {
+  // Its copy takes 9 MB, all of the room.
+  constexpr int kFull = 1536, kSide = 64;
+  const SpriteAtlas readied(
+      "", MixedBlocksSheet({{.name = "Corner", .width = kSide, .height = kSide, .size = Vec2(kSide)}}, kFull));
+  const SpriteAtlas turned(
+      "", MixedBlocksSheet({{.name = "Turning", .width = kSide, .height = kSide, .size = Vec2(kSide)}}));
+  StripedBackdrop()->OwnNode().SetLocalScale(4);
+  const auto standIn = Spawn<SpriteRenderer>();
+  standIn->SetEnabled(false);
+  standIn->SetSprite(readied.GetSprite("Corner"));
+  standIn->OwnNode().SetLocalScale(1.6f);
+  const auto turning = Spawn<SpriteRenderer>();
+  turning->SetSprite(turned.GetSprite("Turning"));
+  turning->SetSortingOrder(1);
+  constexpr int kFrames = 48;
+  const auto stage = [&](int at) {
+    if (at == 1) {
+      Rendering::Prepare(*standIn->GetSprite()->texture);
+      Rendering::DrawUnseen(*standIn, _camera.Get());
+    }
+    turning->OwnNode().SetLocalEulerAngles({0, 0, 0.7f * static_cast<float>(at) + 3});
+    turning->OwnNode().SetLocalScale(1.6f * (1 + 0.0125f * static_cast<float>(at)));
+  };
+  const auto frames = NotedFrames(kFrames, true, stage);
+  int readiedCopies = 0, turnedCopies = 0, sampled = 0;
+  for (int at = 0; at < kFrames; ++at) {
+    readiedCopies += Noted(frames[at].second, fmt::format("plain copy of  {}x{}", kFull, kFull));
+    turnedCopies += Noted(frames[at].second, fmt::format("plain copy of  {}x{}", kSide, kSide));
+    sampled += Noted(frames[at].second, "sampled from plain copies");
+  }
+  EXPECT_EQ(readiedCopies, 1);
+  EXPECT_EQ(turnedCopies, 1);
+  EXPECT_GE(sampled, 12) << "the frames after the turning page's copy";
+}
 
 // An opaque sprite of a page in blocks over the whole screen, a sprite's or a canvas image's, hides what lies beneath
 // it, so that a thing moving there draws nothing, and it is kept with what stands still while a sprite of its own page

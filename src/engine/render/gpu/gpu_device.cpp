@@ -1116,13 +1116,23 @@ void GpuDevice::KeepPlainCopies() {
     return !stays;
   });
   for (Texture* texture : std::exchange(CopiesEarned(), {})) {
-    const bool room = PixelBytes(texture->_width, texture->_height) <= kMostCopyBytes - copiedBytes;
+    const size_t bytes = PixelBytes(texture->_width, texture->_height);
+    const bool ahead = std::ranges::find(CopiesEarnedAhead(), texture) != CopiesEarnedAhead().end();
+    // One that frames drawn within boxes earned takes the room of those made ahead of a window: a page that the
+    // frames of play draw again and again, such as a board's, spares more than one that a window shows as it opens.
+    if (!ahead && bytes > kMostCopyBytes - copiedBytes) {
+      std::erase_if(copied, [&](Texture* other) {
+        if (!other->_plainCopyAhead || bytes <= kMostCopyBytes - copiedBytes) return false;
+        DropPlainCopy(*other);
+        return true;
+      });
+    }
+    const bool room = bytes <= kMostCopyBytes - copiedBytes;
     if (!_samplesPlainCopies || !room || !texture->_sampledAsBlocks || !Holds(*texture) || !MakePlainCopy(*texture))
       continue;
     // Kept until a frame samples it, as the window opens, which may be long after it was readied.
-    if (std::ranges::find(CopiesEarnedAhead(), texture) != CopiesEarnedAhead().end()) {
-      texture->_lastFrameCopySampled = std::numeric_limits<int64_t>::max();
-    }
+    texture->_plainCopyAhead = ahead;
+    if (ahead) texture->_lastFrameCopySampled = std::numeric_limits<int64_t>::max();
     if (std::ranges::find(copied, texture) == copied.end()) copied.push_back(texture);
   }
   CopiesEarnedAhead().clear();
@@ -1159,6 +1169,7 @@ void GpuDevice::DropPlainCopy(Texture& texture) {
   if (!texture._plainCopy) return;
   glDeleteTextures(1, &texture._plainCopy);
   texture._plainCopy = 0;
+  texture._plainCopyAhead = false;
   SetDeviceBytes(texture, texture._deviceBytes - PixelBytes(texture._width, texture._height));
   GiveCopyRoom(PixelBytes(texture._width, texture._height));
 }
