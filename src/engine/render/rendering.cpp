@@ -791,6 +791,7 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
                                 : 0;
       const auto mendable = [&](GroundMend& mend) {
         Join(mend.boxes, screenPixels);
+        if (solid) return Area(mend.boxes) <= screenPixels / kMostMendedOverThingsShare;
         // A frame drawn within the whole screen, as beneath a dim that fades, draws what the ground holds there again
         // in any case: mended within up to three quarters of it, as where a layer's veil goes beneath the dim, the
         // ground costs that frame about what one kept lower would, and the frames after it keep the ground as high.
@@ -798,7 +799,6 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
         constexpr int64_t kMostMendedOfWhole = 3, kWholeInQuarters = 4;
         if (frameArea >= screenPixels) return Area(mend.boxes) * kWholeInQuarters <= frameArea * kMostMendedOfWhole;
         constexpr int64_t kLargeFrameShare = 2;
-        if (solid) return Area(mend.boxes) <= screenPixels / kMostMendedOverThingsShare;
         return Area(mend.boxes) <= std::max(screenPixels, large ? frameArea * kLargeFrameShare : 0) / kMostMendedShare;
       };
       if (Holds(ground, parts, count, size)) {

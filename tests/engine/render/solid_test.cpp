@@ -1664,6 +1664,36 @@ TEST_P(GroundOverThings, KeptBeneathAWindowOpeningOverStillThings) {
   EXPECT_FALSE(fresh[kFrames - 1].picture.pixels == fresh[kFrames - 2].picture.pixels) << "the square breathes";
 }
 
+// Over 3D things, what the ground holds is mended by drawing it on the screen and copying it in, which costs more than
+// it spares over much of the screen: where the square beneath the fading dim blows up for a frame, the ground is
+// dropped rather than mended there, and the frame still looks as if drawn afresh.
+TEST_F(SolidDrawing, AGroundOverThingsIsNotMendedOverMuchOfTheScreen) {
+  const auto [stripes, lawn, backdrop, things] = StageOverALawn();
+  const auto [dim, panel] = SpawnAWindow(Bitmap(16, 16, {200, 200, 90, 160}));
+  const auto square = SpawnYellowSquare(5, {0.5f, 79.4f, 0});
+  square->SetSortingOrder(-1);
+  constexpr int kFrames = 11, kOpen = 12, kBlownUp = 9;
+  const auto stage = [&](int frame) {
+    dim->SetAlpha(0.74f * static_cast<float>(frame) / kOpen);
+    panel->SetSize({1.4f * static_cast<float>(frame) / kOpen, static_cast<float>(frame) / kOpen});
+    square->OwnNode().SetLocalScale(frame == kBlownUp ? 6 : 1 + 0.05f * static_cast<float>(frame % 3));
+  };
+  const auto screenshot = [] { return Rendering::Screenshot(); };
+  const auto kept = DrawInPartOrWhole(true, kFrames, stage, screenshot);
+  const auto fresh = DrawInPartOrWhole(false, kFrames, stage, screenshot);
+  const auto noted = [](const NotedFrame& frame, std::string_view start) {
+    return std::ranges::any_of(frame.notes, [&](const std::string& note) { return note.starts_with(start); });
+  };
+  int mended = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_LE(kept[frame].picture.LargestColourDifference(fresh[frame].picture), 1);
+    if (frame < kBlownUp) mended += noted(kept[frame], "ground of");
+  }
+  EXPECT_GE(mended, 2) << "the breathing square, before it blows up";
+  EXPECT_FALSE(noted(kept[kBlownUp], "ground")) << "dropped";
+}
+
 INSTANTIATE_TEST_SUITE_P(SolidDrawing, GroundOverThings, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
   return info.param ? "InTheWindow" : "InATexture";
 });
