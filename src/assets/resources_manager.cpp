@@ -14,6 +14,7 @@
 #include "engine/canvas/image.h"
 #include "engine/core/frame_notes.h"
 #include "engine/core/log.h"
+#include "engine/render/gpu_device.h"
 #include "engine/timing/time.h"
 #include "framework/events/sdk_events.h"
 #include "framework/settings/asset_config_controller.h"
@@ -217,6 +218,8 @@ void ResourcesManager::UnLoadCachePart(int part) {
     case 0: {
       const FrameNotes::Span note("switched-off pictures let go");
       LetSwitchedOffSpritesGo();
+      // The next scene's first frames, which read its atlases, are its dearest in memory.
+      GpuDevice::DropCopiesOfSomeRows();
       break;
     }
     case 1: {

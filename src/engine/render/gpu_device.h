@@ -184,6 +184,9 @@ class GpuDevice {
   // On by default; off, none is made or sampled.
   void SetSamplesPlainCopies(bool samples) { _samplesPlainCopies = samples; }
   bool SamplesPlainCopies() const { return _samplesPlainCopies; }
+  // Lets the plain copies of some rows of their pictures go, as a change of scene does: they hold what the scene
+  // before drew, and would stay while the next one draws other rows of the same pages.
+  static void DropCopiesOfSomeRows();
   // The bytes that the device holds for every texture: pictures, their smaller copies and rooms drawn into.
   static size_t PictureBytes();
   // Every copy in plain pixels that the renderer keeps of what it is handed, to sample or show it for less, draws on
@@ -263,17 +266,24 @@ class GpuDevice {
   // The list's batches from `first` up to `last`, its geometry handed over.
   void DrawBatches(const DrawList& list, size_t first, size_t last);
   // The texture to sample for a batch: the plain copy of its blocks where it has one of the picture as it stands and
-  // the batch does not read the smaller copies, which the plain one lacks; else its own.
-  unsigned SampledFor(const DrawList::State& state) const;
-  // Counts a picture in blocks that a frame drawn in part draws within its box, about so many pixels of it.
-  void NoteDrawnInBox(Texture& texture, int64_t pixels);
+  // the batch does not read the smaller copies, which the plain one lacks, nor rows that the copy does not hold; else
+  // its own. `rowScale` is what the batch's picture coordinates are to be multiplied by across the rows: the picture's
+  // rows over the copy's.
+  unsigned SampledFor(const DrawList& list, const DrawList::Batch& batch, float& rowScale) const;
+  // The program that draws a batch of a plain shader with its picture's coordinates scaled, as a copy of fewer rows
+  // than its picture is sampled.
+  const GpuProgram& ScalingProgramFor(const DrawList::State& state);
+  // Counts a picture in blocks that a frame drawn in part draws within its box, about so many pixels of it, and the
+  // rows that the batch samples.
+  void NoteDrawnInBox(const DrawList& list, const DrawList::Batch& batch, int64_t pixels);
   // Counts a frame that sampled a picture's plain copy, which keeps it.
   void NoteCopySampled(Texture& texture);
   // At a frame's end: the plain copies that pictures drawn within boxes for long enough have earned are made, and those
   // of pictures no longer so drawn, or changed since, let go.
   void KeepPlainCopies();
-  // False where the device has no way to draw it.
-  bool MakePlainCopy(Texture& texture);
+  // Of `rows` rows: the picture's, or fewer to hold only those marked in `_rowsInBoxes`. False where the device has no
+  // way to draw it.
+  bool MakePlainCopy(Texture& texture, int rows);
   static void DropPlainCopy(Texture& texture);
   // The same for all of them, those of a still part above one of its starts from the kept layer, where it has one.
   void DrawLayered(const DrawList& list, size_t first = 0);
@@ -288,6 +298,11 @@ class GpuDevice {
   // Each pixel of a picture of the target's size at its own place on the target, unblended, within the scissor as it is
   // set: by the program that shows kept pictures.
   void DrawPixelsOf(unsigned picture);
+  // The same by the program in use, a triangle over the whole target.
+  void DrawPixelsWithProgramInUse(unsigned picture);
+  // The same from the picture's pixels `rows` rows above: row y of the target takes the picture's row y + rows.
+  // False where the device has no way to draw it.
+  bool DrawRowsOf(unsigned picture, int rows);
   // The window's copy of a kept picture: upside down, as the window's rows lie in its memory, and in the window's order
   // of colours where the device has it, so that a copy into the window moves rows as they stand.
   struct WindowCopy {
@@ -422,6 +437,12 @@ class GpuDevice {
   unsigned _keptProgram = 0;
   unsigned _keptArray = 0;
   bool _keptProgramTried = false;
+  // Shows a picture's pixels some rows above; made when first needed, and 0 if it does not build.
+  unsigned _rowsProgram = 0;
+  int _rowsAbove = -1;
+  bool _rowsProgramTried = false;
+  // The plain shaders' programs that scale their pictures' coordinates, made when first needed.
+  std::map<const Shader*, GpuProgram> _scalingPrograms;
 };
 
 }  // namespace velmora

@@ -39,11 +39,14 @@ class GpuProgram {
   // Where the vertex shader reads each part of a vertex.
   enum Attribute { kPosition, kUv, kColor, kShape, kSlot };
 
-  // A source that does not compile is an engine error, and draws nothing.
-  explicit GpuProgram(const Shader& shader);
+  // A source that does not compile is an engine error, and draws nothing. With `scalesUv`, the vertices' picture
+  // coordinates are multiplied by the program's scale, one until it is set.
+  explicit GpuProgram(const Shader& shader, bool scalesUv = false);
 
   bool Valid() const { return _handle != 0; }
   void Use() const;
+  // Of the program in use; nothing for one that does not scale its coordinates.
+  void SetUvScale(Vec2 scale) const;
   // `shapeValues` fill the slots of a shader with shape values.
   void SetValues(const MaterialProperties& values, const Mat4& canvasToClip, Vec2 targetSize,
                  std::span<const Vec4> shapeValues = {}) const;
@@ -63,6 +66,7 @@ class GpuProgram {
   int _targetSize = -1;
   int _time = -1;
   int _shapeValues = -1;
+  int _uvScale = -1;
   std::vector<Uniform> _uniforms;
 };
 

@@ -117,11 +117,19 @@ class Texture {
   int64_t _lastFrameInBoxes = -1;
   // The last frame that sampled its plain copy; past every frame while a copy earned ahead of a window waits for it.
   int64_t _lastFrameCopySampled = -1;
+  // The rows of its picture that those frames' batches may sample there, a bit for each row, and whether one of them
+  // reached to its edge, where the picture clamps: only then can a copy hold fewer rows than the picture.
+  std::vector<uint64_t> _rowsInBoxes;
+  bool _rowsReachEdge = false;
   // Its picture as plain pixels, unpacked by the device from the blocks of that version, while it has one.
   unsigned _plainCopy = 0;
   uint64_t _plainCopyOf = 0;
   // Whether that copy was made ahead of a window that will show the picture.
   bool _plainCopyAhead = false;
+  // The copy's rows: the picture's, or fewer where it holds only some rows, each at its row modulo their count, which
+  // the copy repeats; then `_plainCopyHolds` marks those rows, a bit for each.
+  int _plainCopyRows = 0;
+  std::vector<uint64_t> _plainCopyHolds;
 };
 
 // In a layout: an asset's reference, or nothing.

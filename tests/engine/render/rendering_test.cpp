@@ -2099,6 +2099,63 @@ TEST_F(Drawing, ACopyMadeAheadGivesWayToOneThatFramesEarn) {
   EXPECT_GE(sampled, 12) << "the frames after the turning page's copy";
 }
 
+// Two sprites far apart on a page in blocks, one batch, that turn and grow over a tenth of the screen and more
+// within their boxes: the page is sampled from a plain copy of only their rows, folded into half of the page's rows,
+// and every frame looks as drawn whole from the blocks. A third sprite of rows that the copy lacks, come into the same
+// batch, has the batch sample the blocks again, until a copy of the whole page is earned.
+TEST_F(Drawing, SamplesAPlainCopyOfOnlyTheRowsThatItsSpritesShow) {
+  constexpr int kWide = 64, kHigh = 128;
+  // Of a page of 128 a side, rows 8-31 and 100-123 from the top, which fold into 64 rows but not 32; rows 40-63 meet
+  // the second there.
+  std::vector<SheetData::Region> regions;
+  for (const auto& [name, top] : {std::pair{"High", 8}, {"Low", 100}, {"Middle", 40}})
+    regions.push_back({.name = name, .y = top, .width = kWide, .height = 24, .size = Vec2(kWide, 24)});
+  const SpriteAtlas atlas("", MixedBlocksSheet(std::move(regions), kHigh));
+  StripedBackdrop()->OwnNode().SetLocalScale(4);
+  std::vector<Ref<SpriteRenderer>> turning;
+  for (const char* name : {"High", "Low", "Middle"}) {
+    turning.push_back(Spawn<SpriteRenderer>());
+    turning.back()->SetSprite(atlas.GetSprite(name));
+    turning.back()->SetSortingOrder(1);
+    turning.back()->SetColor(Color(1, 1, 1, 0.9f));
+  }
+  turning[2]->OwnNode().SetActive(false);
+  constexpr int kFrames = 56, kThird = 44;
+  const auto stage = [&](int at) {
+    for (size_t i = 0; i < turning.size(); ++i) {
+      Node& node = turning[i]->OwnNode();
+      const float side = i == 1 ? -1.f : 1.f;
+      node.SetLocalEulerAngles({0, 0, side * (0.03f * static_cast<float>(at) + 0.2f)});
+      node.SetLocalScale(1.2f * (1 + 0.005f * static_cast<float>(at)));
+      node.SetPosition({0.05f * side, 0.4f * side - (i == 2 ? 0.4f : 0)});
+    }
+    turning[2]->OwnNode().SetActive(at >= kThird);
+  };
+  const auto copied = NotedFrames(kFrames, true, stage);
+  GpuDevice::Instance().SetSamplesPlainCopies(false);
+  const auto blocksAlone = NotedFrames(kFrames, false, stage);
+  GpuDevice::Instance().SetSamplesPlainCopies(true);
+  const auto notedWithin = [](const std::vector<std::string>& notes, std::string_view part) {
+    return std::ranges::any_of(notes, [&](const std::string& note) { return note.find(part) != std::string::npos; });
+  };
+  int folded = 0, sampled = 0;
+  bool whole = false;
+  for (int at = 0; at < kFrames; ++at) {
+    SCOPED_TRACE(at);
+    const std::vector<std::string>& notes = copied[at].second;
+    EXPECT_TRUE(copied[at].first.pixels == blocksAlone[at].first.pixels);
+    folded += notedWithin(notes, "made on the renderer, 64 rows");
+    sampled += at < kThird && Noted(notes, "sampled from plain copies");
+    if (at >= kThird && !whole) EXPECT_FALSE(Noted(notes, "sampled from plain copies")) << "rows it lacks";
+    whole = whole || (at >= kThird && Noted(notes, "plain copy of") && !notedWithin(notes, " rows"));
+    EXPECT_FALSE(Noted(blocksAlone[at].second, "sampled from plain copies"));
+  }
+  EXPECT_EQ(folded, 1);
+  EXPECT_GE(sampled, 8) << "the frames after the copy";
+  EXPECT_FALSE(copied[kFrames - 1].first.pixels == copied[kFrames - 2].first.pixels);
+  EXPECT_FALSE(copied[kThird - 1].first.pixels == copied[kThird].first.pixels) << "the third shows";
+}
+
 // An opaque sprite of a page in blocks over the whole screen, a sprite's or a canvas image's, hides what lies beneath
 // it, so that a thing moving there draws nothing, and it is kept with what stands still while a sprite of its own page
 // moves over it.

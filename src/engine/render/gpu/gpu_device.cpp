@@ -1,8 +1,11 @@
 #include "engine/render/gpu_device.h"
 
 #include <GLES3/gl3.h>
+#include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -265,6 +268,7 @@ void GpuDevice::Release(Texture& texture) {
     texture._framesInBoxes = 0;
     texture._lastFrameInBoxes = -1;
     texture._lastFrameCopySampled = -1;
+    texture._rowsInBoxes.clear();
   }
   if (texture._handle) glDeleteTextures(1, &texture._handle);
   texture._handle = 0;
@@ -964,10 +968,13 @@ void GpuDevice::DrawBatches(const DrawList& list, size_t first, size_t last) {
   for (size_t i = 0; i < first; ++i) offset += batches[i].indices.size() * sizeof(uint32_t);
   for (const DrawList::Batch& batch : batches.subspan(first, last - first)) {
     const DrawList::State& state = batch.state;
-    const GpuProgram& program = ProgramFor(state);
+    float rowScale = 1;
+    const unsigned sampled = SampledFor(list, batch, rowScale);
+    const GpuProgram& program = rowScale != 1 ? ScalingProgramFor(state) : ProgramFor(state);
     // A camera cannot show the texture that it is drawing into.
     if (program.Valid() && state.texture != _target && (!_unseen || Holds(*state.texture))) {
       program.Use();
+      if (rowScale != 1) program.SetUvScale(Vec2(1, rowScale));
       if (state.material)
         program.SetValues(*state.material, batch.canvasToClip, Vec2(list.Width(), list.Height()), batch.shapeValues);
       SetState(state);
@@ -979,9 +986,8 @@ void GpuDevice::DrawBatches(const DrawList& list, size_t first, size_t last) {
                   std::max(0, std::min(clip.top, _within->top) - bottom));
       }
       if (_within && !_unseen && state.texture->_sampledAsBlocks) {
-        if (const int64_t pixels = list.PixelsWithin(batch, *_within)) NoteDrawnInBox(*state.texture, pixels);
+        if (const int64_t pixels = list.PixelsWithin(batch, *_within)) NoteDrawnInBox(list, batch, pixels);
       }
-      const unsigned sampled = SampledFor(state);
       if (sampled != state.texture->_handle && !_unseen) {
         _sampledPlainCopies = true;
         NoteCopySampled(*state.texture);
@@ -1061,8 +1067,56 @@ namespace {
 constexpr int kFramesToEarnACopy = 30;
 constexpr int kFramesACopyOutlasts = 120;
 constexpr int64_t kScreenPerCopiedFrame = 4;
+// A copy of at most half of its picture's rows, such as one of the few sprites of a large page that a creature
+// breathing is made of, is earned by a tenth of the screen a frame.
+constexpr int64_t kScreenPerFoldedFrame = 10;
+constexpr int kFewestFoldedRows = 16;
 
 size_t copiedBytes = 0;
+
+// Marks in `rows`, a bit for each of a picture's `height` rows, those that the batch's triangles may sample, with a
+// row to spare on either side of the two that filtering reads; false where one reaches to the picture's edge.
+bool MarkRowsSampled(const DrawList& list, const DrawList::Batch& batch, int height, std::vector<uint64_t>& rows) {
+  const std::span<const DrawList::DeviceVertex> vertices = list.Vertices();
+  const std::span<const uint32_t> indices = batch.indices;
+  const auto rowsHigh = static_cast<float>(height);
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    const float a = vertices[indices[i]].uv.y, b = vertices[indices[i + 1]].uv.y, c = vertices[indices[i + 2]].uv.y;
+    const float low = std::floor(std::min({a, b, c}) * rowsHigh - 0.5f) - 1;
+    const float high = std::floor(std::max({a, b, c}) * rowsHigh - 0.5f) + 2;
+    if (!(low >= 0 && high < rowsHigh)) return false;
+    for (auto row = static_cast<int>(low); row <= static_cast<int>(high); ++row)
+      rows[static_cast<size_t>(row) / 64] |= uint64_t{1} << (row % 64);
+  }
+  return true;
+}
+
+// The fewest rows, a power of two, into which the marked rows of a picture of `height` rows, itself a power of two,
+// fold at their rows modulo that count without two meeting; `height` where they do not fold into half of it.
+int FoldedRows(const std::vector<uint64_t>& rows, int height) {
+  if (rows.empty() || !std::has_single_bit(static_cast<unsigned>(height))) return height;
+  std::vector<uint64_t> folded;
+  for (int count = kFewestFoldedRows; count <= height / 2; count *= 2) {
+    folded.assign(static_cast<size_t>(count + 63) / 64, 0);
+    bool meet = false;
+    for (int row = 0; row < height && !meet; ++row) {
+      if (!(rows[static_cast<size_t>(row) / 64] >> (row % 64) & 1)) continue;
+      const int at = row & (count - 1);
+      uint64_t& word = folded[static_cast<size_t>(at) / 64];
+      meet = word >> (at % 64) & 1;
+      word |= uint64_t{1} << (at % 64);
+    }
+    if (!meet) return count;
+  }
+  return height;
+}
+
+bool Within(const std::vector<uint64_t>& rows, const std::vector<uint64_t>& held) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i] & ~held[i]) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -1076,32 +1130,61 @@ void GpuDevice::GiveCopyRoom(size_t bytes) { copiedBytes -= std::min(bytes, copi
 
 size_t GpuDevice::CopyBytes() { return copiedBytes; }
 
-unsigned GpuDevice::SampledFor(const DrawList::State& state) const {
+unsigned GpuDevice::SampledFor(const DrawList& list, const DrawList::Batch& batch, float& rowScale) const {
+  const DrawList::State& state = batch.state;
   const Texture& texture = *state.texture;
   const bool copied = _samplesPlainCopies && texture._plainCopy && texture._plainCopyOf == texture._deviceVersion;
-  return copied && !state.minified && !texture._deviceRepeats ? texture._plainCopy : texture._handle;
+  if (!copied || state.minified || texture._deviceRepeats) return texture._handle;
+  if (texture._plainCopyRows == texture._height) return texture._plainCopy;
+  // A copy of some rows is sampled only by the plain shader, which reads the picture at its coordinates alone, and
+  // only for the rows that it holds.
+  const bool masks = state.stencil == StencilUse::Raise || state.stencil == StencilUse::Lower;
+  if (masks || (state.material && !Plain(state.material->GetShader()))) return texture._handle;
+  static std::vector<uint64_t> rows;
+  rows.assign(texture._plainCopyHolds.size(), 0);
+  if (!MarkRowsSampled(list, batch, texture._height, rows) || !Within(rows, texture._plainCopyHolds))
+    return texture._handle;
+  rowScale = static_cast<float>(texture._height / texture._plainCopyRows);
+  return texture._plainCopy;
 }
 
-void GpuDevice::NoteDrawnInBox(Texture& texture, int64_t pixels) {
+const GpuProgram& GpuDevice::ScalingProgramFor(const DrawList::State& state) {
+  const Shader& shader = state.material ? state.material->GetShader() : Shader::Default();
+  return _scalingPrograms.try_emplace(&shader, shader, true).first->second;
+}
+
+void GpuDevice::NoteDrawnInBox(const DrawList& list, const DrawList::Batch& batch, int64_t pixels) {
+  Texture& texture = *batch.state.texture;
   if (texture._lastFrameInBoxes != _framesEnded) {
     const bool inARow = texture._lastFrameInBoxes == _framesEnded - 1;
     texture._framesInBoxes = inARow ? texture._framesInBoxes + 1 : 1;
-    if (!inARow) texture._pixelsInBoxes = 0;
+    const auto words = static_cast<size_t>(texture._height + 63) / 64;
+    if (!inARow || texture._rowsInBoxes.size() != words) {
+      texture._pixelsInBoxes = 0;
+      texture._rowsInBoxes.assign(words, 0);
+      texture._rowsReachEdge = false;
+    }
     texture._lastFrameInBoxes = _framesEnded;
   }
   texture._pixelsInBoxes += pixels;
+  const bool folds = std::has_single_bit(static_cast<unsigned>(texture._height)) && !texture._rowsReachEdge;
+  if (folds) texture._rowsReachEdge = !MarkRowsSampled(list, batch, texture._height, texture._rowsInBoxes);
+  const bool copied =
+      texture._plainCopy && texture._plainCopyOf == texture._deviceVersion &&
+      (texture._plainCopyRows == texture._height || Within(texture._rowsInBoxes, texture._plainCopyHolds));
+  if (!_samplesPlainCopies || copied || texture._framesInBoxes < kFramesToEarnACopy || !Holds(texture) ||
+      std::ranges::find(CopiesEarned(), &texture) != CopiesEarned().end()) {
+    return;
+  }
   // A copy is made by drawing each of its pixels once: it is earned by frames that drew at least as many of the
   // picture.
+  const int rows = texture._rowsReachEdge ? texture._height : FoldedRows(texture._rowsInBoxes, texture._height);
   const Vec2 screen = TargetSize();
   const auto screenPixels = static_cast<int64_t>(screen.x * screen.y);
-  const bool earned = texture._framesInBoxes >= kFramesToEarnACopy &&
-                      texture._pixelsInBoxes >= int64_t{texture._width} * texture._height &&
-                      texture._pixelsInBoxes * kScreenPerCopiedFrame >= screenPixels * texture._framesInBoxes;
-  const bool copied = texture._plainCopy && texture._plainCopyOf == texture._deviceVersion;
-  if (_samplesPlainCopies && !copied && earned && Holds(texture) &&
-      std::ranges::find(CopiesEarned(), &texture) == CopiesEarned().end()) {
+  const int64_t drawn = texture._pixelsInBoxes, frames = texture._framesInBoxes;
+  const int64_t perFrame = rows < texture._height ? kScreenPerFoldedFrame : kScreenPerCopiedFrame;
+  if (drawn >= int64_t{texture._width} * rows && drawn * perFrame >= screenPixels * frames)
     CopiesEarned().push_back(&texture);
-  }
 }
 
 void GpuDevice::NoteCopySampled(Texture& texture) { texture._lastFrameCopySampled = _framesEnded; }
@@ -1116,8 +1199,14 @@ void GpuDevice::KeepPlainCopies() {
     return !stays;
   });
   for (Texture* texture : std::exchange(CopiesEarned(), {})) {
-    const size_t bytes = PixelBytes(texture->_width, texture->_height);
     const bool ahead = std::ranges::find(CopiesEarnedAhead(), texture) != CopiesEarnedAhead().end();
+    // One earned ahead of a window holds every row, since the rows noted are those of frames drawn within boxes.
+    const int rows =
+        ahead || texture->_rowsReachEdge ? texture->_height : FoldedRows(texture->_rowsInBoxes, texture->_height);
+    // A copy made again gives its own room back first.
+    const size_t bytes = PixelBytes(texture->_width, rows) -
+                         std::min(PixelBytes(texture->_width, rows),
+                                  texture->_plainCopy ? PixelBytes(texture->_width, texture->_plainCopyRows) : 0);
     // One that frames drawn within boxes earned takes the room of those made ahead of a window: a page that the
     // frames of play draw again and again, such as a board's, spares more than one that a window shows as it opens.
     if (!ahead && bytes > kMostCopyBytes - copiedBytes) {
@@ -1128,7 +1217,8 @@ void GpuDevice::KeepPlainCopies() {
       });
     }
     const bool room = bytes <= kMostCopyBytes - copiedBytes;
-    if (!_samplesPlainCopies || !room || !texture->_sampledAsBlocks || !Holds(*texture) || !MakePlainCopy(*texture))
+    if (!_samplesPlainCopies || !room || !texture->_sampledAsBlocks || !Holds(*texture) ||
+        !MakePlainCopy(*texture, rows))
       continue;
     // Kept until a frame samples it, as the window opens, which may be long after it was readied.
     texture->_plainCopyAhead = ahead;
@@ -1138,31 +1228,64 @@ void GpuDevice::KeepPlainCopies() {
   CopiesEarnedAhead().clear();
 }
 
-bool GpuDevice::MakePlainCopy(Texture& texture) {
+bool GpuDevice::MakePlainCopy(Texture& texture, int rows) {
   // Its program is made with the first kept picture's showing.
   ShowsKeptPictures();
   if (!_keptProgram) return false;
   DropPlainCopy(texture);
-  if (!TakeCopyRoom(PixelBytes(texture._width, texture._height))) return false;
-  const FrameNotes::Span note("plain copy of {} {}x{} made on the renderer", texture._name, texture._width,
-                              texture._height);
+  if (!TakeCopyRoom(PixelBytes(texture._width, rows))) return false;
+  const bool folded = rows < texture._height;
+  const FrameNotes::Span note("plain copy of {} {}x{} made on the renderer{}", texture._name, texture._width,
+                              texture._height, folded ? fmt::format(", {} rows", rows) : "");
   glGenTextures(1, &texture._plainCopy);
   glBindTexture(GL_TEXTURE_2D, texture._plainCopy);
-  glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, texture._width, texture._height);
+  glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, texture._width, rows);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  SetWrap(false);
-  SetDeviceBytes(texture, texture._deviceBytes + PixelBytes(texture._width, texture._height));
+  // A copy of some rows repeats across them, so that the picture's row y is read at y modulo their count, where the
+  // copy holds it; the filtering's place and weights are those of the picture's coordinates over the picture's rows,
+  // to the bit, as both the rows and their scale are powers of two.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, folded ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  SetDeviceBytes(texture, texture._deviceBytes + PixelBytes(texture._width, rows));
   texture._plainCopyOf = texture._deviceVersion;
-  // Each pixel of the full-size level as the renderer reads it from its block, drawn unblended at its own place.
+  texture._plainCopyRows = rows;
+  texture._plainCopyHolds = folded ? texture._rowsInBoxes : std::vector<uint64_t>{};
+  // Each pixel of the full-size level as the renderer reads it from its block, drawn unblended at its own place, or at
+  // its row modulo the copy's.
   if (!_workFramebuffer) glGenFramebuffers(1, &_workFramebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, _workFramebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture._plainCopy, 0);
-  glViewport(0, 0, texture._width, texture._height);
-  glDisable(GL_SCISSOR_TEST);
-  DrawPixelsOf(texture._handle);
+  glViewport(0, 0, texture._width, rows);
+  bool drawn = true;
+  if (!folded) {
+    glDisable(GL_SCISSOR_TEST);
+    DrawPixelsOf(texture._handle);
+  } else {
+    // Each run of rows held, in a piece for each time it passes the copy's last row.
+    glEnable(GL_SCISSOR_TEST);
+    const auto held = [&](int row) { return texture._rowsInBoxes[static_cast<size_t>(row) / 64] >> (row % 64) & 1; };
+    for (int row = 0; row < texture._height && drawn; ++row) {
+      if (!held(row)) continue;
+      int end = row;
+      while (end + 1 < texture._height && held(end + 1) && (end + 1) % rows != 0) ++end;
+      glScissor(0, row % rows, texture._width, end - row + 1);
+      drawn = DrawRowsOf(texture._handle, row - row % rows);
+      row = end;
+    }
+    glDisable(GL_SCISSOR_TEST);
+  }
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
   BindTarget();
-  return true;
+  if (!drawn) DropPlainCopy(texture);
+  return drawn;
+}
+
+void GpuDevice::DropCopiesOfSomeRows() {
+  std::erase_if(PlainCopied(), [](Texture* texture) {
+    const bool some = texture->_plainCopyRows < texture->_height;
+    if (some) DropPlainCopy(*texture);
+    return some;
+  });
 }
 
 void GpuDevice::DropPlainCopy(Texture& texture) {
@@ -1170,8 +1293,9 @@ void GpuDevice::DropPlainCopy(Texture& texture) {
   glDeleteTextures(1, &texture._plainCopy);
   texture._plainCopy = 0;
   texture._plainCopyAhead = false;
-  SetDeviceBytes(texture, texture._deviceBytes - PixelBytes(texture._width, texture._height));
-  GiveCopyRoom(PixelBytes(texture._width, texture._height));
+  SetDeviceBytes(texture, texture._deviceBytes - PixelBytes(texture._width, texture._plainCopyRows));
+  GiveCopyRoom(PixelBytes(texture._width, texture._plainCopyRows));
+  texture._plainCopyHolds.clear();
 }
 
 void GpuDevice::EndFrame() {

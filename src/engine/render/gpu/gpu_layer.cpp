@@ -34,10 +34,20 @@ void main() {
   pixel = texelFetch(uLayer, ivec2(gl_FragCoord.xy), 0);
 })";
 
+// The same from a picture's pixels some rows above.
+constexpr const char* kRowsAboveFragmentSource = R"(#version 300 es
+precision highp float;
+uniform highp sampler2D uLayer;
+uniform int uRowsAbove;
+out vec4 pixel;
+void main() {
+  pixel = texelFetch(uLayer, ivec2(gl_FragCoord.xy) + ivec2(0, uRowsAbove), 0);
+})";
+
 // Null if it does not build, which leaves every list drawn in place.
-GLuint LinkLayerProgram() {
+GLuint LinkLayerProgram(const char* fragmentSource = kLayerFragmentSource) {
   std::string remarks;
-  const GLuint program = LinkProgram(kLayerVertexSource, kLayerFragmentSource, remarks);
+  const GLuint program = LinkProgram(kLayerVertexSource, fragmentSource, remarks);
   if (program == 0) return 0;
   glUseProgram(program);
   glUniform1i(glGetUniformLocation(program, "uLayer"), 0);
@@ -405,6 +415,10 @@ void GpuDevice::CopyIntoWindow(const RenderTexture& picture, uint64_t since,
 
 void GpuDevice::DrawPixelsOf(unsigned picture) {
   glUseProgram(_keptProgram);
+  DrawPixelsWithProgramInUse(picture);
+}
+
+void GpuDevice::DrawPixelsWithProgramInUse(unsigned picture) {
   glBindVertexArray(_keptArray);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, picture);
@@ -431,6 +445,19 @@ void GpuDevice::LetLayerRoomGo() {
   if (!_layers || !_layers->picture.framebuffer || _framesEnded - _layers->lastKept < kFramesTheRoomOutlasts) return;
   _layers->picture.Release();
   _layers->holder = 0;
+}
+
+bool GpuDevice::DrawRowsOf(unsigned picture, int rows) {
+  if (!_rowsProgramTried) {
+    _rowsProgramTried = true;
+    _rowsProgram = LinkLayerProgram(kRowsAboveFragmentSource);
+    _rowsAbove = _rowsProgram ? glGetUniformLocation(_rowsProgram, "uRowsAbove") : -1;
+  }
+  if (!_rowsProgram || !_keptArray) return false;
+  glUseProgram(_rowsProgram);
+  glUniform1i(_rowsAbove, rows);
+  DrawPixelsWithProgramInUse(picture);
+  return true;
 }
 
 int GpuDevice::RememberedLists() const { return _layers ? static_cast<int>(_layers->slots.size()) : 0; }

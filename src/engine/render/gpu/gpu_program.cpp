@@ -20,7 +20,7 @@ out vec4 vColor;
 flat out int vSlot;
 void main() {
   gl_Position = aPosition;
-  vUv = aUv;
+  vUv = UV;
   vColor = aColor;
   vShape = aShape;
   vSlot = int(aSlot + 0.5);
@@ -61,16 +61,16 @@ glm::mat3 ClipToPlane(const Mat4& canvasToClip) {
   return glm::inverse(glm::mat3(column(0), column(1), column(3)));
 }
 
-const std::string& VertexSource() {
+// With `scalesUv`, the picture's coordinates are multiplied by a value of the program's own (see SetUvScale).
+std::string VertexSource(bool scalesUv) {
   using Attribute = GpuProgram::Attribute;
-  static const std::string source = "#version 300 es\n" +
-                                    DeclareVertexInputs({{Attribute::kPosition, "vec4", "aPosition"},
-                                                         {Attribute::kUv, "vec2", "aUv"},
-                                                         {Attribute::kColor, "vec4", "aColor"},
-                                                         {Attribute::kShape, "vec2", "aShape"},
-                                                         {Attribute::kSlot, "float", "aSlot"}}) +
-                                    kVertexShader;
-  return source;
+  return "#version 300 es\n" +
+         DeclareVertexInputs({{Attribute::kPosition, "vec4", "aPosition"},
+                              {Attribute::kUv, "vec2", "aUv"},
+                              {Attribute::kColor, "vec4", "aColor"},
+                              {Attribute::kShape, "vec2", "aShape"},
+                              {Attribute::kSlot, "float", "aSlot"}}) +
+         (scalesUv ? "uniform vec2 uUvScale;\n#define UV (aUv * uUvScale)" : "#define UV aUv") + kVertexShader;
 }
 
 // Each shape value reads as a name of its own from the slot of the shape being drawn.
@@ -114,9 +114,9 @@ unsigned LinkProgram(const std::string& vertexSource, const std::string& fragmen
   return 0;
 }
 
-GpuProgram::GpuProgram(const Shader& shader) {
+GpuProgram::GpuProgram(const Shader& shader, bool scalesUv) {
   std::string remarks;
-  _handle = LinkProgram(VertexSource(),
+  _handle = LinkProgram(VertexSource(scalesUv),
                         fmt::format("{}{}{}{}", kFragmentHead, ShapeValueNames(shader),
                                     shader.source.empty() ? kPlainSource : shader.source, kFragmentTail),
                         remarks);
@@ -125,6 +125,11 @@ GpuProgram::GpuProgram(const Shader& shader) {
     return;
   }
   FindUniforms();
+  if (scalesUv) {
+    _uvScale = glGetUniformLocation(_handle, "uUvScale");
+    glUseProgram(_handle);
+    glUniform2f(_uvScale, 1, 1);
+  }
 }
 
 void GpuProgram::FindUniforms() {
@@ -141,7 +146,7 @@ void GpuProgram::FindUniforms() {
     glGetActiveUniform(_handle, i, sizeof name, nullptr, &count, &type, name);
     const GLint location = glGetUniformLocation(_handle, name);
     if (location == _clipToCanvas || location == _targetSize || location == _time || location == _shapeValues ||
-        type == GL_SAMPLER_2D) {
+        type == GL_SAMPLER_2D || std::string_view(name) == "uUvScale") {
       continue;
     }
     const std::string_view indexed = name;
@@ -150,6 +155,10 @@ void GpuProgram::FindUniforms() {
 }
 
 void GpuProgram::Use() const { glUseProgram(_handle); }
+
+void GpuProgram::SetUvScale(Vec2 scale) const {
+  if (_uvScale >= 0) glUniform2f(_uvScale, scale.x, scale.y);
+}
 
 void GpuProgram::SetValues(const MaterialProperties& values, const Mat4& canvasToClip, Vec2 targetSize,
                            std::span<const Vec4> shapeValues) const {
