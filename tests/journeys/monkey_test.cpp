@@ -90,20 +90,63 @@ INSTANTIATE_TEST_SUITE_P(Journeys, MonkeyInAMode,
                                                   }}),
                          [](const auto& info) { return info.param.name; });
 
-// Drawn each frame as a window would, the frames it draws again with nothing kept look the same, among them frames that
-// show a kept layer of windows and frames that show the 3D level's kept picture.
-TEST(Monkey, FindsEveryFrameDrawnWithWhatWasKeptAsItIsDrawnAfresh) {
-  constexpr int kSeed = 6;
-  Driver game({.seed = kSeed, .draws = true});
-  game.EnterLobby();
-  TMatchLobby::Enter(game, 3);
-  TMatchLobby::StartALevel(game);
-  Monkey monkey(game, kSeed, MonkeyMode::TripleMatch);
+// A run that draws each frame as a window would, and the frames compared that must be among those it draws again with
+// nothing kept.
+struct ComparedRun {
+  const char* name;
+  int seed;
+  int frames;
+  // Where the player already is when it starts, if not at the beginning.
+  void (*before)(Driver& game) = nullptr;
+  bool withLayer = false;
+  bool withKeptSolids = false;
+  bool overGround = false;
+
+  friend void PrintTo(const ComparedRun& run, std::ostream* out) { *out << run.name; }
+};
+
+class MonkeyDrawing : public testing::TestWithParam<ComparedRun> {};
+
+// The frames that it draws again with nothing kept look the same as it drew them with what was kept.
+TEST_P(MonkeyDrawing, FindsEveryFrameDrawnWithWhatWasKeptAsItIsDrawnAfresh) {
+  const ComparedRun& run = GetParam();
+  Driver game({.seed = run.seed, .draws = true});
+  if (run.before) {
+    game.EnterLobby();
+    run.before(game);
+  }
+  Monkey monkey(game, run.seed, MonkeyMode::TripleMatch);
   monkey.ComparePicturesEvery(5);
-  EXPECT_EQ(monkey.PlayOn(900).value_or(""), "");
-  EXPECT_GT(monkey.PicturesCompared().withLayer, 0) << monkey.Summary();
-  EXPECT_GT(monkey.PicturesCompared().withKeptSolids, 0) << monkey.Summary();
+  EXPECT_EQ((run.before ? monkey.PlayOn(run.frames) : monkey.Play(run.frames)).value_or(""), "");
+  const Monkey::Comparisons compared = monkey.PicturesCompared();
+  if (run.withLayer) EXPECT_GT(compared.withLayer, 0) << "a kept layer of windows\n" << monkey.Summary();
+  if (run.withKeptSolids) EXPECT_GT(compared.withKeptSolids, 0) << "the 3D kept picture\n" << monkey.Summary();
+  if (run.overGround) EXPECT_GT(compared.overGround, 0) << "the ground\n" << monkey.Summary();
 }
+
+INSTANTIATE_TEST_SUITE_P(Journeys, MonkeyDrawing,
+                         testing::Values(
+                             // Windows over the lobby and the levels, shown from their kept layer where what lies
+                             // beneath them changes over much of the screen.
+                             ComparedRun{.name = "TheThreeDModeFromANewProfile",
+                                         .seed = 8,
+                                         .frames = 2500,
+                                         .withLayer = true,
+                                         .withKeptSolids = true,
+                                         .overGround = true},
+                             // A level's own frames from its kept picture, and the window over its still things shown
+                             // over the ground that holds them.
+                             ComparedRun{.name = "ThreeDLevel",
+                                         .seed = 6,
+                                         .frames = 900,
+                                         .before =
+                                             [](Driver& game) {
+                                               TMatchLobby::Enter(game, 3);
+                                               TMatchLobby::StartALevel(game);
+                                             },
+                                         .withKeptSolids = true,
+                                         .overGround = true}),
+                         [](const auto& info) { return info.param.name; });
 
 // Its lines of memory say what the heap holds live, below what the process has resident, in a checked build as well,
 // whose sanitizer serves the heap itself.
