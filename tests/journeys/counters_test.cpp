@@ -243,6 +243,24 @@ const Growth kGrowths[] = {
        EXPECT_EQ(game.TextOf(std::string(kScrewBars) + "CurrencyBarGroup0/Text"), Coins(ResourceId::SMCoin));
        EXPECT_TRUE(ShowsUnlimited(game, kScrewBars)) << game.TextOf(std::string(kScrewBars) + "CurrencyBarGroup1/Text");
      }},
+    // The reward window shows the goods that the bars have counted: the lives' label moves with the coins.
+    {"ScrewCoinsAndUnlimitedLivesOfAScrewBundleUnderItsRewardWindow",
+     [](Driver& game) {
+       EnterScrewHome(game);
+       game.Tap(std::string(kScrewBars) + "CurrencyBarGroup0/ButtonAdd");
+       game.WaitFor("UIShopMain/Root/TopGroup/ButtonClose");
+       game.Wait(1);
+       game.Tap("=$4.99");
+       Pay(game);
+       game.WaitUntil("the rewards",
+                      [] { return UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIReward) != nullptr; });
+       game.Wait(2);
+     },
+     [](Driver& game) {
+       ASSERT_TRUE(UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIReward));
+       EXPECT_EQ(game.TextOf(std::string(kScrewBars) + "CurrencyBarGroup0/Text"), Coins(ResourceId::SMCoin));
+       EXPECT_TRUE(ShowsUnlimited(game, kScrewBars)) << game.TextOf(std::string(kScrewBars) + "CurrencyBarGroup1/Text");
+     }},
     {"ScrewCoinsOfTheDearestScrewPack",
      [](Driver& game) {
        EnterScrewHome(game);

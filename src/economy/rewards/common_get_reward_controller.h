@@ -30,6 +30,8 @@ class CommonGetRewardController : public UIWindowController {
   void SetButtonText(std::string_view buttonTitle);
   // Offers to double the rewards for watching an ad.
   void ShowAndBindingDailySignDouble();
+  // For goods that the bars count as soon as they are paid: the unlimited lives show there too, before the claim.
+  void ShowUnlimitedLivesNow() { _claim.ReleaseUnlimitedLives(); }
   void OnClaimButton();
   bool OnBack() override;
 

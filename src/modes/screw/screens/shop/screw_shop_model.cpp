@@ -191,7 +191,9 @@ void ShopModel::GetIPAReward(const Row& shopConfig, const std::string& transacti
     UserData::Instance().AddRes(reward, {ItemChangeReason::SmitemChangeReasonIap, std::string(EnumName(reward.id)),
                                          row.product_id, transactionId});
   }
-  CommonGetRewardController::Show(rewards, /*isOnlyUI=*/true, [] {});
+  // Nothing flies to the bars: they count the goods at once, the unlimited lives with the coins.
+  if (const auto window = CommonGetRewardController::Show(rewards, /*isOnlyUI=*/true, [] {}))
+    window->ShowUnlimitedLivesNow();
 }
 
 // The pages
