@@ -80,6 +80,12 @@ class GpuDevice {
   // stands: the software renderer copies such rows as memory, where drawing them fetches and writes each pixel. False
   // where it was copied so, true where it was drawn.
   bool ShowKept(const RenderTexture& picture);
+  // Whether the picture is drawn as the window is: the window's rows run from its top, and the renderer places each
+  // shape's pixels there otherwise than in a texture's rows, so that a colour that changes across a shape can round to
+  // another step in some rows. A picture so drawn lies upside down, as the window's rows do, and its pixels are those
+  // that the window would take, to the bit; boxes within it are still counted from its bottom left. Drawn so only
+  // where the device can, and only flat lists, without kept layers. What the picture held is lost at a change.
+  bool DrawAsWindow(RenderTexture& picture, bool asWindow);
   // The picture, as it stood at the version `since`, has been drawn again only within `boxes`: the window's copy of it,
   // where it held it so, is made again within them alone.
   void KeptRedrawnWithin(const RenderTexture& picture, uint64_t since, std::span<const DrawList::PixelBox> boxes);
@@ -433,6 +439,14 @@ class GpuDevice {
   WindowCopy _windowCopy;
   // Whether textures may hold colours in the order blue, green, red, alpha, as a window's pixels on X11 are.
   bool _bgraPictures = false;
+  // Sets where clip space's top lands, for a target drawn as the window is; null where the device has no way to.
+  void (*_clipControl)(unsigned origin, unsigned depth) = nullptr;
+  // Whether the target's shapes are drawn from its top, as into the window.
+  bool _clipFromTop = false;
+  // The scissor over a box of the target, counted from its bottom left however its rows lie.
+  void Scissor(const DrawList::PixelBox& box) const;
+  // Draws the target's shapes from its top where it is drawn as the window, from its bottom otherwise.
+  void PlaceShapesForTarget();
   // Shows kept pictures as they stand; made when first needed, and 0 if it does not build.
   unsigned _keptProgram = 0;
   unsigned _keptArray = 0;

@@ -34,6 +34,7 @@ class RenderTexture : public Texture {
   unsigned _depthBuffer = 0;
   unsigned _sampledFramebuffer = 0;  // With anti-aliasing: drawn into, then averaged into the texture.
   unsigned _sampledColors = 0;
+  bool _asWindow = false;  // Drawn as the window is, upside down.
 };
 
 using RenderTexturePtr = std::shared_ptr<RenderTexture>;

@@ -213,6 +213,9 @@ struct Ground {
   int64_t heldAt = 0;
   // Over 3D things, the frames running in which one could have been raised beneath a window, while there was none.
   int calmFrames = 0;
+  // Whether it was made for the window itself, and drawn as the window is where the device can, rather than for a
+  // texture: each places a shape's pixels as its own target does.
+  bool forWindow = false;
 };
 
 // What a screen showed in the last frame drawn into it, part by part, and the version that its texture was left at;
@@ -801,6 +804,7 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
         constexpr int64_t kLargeFrameShare = 2;
         return Area(mend.boxes) <= std::max(screenPixels, large ? frameArea * kLargeFrameShare : 0) / kMostMendedShare;
       };
+      if (ground.forWindow != (screen == nullptr)) ground.parts.clear();
       if (Holds(ground, parts, count, size)) {
         groundParts = ground.parts.size();
       } else if ((groundMends = GroundChanged(ground, parts, count, size)) && mendable(*groundMends)) {
@@ -983,7 +987,8 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   };
   if (groundMade) {
     const FrameNotes::Span note("ground kept anew of {} parts", groundParts);
-    Resized(ground.picture, size, 24);
+    ground.forWindow = screen == nullptr;
+    device.DrawAsWindow(Resized(ground.picture, size, 24), ground.forWindow);
     if (solid) {
       drawCopyingGround();
     } else {

@@ -1794,6 +1794,56 @@ TEST_F(Drawing, KeepsWhatStandsStillBeneathWhatMovesAsOnePicture) {
   EXPECT_FALSE(kept[kPatched - 1].first.pixels == kept[kPatched].first.pixels);
 }
 
+// The window's rows run from its top, and the renderer places a shape's pixels there otherwise than in a texture's
+// rows: where a colour changes across a shape, as the screw home's backdrop's does, some rows round to another step.
+// The frames that the window keeps and draws in part over the kept picture of what stands still beneath show what the
+// same frames drawn whole in the window show, to the bit, while a square moves over the backdrop and comes to rest.
+TEST_F(Drawing, FramesDrawnInPartOverTheGroundInTheWindowAreThoseDrawnWholeThere) {
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  // A colour that changes from the bottom to the top of the whole screen, kept as the ground.
+  const auto backdrop = Spawn<Sketch>();
+  backdrop->draw = [](DrawList& list) {
+    const Color low(0.1f, 0.3f, 0.9f, 1), high(0.9f, 0.5f, 0.2f, 1);
+    list.AddQuad(nullptr, {Vertex{{-1.137f, -1.0913f, 0}, {}, low}, Vertex{{-1.071f, 1.1291f, 0}, {}, high},
+                           Vertex{{1.113f, 1.0177f, 0}, {}, high}, Vertex{{1.0391f, -1.173f, 0}, {}, low}});
+  };
+  const auto mover = Square(kRed, {-0.6f, 0.6f}, 1);
+  mover->OwnNode().SetLocalScale(0.8f);
+  constexpr int kFrames = 14;
+  const auto stage = [&](int frame) {
+    const float step = static_cast<float>(std::min(frame, 10));
+    mover->OwnNode().SetPosition({-0.6f + 0.11f * step, 0.6f - 0.12f * step});
+  };
+  const auto run = [&](bool onlyChanges) {
+    Rendering::SetDrawsOnlyChanges(onlyChanges);
+    Rendering::DrawNextFrameWhole();
+    FrameNotes::Listen(true);
+    std::vector<std::pair<Bitmap, std::vector<std::string>>> frames;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      stage(frame);
+      FrameNotes::Take();
+      Rendering::DrawToWindow();
+      std::vector<std::string> notes = FrameNotes::Take();
+      frames.emplace_back(ScreenSizedWindow::Shown(), std::move(notes));
+    }
+    FrameNotes::Listen(false);
+    Rendering::SetDrawsOnlyChanges(true);
+    return frames;
+  };
+  const auto inPart = run(true);
+  const auto whole = run(false);
+  int overGround = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    const auto& [shown, notes] = inPart[frame];
+    EXPECT_FALSE(Noted(notes, "kept picture of the screen copied")) << "drawn in the window itself";
+    overGround += Noted(notes, "ground shown") && Noted(notes, "drawn within");
+    EXPECT_EQ(shown.LargestColourDifference(whole[frame].first), 0);
+  }
+  EXPECT_GE(overGround, 8);
+}
+
 // A new scene drops the ground, and the next frame keeps one in the same room rather than making it anew; the room goes
 // once no ground has been kept for a couple of seconds of frames.
 TEST_F(Drawing, KeepsTheGroundsRoomAWhileForTheNextGround) {

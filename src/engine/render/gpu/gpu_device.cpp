@@ -139,8 +139,10 @@ void SetState(const DrawList::State& state) {
   SetStencil(state.stencil, state.stencilLevel);
   Switch(GL_DEPTH_TEST, state.material && state.material->GetShader().depthTest);
   glEnable(GL_SCISSOR_TEST);
-  glScissor(state.clip.left, state.clip.bottom, state.clip.right - state.clip.left, state.clip.top - state.clip.bottom);
 }
+
+// Where clip space's top and bottom land in the target's rows, and its depth from -1 to 1, as OpenGL ES has it.
+constexpr GLenum kClipFromBottom = 0x8CA1, kClipFromTop = 0x8CA2, kClipDepthBothWays = 0x935E;
 
 GLuint NewFramebuffer() {
   GLuint framebuffer = 0;
@@ -252,6 +254,9 @@ GpuDevice::GpuDevice() {
   _halfFloatTargets = extensions && (std::strstr(extensions, "GL_EXT_color_buffer_half_float") ||
                                      std::strstr(extensions, "GL_EXT_color_buffer_float"));
   _bgraPictures = extensions && std::strstr(extensions, "GL_EXT_texture_format_BGRA8888");
+  if (extensions && std::strstr(extensions, "GL_EXT_clip_control")) {
+    _clipControl = reinterpret_cast<decltype(_clipControl)>(GlContext::Function("glClipControlEXT"));
+  }
 }
 
 void GpuDevice::Release(Texture& texture) {
@@ -704,8 +709,14 @@ void GpuDevice::CopyForWindow(const RenderTexture& picture, std::span<const Draw
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy.framebuffer);
   const DrawList::PixelBox whole{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
   for (const DrawList::PixelBox& box : boxes.empty() ? std::span(&whole, 1) : boxes) {
-    glBlitFramebuffer(box.left, box.bottom, box.right, box.top, box.left, whole.top - box.bottom, box.right,
-                      whole.top - box.top, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    const int bottom = whole.top - box.bottom, top = whole.top - box.top;
+    if (picture._asWindow) {
+      glBlitFramebuffer(box.left, top, box.right, bottom, box.left, top, box.right, bottom, GL_COLOR_BUFFER_BIT,
+                        GL_NEAREST);
+    } else {
+      glBlitFramebuffer(box.left, box.bottom, box.right, box.top, box.left, bottom, box.right, top, GL_COLOR_BUFFER_BIT,
+                        GL_NEAREST);
+    }
   }
   copy.of = &picture;
   copy.version = picture._deviceVersion;
@@ -734,8 +745,11 @@ void GpuDevice::CopyTargetInto(RenderTexture& copy, const DrawList::PixelBox& bo
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, TargetFramebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy._framebuffer);
-  glBlitFramebuffer(box.left, box.bottom, box.right, box.top, box.left, box.bottom, box.right, box.top,
-                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  // Into a picture drawn as the window is, upside down, where the target lies upright.
+  const bool turned = copy._asWindow != (_target && _target->_asWindow);
+  const int height = copy.Height();
+  glBlitFramebuffer(box.left, box.bottom, box.right, box.top, box.left, turned ? height - box.bottom : box.bottom,
+                    box.right, turned ? height - box.top : box.top, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   BindTarget();
 }
 
@@ -776,7 +790,7 @@ void GpuDevice::PayDepthWipe() {
   // Within the box of a frame drawn in part that it was owed in.
   if (_within) {
     glEnable(GL_SCISSOR_TEST);
-    glScissor(_within->left, _within->bottom, _within->right - _within->left, _within->top - _within->bottom);
+    Scissor(*_within);
   }
   glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
@@ -810,7 +824,7 @@ void GpuDevice::Clear(std::optional<Color> color, const DrawList::PixelBox& box)
     return;
   }
   glEnable(GL_SCISSOR_TEST);
-  glScissor(box.left, box.bottom, box.right - box.left, box.top - box.bottom);
+  Scissor(box);
   if (color) glClearColor(color->r * color->a, color->g * color->a, color->b * color->a, color->a);
   glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | (color ? GL_COLOR_BUFFER_BIT : 0));
   ++depthWipes;
@@ -964,6 +978,7 @@ void GpuDevice::DrawReady(const DrawList& list) {
 
 void GpuDevice::DrawBatches(const DrawList& list, size_t first, size_t last) {
   const std::span<const DrawList::Batch> batches = list.Batches();
+  PlaceShapesForTarget();
   size_t offset = 0;
   for (size_t i = 0; i < first; ++i) offset += batches[i].indices.size() * sizeof(uint32_t);
   for (const DrawList::Batch& batch : batches.subspan(first, last - first)) {
@@ -978,12 +993,10 @@ void GpuDevice::DrawBatches(const DrawList& list, size_t first, size_t last) {
       if (state.material)
         program.SetValues(*state.material, batch.canvasToClip, Vec2(list.Width(), list.Height()), batch.shapeValues);
       SetState(state);
-      if (_unseen) glScissor(0, 0, 0, 0);
-      if (_within) {
-        const DrawList::PixelBox& clip = state.clip;
-        const int left = std::max(clip.left, _within->left), bottom = std::max(clip.bottom, _within->bottom);
-        glScissor(left, bottom, std::max(0, std::min(clip.right, _within->right) - left),
-                  std::max(0, std::min(clip.top, _within->top) - bottom));
+      if (_unseen) {
+        glScissor(0, 0, 0, 0);
+      } else {
+        Scissor(_within ? Within(state.clip, *_within) : state.clip);
       }
       if (_within && !_unseen && state.texture->_sampledAsBlocks) {
         if (const int64_t pixels = list.PixelsWithin(batch, *_within)) NoteDrawnInBox(list, batch, pixels);
@@ -999,6 +1012,33 @@ void GpuDevice::DrawBatches(const DrawList& list, size_t first, size_t last) {
     }
     offset += batch.indices.size() * sizeof(uint32_t);
   }
+  // Whatever the device draws next places its shapes from the bottom, unless it asks otherwise.
+  if (_clipFromTop) {
+    _clipControl(kClipFromBottom, kClipDepthBothWays);
+    _clipFromTop = false;
+  }
+}
+
+void GpuDevice::PlaceShapesForTarget() {
+  const bool fromTop = _target && _target->_asWindow;
+  if (fromTop == _clipFromTop) return;
+  _clipControl(fromTop ? kClipFromTop : kClipFromBottom, kClipDepthBothWays);
+  _clipFromTop = fromTop;
+}
+
+void GpuDevice::Scissor(const DrawList::PixelBox& box) const {
+  const int width = std::max(0, box.right - box.left), height = std::max(0, box.top - box.bottom);
+  const int bottom = _target && _target->_asWindow ? _target->Height() - box.bottom - height : box.bottom;
+  glScissor(box.left, bottom, width, height);
+}
+
+bool GpuDevice::DrawAsWindow(RenderTexture& picture, bool asWindow) {
+  asWindow = asWindow && _clipControl;
+  if (picture._asWindow != asWindow) {
+    picture._asWindow = asWindow;
+    picture._deviceVersion = ++lastVersion;
+  }
+  return asWindow;
 }
 
 void GpuDevice::EarnCopiesAhead(const DrawList& list) {

@@ -140,7 +140,8 @@ void GpuDevice::DrawLayered(const DrawList& list, size_t firstBatch) {
   const std::span<const DrawList::Start> starts = list.Starts();
   const Vec2 size = TargetSize();
   const bool sampled = _target ? _target->_sampledFramebuffer != 0 : _windowSampled;
-  if (starts.empty() || !_keepsLayers || _within || sampled || Vec2(list.Width(), list.Height()) != size) {
+  const bool asWindow = _target && _target->_asWindow;
+  if (starts.empty() || !_keepsLayers || _within || sampled || asWindow || Vec2(list.Width(), list.Height()) != size) {
     return DrawBatches(list, firstBatch, batches.size());
   }
   // Made with the first list that may keep a layer.
@@ -360,14 +361,20 @@ bool GpuDevice::ShowKept(const RenderTexture& picture) {
       CopyForWindow(picture, {});
     }
     const bool fromCopy = !_target && _windowCopy.of == &picture;
-    if (_target || fromCopy) {
+    if (_target || fromCopy || picture._asWindow) {
       // With the scissor off: a copy that it would cut is drawn by the renderer, rather than moved as memory.
       glDisable(GL_SCISSOR_TEST);
       glBindFramebuffer(GL_READ_FRAMEBUFFER, fromCopy ? _windowCopy.framebuffer : picture._framebuffer);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, TargetFramebuffer());
-      const int bottom = fromCopy ? whole.top - box.bottom : box.bottom, top = fromCopy ? whole.top - box.top : box.top;
-      glBlitFramebuffer(box.left, bottom, box.right, top, box.left, box.bottom, box.right, box.top, GL_COLOR_BUFFER_BIT,
-                        GL_NEAREST);
+      // The window's copy and a picture drawn as the window is lie upside down; the window itself, as the renderer
+      // takes it, and other pictures upright.
+      const auto rows = [&](bool upsideDown) {
+        return upsideDown ? std::pair(whole.top - box.bottom, whole.top - box.top) : std::pair(box.bottom, box.top);
+      };
+      const auto [fromBottom, fromTop] = rows(fromCopy || picture._asWindow);
+      const auto [toBottom, toTop] = rows(_target && _target->_asWindow);
+      glBlitFramebuffer(box.left, fromBottom, box.right, fromTop, box.left, toBottom, box.right, toTop,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
       BindTarget();
       return false;
     }
