@@ -197,9 +197,11 @@ class GpuDevice {
   static size_t PictureBytes();
   // Every copy in plain pixels that the renderer keeps of what it is handed, to sample or show it for less, draws on
   // this one budget, whatever kind of copy it is: together they hold at most so many bytes of the renderer's memory.
-  // The modes' peak memory leaves it below the limit of 150 MB above a bare context, with some 10 MB to spare. A copy
-  // takes its room before it is made, refused where that would pass the budget, and gives it back as it goes.
-  static constexpr size_t kMostCopyBytes = size_t{9} << 20;
+  // It holds the kit's page and a mode's page of 4 MB together, as the window before a 3D level samples both over
+  // much of the screen while it opens; the modes' peak memory leaves it below the limit of 150 MB above a bare
+  // context, with some 10 MB to spare. A copy takes its room before it is made, refused where that would pass the
+  // budget, and gives it back as it goes.
+  static constexpr size_t kMostCopyBytes = size_t{13} << 20;
   [[nodiscard]] static bool TakeCopyRoom(size_t bytes);
   static void GiveCopyRoom(size_t bytes);
   // What the copies hold now.

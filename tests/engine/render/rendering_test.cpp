@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -2111,11 +2112,70 @@ TEST_P(ReadiedBlocks, AWindowReadiedAheadOpensOverAPlainCopyOfItsLargePages) {
 INSTANTIATE_TEST_SUITE_P(Drawing, ReadiedBlocks, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Large" : "Small"; });
 
+// A window readied ahead over two large pages, as the window before a 3D level is over the kit's page and the mode's,
+// earns both of their copies, 8.3 and 4 MB, and opens sampling them, each frame alike to the bit to those drawn from
+// the blocks.
+TEST_F(Drawing, AWindowReadiedAheadOverTwoLargePagesOpensOverCopiesOfBoth) {
+  constexpr int kLarger = 1472, kSmaller = 1024, kSide = 64;
+  std::vector<std::unique_ptr<SpriteAtlas>> atlases;
+  for (const int side : {kLarger, kSmaller}) {
+    atlases.push_back(std::make_unique<SpriteAtlas>(
+        "", MixedBlocksSheet({{.name = "Corner", .width = kSide, .height = kSide, .size = Vec2(kSide)}}, side)));
+  }
+  StripedBackdrop()->OwnNode().SetLocalScale(4);
+  const auto moving = Square(kRed, {-0.8f, -0.8f}, 1);
+  moving->OwnNode().SetLocalScale(0.1f);
+  std::vector<Ref<SpriteRenderer>> panels, standIns;
+  for (size_t i = 0; i < atlases.size(); ++i) {
+    for (auto* shown : {&panels, &standIns}) {
+      shown->push_back(Spawn<SpriteRenderer>());
+      shown->back()->SetSprite(atlases[i]->GetSprite("Corner"));
+      shown->back()->SetSortingOrder(2 + static_cast<int>(i));
+      shown->back()->SetColor(Color(1, 1, 1, 0.9f));
+      shown->back()->OwnNode().SetPosition({i == 0 ? -0.3f : 0.3f, 0});
+    }
+    standIns.back()->SetEnabled(false);
+  }
+  constexpr int kWaiting = 8, kOpening = 6;
+  const auto stage = [&](int at) {
+    for (size_t i = 0; i < panels.size(); ++i) {
+      if (at == 1) {
+        Rendering::Prepare(*panels[i]->GetSprite()->texture);
+        Rendering::DrawUnseen(*standIns[i], _camera.Get());
+      }
+      panels[i]->SetEnabled(at >= kWaiting);
+      panels[i]->OwnNode().SetLocalScale(1.2f * (1 + 0.05f * static_cast<float>(std::max(0, at - kWaiting))));
+    }
+    moving->OwnNode().SetPosition({-0.8f + 0.001f * static_cast<float>(at % 2), -0.8f});
+  };
+  const auto copied = NotedFrames(kWaiting + kOpening, true, stage);
+  const size_t held = GpuDevice::CopyBytes();
+  GpuDevice::Instance().SetSamplesPlainCopies(false);
+  const auto blocksAlone = NotedFrames(kWaiting + kOpening, true, stage);
+  GpuDevice::Instance().SetSamplesPlainCopies(true);
+  int larger = 0, smaller = 0;
+  for (int at = 0; at < kWaiting + kOpening; ++at) {
+    SCOPED_TRACE(at);
+    larger += Noted(copied[at].second, fmt::format("plain copy of  {}x{}", kLarger, kLarger));
+    smaller += Noted(copied[at].second, fmt::format("plain copy of  {}x{}", kSmaller, kSmaller));
+    if (at >= kWaiting) {
+      EXPECT_TRUE(Noted(copied[at].second, "sampled from plain copies"));
+      EXPECT_TRUE(copied[at].first.pixels == blocksAlone[at].first.pixels);
+    }
+  }
+  EXPECT_EQ(larger, 1);
+  EXPECT_EQ(smaller, 1);
+  EXPECT_EQ(held, size_t{4} * (kLarger * kLarger + kSmaller * kSmaller)) << "both copies, as the window opened";
+  EXPECT_FALSE(copied[kWaiting].first.pixels == copied[kWaiting - 1].first.pixels) << "the window shows";
+}
+
 // A page readied ahead whose copy fills the copies' room gives way to one that frames drawn within boxes earn: a sprite
 // of another page that turns over much of the screen for half a second still earns its copy, and samples it.
 TEST_F(Drawing, ACopyMadeAheadGivesWayToOneThatFramesEarn) {
-  // Its copy takes 9 MB, all of the room.
+  // Its copy takes 9 MB, and other copies the rest of the room.
   constexpr int kFull = 1536, kSide = 64;
+  const size_t others = GpuDevice::kMostCopyBytes - size_t{4} * kFull * kFull;
+  ASSERT_TRUE(GpuDevice::TakeCopyRoom(others));
   const SpriteAtlas readied(
       "", MixedBlocksSheet({{.name = "Corner", .width = kSide, .height = kSide, .size = Vec2(kSide)}}, kFull));
   const SpriteAtlas turned(
@@ -2147,6 +2207,7 @@ TEST_F(Drawing, ACopyMadeAheadGivesWayToOneThatFramesEarn) {
   EXPECT_EQ(readiedCopies, 1);
   EXPECT_EQ(turnedCopies, 1);
   EXPECT_GE(sampled, 12) << "the frames after the turning page's copy";
+  GpuDevice::GiveCopyRoom(others);
 }
 
 // Two sprites far apart on a page in blocks, one batch, that turn and grow over a tenth of the screen and more
