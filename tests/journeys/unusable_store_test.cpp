@@ -10,6 +10,7 @@
 #include "engine/core/faults.h"
 #include "engine/core/files.h"
 #include "engine/data/preferences.h"
+#include "support/another_user.h"
 #include "support/engine_test.h"
 #include "ui/localization/localization_manager.h"
 
@@ -27,6 +28,8 @@ struct InTheWay {
   // Puts the obstacle in place, and returns what takes it away again.
   std::function<std::function<void()>()> block;
   const char* cause;
+  // The file that the cause names, when it names one.
+  const char* file = nullptr;
 };
 
 // A folder where a file of the store goes.
@@ -58,7 +61,9 @@ void ExpectTheWindowUntilTheWayIsClear(const InTheWay& harm) {
   const std::function<void()> clear = harm.block();
   game.Launch();
   game.WaitFor(fmt::format("{}/Cause", kWindow));
-  EXPECT_EQ(game.TextOf(fmt::format("{}/Cause", kWindow)), Localized(harm.cause)) << harm.name;
+  EXPECT_EQ(game.TextOf(fmt::format("{}/Cause", kWindow)),
+            harm.file ? Localized(harm.cause, harm.file) : Localized(harm.cause))
+      << harm.name;
   EXPECT_THAT(game.TextOf(fmt::format("{}/Folder", kWindow)), testing::HasSubstr(Files::ChosenDataFolder().string()))
       << harm.name;
   game.Wait(3);
@@ -117,7 +122,6 @@ TEST_F(UnusableStore, SaysWhereWhyAndWhatToDoUntilItCanBeUsed) {
 
 // Only a user who is not root is kept out of a folder by its permissions.
 TEST_F(UnusableStore, SaysSoOfAFolderThatItsUserMayNotWriteIn) {
-  constexpr uid_t kNobody = 65534;
   if (getuid() != 0 && access(Files::ChosenDataFolder().c_str(), W_OK) == 0) {
     GTEST_SKIP() << "the test's own user may write in its folder, and cannot become another";
   }
@@ -132,11 +136,11 @@ TEST_F(UnusableStore, SaysSoOfAFolderThatItsUserMayNotWriteIn) {
     Preferences::Close();
     fs::create_directories(folder);
     fs::create_directories(writable);
-    if (chown(writable.c_str(), kNobody, kNobody) != 0) _exit(3);
+    if (chown(writable.c_str(), kAnotherUser, kAnotherUser) != 0) _exit(3);
     // Reached by the other user on the way, but not to be written.
     fs::permissions(place, fs::perms::owner_all | fs::perms::others_exec);
     fs::permissions(folder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-    if (getuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(2);
+    if (getuid() == 0 && (setgid(kAnotherUser) != 0 || setuid(kAnotherUser) != 0)) _exit(2);
     Files::SetDataFolder(writable);
     ExpectTheWindowUntilTheWayIsClear({"a folder without write permission",
                                        [folder, writable] {
@@ -148,6 +152,52 @@ TEST_F(UnusableStore, SaysSoOfAFolderThatItsUserMayNotWriteIn) {
   };
   EXPECT_EXIT(asAnotherUser(), testing::ExitedWithCode(0), "");
   fs::remove_all(place);
+}
+
+void PlayOnce(const fs::path&) { Preferences::SetInt("played", 1); }
+
+// A file beside the store that is another user's, and that the player may not write, is named: the folder may be
+// written. Once it is out of the way, Retry starts the game.
+TEST_F(UnusableStore, NamesAFileOfTheStoreThatItsUserMayNotWrite) {
+  if (getuid() != 0) GTEST_SKIP() << "only root can put a file of another user's in the way";
+  InAFolderOfAnotherUser(
+      PlayOnce,
+      [](const fs::path& folder) {
+        const fs::path index = folder / "preferences.db-shm";
+        Files::Write(index, "");
+        fs::permissions(index, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+      },
+      [](const fs::path& folder) {
+        ExpectTheWindowUntilTheWayIsClear({"another user's file beside the store",
+                                           [folder] { return [folder] { fs::remove(folder / "preferences.db-shm"); }; },
+                                           "UI_store_unusable_file_no_permission", "preferences.db-shm"});
+      });
+}
+
+// A store that the player may only read is played from, and the game says that the file, not the folder, keeps it
+// from being saved. Made writable while the game runs, it is saved again, and the next start meets no window.
+TEST_F(UnusableStore, SaysSoOfAStoreThatItsUserMayOnlyReadAndSavesOnceItMayBeWritten) {
+  InAFolderOfAnotherUser(PlayOnce, {}, [](const fs::path& folder) {
+    const fs::path store = folder / "preferences.db";
+    fs::permissions(store, fs::perms::owner_write, fs::perm_options::remove);
+    Driver game({.offline = true});
+    game.EnterLobby();
+    game.WaitFor("UIPopupCannotSave/Reason");
+    EXPECT_EQ(game.TextOf("UIPopupCannotSave/Reason"), Localized("UI_cannot_save_FileReadOnly"));
+    game.Tap("UIPopupCannotSave/ButtonOk");
+    game.WaitForGone("UIPopupCannotSave");
+    EXPECT_EQ(Preferences::GetInt("played"), 1);
+
+    fs::permissions(store, fs::perms::owner_write, fs::perm_options::add);
+    game.WaitFor("UIPopupCannotSave/Reason", 10);
+    EXPECT_EQ(game.TextOf("UIPopupCannotSave/Reason"), Localized("UI_saved_again_desc"));
+    EXPECT_FALSE(Preferences::SavesAreFailing());
+    Preferences::SetInt("played", 2);
+    EXPECT_TRUE(Preferences::Save());
+    Preferences::Close();
+    EXPECT_FALSE(Preferences::TryOpen().has_value());
+    EXPECT_EQ(Preferences::GetInt("played"), 2);
+  });
 }
 
 }  // namespace

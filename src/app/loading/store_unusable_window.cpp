@@ -20,6 +20,7 @@ const char* CauseText(Preferences::Unusable cause) {
   switch (cause) {
     case WrongKind: return "UI_store_unusable_wrong_kind";
     case NoPermission: return "UI_store_unusable_no_permission";
+    case FileNoPermission: return "UI_store_unusable_file_no_permission";
     case ReadOnly: return "UI_store_unusable_read_only";
     case DiskFull: return "UI_store_unusable_disk_full";
     case InputOutput: return "UI_store_unusable_input_output";
@@ -69,8 +70,10 @@ void StoreUnusableWindow::Describe() {
       ->SetText(Localized(_folderInUse ? "UI_folder_in_use_title" : "UI_store_unusable_title"));
   Child<LocalizeTextMeshProUGUI>("Root/Folder")
       ->SetText(Localized("UI_store_unusable_folder", _problem.folder.string()));
+  const bool aFile = !_folderInUse && _problem.cause == Preferences::Unusable::FileNoPermission;
   Child<LocalizeTextMeshProUGUI>("Root/Cause")
-      ->SetText(Localized(_folderInUse ? "UI_folder_in_use" : CauseText(_problem.cause)));
+      ->SetText(aFile ? Localized(CauseText(_problem.cause), _problem.file.filename().string())
+                      : Localized(_folderInUse ? "UI_folder_in_use" : CauseText(_problem.cause)));
 }
 
 void StoreUnusableWindow::Retry() {

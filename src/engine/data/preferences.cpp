@@ -128,11 +128,13 @@ class Database {
     if (use == Use::Normal && !std::filesystem::exists(_file)) {
       close(open(_file.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR));
     }
+    if (use == Use::Normal) MendSideFiles();
     sqlite3* handle = nullptr;
     const int flags = use == Use::Normal ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;
     const int opened = sqlite3_open_v2(_file.c_str(), &handle, flags, Faults::Armed() ? FaultyFiles::Name() : nullptr);
     _handle.reset(handle);
     Check(opened);
+    _fileWasReadOnly = OpenedForReading() && !MayBeWrittenNow();
     sqlite3_busy_timeout(handle, kBusyMilliseconds);
     if (use == Use::Salvage) {
       // Lets SQLite read a file shorter than its header says, as a cut-off copy is.
@@ -210,6 +212,10 @@ class Database {
     return rows;
   }
 
+  // SQLite opens a store that this user may only read for reading alone, and writes nothing through it for as long as
+  // it stays open: a new connection is needed once the file may be written.
+  bool WantsOpeningAfresh() const { return _fileWasReadOnly && MayBeWrittenNow(); }
+
   // Succeeds only where a change could be written: the folder, the store and its journal take writes.
   void ProbeWrite() {
     const int begun = sqlite3_exec(_handle.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -247,6 +253,27 @@ class Database {
  private:
   static constexpr int kBusyMilliseconds = 2000;
   using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+
+  bool OpenedForReading() const { return sqlite3_db_readonly(_handle.get(), "main") == 1; }
+  bool MayBeWrittenNow() const { return access(_file.c_str(), W_OK) == 0; }
+
+  // SQLite makes the journal and its index with the mode of the store: read from a store that this user could only
+  // read, they stay read-only once the store may be written again, and keep every later start from writing. They are
+  // this user's own, and nobody else uses them while the data folder is held: they get back the right to be written.
+  void MendSideFiles() const {
+    if (!MayBeWrittenNow()) return;
+    for (const char* suffix : {"-wal", "-shm"}) {
+      const std::string side = _file.string() + suffix;
+      struct stat status{};
+      if (lstat(side.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid() ||
+          (status.st_mode & S_IWUSR) != 0) {
+        continue;
+      }
+      if (chmod(side.c_str(), (status.st_mode & 07777) | S_IRUSR | S_IWUSR) == 0) {
+        Log::Info("{} may be written again, as its store may", side);
+      }
+    }
+  }
 
   static std::string BytesOf(const Statement& row, int column) {
     const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row.get(), column));
@@ -311,7 +338,8 @@ class Database {
     const std::string message = fmt::format("cannot use {}: {}", _file.string(),
                                             _handle ? sqlite3_errmsg(_handle.get()) : sqlite3_errstr(result));
     if ((result & 0xFF) == SQLITE_CORRUPT || (result & 0xFF) == SQLITE_NOTADB) throw DamagedFile(message, result);
-    throw Unwritten(message, result, ProblemOf(_handle.get(), result));
+    const bool fileReadOnly = _fileWasReadOnly && (result & 0xFF) == SQLITE_READONLY;
+    throw Unwritten(message, result, fileReadOnly ? SaveProblem::FileReadOnly : ProblemOf(_handle.get(), result));
   }
 
   std::filesystem::path _file;
@@ -320,6 +348,8 @@ class Database {
   bool _checked = false;
   // Committed, but perhaps only as far as the system's cache.
   bool _unsynced = false;
+  // Opened for reading alone, as its file was one that this user could only read.
+  bool _fileWasReadOnly = false;
 };
 
 std::filesystem::path keptDamaged;
@@ -399,7 +429,7 @@ Opened Open(const std::filesystem::path& file) {
 
 class Store {
  public:
-  Store() : Store(Open(Files::DataFolder() / "preferences.db")) {}
+  Store() : Store(Files::DataFolder() / "preferences.db") {}
 
   const Values& All() const { return _values; }
   const Damaged& DamagedValues() const { return _damaged; }
@@ -449,6 +479,11 @@ class Store {
   // Returns what could not be written.
   Values Write(Values changes, bool durable) {
     try {
+      // A store opened for reading alone takes no writes for as long as it stays open: once its file may be written,
+      // the next write goes through a new connection. The old one goes first, as SQLite shares the journal's index
+      // among the connections of a process, read-only as the first opened it.
+      if (_database && _database->WantsOpeningAfresh()) _database.reset();
+      if (!_database) _database = std::make_unique<Database>(_file);
       _database->Write(changes, durable);
       if (!changes.empty()) NoteOutcome(SaveProblem::None, "");
       return {};
@@ -459,8 +494,11 @@ class Store {
     }
   }
 
-  explicit Store(Opened opened)
-      : _database(std::move(opened.database)),
+  explicit Store(const std::filesystem::path& file) : Store(file, Open(file)) {}
+
+  Store(std::filesystem::path file, Opened opened)
+      : _file(std::move(file)),
+        _database(std::move(opened.database)),
         _values(std::move(opened.rows.values)),
         _damaged(std::move(opened.rows.damaged)) {}
 
@@ -469,6 +507,7 @@ class Store {
     if (_writing.valid()) _unsaved.merge(_writing.get());
   }
 
+  std::filesystem::path _file;
   std::unique_ptr<Database> _database;
   Values _values;
   Damaged _damaged;
@@ -497,8 +536,9 @@ Unusable CauseOfErrno(int error) {
 }
 
 // Why the store in this folder could not be opened: what the files in the way are, and what the system says of them,
-// before what SQLite said, which is the same for many causes.
-Unusable CauseOf(const std::filesystem::path& folder, int sqliteCode) {
+// before what SQLite said, which is the same for many causes. A file of the store that may not be written goes into
+// `file`.
+Unusable CauseOf(const std::filesystem::path& folder, int sqliteCode, std::filesystem::path& file) {
   namespace fs = std::filesystem;
   if (folder.empty()) return Unusable::Other;
   std::error_code error;
@@ -515,11 +555,15 @@ Unusable CauseOf(const std::filesystem::path& folder, int sqliteCode) {
   if (fs::exists(fs::symlink_status(lock, error)) && !fs::is_regular_file(fs::symlink_status(lock, error)))
     return Unusable::WrongKind;
   const fs::path store = folder / kStoreName;
-  for (const fs::path& file : {store, fs::path(store.string() + "-wal"), fs::path(store.string() + "-shm")}) {
-    const fs::file_status status = fs::status(file, error);
+  for (const fs::path& part : {store, fs::path(store.string() + "-wal"), fs::path(store.string() + "-shm")}) {
+    const fs::file_status status = fs::status(part, error);
     if (!fs::exists(status)) continue;
     if (!fs::is_regular_file(status)) return Unusable::WrongKind;
-    if (access(file.c_str(), R_OK | W_OK) != 0) return CauseOfErrno(errno);
+    if (access(part.c_str(), R_OK | W_OK) == 0) continue;
+    const Unusable cause = CauseOfErrno(errno);
+    if (cause != Unusable::NoPermission) return cause;
+    file = part;
+    return Unusable::FileNoPermission;
   }
   switch (sqliteCode & 0xFF) {
     case SQLITE_FULL: return Unusable::DiskFull;
@@ -602,13 +646,17 @@ std::optional<OpenProblem> TryOpen() {
     throw;
   } catch (const StoreError& error) {
     Log::Error(error.what());
-    return OpenProblem{CauseOf(folder, error.code), folder, error.what()};
+    OpenProblem problem{Unusable::Other, folder, error.what()};
+    problem.cause = CauseOf(folder, error.code, problem.file);
+    return problem;
   } catch (const std::filesystem::filesystem_error& error) {
     Log::Error(error.what());
     return OpenProblem{CauseOfErrno(error.code().value()), folder, error.what()};
   } catch (const FileError& error) {
     Log::Error(error.what());
-    return OpenProblem{CauseOf(folder, SQLITE_OK), folder, error.what()};
+    OpenProblem problem{Unusable::Other, folder, error.what()};
+    problem.cause = CauseOf(folder, SQLITE_OK, problem.file);
+    return problem;
   }
 }
 

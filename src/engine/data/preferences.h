@@ -21,8 +21,10 @@ namespace velmora::Preferences {
 // What keeps the store from being opened.
 enum class Unusable {
   WrongKind,     // something other than a file is where the store or its journal goes, or a file where a folder goes
-  NoPermission,  // the folder or the store may not be written by this user
-  ReadOnly,      // the folder lies on a disk that is mounted read-only
+  NoPermission,  // the folder may not be written by this user
+  // A file of the store may not be written by this user, though the folder may: the problem's `file` names it.
+  FileNoPermission,
+  ReadOnly,  // the folder lies on a disk that is mounted read-only
   DiskFull,
   InputOutput,  // the disk failed to read or write
   Other,
@@ -34,6 +36,8 @@ struct OpenProblem {
   std::filesystem::path folder;
   // The system's own words, for the log.
   std::string detail;
+  // The file in the way, when it is one file of the store rather than the folder.
+  std::filesystem::path file = {};
 };
 
 // Holds the data folder and opens the store unless it is open, and checks that it can be written. Nothing when it can
@@ -55,8 +59,9 @@ std::vector<std::string> Keys();
 void DeleteKey(std::string_view key);
 void DeleteAll();
 
-// What kept the changes from the disk.
-NAMED_ENUM(SaveProblem, None, NoSpace, ReadOnly, NoPermission, DiskError);
+// What kept the changes from the disk. ReadOnly is a disk or a folder that takes no writes; FileReadOnly the store's
+// own file, which this user may only read.
+NAMED_ENUM(SaveProblem, None, NoSpace, ReadOnly, NoPermission, DiskError, FileReadOnly);
 
 // Returns once the changes, and those saved before them, would outlive a power cut: for a purchase and at exit. False,
 // and logged, if they could not be written; they are then tried again with the next save.

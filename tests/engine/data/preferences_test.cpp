@@ -12,6 +12,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/data/preferences_batch.h"
+#include "support/another_user.h"
 #include "support/engine_test.h"
 #include "support/store_on_disk.h"
 
@@ -293,6 +294,48 @@ TEST(Preferences, MeetTheDisksFaultsThatADriverSwitchesOn) {
     EXPECT_EQ(Preferences::GetInt("before"), 1) << reason;
     EXPECT_EQ(Preferences::HasKey(reason), writtenOnceSound) << reason;
   }
+}
+
+void SetWritable(const fs::path& file, bool writable) {
+  fs::permissions(file, fs::perms::owner_write, writable ? fs::perm_options::add : fs::perm_options::remove);
+}
+
+// A store that its user may only read is read, and says that its own file keeps it from being saved. Its journal
+// and their index, made as SQLite makes them with the store's mode, take writes again once the store does: in the same
+// run, and at the next start.
+TEST(Preferences, TakeWritesAgainOnceAStoreThatCouldOnlyBeReadMayBeWritten) {
+  InAFolderOfAnotherUser({}, {}, [](const fs::path& folder) {
+    const fs::path store = folder / "preferences.db";
+    Preferences::SetInt("played", 1);
+    ASSERT_TRUE(Preferences::Save());
+    Preferences::Close();
+
+    for (const bool sameRun : {true, false}) {
+      const std::string when = sameRun ? "in the same run" : "at the next start";
+      SetWritable(store, false);
+      ASSERT_FALSE(Preferences::TryOpen().has_value()) << when;
+      EXPECT_EQ(Preferences::GetInt("played"), 1) << when;
+      Preferences::SetString("then", when);
+      EXPECT_FALSE(Preferences::Save()) << when;
+      EXPECT_EQ(Preferences::LastSaveProblem(), Preferences::SaveProblem::FileReadOnly) << when;
+      if (!sameRun) {
+        Preferences::Close();
+        ASSERT_TRUE(fs::exists(store.string() + "-shm")) << "the index that a reading start leaves";
+        EXPECT_EQ(fs::status(store.string() + "-shm").permissions() & fs::perms::owner_write, fs::perms::none);
+      }
+      SetWritable(store, true);
+      if (!sameRun) {
+        const auto problem = Preferences::TryOpen();
+        EXPECT_FALSE(problem.has_value()) << (problem ? problem->detail : "");
+        Preferences::SetString("then", when);
+      }
+      EXPECT_TRUE(Preferences::Save()) << when;
+      EXPECT_FALSE(Preferences::SavesAreFailing()) << when;
+      Preferences::Close();
+      EXPECT_EQ(Preferences::GetString("then"), when);
+      Preferences::Close();
+    }
+  });
 }
 
 }  // namespace
