@@ -172,6 +172,9 @@ class GpuDevice {
   }
   // Whether the last 3D pass drawn over the whole target showed its lit things from their kept picture as it stood.
   bool ShowedThingsFromKeptPicture() const { return _showedThingsFromKept; }
+  // Whether the frame being drawn, up to its end, showed a list's kept layer or kept one anew: its pixels there round
+  // otherwise than the list's drawn in place, here and there by a step.
+  bool DrewThroughLayer() const { return _drewThroughLayer; }
   // Whether a 3D pass of the frame drawn within boxes asked for it to be drawn whole; asking forgets it.
   bool TakeWholeFrameWanted() { return std::exchange(_wholeFrameWanted, false); }
   // The window's pixels within a box, counted from the bottom left, as they stand.
@@ -405,6 +408,7 @@ class GpuDevice {
   // Whether the frame drawn within boxes mended the kept picture at its first.
   bool _mendedInPart = false;
   bool _showedThingsFromKept = false;
+  bool _drewThroughLayer = false;
   bool _wholeFrameWanted = false;
   // The colour that the target was wiped to beneath the last 3D pass weighed in a frame drawn whole.
   std::optional<Color> _wipedBeneathPass;

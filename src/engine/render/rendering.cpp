@@ -227,6 +227,9 @@ struct Shown {
   const RenderTexture* texture = nullptr;
   uint64_t version = 0;
   Ground ground;
+  // Whether some of its pixels were drawn through a list's kept layer, by that frame or by one before it that the
+  // frames drawn in part since left them from.
+  bool throughLayer = false;
 };
 
 Shown windowShown;
@@ -889,6 +892,14 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
       changed.reset();
     }
   }
+  // Pixels drawn through a kept layer round otherwise than the list drawn in place, as the boxes of a frame drawn in
+  // part draw it: over the ground, where the boxes cost only what lies above it, the frame is drawn within the whole
+  // screen, so that none of them stays beside those drawn in place, as where a home's first frames drew the room
+  // through a layer for a frame and the next kept the ground anew.
+  if (changed && groundParts > 0 && shown.throughLayer) {
+    FrameNotes::Note("a kept layer's pixels drawn again over the ground");
+    changed = std::vector<PixelBox>{everything};
+  }
   // The window tells whether its surface keeps its picture through a swap, as a texture does, at the first frame that
   // could be drawn in part: that one is drawn whole and some of it read, and the next compares that with the surface.
   if (!screen && changed) {
@@ -1045,6 +1056,7 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     const bool inBoxes = changed && !wholeAfterAll;
     device.CopyIntoWindow(*screen, versionBefore, inBoxes ? std::span(boxes) : std::span<const PixelBox>());
   }
+  const bool throughLayer = device.DrewThroughLayer();
   device.EndFrame();
   if (!screen) windowBackBuffer.Drawn(GpuDevice::ReadWindowPixels);
   std::swap(shown.parts, parts);
@@ -1052,6 +1064,8 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   shown.told = told;
   shown.texture = screen;
   shown.version = screen ? GpuDevice::Version(*screen) : 0;
+  const bool leftSome = changed && !wholeAfterAll && !(boxes.size() == 1 && boxes.front() == everything);
+  shown.throughLayer = throughLayer || (shown.throughLayer && leftSome);
   return true;
 }
 

@@ -494,6 +494,57 @@ TEST_F(Drawing, StillWindowsKeptAsALayerLookAsIfDrawnAfresh) {
   EXPECT_FALSE(fresh[12].first.pixels == fresh[13].first.pixels) << "the press shows";
 }
 
+// A still window over a still backdrop, drawn whole for some frames, stands as a kept layer, whose pixels round
+// otherwise than the window drawn in place; then a square moves over it and the next frame keeps the ground anew,
+// drawn within the square's boxes. No pixel of the layer stays beside those: the frames over the ground are what
+// drawing them whole with nothing kept gives, to the bit.
+TEST_F(Drawing, NoPixelOfAKeptLayerStaysBesideTheGroundKeptAnewBeneathIt) {
+  Bitmap glass(16, 16);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x)
+      glass.At(x, y) = {static_cast<uint8_t>(16 * x), 200, 90, static_cast<uint8_t>(60 + 12 * y)};
+  }
+  const TexturePtr panel = Texture::FromBitmap("", glass);
+  StripedBackdrop()->OwnNode().SetLocalScale(3.2f);
+  const auto window = Spawn<Sketch>();
+  window->SetSortingOrder(1);
+  window->draw = [&](DrawList& list) {
+    list.AddQuad(nullptr, {-2, -2, 4, 4}, {}, Color(0.08f, 0.06f, 0.18f, 0.74f));
+    list.AddQuad(panel.get(), {-0.7f, -0.5f, 1.4f, 1}, {0, 0, 1, 1}, Color::White());
+  };
+  const auto mover = Square(kRed, {-0.8f, 0.8f}, 2);
+  mover->OwnNode().SetLocalScale(0.2f);
+  // Drawn whole up to this frame, the layer kept and shown; the square moves from the next.
+  constexpr int kFrames = 10, kInPartFrom = 4;
+  GpuDevice& device = GpuDevice::Instance();
+  const auto run = [&](bool keeps) {
+    device.SetKeepsStillLayers(keeps);
+    FrameNotes::Listen(true);
+    std::vector<std::pair<Bitmap, std::vector<std::string>>> frames;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      Rendering::SetDrawsOnlyChanges(keeps && frame >= kInPartFrom);
+      const float step = static_cast<float>(std::max(frame - kInPartFrom, 0));
+      mover->OwnNode().SetPosition({-0.8f + 0.1f * step, 0.8f});
+      FrameNotes::Take();
+      Bitmap shown = Rendering::Screenshot();
+      frames.emplace_back(std::move(shown), FrameNotes::Take());
+    }
+    FrameNotes::Listen(false);
+    Rendering::SetDrawsOnlyChanges(true);
+    device.SetKeepsStillLayers(true);
+    return frames;
+  };
+  const auto kept = run(true);
+  const auto fresh = run(false);
+  EXPECT_TRUE(Noted(kept[kInPartFrom].second, "layer shown"));
+  EXPECT_TRUE(Noted(kept[kInPartFrom + 1].second, "ground kept anew"));
+  for (int frame = kInPartFrom + 1; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(Noted(kept[frame].second, "drawn within"));
+    EXPECT_EQ(kept[frame].first.LargestColourDifference(fresh[frame].first), 0);
+  }
+}
+
 // The room of the kept layer holds megabytes of the renderer's memory: it goes once no layer has been kept or shown for
 // 600 frames, and a window that stands again after is kept anew and looks as if drawn afresh.
 TEST_F(Drawing, LetsTheLayersRoomGoOnceNoLayerIsKeptForAWhile) {

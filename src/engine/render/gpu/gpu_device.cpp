@@ -1352,6 +1352,7 @@ void GpuDevice::EndFrame() {
   if (_layers && !_partFrame) EndLayers();
   LetLayerRoomGo();
   _partFrame = false;
+  _drewThroughLayer = false;
   _partUse = PartUse::Unweighed;
   _mendedInPart = false;
   _wholeFrameWanted = false;

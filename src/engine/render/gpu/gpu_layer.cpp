@@ -262,6 +262,7 @@ void GpuDevice::DrawLayered(const DrawList& list, size_t firstBatch) {
   } else {
     _layers->holder = slot.id;
     _layers->lastKept = _framesEnded;
+    _drewThroughLayer = true;
     const size_t from = starts[first].batch, to = batchAfter(first + run);
     DrawBatches(list, firstBatch, from);
     if (make) {
