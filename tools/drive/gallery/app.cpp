@@ -67,6 +67,11 @@ void AddAppExhibits(Gallery& gallery) {
   gallery.AddAlone("app-StoreUnusable", [](Driver&) {
     StoreUnusableWindow::Show({Preferences::Unusable::NoPermission, "/home/player/.local/share/velmora", ""}, {});
   });
+  gallery.AddAlone("app-StoreUnusable-file", [](Driver&) {
+    StoreUnusableWindow::Show({Preferences::Unusable::FileNoPermission, "/home/player/.local/share/velmora", "",
+                               "/home/player/.local/share/velmora/preferences.db-shm"},
+                              {});
+  });
   gallery.AddAlone("app-UILogin", [](Driver&) {
     // Left running, it would go on into the game.
     const Ref<UIWindow> login = UIManager::Instance().OpenWindow(UINameConst::UILogin);

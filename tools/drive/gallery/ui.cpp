@@ -17,6 +17,8 @@ void AddUiExhibits(Gallery& gallery) {
   });
   gallery.AddAlone("ui-UIPopupCannotSave",
                    [](Driver&) { UIPopupCannotSaveController::Tell(Preferences::SaveProblem::NoPermission); });
+  gallery.AddAlone("ui-UIPopupCannotSave-file",
+                   [](Driver&) { UIPopupCannotSaveController::Tell(Preferences::SaveProblem::FileReadOnly); });
   gallery.AddAlone("ui-UIPopupCannotSave-again",
                    [](Driver&) { UIPopupCannotSaveController::Tell(Preferences::SaveProblem::None); });
   gallery.AddAlone("ui-UIPopupMsgBox", [](Driver&) {
