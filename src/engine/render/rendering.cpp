@@ -941,16 +941,26 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     }
     Submit(overlay, overGround ? std::max(held.back(), 0) : 0);
   };
+  // What the ground holds is drawn in place, never through a kept layer, whose pixels round otherwise than the lists
+  // drawn in place: they would stay in the ground beneath every frame drawn over it.
+  const auto inPlace = [&](const auto& draw) {
+    const bool keeps = device.KeepsStillLayers();
+    device.SetKeepsStillLayers(false);
+    draw();
+    device.SetKeepsStillLayers(keeps);
+  };
   // What the ground holds of the frame, drawn into `target`: the ground's picture, or the screen over 3D things.
   const auto drawGround = [&](const std::vector<int>& upTo, RenderTexture* target) {
-    device.SetTarget(target);
-    if (drawn.empty() || cameras[drawn.front()]->Clear() != CameraClear::Color) device.Clear(Color::Black());
-    for (size_t order = 0; order < drawn.size() && upTo[order] >= 0; ++order) {
-      const size_t i = drawn[order];
-      DrawCollected(target, *cameras[i], passes[i], lists[i], true, 0, upTo[order]);
-    }
-    if (upTo.back() >= 0) Submit(overlay, 0, upTo.back());
-    device.FinishTarget();
+    inPlace([&] {
+      device.SetTarget(target);
+      if (drawn.empty() || cameras[drawn.front()]->Clear() != CameraClear::Color) device.Clear(Color::Black());
+      for (size_t order = 0; order < drawn.size() && upTo[order] >= 0; ++order) {
+        const size_t i = drawn[order];
+        DrawCollected(target, *cameras[i], passes[i], lists[i], true, 0, upTo[order]);
+      }
+      if (upTo.back() >= 0) Submit(overlay, 0, upTo.back());
+      device.FinishTarget();
+    });
   };
   // The frame drawn whole on the screen, the ground copied from it once what it holds is drawn.
   const auto drawCopyingGround = [&] {
@@ -958,43 +968,49 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     if (drawn.empty() || cameras[drawn.front()]->Clear() != CameraClear::Color) device.Clear(Color::Black());
     for (size_t order = 0; order < drawn.size(); ++order) {
       const size_t i = drawn[order];
-      if (held[order] < 0 || held[order + 1] >= 0) {
+      if (held[order] < 0) {
         DrawCollected(screen, *cameras[i], passes[i], lists[i]);
         continue;
       }
+      if (held[order + 1] >= 0) {
+        inPlace([&] { DrawCollected(screen, *cameras[i], passes[i], lists[i]); });
+        continue;
+      }
       const auto upTo = static_cast<size_t>(held[order]);
-      DrawCollected(screen, *cameras[i], passes[i], lists[i], true, 0, upTo);
+      inPlace([&] { DrawCollected(screen, *cameras[i], passes[i], lists[i], true, 0, upTo); });
       device.CopyTargetInto(*ground.picture, everything);
       DrawCollected(screen, *cameras[i], passes[i], lists[i], false, upTo);
     }
     if (held.back() >= 0) {
-      Submit(overlay, 0, held.back());
+      inPlace([&] { Submit(overlay, 0, held.back()); });
       device.CopyTargetInto(*ground.picture, everything);
     }
     Submit(overlay, std::max(held.back(), 0));
   };
   // The parts from `from` up to `to` over the ground, which holds those before them: the ground then holds those too.
   const auto raiseGround = [&](size_t from, size_t to) {
-    RenderTexture* const picture = ground.picture.get();
-    device.SetTarget(picture);
-    for (size_t i = from; i < to;) {
-      const int order = parts[i].list;
-      size_t end = i;
-      while (end < to && parts[end].list == order) ++end;
-      if (order >= 0) {
-        const bool own = parts[i].batch < 0;
-        const size_t first = own ? 0 : static_cast<size_t>(parts[i].batch);
-        const size_t last = static_cast<size_t>(parts[end - 1].batch + 1);
-        if (static_cast<size_t>(order) < drawn.size()) {
-          const size_t camera = drawn[order];
-          DrawCollected(picture, *cameras[camera], passes[camera], lists[camera], own, first, last);
-        } else {
-          Submit(overlay, first, last);
+    inPlace([&] {
+      RenderTexture* const picture = ground.picture.get();
+      device.SetTarget(picture);
+      for (size_t i = from; i < to;) {
+        const int order = parts[i].list;
+        size_t end = i;
+        while (end < to && parts[end].list == order) ++end;
+        if (order >= 0) {
+          const bool own = parts[i].batch < 0;
+          const size_t first = own ? 0 : static_cast<size_t>(parts[i].batch);
+          const size_t last = static_cast<size_t>(parts[end - 1].batch + 1);
+          if (static_cast<size_t>(order) < drawn.size()) {
+            const size_t camera = drawn[order];
+            DrawCollected(picture, *cameras[camera], passes[camera], lists[camera], own, first, last);
+          } else {
+            Submit(overlay, first, last);
+          }
         }
+        i = end;
       }
-      i = end;
-    }
-    device.FinishTarget();
+      device.FinishTarget();
+    });
   };
   if (groundMade) {
     const FrameNotes::Span note("ground kept anew of {} parts", groundParts);

@@ -1664,6 +1664,57 @@ TEST_P(GroundOverThings, KeptBeneathAWindowOpeningOverStillThings) {
   EXPECT_FALSE(fresh[kFrames - 1].picture.pixels == fresh[kFrames - 2].picture.pixels) << "the square breathes";
 }
 
+// Beneath the window opening over the lawn's still things stands another, shown from its kept layer in the frames drawn
+// whole while the upper one opens. The ground kept beneath the opening window holds the lower one drawn in place, as
+// a frame drawn afresh draws it, not through its layer, whose pixels round otherwise: each frame over the ground is the
+// one drawn whole with nothing kept, to the bit.
+TEST_F(SolidDrawing, TheGroundBeneathAWindowHoldsTheWindowsBelowItDrawnInPlace) {
+  const auto [stripes, lawn, backdrop, things] = StageOverALawn();
+  constexpr int kLowerLayer = 6;
+  SpawnCameraOver("LowerWindowCamera", 4, kLowerLayer, 120);
+  const auto lowerDim = Spawn<SpriteRenderer>("LowerDim");
+  lowerDim->SetSprite(Sprite::FromTexture(Texture::FromBitmap("", Bitmap(4, 4, {30, 20, 60, 255}))));
+  lowerDim->SetSize({4, 4});
+  lowerDim->SetAlpha(0.5f);
+  const auto lowerPanel = Spawn<SpriteRenderer>("LowerPanel");
+  lowerPanel->SetSprite(Sprite::FromTexture(Texture::FromBitmap("", Bitmap(16, 16, {90, 200, 200, 170}))));
+  lowerPanel->SetSize({1.2f, 0.8f});
+  lowerPanel->SetSortingOrder(1);
+  for (const Ref<SpriteRenderer>& part : {lowerDim, lowerPanel}) {
+    part->SetDrawMode(SpriteDrawMode::Sliced);
+    part->OwnNode().SetLayer(kLowerLayer);
+    part->OwnNode().SetPosition({0, 120, 0});
+  }
+  const auto [dim, panel] = SpawnAWindow(Bitmap(16, 16, {200, 200, 90, 160}));
+  const auto square = SpawnYellowSquare(5, {0.5f, 79.4f, 0});
+  square->SetSortingOrder(-1);
+  constexpr int kFrames = 18, kOpen = 12;
+  const auto stage = [&](int frame) {
+    const float open = std::clamp(static_cast<float>(frame) / kOpen, 0.f, 1.f);
+    dim->SetAlpha(0.74f * open);
+    panel->SetSize({1.4f * open, open});
+    square->OwnNode().SetLocalScale(1 + 0.05f * static_cast<float>(frame % 3));
+  };
+  const auto screenshot = [] { return Rendering::Screenshot(); };
+  const auto kept = DrawInPartOrWhole(true, kFrames, stage, screenshot);
+  GpuDevice::Instance().SetKeepsStillLayers(false);
+  const auto fresh = DrawInPartOrWhole(false, kFrames, stage, screenshot);
+  GpuDevice::Instance().SetKeepsStillLayers(true);
+  const auto noted = [](const NotedFrame& frame, std::string_view start) {
+    return std::ranges::any_of(frame.notes, [&](const std::string& note) { return note.starts_with(start); });
+  };
+  int layered = 0, overGround = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    layered += noted(kept[frame], "layer shown");
+    if (!noted(kept[frame], "ground shown")) continue;
+    ++overGround;
+    EXPECT_EQ(kept[frame].picture.LargestColourDifference(fresh[frame].picture), 0);
+  }
+  EXPECT_GE(layered, 1) << "the lower window stood as a layer";
+  EXPECT_GE(overGround, kFrames - 7);
+}
+
 // Over 3D things, what the ground holds is mended by drawing it on the screen and copying it in, which costs more than
 // it spares over much of the screen: where the square beneath the fading dim blows up for a frame, the ground is
 // dropped rather than mended there, and the frame still looks as if drawn afresh.
