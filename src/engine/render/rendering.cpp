@@ -662,6 +662,12 @@ std::optional<GroundMend> GroundChanged(const Ground& ground, const std::vector<
       // A batch went before a list's own part, or came.
       mend.boxes.push_back(now.whole ? then.box : now.box);
       ++(now.whole ? j : i);
+    } else if (now.starts != then.starts) {
+      // A shape over the whole screen that lets what lies beneath show through, such as a window's dim, stands where a
+      // batch beneath it went or came: the batch passes by, rather than the dim being told from it over the whole
+      // screen, as where the batches of a level's bar beneath a still window change places and the last of them goes.
+      mend.boxes.push_back(now.starts ? then.box : now.box);
+      ++(now.starts ? j : i);
     } else if (now.whole || now.list != then.list || now.masked != then.masked) {
       return std::nullopt;
     } else if (j + 1 < was.size() && now.bytes == was[j + 1].bytes) {

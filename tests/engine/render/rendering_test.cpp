@@ -2006,6 +2006,63 @@ TEST_F(Drawing, RaisesTheGroundOverWhatChangesLittleBeneathAFadingDim) {
   EXPECT_FALSE(kept[kSpotted - 1].first.pixels == kept[kSpotted].first.pixels) << "the spot shows";
 }
 
+// A window's dim fades in over a board of batches of pictures of their own and stands, a small icon over it changing:
+// the ground holds the board, beneath the dim, and the frames are drawn over it within the icon's boxes. When the
+// board's batches change places and the last of them goes, as a level's bar does beneath a window, the ground is
+// mended within their boxes rather than kept anew over the whole screen, and each frame looks as if drawn whole.
+TEST_F(Drawing, MendsTheGroundWhereTheLastBatchBeneathAStillDimGoes) {
+  StripedBackdrop()->OwnNode().SetLocalScale(3.2f);
+  const TexturePtr first = Texture::FromBitmap("", Bitmap(8, 8, kBlue));
+  const TexturePtr second = Texture::FromBitmap("", Bitmap(8, 8, kGreen));
+  const TexturePtr icon = Texture::FromBitmap("", Bitmap(8, 8, kRed));
+  bool swapped = false;
+  float turned = 0, dim = 0;
+  const auto board = Spawn<Sketch>();
+  board->SetSortingOrder(1);
+  board->draw = [&](DrawList& list) {
+    const auto quad = [&](const TexturePtr& picture, float x) {
+      list.AddQuad(picture.get(), {x, -0.6f, 0.3f, 0.3f}, {0, 0, 1, 1}, Color::White());
+    };
+    // Two batches that change places, and then one alone.
+    if (swapped) {
+      quad(second, -0.2f);
+    } else {
+      quad(first, -0.7f);
+      quad(second, 0.1f);
+    }
+  };
+  const auto window = Spawn<Sketch>();
+  window->SetSortingOrder(2);
+  window->draw = [&](DrawList& list) {
+    list.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color(0, 0, 0, dim));
+    list.AddQuad(icon.get(), {0.2f + turned, 0.4f, 0.1f, 0.1f}, {0, 0, 1, 1}, Color::White());
+  };
+  constexpr int kFrames = 14, kSwapped = 10;
+  const auto stage = [&](int frame) {
+    turned = 0.01f * static_cast<float>(frame);
+    dim = std::clamp(0.08f * static_cast<float>(frame - 1), 0.f, 0.4f);
+    swapped = frame >= kSwapped;
+  };
+  GpuDevice::Instance().SetKeepsStillLayers(false);
+  const auto kept = NotedFrames(kFrames, true, stage);
+  const auto whole = NotedFrames(kFrames, false, stage);
+  GpuDevice::Instance().SetKeepsStillLayers(true);
+  int keptAnew = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(kept[frame].first.pixels == whole[frame].first.pixels);
+    keptAnew += Noted(kept[frame].second, "ground kept anew");
+    if (keptAnew == 1 && Noted(kept[frame].second, "ground kept anew")) {
+      EXPECT_TRUE(Noted(kept[frame].second, "ground kept anew of 5 parts")) << "the backdrop and the board's two";
+    }
+  }
+  EXPECT_EQ(keptAnew, 1) << "as the dim fades in, and not again";
+  ASSERT_TRUE(Noted(kept[kSwapped - 1].second, "ground shown")) << "over the ground before";
+  EXPECT_TRUE(Noted(kept[kSwapped].second, "ground of 4 parts mended within"));
+  EXPECT_TRUE(Noted(kept[kFrames - 1].second, "ground shown of 4 parts")) << "the board's one";
+  EXPECT_FALSE(kept[kSwapped - 1].first.pixels == kept[kSwapped].first.pixels) << "the board changes";
+}
+
 // A sprite of a page in blocks that turns and grows frame after frame over a backdrop, beneath a half-clear square, is
 // drawn within its boxes. Large, once it has been so for half a second its page is sampled from a plain copy that the
 // device unpacks, and every frame looks as drawn whole from the blocks; small, it earns no copy.
