@@ -745,14 +745,14 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   Collect(nullptr, overlay);
 
   // A frame the same as the one the screen holds is not drawn again, and one that differs only in a few flat parts is
-  // drawn only within the boxes around them, old and new; the ways of drawing made ahead wait for a frame drawn whole.
+  // drawn only within the boxes around them, old and new. A way of drawing made ahead is drawn unseen in any of them,
+  // since it changes no pixel: a frame drawn whole for it would draw every pixel again for nothing.
   Shown& shown = screen && !keptForWindow ? textureShown : windowShown;
   // What the screen's picture held before this frame, for the window's copy of it.
   const uint64_t versionBefore = screen ? GpuDevice::Version(*screen) : 0;
   std::vector<Part>& parts = framePartsNow;
   size_t count = 0;
-  const bool told =
-      drawsOnlyChanges && !WarmsThisFrame() && Describe(screen, cameras, drawn, passes, lists, overlay, parts, count);
+  const bool told = drawsOnlyChanges && Describe(screen, cameras, drawn, passes, lists, overlay, parts, count);
   const bool holds = shown.told && shown.texture == screen && (!screen || GpuDevice::Version(*screen) == shown.version);
   const Vec2 size = screen ? screen->Size() : Screen::Size();
   const PixelBox everything{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
@@ -760,7 +760,15 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   if (told && holds) changed = Changed(parts, count, shown);
   if (changed && changed->empty()) {
     ++framesLeft;
-    MarkHeld();
+    if (WarmsThisFrame()) {
+      // Into the screen, whose kind of target is the one that the pairing will be shown in; its picture stays as it
+      // was.
+      device.SetTarget(screen);
+      WarmOne(size);
+      if (screen) shown.version = GpuDevice::Version(*screen);
+    } else {
+      MarkHeld();
+    }
     return false;
   }
   // A frame of 3D things with a window over them draws the window in place within each box, several screens of its
@@ -1072,7 +1080,7 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     drawFrame(false);
   }
   // Into the screen, whose kind of target is the one that the pairing will be shown in.
-  if (!changed && !Warming().empty()) WarmOne(size);
+  WarmOne(size);
   if (keptForWindow) {
     FrameNotes::Note("kept picture of the screen copied into the window");
     const bool inBoxes = changed && !wholeAfterAll;

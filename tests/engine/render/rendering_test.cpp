@@ -988,7 +988,8 @@ TEST_F(Drawing, AWindowDrawnUnseenPaintsNothingAndHandsNoPictureOver) {
 }
 
 // A pairing given to Warm has its program made at once, waits for the device to hold its texture, is drawn in the
-// frame after the one that finds it there and let go, and paints nothing.
+// frame after the one that finds it there and let go, and paints nothing. That frame is drawn as it would be without
+// it: left as it was where nothing changed, and drawn within the box of what changed where something did.
 TEST_F(Drawing, WarmsAPairingUnseenOnceTheDeviceHoldsItsTexture) {
   Square(kGreen, {0.5f, 0});
   const Bitmap before = Rendering::Screenshot();
@@ -1013,9 +1014,32 @@ TEST_F(Drawing, WarmsAPairingUnseenOnceTheDeviceHoldsItsTexture) {
   frame();
   EXPECT_EQ(material.use_count(), 2) << "drawn in the frame that found its texture held";
   EXPECT_TRUE(Rendering::WarmsThisFrame());
+  const int64_t left = Rendering::FramesLeftAsTheyWere();
   frame();
   EXPECT_EQ(material.use_count(), 1) << "still waiting";
   EXPECT_FALSE(Rendering::WarmsThisFrame());
+  EXPECT_EQ(Rendering::FramesLeftAsTheyWere(), left + 1) << "drawn again for the pairing";
+  frame();
+
+  // Again while a small square moves: the frame that warms it is drawn within the square's boxes alone.
+  const auto dot = Square(kRed, {-0.5f, 0});
+  dot->OwnNode().SetLocalScale(0.1f);
+  Rendering::Screenshot();
+  Rendering::Screenshot();
+  const TexturePtr another = Texture::FromBitmap("", Bitmap(100, 100, kBlue));
+  const MaterialPtr second = Material::Create(Shader::RegisterAs("GreyWarmedAgain", "Grey").name);
+  Rendering::Warm(second, another);
+  Rendering::Prepare(*another);
+  Rendering::Screenshot();
+  ASSERT_TRUE(Rendering::WarmsThisFrame());
+  FrameNotes::Take();
+  dot->OwnNode().SetPosition({-0.5f, 0.1f});
+  const Bitmap moved = Rendering::Screenshot();
+  EXPECT_EQ(second.use_count(), 1);
+  const std::vector<std::string> drawn = FrameNotes::Take();
+  EXPECT_TRUE(Noted(drawn, "drawn within 1 boxes")) << fmt::format("{}", fmt::join(drawn, "; "));
+  EXPECT_EQ(moved.At(50, 90), kRed);
+  EXPECT_EQ(moved.At(150, 100), kGreen);
   FrameNotes::Listen(false);
 }
 
