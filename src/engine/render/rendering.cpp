@@ -616,6 +616,25 @@ size_t StillBeneath(const std::vector<Part>& parts, size_t count, const Shown& s
   return paintedBeneathCut >= screenPixels ? cut : 0;
 }
 
+// How many of the frame's first parts a ground kept anew of `held` of them holds in a frame that draws the whole screen
+// again, as a scene's first frames do: with the rest of the list that its last part lies in, which that frame draws
+// over it in any case, up to the last part that can be drawn over a picture of colours alone and before any shape over
+// the whole screen that lets what lies beneath show through, such as a window's dim. So a level's board that has just
+// come over its backdrop is kept with it, and the frames after show it from there, mending what moves in it, rather
+// than drawing it again over a ground of the backdrop alone.
+size_t WithRestOfItsList(const std::vector<Part>& parts, size_t count, size_t held) {
+  if (held == 0 || held >= count || parts[held - 1].list < 0) return held;
+  const int list = parts[held - 1].list;
+  size_t cut = held;
+  for (size_t i = held; i < count; ++i) {
+    const Part& part = parts[i];
+    const bool within = part.list == list && part.batch >= 0;
+    if (!part.masked && i > held) cut = i;
+    if (!within || part.testsDepth || part.starts || part.thing) break;
+  }
+  return cut;
+}
+
 // Adds the boxes within which a part differs from the one in its place before: none where it is the same, a batch drawn
 // the same way told shape by shape. False where the two are not parts of the same kind in the same place.
 bool PartChanged(const Part& now, const Part& was, std::vector<PixelBox>& boxes) {
@@ -842,6 +861,8 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
         } else {
           groundParts = solid ? raised : std::max(StillBeneath(parts, count, shown, screenPixels), raised);
         }
+        if (!solid && (!changed || frameArea >= screenPixels))
+          groundParts = WithRestOfItsList(parts, count, groundParts);
         groundMade = groundParts > 0;
       }
     }

@@ -2087,6 +2087,53 @@ TEST_F(Drawing, MendsTheGroundWhereTheLastBatchBeneathAStillDimGoes) {
   EXPECT_FALSE(kept[kSwapped - 1].first.pixels == kept[kSwapped].first.pixels) << "the board changes";
 }
 
+// A board that comes over a backdrop that stands, with a window that opens over both, its dim fading in, as a level
+// comes: the ground kept anew in that frame holds the board with the backdrop, and the frame after mends the spot that
+// moves on the board and raises the ground to the dim from there, rather than drawing the board again over a ground of
+// the backdrop alone first.
+TEST_F(Drawing, KeepsTheBoardThatComesWithTheBackdropBeneathIt) {
+  StripedBackdrop()->OwnNode().SetLocalScale(3.2f);
+  bool shown = false;
+  float moved = 0, dim = 0;
+  const auto board = Spawn<Sketch>();
+  board->SetSortingOrder(1);
+  board->draw = [&](DrawList& list) {
+    if (!shown) return;
+    list.AddQuad(nullptr, {-0.8f, -0.8f, 1.6f, 1.2f}, {}, Color(0.2f, 0.5f, 0.3f, 0.6f));
+    list.AddQuad(nullptr, {-0.6f + moved, -0.5f, 0.1f, 0.1f}, {}, Color(1, 0, 0, 1));
+  };
+  FrontCamera()->SetClear(CameraClear::Depth);
+  const auto window = Spawn<Sketch>();
+  window->OwnNode().SetLayer(3);
+  window->draw = [&](DrawList& list) {
+    list.AddQuad(nullptr, {0.9f, 0.9f, 0.05f, 0.05f}, {}, Color::White());
+    if (!shown) return;
+    list.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color(0, 0, 0, dim));
+    list.AddQuad(nullptr, {-0.5f, -0.3f, 1, 0.6f}, {}, Color(0.9f, 0.8f, 0.6f, 0.5f + dim));
+  };
+  constexpr int kFrames = 12, kComes = 4;
+  const auto stage = [&](int frame) {
+    shown = frame >= kComes;
+    moved = 0.02f * static_cast<float>(frame);
+    dim = 0.04f * static_cast<float>(frame - kComes + 1);
+  };
+  GpuDevice::Instance().SetKeepsStillLayers(false);
+  const auto kept = NotedFrames(kFrames, true, stage);
+  const auto whole = NotedFrames(kFrames, false, stage);
+  GpuDevice::Instance().SetKeepsStillLayers(true);
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(kept[frame].first.pixels == whole[frame].first.pixels);
+    if (frame > kComes) EXPECT_FALSE(Noted(kept[frame].second, "ground kept anew"));
+  }
+  const auto notes = [&](int frame) { return fmt::format("{}", fmt::join(kept[frame].second, "; ")); };
+  // The frame's own part, the camera's, the backdrop and the board.
+  EXPECT_TRUE(Noted(kept[kComes].second, "ground kept anew of 4 parts")) << notes(kComes);
+  EXPECT_TRUE(Noted(kept[kComes + 1].second, "ground of 4 parts mended")) << notes(kComes + 1);
+  EXPECT_TRUE(Noted(kept[kComes + 1].second, "ground raised from 4 parts")) << notes(kComes + 1);
+  EXPECT_FALSE(kept[kComes - 1].first.pixels == kept[kComes].first.pixels) << "the board shows";
+}
+
 // A sprite of a page in blocks that turns and grows frame after frame over a backdrop, beneath a half-clear square, is
 // drawn within its boxes. Large, once it has been so for half a second its page is sampled from a plain copy that the
 // device unpacks, and every frame looks as drawn whole from the blocks; small, it earns no copy.
