@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <utility>
@@ -184,6 +185,8 @@ struct Part {
   bool starts = false;
   // Whether it is a 3D thing or a shadow of a camera's pass, told apart from the rest of the pass.
   bool thing = false;
+  // For a batch: the picture that it samples.
+  const Texture* picture = nullptr;
   // For a batch: its sprites that leave every pixel outside boxes of their own as it was, each by the first of its two
   // triangles in the order drawn, with where its boxes lie among `spriteBoxes`.
   struct SpriteShown {
@@ -213,6 +216,10 @@ struct Ground {
   int64_t heldAt = 0;
   // Over 3D things, the frames running in which one could have been raised beneath a window, while there was none.
   int calmFrames = 0;
+  // The frame that last kept it of a new scene's first list, where nothing stood in the frame before, and the last
+  // frame that found such a ground gone at once.
+  int64_t guessedAt = -1;
+  int64_t guessDroppedAt = std::numeric_limits<int64_t>::min() / 2;
   // Whether it was made for the window itself, and drawn as the window is where the device can, rather than for a
   // texture: each places a shape's pixels as its own target does.
   bool forWindow = false;
@@ -260,6 +267,7 @@ Part& NextPart(std::vector<Part>& parts, size_t& count) {
   part.masked = false;
   part.starts = false;
   part.thing = false;
+  part.picture = nullptr;
   part.sprites.clear();
   part.spriteBoxes.clear();
   return part;
@@ -326,6 +334,7 @@ bool Describe(RenderTexture* screen, const std::vector<Camera*>& cameras, const 
       part.list = order;
       part.batch = static_cast<int>(batch);
       part.testsDepth = state.material && state.material->GetShader().depthTest;
+      part.picture = state.texture;
       part.masked = state.stencilLevel > 0 || state.stencil == DrawList::StencilUse::Test ||
                     state.stencil == DrawList::StencilUse::Lower;
       part.starts =
@@ -635,6 +644,33 @@ size_t WithRestOfItsList(const std::vector<Part>& parts, size_t count, size_t he
   return cut;
 }
 
+// How many of the frame's first parts a ground kept anew in a frame drawn whole holds where none stood in the frame
+// before, as in a scene's first frame: the first list's, the world beneath the interface, that the frame draws in any
+// case, where they paint the screen at least once over and some of them sample a picture that the frame before did
+// not, a new scene rather than the one before seen through a camera that moves; else none. The frames after
+// mend what changes of it and show the rest from there, rather than draw it again into a ground kept anew.
+size_t FirstListBeneath(const std::vector<Part>& parts, size_t count, const Shown& shown, int64_t screenPixels) {
+  const auto first = std::ranges::find_if(parts.begin(), parts.begin() + static_cast<ptrdiff_t>(count),
+                                          [](const Part& part) { return part.batch >= 0; });
+  const auto held = static_cast<size_t>(first - parts.begin()) + 1;
+  if (held >= count || first->testsDepth || first->thing) return 0;
+  const size_t cut = WithRestOfItsList(parts, count, held);
+  if (cut >= count || parts[cut].masked) return 0;
+  int64_t painted = 0;
+  for (size_t i = 0; i < cut; ++i) {
+    if (parts[i].batch >= 0) painted += Area(parts[i].box);
+  }
+  if (painted < screenPixels) return 0;
+  std::set<const Texture*> drawnBefore;
+  for (size_t j = 0; j < shown.count; ++j) {
+    if (shown.parts[j].batch >= 0) drawnBefore.insert(shown.parts[j].picture);
+  }
+  const bool anew = std::any_of(parts.begin(), parts.begin() + static_cast<ptrdiff_t>(cut), [&](const Part& part) {
+    return part.batch >= 0 && !drawnBefore.contains(part.picture);
+  });
+  return anew ? cut : 0;
+}
+
 // Adds the boxes within which a part differs from the one in its place before: none where it is the same, a batch drawn
 // the same way told shape by shape. False where the two are not parts of the same kind in the same place.
 bool PartChanged(const Part& now, const Part& was, std::vector<PixelBox>& boxes) {
@@ -863,6 +899,14 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
         }
         if (!solid && (!changed || frameArea >= screenPixels))
           groundParts = WithRestOfItsList(parts, count, groundParts);
+        // A ground so kept that the next frame finds gone, as beneath a film that plays over the whole screen, is not
+        // kept so again for a second.
+        constexpr int64_t kFramesAfterAGuessGone = 60;
+        if (ground.guessedAt == framesDrawn - 1) ground.guessDroppedAt = framesDrawn;
+        if (!solid && groundParts == 0 && !changed && framesDrawn - ground.guessDroppedAt > kFramesAfterAGuessGone) {
+          groundParts = FirstListBeneath(parts, count, shown, screenPixels);
+          if (groundParts > 0) ground.guessedAt = framesDrawn;
+        }
         groundMade = groundParts > 0;
       }
     }

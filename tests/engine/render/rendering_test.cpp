@@ -2134,6 +2134,49 @@ TEST_F(Drawing, KeepsTheBoardThatComesWithTheBackdropBeneathIt) {
   EXPECT_FALSE(kept[kComes - 1].first.pixels == kept[kComes].first.pixels) << "the board shows";
 }
 
+// A new scene, drawn whole, keeps the ground of its first camera's pictures in its first frame, and the frames after,
+// where only the interface's square moves, show it from there rather than keep it anew; a camera that zooms over the
+// same pictures, drawn whole frame after frame, keeps none.
+TEST_F(Drawing, ANewSceneKeepsTheGroundOfItsFirstCameraInItsFirstFrame) {
+  const auto before = Square(kBlue);
+  before->OwnNode().SetLocalScale(2.2f);
+  const auto backdrop = StripedBackdrop();
+  backdrop->OwnNode().SetLocalScale(3.2f);
+  const auto board = Square(kGreen, {0, -0.3f}, 1);
+  board->SetColor(Color(1, 1, 1, 0.6f));
+  FrontCamera()->SetClear(CameraClear::Depth);
+  const auto mover = Square(kRed, {-0.5f, 0.5f});
+  mover->OwnNode().SetLayer(3);
+  mover->OwnNode().SetLocalScale(0.1f);
+  // Handed over ahead, as a scene's pictures are.
+  GpuDevice::Instance();
+  Rendering::Prepare(*backdrop->GetSprite()->texture);
+  Rendering::Prepare(*board->GetSprite()->texture);
+  constexpr int kFrames = 16, kNew = 4, kZoom = 10;
+  const auto stage = [&](int frame) {
+    before->SetEnabled(frame < kNew);
+    backdrop->SetEnabled(frame >= kNew);
+    board->SetEnabled(frame >= kNew);
+    _camera->SetBackgroundColor(frame < kNew ? Color::Black() : Color(0.1f, 0.1f, 0.1f, 1));
+    _camera->SetOrthographicSize(frame < kZoom ? 1 : 1 - 0.01f * static_cast<float>(frame - kZoom + 1));
+    mover->OwnNode().SetPosition({-0.5f + 0.02f * static_cast<float>(frame), 0.5f});
+  };
+  const auto kept = NotedFrames(kFrames, true, stage);
+  const auto whole = NotedFrames(kFrames, false, stage);
+  _camera->SetOrthographicSize(1);
+  const auto notes = [&](int frame) { return fmt::format("{}", fmt::join(kept[frame].second, "; ")); };
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(kept[frame].first.pixels == whole[frame].first.pixels);
+    if (frame > kNew && frame < kZoom)
+      EXPECT_TRUE(Noted(kept[frame].second, "ground shown of 4 parts")) << notes(frame);
+    if (frame >= kZoom) EXPECT_FALSE(Noted(kept[frame].second, "ground")) << notes(frame);
+  }
+  // The frame's own part, the camera's, the backdrop and the board.
+  EXPECT_TRUE(Noted(kept[kNew].second, "ground kept anew of 4 parts")) << notes(kNew);
+  EXPECT_FALSE(kept[kNew - 1].first.pixels == kept[kNew].first.pixels) << "the new scene shows";
+}
+
 // A sprite of a page in blocks that turns and grows frame after frame over a backdrop, beneath a half-clear square, is
 // drawn within its boxes. Large, once it has been so for half a second its page is sampled from a plain copy that the
 // device unpacks, and every frame looks as drawn whole from the blocks; small, it earns no copy.
