@@ -96,8 +96,11 @@ class GpuDevice {
   // A window readied ahead of its opening, drawn unseen: the pictures in blocks that it samples over a tenth of the
   // screen or more, shown at their size or larger, earn their plain copies at this frame's end, the most sampled first,
   // within the room that the copies share. Its opening frames draw it whole over what lies beneath, each pixel of it
-  // sampled anew, where frames drawn in part take half a second to earn them.
-  void EarnCopiesAhead(const DrawList& list);
+  // sampled anew, where frames drawn in part take half a second to earn them. `beforeAMove`: for a view about to move,
+  // only those over half of the screen or more, each made at a frame's end from the next one on, one a frame, the most
+  // sampled first, so that no frame takes the unpacking of several large pages, nor the one that earns them, which
+  // readies what is to come; each goes as a copy sampled as it was made would, and at a change of scene.
+  void EarnCopiesAhead(const DrawList& list, bool beforeAMove = false);
   // Compiles the shader's program now, unless it has one: true if it did.
   bool MakeProgram(const Shader& shader);
   // Depth-tested, with only the outer sides of triangles; it leaves the depth for what follows. Gives the number of
@@ -194,7 +197,8 @@ class GpuDevice {
   void SetSamplesPlainCopies(bool samples) { _samplesPlainCopies = samples; }
   bool SamplesPlainCopies() const { return _samplesPlainCopies; }
   // Lets the plain copies of some rows of their pictures go, as a change of scene does: they hold what the scene
-  // before drew, and would stay while the next one draws other rows of the same pages.
+  // before drew, and would stay while the next one draws other rows of the same pages. So do those made ahead of a
+  // view's move, which is over.
   static void DropCopiesOfSomeRows();
   // The bytes that the device holds for every texture: pictures, their smaller copies and rooms drawn into.
   static size_t PictureBytes();

@@ -1265,21 +1265,38 @@ void Collect(const Camera* camera, DrawList& list) {
   orders[depth] = std::move(ordered);
 }
 
+namespace {
+
+// While it lasts, what is drawn is drawn unseen, its letters not drawn yet left out unless `lettersAhead`.
+struct Unseen {
+  explicit Unseen(bool ahead) : lettersAhead(ahead) { letterPages->BeginUnseen(lettersAhead); }
+  ~Unseen() { letterPages->EndUnseen(lettersAhead); }
+  Unseen(const Unseen&) = delete;
+  Unseen& operator=(const Unseen&) = delete;
+  const bool lettersAhead;
+};
+
+}  // namespace
+
 void DrawUnseen(Drawable& drawable, const Camera* camera, bool lettersAhead) {
   static DrawList list;
-  struct Unseen {
-    explicit Unseen(bool ahead) : lettersAhead(ahead) { letterPages->BeginUnseen(lettersAhead); }
-    ~Unseen() { letterPages->EndUnseen(lettersAhead); }
-    Unseen(const Unseen&) = delete;
-    Unseen& operator=(const Unseen&) = delete;
-    const bool lettersAhead;
-  } unseen(lettersAhead);
+  const Unseen unseen(lettersAhead);
   BeginFor(camera, list);
   EngineErrors::Contain("Drawing", [&] { drawable.Draw(list, camera); });
   if (GpuDevice::IsOpen() && !list.Batches().empty()) {
     GpuDevice::Instance().DrawUnseen(list);
     GpuDevice::Instance().EarnCopiesAhead(list);
   }
+}
+
+void EarnCopiesAhead(const Camera& camera) {
+  if (!GpuDevice::IsOpen()) return;
+  static DrawList list;
+  {
+    const Unseen unseen(false);
+    Collect(&camera, list);
+  }
+  GpuDevice::Instance().EarnCopiesAhead(list, true);
 }
 
 void Prepare(Texture& texture) {

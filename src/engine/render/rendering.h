@@ -64,6 +64,12 @@ void Collect(const Camera* camera, DrawList& list);
 // what the screen shows of every letter stays as it would have been. The pictures in blocks that it samples over much
 // of the screen earn their plain copies now (`GpuDevice::EarnCopiesAhead`).
 void DrawUnseen(Drawable& drawable, const Camera* camera, bool lettersAhead = true);
+// The pictures in blocks that `camera` shows now over half of the screen or more, at their size or larger, such as its
+// backdrop, earn their plain copies ahead of its move, one a frame from the next frame on
+// (`GpuDevice::EarnCopiesAhead`): for a camera about to zoom, whose frames are then drawn whole, every pixel sampled
+// anew, too few of them to earn a copy before the move ends. Its letters not drawn yet are left for the frame that
+// shows them.
+void EarnCopiesAhead(const Camera& camera);
 
 // Hands a picture to the graphics device ahead of the frame that first shows it; nothing while no device is open.
 void Prepare(Texture& texture);

@@ -2432,6 +2432,60 @@ TEST_F(Drawing, ACopyMadeAheadGivesWayToOneThatFramesEarn) {
   GpuDevice::GiveCopyRoom(others);
 }
 
+// A camera about to zoom over two sprites over half of the screen, each of a page in blocks, and a third over a
+// seventh of it earns the plain copies of the two large pages ahead, in the frames drawn in part before it moves, one
+// page a frame from the next; every frame of the zoom, drawn whole, samples them, and looks as drawn from the blocks.
+TEST_F(Drawing, ACameraAboutToZoomEarnsThePlainCopiesOfItsLargePagesOneAFrame) {
+  constexpr int kSide = 64;
+  const auto sheet = [] {
+    return MixedBlocksSheet({{.name = "Page", .width = kSide, .height = kSide, .size = Vec2(kSide)}});
+  };
+  const SpriteAtlas back("", sheet()), front("", sheet()), small("", sheet());
+  StripedBackdrop()->OwnNode().SetLocalScale(4);
+  // Upright and unshrunk: the two large ones over some 55 % of the screen each, the small one over 14 %.
+  int order = 1;
+  for (const auto& [atlas, x, scale] : {std::tuple{&back, -0.1f, 2.4f}, {&front, 0.1f, 2.4f}, {&small, 0.5f, 1.2f}}) {
+    const auto page = Spawn<SpriteRenderer>();
+    page->SetSprite(atlas->GetSprite("Page"));
+    page->SetSortingOrder(order++);
+    page->SetColor(Color(1, 1, 1, 0.9f));
+    page->OwnNode().SetLocalScale(scale);
+    page->OwnNode().SetPosition({x, 0.2f * x});
+  }
+  const auto moving = Square(kRed, {-0.8f, -0.8f}, order);
+  moving->OwnNode().SetLocalScale(0.1f);
+  constexpr int kEarned = 2, kZoom = 6, kFrames = 14;
+  bool ahead = true;
+  const auto stage = [&](int at) {
+    if (at == kEarned && ahead) Rendering::EarnCopiesAhead(*_camera);
+    moving->OwnNode().SetPosition({-0.8f + 0.001f * static_cast<float>(at % 2), -0.8f});
+    _camera->SetOrthographicSize(1 - 0.03f * static_cast<float>(std::max(0, at - kZoom + 1)));
+  };
+  const auto copied = NotedFrames(kFrames, true, stage);
+  ahead = false;
+  GpuDevice::Instance().SetSamplesPlainCopies(false);
+  const auto blocksAlone = NotedFrames(kFrames, false, stage);
+  GpuDevice::Instance().SetSamplesPlainCopies(true);
+  int copies = 0;
+  for (int at = 0; at < kFrames; ++at) {
+    SCOPED_TRACE(at);
+    const std::vector<std::string>& notes = copied[at].second;
+    EXPECT_TRUE(copied[at].first.pixels == blocksAlone[at].first.pixels);
+    const auto made =
+        std::ranges::count_if(notes, [](const std::string& note) { return note.starts_with("plain copy of"); });
+    EXPECT_EQ(made, at == kEarned + 1 || at == kEarned + 2 ? 1 : 0) << "one page a frame, from the next";
+    copies += static_cast<int>(made);
+    if (at >= kEarned && at < kZoom) EXPECT_TRUE(Noted(notes, "drawn within")) << "before the zoom";
+    if (at >= kZoom) {
+      EXPECT_FALSE(Noted(notes, "drawn within")) << "the zoom's frames are drawn whole";
+      EXPECT_TRUE(Noted(notes, "sampled from plain copies"));
+    }
+  }
+  EXPECT_EQ(copies, 2) << "not the small page's";
+  EXPECT_EQ(GpuDevice::CopyBytes(), size_t{2} * kSide * kSide * 4);
+  EXPECT_FALSE(copied[kFrames - 1].first.pixels == copied[kFrames - 2].first.pixels) << "the camera zooms";
+}
+
 // Two sprites far apart on a page in blocks, one batch, that turn and grow over a tenth of the screen and more
 // within their boxes: the page is sampled from a plain copy of only their rows, folded into half of the page's rows,
 // and every frame looks as drawn whole from the blocks. A third sprite of rows that the copy lacks, come into the same

@@ -212,6 +212,17 @@ std::vector<Texture*>& CopiesEarnedAhead() {
   static auto* earned = new std::vector<Texture*>;
   return *earned;
 }
+// Those earned ahead of a view to be made one a frame, in turn, from the end of the frame counted here on.
+std::vector<Texture*>& CopiesEarnedInTurn() {
+  static auto* earned = new std::vector<Texture*>;
+  return *earned;
+}
+int64_t copiesInTurnFrom = 0;
+// The pictures whose plain copies were made so.
+std::vector<Texture*>& CopiesMadeInTurn() {
+  static auto* made = new std::vector<Texture*>;
+  return *made;
+}
 
 }  // namespace
 
@@ -270,6 +281,7 @@ void GpuDevice::Release(Texture& texture) {
     std::erase(PlainCopied(), &texture);
     std::erase(CopiesEarned(), &texture);
     std::erase(CopiesEarnedAhead(), &texture);
+    std::erase(CopiesEarnedInTurn(), &texture);
     texture._framesInBoxes = 0;
     texture._lastFrameInBoxes = -1;
     texture._lastFrameCopySampled = -1;
@@ -1041,7 +1053,7 @@ bool GpuDevice::DrawAsWindow(RenderTexture& picture, bool asWindow) {
   return asWindow;
 }
 
-void GpuDevice::EarnCopiesAhead(const DrawList& list) {
+void GpuDevice::EarnCopiesAhead(const DrawList& list, bool beforeAMove) {
   if (!_samplesPlainCopies) return;
   const DrawList::PixelBox screen{0, 0, list.Width(), list.Height()};
   std::vector<std::pair<Texture*, int64_t>> sampled;
@@ -1057,13 +1069,22 @@ void GpuDevice::EarnCopiesAhead(const DrawList& list) {
       found->second += pixels;
     }
   }
-  constexpr int64_t kScreenPerCopyAhead = 10;
+  // Before a move, only what lies under much of the screen, such as a backdrop: the pages over less of it hold too
+  // much memory for what they spare in the few frames of the move.
+  constexpr int64_t kScreenPerCopyAhead = 10, kScreenPerCopyBeforeAMove = 2;
   const int64_t screenPixels = Area(screen);
-  std::erase_if(sampled, [&](const auto& page) { return page.second * kScreenPerCopyAhead < screenPixels; });
+  const int64_t perCopy = beforeAMove ? kScreenPerCopyBeforeAMove : kScreenPerCopyAhead;
+  std::erase_if(sampled, [&](const auto& page) { return page.second * perCopy < screenPixels; });
   std::ranges::stable_sort(sampled, std::greater(), &std::pair<Texture*, int64_t>::second);
   for (const auto& [texture, pixels] : sampled) {
     const bool copied = texture->_plainCopy && texture->_plainCopyOf == texture->_deviceVersion;
     if (copied) continue;
+    if (beforeAMove) {
+      if (std::ranges::find(CopiesEarnedInTurn(), texture) == CopiesEarnedInTurn().end())
+        CopiesEarnedInTurn().push_back(texture);
+      copiesInTurnFrom = _framesEnded + 1;
+      continue;
+    }
     if (std::ranges::find(CopiesEarned(), texture) == CopiesEarned().end()) CopiesEarned().push_back(texture);
     if (std::ranges::find(CopiesEarnedAhead(), texture) == CopiesEarnedAhead().end()) {
       CopiesEarnedAhead().push_back(texture);
@@ -1238,6 +1259,17 @@ void GpuDevice::KeepPlainCopies() {
     if (!stays) DropPlainCopy(*texture);
     return !stays;
   });
+  // Of those earned ahead in turn, the next that has no copy yet.
+  std::vector<Texture*>& inTurn = CopiesEarnedInTurn();
+  Texture* madeInTurn = nullptr;
+  while (!inTurn.empty() && !madeInTurn && _framesEnded >= copiesInTurnFrom) {
+    Texture* const next = inTurn.front();
+    inTurn.erase(inTurn.begin());
+    if (next->_plainCopy && next->_plainCopyOf == next->_deviceVersion) continue;
+    if (std::ranges::find(CopiesEarned(), next) == CopiesEarned().end()) CopiesEarned().push_back(next);
+    if (std::ranges::find(CopiesEarnedAhead(), next) == CopiesEarnedAhead().end()) CopiesEarnedAhead().push_back(next);
+    madeInTurn = next;
+  }
   for (Texture* texture : std::exchange(CopiesEarned(), {})) {
     const bool ahead = std::ranges::find(CopiesEarnedAhead(), texture) != CopiesEarnedAhead().end();
     // One earned ahead of a window holds every row, since the rows noted are those of frames drawn within boxes.
@@ -1260,9 +1292,13 @@ void GpuDevice::KeepPlainCopies() {
     if (!_samplesPlainCopies || !room || !texture->_sampledAsBlocks || !Holds(*texture) ||
         !MakePlainCopy(*texture, rows))
       continue;
-    // Kept until a frame samples it, as the window opens, which may be long after it was readied.
+    // Kept until a frame samples it, as the window opens, which may be long after it was readied; one made in turn
+    // ahead of a view's move, which comes within a moment, goes as a copy sampled in this frame would.
     texture->_plainCopyAhead = ahead;
-    if (ahead) texture->_lastFrameCopySampled = std::numeric_limits<int64_t>::max();
+    if (texture == madeInTurn) CopiesMadeInTurn().push_back(texture);
+    if (ahead) {
+      texture->_lastFrameCopySampled = texture == madeInTurn ? _framesEnded : std::numeric_limits<int64_t>::max();
+    }
     if (std::ranges::find(copied, texture) == copied.end()) copied.push_back(texture);
   }
   CopiesEarnedAhead().clear();
@@ -1322,7 +1358,8 @@ bool GpuDevice::MakePlainCopy(Texture& texture, int rows) {
 
 void GpuDevice::DropCopiesOfSomeRows() {
   std::erase_if(PlainCopied(), [](Texture* texture) {
-    const bool some = texture->_plainCopyRows < texture->_height;
+    const bool some = texture->_plainCopyRows < texture->_height ||
+                      std::ranges::find(CopiesMadeInTurn(), texture) != CopiesMadeInTurn().end();
     if (some) DropPlainCopy(*texture);
     return some;
   });
@@ -1333,6 +1370,7 @@ void GpuDevice::DropPlainCopy(Texture& texture) {
   glDeleteTextures(1, &texture._plainCopy);
   texture._plainCopy = 0;
   texture._plainCopyAhead = false;
+  std::erase(CopiesMadeInTurn(), &texture);
   SetDeviceBytes(texture, texture._deviceBytes - PixelBytes(texture._width, texture._plainCopyRows));
   GiveCopyRoom(PixelBytes(texture._width, texture._plainCopyRows));
   texture._plainCopyHolds.clear();

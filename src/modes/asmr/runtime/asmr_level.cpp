@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/camera.h"
+#include "engine/render/rendering.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
@@ -357,6 +358,9 @@ void ASMRLevel::UpdateProgress(float value) { asmrLevelWindows->OnProgressChange
 
 Ref<Node> ASMRLevel::EndingShowBegin(uint64_t& animTime) {
   UIManager::Instance().CloseWindow(UINameConst::UINotice, true);
+  // The copy shows the room that the level's camera shows now, and zooms, each of its frames drawn whole: the large
+  // pages of the room take their plain copies in the frames before it, drawn in part.
+  if (_asmrCanmera) Rendering::EarnCopiesAhead(*_asmrCanmera);
   Ref<Node> copy = Model::Instance().AsmrLoadLevelbyLevelId(_levelContext.LevelConfig(), *_asmrRoot);
   if (copy) {
     copy->SetActive(false);
