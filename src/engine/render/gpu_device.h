@@ -154,7 +154,12 @@ class GpuDevice {
   // target's pixels that it may paint. Its vertices come last, in the order drawn, from `shapes` on.
   static bool Describe(const DrawList& list, size_t batch, std::string& bytes, DrawList::PixelBox& box, size_t& shapes);
   // A batch's picture, material, blending, clip and shapes; false where they may draw other pixels in every frame.
-  static bool TellState(const DrawList::Batch& batch, std::string& bytes);
+  // `beforePatches`: a picture that patches alone fill is told as it was before patches beside what the batch samples.
+  static bool TellState(const DrawList::Batch& batch, std::string& bytes, bool beforePatches = false);
+  // Whether each triangle of a batch of the plain shader, shown at its size or larger, samples only within one patch of
+  // a picture that patches alone fill, made or waiting, while those waiting go beside the rest: patches since change
+  // none of its pixels, as a new letter drawn onto a page of glyphs changes none of the letters shown before.
+  static bool SamplesOnlyWithinPatches(const DrawList& list, const DrawList::Batch& batch);
   // The box of a target's pixels that triangles of those vertices may paint within `clip`: all of it for vertices
   // behind the eye.
   static DrawList::PixelBox BoxAround(std::span<const DrawList::DeviceVertex> vertices, int width, int height,
@@ -226,6 +231,11 @@ class GpuDevice {
   static void SetDeviceBytes(Texture& texture, size_t bytes);
   // Clears the whole of a texture that holds no picture yet.
   void Wipe(Texture& texture);
+  // Whether each patch waiting for a texture that patches alone fill goes into pixels that no patch wrote before, nor
+  // another of them, with a rim of clear pixels: a shape that samples within an earlier patch reads what it read.
+  static bool PatchesGoBeside(const Texture& texture);
+  // The version that such shapes tell the texture by: the device's, or the one before the patches that went beside.
+  static uint64_t ToldBeforePatches(const Texture& texture);
   // Hands over the next rows of a texture being handed in bands, about `mostBytes` of them: true once it is all there.
   bool HandOver(Texture& texture, size_t mostBytes);
   // The same for a decoded picture's rows.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,6 +74,10 @@ class Texture {
     int x, y;
     Bitmap part;
   };
+  // A box of its pixels, from its top left.
+  struct PatchedBox {
+    int left, top, right, bottom;
+  };
   // A picture in blocks that the device is being handed a band of rows at a time: its file and the next rows.
   struct Handing {
     std::string file;
@@ -108,6 +113,13 @@ class Texture {
   // New whenever what the device holds of it may have changed: each upload, patch, band, set of smaller copies and
   // drawing into it. Never the same for two textures.
   uint64_t _deviceVersion = 0;
+  // A texture given no picture that patches alone fill, each into pixels that none wrote before and with a clear rim,
+  // as a page of letters is: a shape that samples only within one of them is drawn as before whatever is patched beside
+  // it. The boxes of those patches by their tops and then their lefts, and the version that such shapes are told by
+  // while the device's is the one that the last of those patches made.
+  bool _onlyPatched = false;
+  std::map<int, std::map<int, PatchedBox>> _patchedBoxes;
+  uint64_t _toldBeforePatches = 0, _patchedInto = 0;
   // Whether the device samples its picture as blocks.
   bool _sampledAsBlocks = false;
   // A picture in blocks that frames drawn in part draw again within their boxes: the frames in a row that did, about

@@ -1760,6 +1760,74 @@ TEST_F(Drawing, DrawsAPatchedPictureWithinTheBoxesOfWhatShowsIt) {
   }
 }
 
+// A page given no picture that patches fill, as letters are drawn onto a page of glyphs, each with a clear rim: a new
+// letter patched beside one that a large shape shows, and shown small elsewhere, is drawn within its own box in that
+// frame, and the frame after is left as it was, where the whole batch was drawn twice; a shape that shows the whole
+// page, the clear pixels where the letter went with it, is drawn again in its box. Every frame looks as drawn whole.
+class PatchedBeside : public Drawing, public testing::WithParamInterface<bool> {};
+
+TEST_P(PatchedBeside, ANewLetterIsDrawnWithinItsOwnBox) {
+  constexpr int kPage = 64, kLetter = 20;
+  const bool pageShown = GetParam();
+  StripedBackdrop();
+  std::shared_ptr<Texture> page;
+  const auto letter = [](Color32 ink) {
+    Bitmap picture(kLetter, kLetter);
+    for (int y = 1; y < kLetter - 1; ++y) std::fill_n(&picture.At(1, y), kLetter - 2, ink);
+    picture.At(kLetter / 2, kLetter / 2) = kWhite;
+    return picture;
+  };
+  // A letter's picture coordinates, from the page's bottom left.
+  const auto at = [](int left) {
+    constexpr float kTexel = 1.f / kPage;
+    return Rect{left * kTexel, 1 - kLetter * kTexel, kLetter * kTexel, kLetter * kTexel};
+  };
+  constexpr int kFrames = 8, kNew = 4;
+  int frameAt = 0;
+  const auto shapes = Spawn<Sketch>();
+  shapes->SetSortingOrder(1);
+  shapes->draw = [&](DrawList& list) {
+    list.AddQuad(page.get(), {-0.9f, -0.9f, 1.2f, 1.2f}, at(0), Color::White());
+    if (frameAt >= kNew) list.AddQuad(page.get(), {0.5f, 0.5f, 0.2f, 0.2f}, at(kLetter), Color::White());
+    if (pageShown) list.AddQuad(page.get(), {0.4f, -0.9f, 0.5f, 0.5f}, {0, 0, 1, 1}, Color(1, 1, 1, 0.8f));
+  };
+  const auto stage = [&](int frame) {
+    frameAt = frame;
+    if (frame == 0) page->Patch(0, 0, letter(kRed));
+    if (frame == kNew) page->Patch(kLetter, 0, letter(kBlue));
+  };
+  const auto run = [&](bool onlyChanges) {
+    page = std::make_shared<Texture>("", kPage, kPage);
+    return NotedFrames(kFrames, onlyChanges, stage);
+  };
+  const auto inPart = run(true);
+  const auto drawnWhole = run(false);
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(inPart[frame].first.pixels == drawnWhole[frame].first.pixels);
+  }
+  const auto pixelsDrawn = [&](int frame) {
+    int64_t boxes = 0, pixels = -1;
+    for (const std::string& note : inPart[frame].second) {
+      std::sscanf(note.c_str(), "drawn within %ld boxes of %ld pixels", &boxes, &pixels);
+    }
+    return pixels;
+  };
+  // The large letter's square is some 120 pixels a side, the new one's 20.
+  if (pageShown) {
+    const int64_t drawn = pixelsDrawn(kNew);
+    EXPECT_TRUE(drawn < 0 || drawn >= 50 * 50) << drawn << " pixels: the whole page's shape is drawn again";
+  } else {
+    EXPECT_GE(pixelsDrawn(kNew), 0) << "drawn in part";
+    EXPECT_LT(pixelsDrawn(kNew), 40 * 40);
+    EXPECT_FALSE(Noted(inPart[kNew + 1].second, "drawn within")) << "left as it was";
+  }
+  EXPECT_FALSE(inPart[kNew - 1].first.pixels == inPart[kNew].first.pixels) << "the new letter shows";
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawing, PatchedBeside, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "PageShown" : "Letters"; });
+
 // A sprite of a page in blocks that is clear in its middle, a frame of 64 pixels a side, breathes and slides over a
 // backdrop: each frame is drawn only within boxes around where its pixels show, old and new, which hold far fewer than
 // its own square, and looks as if drawn whole.

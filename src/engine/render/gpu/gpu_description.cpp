@@ -50,11 +50,18 @@ bool GpuDevice::Tells(const Texture& texture) {
 }
 
 // A batch's picture, material, blending, clip and shapes; false where they may draw other pixels in every frame.
-bool GpuDevice::TellState(const DrawList::Batch& batch, std::string& bytes) {
+bool GpuDevice::TellState(const DrawList::Batch& batch, std::string& bytes, bool beforePatches) {
   const DrawList::State& state = batch.state;
-  // Patches or new pixels waiting make it another picture than the one that the frame before drew.
-  ToldEach(bytes, state.texture, state.texture->_deviceVersion, state.texture->_patches.size(), state.texture->_stale,
-           state.texture->_deviceRepeats, state.material);
+  // Patches or new pixels waiting make it another picture than the one that the frame before drew, but for patches
+  // beside all that the batch samples.
+  const Texture& texture = *state.texture;
+  if (beforePatches) {
+    ToldEach(bytes, state.texture, ToldBeforePatches(texture), size_t{0}, texture._stale, texture._deviceRepeats,
+             state.material);
+  } else {
+    ToldEach(bytes, state.texture, texture._deviceVersion, texture._patches.size(), texture._stale,
+             texture._deviceRepeats, state.material);
+  }
   if (state.material) {
     const Shader& shader = state.material->GetShader();
     if (ReadsTime(shader)) return false;
@@ -112,7 +119,7 @@ bool GpuDevice::Describe(const DrawList& list, size_t index, std::string& bytes,
   if (!Tells(*state.texture)) return false;
   Told(bytes, list.Width());
   Told(bytes, list.Height());
-  if (!TellState(batch, bytes)) return false;
+  if (!TellState(batch, bytes, SamplesOnlyWithinPatches(list, batch))) return false;
   // The vertices in the order drawn, wherever they lie in the list, with their count: a batch that gained or lost a
   // shape is drawn in the same way as before, and told from it shape by shape.
   const std::span<const DrawList::DeviceVertex> vertices = list.Vertices();

@@ -353,7 +353,19 @@ void GpuDevice::Bind(Texture& texture, bool withMipmaps) {
   if (texture._handing) HandOver(texture, SIZE_MAX);
   if (texture._deviceRepeats != texture._repeats) SetWrap(texture._deviceRepeats = texture._repeats);
   if (!texture._patches.empty()) {
+    const bool beside = PatchesGoBeside(texture);
+    const uint64_t told = ToldBeforePatches(texture);
     texture._deviceVersion = ++lastVersion;
+    texture._onlyPatched = beside;
+    if (beside) {
+      texture._toldBeforePatches = told;
+      texture._patchedInto = texture._deviceVersion;
+      for (const auto& [x, y, part] : texture._patches) {
+        texture._patchedBoxes[y][x] = {x, y, x + part.width, y + part.height};
+      }
+    } else {
+      texture._patchedBoxes.clear();
+    }
     // Its smaller copies would show the picture as it was: they are made again from it when it is next shown small.
     if (texture._canMakeMipmaps) texture._hasMipmaps = false;
   }
@@ -373,6 +385,9 @@ void GpuDevice::Upload(Texture& texture, bool withMipmaps) {
   texture._stale = texture._hasMipmaps = false;
   texture._holdsPicture = texture.HasFile() || !texture._pixels.Empty();
   texture._canMakeMipmaps = texture._holdsPicture;
+  texture._onlyPatched = !texture._holdsPicture;
+  texture._patchedBoxes.clear();
+  texture._patchedInto = 0;
   // Known again below, from the pixels that the device is handed.
   texture._opaque = false;
   SetWrap(texture._deviceRepeats = texture._repeats);
@@ -441,6 +456,81 @@ void GpuDevice::UploadBlocks(Texture& texture, std::string_view bytes) {
   SetDeviceBytes(texture, held);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
   texture._hasMipmaps = levels > 1;
+}
+
+bool GpuDevice::PatchesGoBeside(const Texture& texture) {
+  if (!texture._onlyPatched) return false;
+  const auto meet = [](const Texture::PatchedBox& a, const Texture::PatchedBox& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  for (size_t i = 0; i < texture._patches.size(); ++i) {
+    const auto& [x, y, part] = texture._patches[i];
+    const Texture::PatchedBox box{x, y, x + part.width, y + part.height};
+    if (part.width < 2 || part.height < 2) return false;
+    for (int row = 0; row < part.height; ++row) {
+      const bool rim = row == 0 || row == part.height - 1;
+      for (int column = 0; column < part.width; column += rim ? 1 : part.width - 1) {
+        if (part.At(column, row) != Color32{0, 0, 0, 0}) return false;
+      }
+    }
+    for (size_t j = 0; j < i; ++j) {
+      const auto& [otherX, otherY, other] = texture._patches[j];
+      if (meet(box, {otherX, otherY, otherX + other.width, otherY + other.height})) return false;
+    }
+    for (const auto& [top, row] : texture._patchedBoxes) {
+      if (top >= box.bottom) break;
+      for (const auto& [left, earlier] : row) {
+        if (meet(box, earlier)) return false;
+      }
+    }
+  }
+  return true;
+}
+
+uint64_t GpuDevice::ToldBeforePatches(const Texture& texture) {
+  const bool patchedBeside = texture._patchedInto != 0 && texture._deviceVersion == texture._patchedInto;
+  return patchedBeside ? texture._toldBeforePatches : texture._deviceVersion;
+}
+
+bool GpuDevice::SamplesOnlyWithinPatches(const DrawList& list, const DrawList::Batch& batch) {
+  const DrawList::State& state = batch.state;
+  const Texture& texture = *state.texture;
+  const bool masks = state.stencil == StencilUse::Raise || state.stencil == StencilUse::Lower;
+  if (!texture._onlyPatched || state.minified || masks || texture._deviceRepeats ||
+      (state.material && !Plain(state.material->GetShader())) || batch.indices.empty() ||
+      (!texture._patches.empty() && !PatchesGoBeside(texture))) {
+    return false;
+  }
+  // Filtering reads a pixel beyond the box of a triangle's picture coordinates, within the patch's clear rim.
+  const auto within = [&](float left, float top, float right, float bottom) {
+    constexpr float kSlack = 1.f / 256;
+    const auto holds = [&](int boxLeft, int boxTop, int boxRight, int boxBottom) {
+      return left >= static_cast<float>(boxLeft) - kSlack && top >= static_cast<float>(boxTop) - kSlack &&
+             right <= static_cast<float>(boxRight) + kSlack && bottom <= static_cast<float>(boxBottom) + kSlack;
+    };
+    for (const auto& [x, y, part] : texture._patches) {
+      if (holds(x, y, x + part.width, y + part.height)) return true;
+    }
+    auto row = texture._patchedBoxes.upper_bound(static_cast<int>(std::floor(top + kSlack)));
+    if (row == texture._patchedBoxes.begin()) return false;
+    --row;
+    auto box = row->second.upper_bound(static_cast<int>(std::floor(left + kSlack)));
+    if (box == row->second.begin()) return false;
+    --box;
+    return holds(box->second.left, box->second.top, box->second.right, box->second.bottom);
+  };
+  const std::span<const DrawList::DeviceVertex> vertices = list.Vertices();
+  const auto width = static_cast<float>(texture._width), height = static_cast<float>(texture._height);
+  for (size_t i = 0; i + 2 < batch.indices.size(); i += 3) {
+    const Vec2 a = vertices[batch.indices[i]].uv, b = vertices[batch.indices[i + 1]].uv,
+               c = vertices[batch.indices[i + 2]].uv;
+    // The picture's coordinates run up from its bottom row; the boxes, down from its top.
+    if (!within(std::min({a.x, b.x, c.x}) * width, (1 - std::max({a.y, b.y, c.y})) * height,
+                std::max({a.x, b.x, c.x}) * width, (1 - std::min({a.y, b.y, c.y})) * height)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void GpuDevice::Wipe(Texture& texture) {
