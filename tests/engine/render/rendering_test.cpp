@@ -2554,6 +2554,56 @@ TEST_F(Drawing, ACameraAboutToZoomEarnsThePlainCopiesOfItsLargePagesOneAFrame) {
   EXPECT_FALSE(copied[kFrames - 1].first.pixels == copied[kFrames - 2].first.pixels) << "the camera zooms";
 }
 
+// Where the copies' room is taken, a page that a camera about to zoom shows over half of the screen takes the room of
+// the copy of a page that frames drawn within boxes have come to draw little of, and the zoom samples its copy.
+TEST_F(Drawing, ACameraAboutToZoomTakesTheRoomOfACopyThatFramesDrawLittleOf) {
+  constexpr int kSmall = 64, kLarge = 128;
+  const SpriteAtlas turned(
+      "", MixedBlocksSheet({{.name = "Page", .width = kSmall, .height = kSmall, .size = Vec2(kSmall)}}));
+  const SpriteAtlas room(
+      "", MixedBlocksSheet({{.name = "Page", .width = kLarge, .height = kLarge, .size = Vec2(kLarge)}}, kLarge));
+  StripedBackdrop()->OwnNode().SetLocalScale(4);
+  const auto backdrop = Spawn<SpriteRenderer>();
+  backdrop->SetSprite(room.GetSprite("Page"));
+  backdrop->SetSortingOrder(1);
+  backdrop->SetColor(Color(1, 1, 1, 0.9f));
+  backdrop->OwnNode().SetLocalScale(1.2f);
+  const auto turning = Spawn<SpriteRenderer>();
+  turning->SetSprite(turned.GetSprite("Page"));
+  turning->SetSortingOrder(2);
+  // Large for long enough to earn its copy, then a speck for long enough to draw little of it on average.
+  constexpr int kShrunk = 40, kEarned = 250, kZoom = 254, kFrames = 260;
+  bool ahead = true;
+  const auto stage = [&](int at) {
+    turning->OwnNode().SetLocalEulerAngles({0, 0, 0.7f * static_cast<float>(at) + 3});
+    turning->OwnNode().SetLocalScale(at < kShrunk ? 1.6f : 0.05f);
+    if (at == kEarned && ahead) Rendering::EarnCopiesAhead(*_camera);
+    _camera->SetOrthographicSize(1 - 0.03f * static_cast<float>(std::max(0, at - kZoom + 1)));
+  };
+  // Room for the turning page's copy, and for the other's only without it.
+  const size_t others = GpuDevice::kMostCopyBytes - size_t{kSmall} * kSmall * 4 - size_t{kLarge} * kLarge * 4 + 1000;
+  ASSERT_TRUE(GpuDevice::TakeCopyRoom(others));
+  const auto copied = NotedFrames(kFrames, true, stage);
+  const size_t copiedBytes = GpuDevice::CopyBytes() - others;
+  ahead = false;
+  GpuDevice::Instance().SetSamplesPlainCopies(false);
+  const auto blocksAlone = NotedFrames(kFrames, false, stage);
+  GpuDevice::Instance().SetSamplesPlainCopies(true);
+  GpuDevice::GiveCopyRoom(others);
+  int turnedCopies = 0, roomCopies = 0;
+  for (int at = 0; at < kFrames; ++at) {
+    SCOPED_TRACE(at);
+    EXPECT_TRUE(copied[at].first.pixels == blocksAlone[at].first.pixels);
+    turnedCopies += Noted(copied[at].second, fmt::format("plain copy of  {}x{}", kSmall, kSmall));
+    roomCopies += Noted(copied[at].second, fmt::format("plain copy of  {}x{}", kLarge, kLarge));
+    if (at >= kZoom) EXPECT_TRUE(Noted(copied[at].second, "sampled from plain copies"));
+  }
+  EXPECT_EQ(turnedCopies, 1);
+  EXPECT_EQ(roomCopies, 1);
+  EXPECT_TRUE(Noted(copied[kEarned + 1].second, fmt::format("plain copy of  {}x{}", kLarge, kLarge)));
+  EXPECT_EQ(copiedBytes, size_t{kLarge} * kLarge * 4) << "the turning page's copy gave its room";
+}
+
 // Two sprites far apart on a page in blocks, one batch, that turn and grow over a tenth of the screen and more
 // within their boxes: the page is sampled from a plain copy of only their rows, folded into half of the page's rows,
 // and every frame looks as drawn whole from the blocks. A third sprite of rows that the copy lacks, come into the same

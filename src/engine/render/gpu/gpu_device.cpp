@@ -1378,6 +1378,28 @@ void GpuDevice::KeepPlainCopies() {
         return true;
       });
     }
+    // One made ahead of a view's move, of a page over half of the screen, takes the room of the copies of pages that
+    // frames drawn within boxes have drawn over less than a tenth of the screen a frame, such as the few buttons of a
+    // large page, where that makes room enough.
+    if (texture == madeInTurn && bytes > kMostCopyBytes - copiedBytes) {
+      const Vec2 screen = TargetSize();
+      const auto screenPixels = static_cast<int64_t>(screen.x * screen.y);
+      const auto little = [&](const Texture* other) {
+        return !other->_plainCopyAhead &&
+               other->_pixelsInBoxes * kScreenPerFoldedFrame < screenPixels * std::max(1, other->_framesInBoxes);
+      };
+      size_t freed = 0;
+      for (const Texture* other : copied) {
+        if (little(other)) freed += PixelBytes(other->_width, other->_plainCopyRows);
+      }
+      if (bytes <= kMostCopyBytes - copiedBytes + freed) {
+        std::erase_if(copied, [&](Texture* other) {
+          if (bytes <= kMostCopyBytes - copiedBytes || !little(other)) return false;
+          DropPlainCopy(*other);
+          return true;
+        });
+      }
+    }
     const bool room = bytes <= kMostCopyBytes - copiedBytes;
     if (!_samplesPlainCopies || !room || !texture->_sampledAsBlocks || !Holds(*texture) ||
         !MakePlainCopy(*texture, rows))
