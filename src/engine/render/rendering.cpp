@@ -1154,9 +1154,14 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   const bool throughLayer = device.DrewThroughLayer();
   device.EndFrame();
   if (!screen) windowBackBuffer.Drawn(GpuDevice::ReadWindowPixels);
+  // A frame that could not be told before it was drawn for what drawing it handed over, such as a 3D thing's mesh that
+  // no frame had drawn yet, is told as it was drawn, so that the frame after it is told from it rather than drawn whole
+  // too.
+  const bool toldOnceDrawn =
+      !told && drawsOnlyChanges && Describe(screen, cameras, drawn, passes, lists, overlay, parts, count);
   std::swap(shown.parts, parts);
-  shown.count = told ? count : 0;
-  shown.told = told;
+  shown.count = told || toldOnceDrawn ? count : 0;
+  shown.told = told || toldOnceDrawn;
   shown.texture = screen;
   shown.version = screen ? GpuDevice::Version(*screen) : 0;
   const bool leftSome = changed && !wholeAfterAll && !(boxes.size() == 1 && boxes.front() == everything);

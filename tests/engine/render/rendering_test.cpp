@@ -1927,9 +1927,11 @@ TEST_F(Drawing, KeepsWhatStandsStillBeneathWhatMovesAsOnePicture) {
     shownFromGround += Noted(kept[frame].second, "ground shown");
     inPart += Noted(kept[frame].second, "ground shown") && Noted(kept[frame].second, "drawn within");
   }
-  // The first two frames hand their pictures over and have no frame before to be told from; so do the frame of the
-  // patch and the one after it. The frame after those keeps the ground.
-  EXPECT_EQ(shownFromGround, kFrames - 6);
+  // The first frame hands its pictures over and has no frame before to be told from, and is told once drawn, so that
+  // the second keeps the ground; the frame of the patch and the one after it show none, and the frame after those
+  // keeps it anew.
+  EXPECT_EQ(shownFromGround, kFrames - 5);
+  EXPECT_TRUE(Noted(kept[1].second, "ground kept anew"));
   EXPECT_EQ(inPart, shownFromGround);
   for (const int frame : {kPatched, kPatched + 1}) EXPECT_FALSE(Noted(kept[frame].second, "ground")) << frame;
   EXPECT_TRUE(Noted(kept[kPatched + 2].second, "ground kept anew"));

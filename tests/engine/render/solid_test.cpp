@@ -1388,6 +1388,40 @@ TEST_F(SolidDrawing, AThingLeavingOrJoiningThePassIsDrawnWithinItsBox) {
   }
 }
 
+// A thing of a mesh that no frame has drawn joins the pass, as a pile shows once it has settled unseen: its frame,
+// which could not be told before the mesh was drawn, is drawn whole, and the frame after it, in which another thing
+// moves a little, only within that thing's boxes, rather than whole again. Each frame looks as if drawn whole.
+TEST_F(SolidDrawing, TheFrameAfterANewMeshFirstShowsIsDrawnWithinItsBoxes) {
+  const auto staged = StageOverALawn();
+  SolidMeshPtr fresh;
+  Ref<SolidRenderer> joining;
+  constexpr int kFrames = 8, kJoins = 4;
+  const auto stage = [&](int frame) {
+    if (frame == 0) {
+      if (joining) joining->OwnNode().DestroyNow();
+      fresh = Cube({40, 160, 220, 255});
+      joining = Place(fresh, {0.5f, -0.5f, 0.3f});
+      joining->OwnNode().SetLocalScale(0.3f);
+    }
+    joining->SetEnabled(frame >= kJoins);
+    staged.things[1]->OwnNode().SetPosition({-0.45f + 0.02f * static_cast<float>(frame), -0.05f, -0.25f});
+  };
+  const auto screenshot = [] { return Rendering::Screenshot(); };
+  const auto inPart = DrawInPartOrWhole(true, kFrames, stage, screenshot);
+  const auto whole = DrawInPartOrWhole(false, kFrames, stage, screenshot);
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(inPart[frame].picture.pixels == whole[frame].picture.pixels);
+  }
+  const auto inBoxes = [&](int frame) {
+    return std::ranges::any_of(inPart[frame].notes,
+                               [](const std::string& note) { return note.starts_with("drawn within"); });
+  };
+  EXPECT_FALSE(inBoxes(kJoins)) << "the new mesh's frame is drawn whole";
+  EXPECT_TRUE(inBoxes(kJoins + 1));
+  EXPECT_FALSE(inPart[kJoins - 1].picture.pixels == inPart[kJoins].picture.pixels) << "the new thing shows";
+}
+
 // As a tapped thing flies over a pile at rest, a frame is drawn only within the boxes of what moved, where it was and
 // is: the things that stand still come from their kept picture there, and the moving ones, one with its shadow, are
 // lit over it. A kept thing that moves has the picture mended once, where it was and is, and its frame drawn within
