@@ -129,6 +129,8 @@ class GpuDevice {
   void SetDefersDepthWipes(bool defers);
   // The wipes of the window's or a texture's depth and stencil that the device has made, counted from its opening.
   static int64_t DepthWipes();
+  // Of those, the wipes that took the colours too.
+  static int64_t ColourWipes();
   // Takes a texture's picture now rather than in the frame that first draws it.
   void Prepare(Texture& texture) { Bind(texture); }
   // The same about `mostBytes` at a time where the picture can be parted: one in blocks, or one decoded already, goes a

@@ -2247,6 +2247,37 @@ TEST_F(Drawing, ANewSceneKeepsTheGroundOfItsFirstCameraInItsFirstFrame) {
   EXPECT_FALSE(kept[kNew - 1].first.pixels == kept[kNew].first.pixels) << "the new scene shows";
 }
 
+// A camera's wipe leaves its colours out beneath an opaque picture over the whole screen that its list begins with,
+// whose pixels paint over every one of them, and wipes them beneath one that lets them show through.
+TEST_F(Drawing, WipesNoColoursBeneathAnOpaqueBackdrop) {
+  struct Case {
+    const char* name;
+    float alpha;
+    int64_t colourWipes;
+  };
+  for (const Case& c : {Case{"opaque", 1, 0}, Case{"half clear", 0.5f, 1}}) {
+    SCOPED_TRACE(c.name);
+    const auto backdrop = Square(kRed);
+    backdrop->OwnNode().SetLocalScale(2.2f);
+    backdrop->SetColor(Color(1, 1, 1, c.alpha));
+    _camera->SetClear(CameraClear::Color);
+    _camera->SetBackgroundColor(Color(0, 0, 1, 1));
+    Rendering::SetDrawsOnlyChanges(false);
+    Rendering::Screenshot();
+    const int64_t before = GpuDevice::ColourWipes();
+    const Bitmap shown = Rendering::Screenshot();
+    Rendering::SetDrawsOnlyChanges(true);
+    EXPECT_EQ(GpuDevice::ColourWipes() - before, c.colourWipes);
+    const Color32 expected = c.alpha == 1 ? kRed : Color32{128, 0, 127, 255};
+    for (const auto [x, y] : {std::pair(0, 0), std::pair(100, 100), std::pair(199, 199)}) {
+      const Color32 pixel = shown.At(x, y);
+      EXPECT_NEAR(pixel.r, expected.r, 1) << x << "," << y;
+      EXPECT_NEAR(pixel.b, expected.b, 1) << x << "," << y;
+    }
+    backdrop->SetEnabled(false);
+  }
+}
+
 // A sprite of a page in blocks that turns and grows frame after frame over a backdrop, beneath a half-clear square, is
 // drawn within its boxes. Large, once it has been so for half a second its page is sampled from a plain copy that the
 // device unpacks, and every frame looks as drawn whole from the blocks; small, it earns no copy.

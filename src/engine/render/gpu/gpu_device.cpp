@@ -178,6 +178,7 @@ uint64_t lastVersion = 0;
 // What the device holds of every texture, in bytes.
 size_t pictureBytes = 0;
 int64_t depthWipes = 0;
+int64_t colourWipes = 0;
 bool unpacksBlocks = false;
 
 template <class T>
@@ -870,6 +871,7 @@ void GpuDevice::Clear(std::optional<Color> color) {
   if (color) glClearColor(color->r * color->a, color->g * color->a, color->b * color->a, color->a);
   glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | (color ? GL_COLOR_BUFFER_BIT : 0));
   ++depthWipes;
+  if (color) ++colourWipes;
   _depthWipeOwed = false;
   _depthAsWiped = _defersDepthWipes;
   // Wiping depth and stencil alone leaves the colours as they were.
@@ -883,6 +885,8 @@ void GpuDevice::SetDefersDepthWipes(bool defers) {
 }
 
 int64_t GpuDevice::DepthWipes() { return depthWipes; }
+
+int64_t GpuDevice::ColourWipes() { return colourWipes; }
 
 void GpuDevice::PayDepthWipe() {
   if (!_depthWipeOwed) return;
@@ -930,6 +934,7 @@ void GpuDevice::Clear(std::optional<Color> color, const DrawList::PixelBox& box)
   if (color) glClearColor(color->r * color->a, color->g * color->a, color->b * color->a, color->a);
   glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | (color ? GL_COLOR_BUFFER_BIT : 0));
   ++depthWipes;
+  if (color) ++colourWipes;
   // A wipe owed in a box before is made by this one, or was of another box, which is drawn.
   if (wholeBox) _depthWipeOwed = false;
   _depthAsWiped = wholeBox && _defersDepthWipes;
