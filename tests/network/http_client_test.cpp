@@ -157,6 +157,10 @@ TEST_F(HttpClient, GivesAnAnswerAsTheFaultSwitchedOnForItsRouteLeavesIt) {
   Faults::OnStep([&](Faults::Step step, std::string_view what) {
     if (step == Faults::Step::Answered) answered.emplace_back(what);
   });
+  // The hook holds this test's answers, so it goes with the test rather than reach into the next one.
+  const struct HookGoes {
+    ~HookGoes() { Faults::OnStep(nullptr); }
+  } hookGoes;
   for (const auto& [fault, route, failure, body] : cases) {
     Faults::SetReply(fault, route);
     const int before = Counted();

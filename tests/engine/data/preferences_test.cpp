@@ -272,6 +272,10 @@ TEST(Preferences, MeetTheDisksFaultsThatADriverSwitchesOn) {
   };
   std::vector<Faults::Step> steps;
   Faults::OnStep([&](Faults::Step step, std::string_view) { steps.push_back(step); });
+  // The hook holds this test's steps, so it goes with the test rather than reach into the next one.
+  const struct HookGoes {
+    ~HookGoes() { Faults::OnStep(nullptr); }
+  } hookGoes;
   for (const auto& [fault, reason, writtenOnceSound] : cases) {
     std::vector<std::string> errors;
     const Log::Listener listener([&](LogLevel level, std::string_view line) {
