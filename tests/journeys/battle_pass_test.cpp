@@ -243,6 +243,34 @@ TEST_F(PassJourney, RewardsCollectedTogetherShowTwiceAndCountOnce) {
             std::to_string(UserData::Instance().GetRes(ResourceId::Coin)));
 }
 
+// The second level's gold reward, unlimited lives, claimed at its row, and the first level's coins by Collect: the
+// row's float leaves the lives to the summary as the window closes, as Collect's window does.
+TEST_F(PassJourney, ClaimedUnlimitedLivesReachTheLivesLabelWithTheCoins) {
+  const PassBars bars{"MainGroup/TopGroup/ResourcesGroup/", ResourceId::Coin};
+  EnterWithPasses();
+  const auto& ladder = BattlePass().GetRewardList();
+  ASSERT_EQ(ladder[1]->GoldRewardID[0], ToInt(ResourceId::Infinity_Energy));
+  SetPassWins(game, kBattlePass, ladder[1]->UnlockLevelNum);
+  BattlePass().SetBuyGoldPass(true);
+  OpenMain();
+  ASSERT_FALSE(bars.LivesUnlimited(game));
+  game.Tap(LevelCell(2)->Child("Root/Gold"));
+  game.WaitFor("FlyItem");
+  game.Wait(1.5);
+  ASSERT_EQ(BattlePass().Model().GetGoldRewardState(2), RewardState::Received);
+  EXPECT_FALSE(bars.LivesUnlimited(game)) << "after the row's claim";
+  CollectUnlimitedLivesWithTheCoins(game, bars, kMain);
+}
+
+// By Collect alone, lives and coins together.
+TEST_F(PassJourney, CollectedUnlimitedLivesReachTheLivesLabelWithTheCoins) {
+  EnterWithPasses();
+  SetPassWins(game, kBattlePass, BattlePass().GetRewardList()[1]->UnlockLevelNum);
+  BattlePass().SetBuyGoldPass(true);
+  OpenMain();
+  CollectUnlimitedLivesWithTheCoins(game, {"MainGroup/TopGroup/ResourcesGroup/", ResourceId::Coin}, kMain);
+}
+
 // A reward claimed at its row floats to its bar and shows no window; the summary shows each kind of reward once, what
 // the row gave added to what Collect gave of the same.
 TEST_F(PassJourney, TheSummaryShowsEachRewardOnceMerged) {

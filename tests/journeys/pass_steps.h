@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,46 @@ inline std::vector<int> Holdings(std::initializer_list<ResourceId> ids) {
   std::vector<int> held;
   for (const ResourceId id : ids) held.push_back(UserData::Instance().GetRes(id));
   return held;
+}
+
+// A home's bars, as a pass's claims reach them: whether the coins' bar shows what the wallet holds, and whether the
+// lives' label reads the time left of unlimited lives.
+struct PassBars {
+  std::string path;
+  ResourceId coin;
+
+  bool CoinsCounted(const Driver& game) const {
+    return game.TextOf(path + "CurrencyBarGroup0/Text") == std::to_string(UserData::Instance().GetRes(coin));
+  }
+  bool LivesUnlimited(const Driver& game) const {
+    // The time to the next life reads so too, beside the count.
+    return std::regex_match(game.TextOf(path + "CurrencyBarGroup1/Text"), std::regex(R"(\d\d:\d\d)")) &&
+           !game.Sees(path + "CurrencyBarGroup1/PowerText");
+  }
+};
+
+// From the open pass window, with coins to collect, unlimited lives to collect or claimed there, and neither counted:
+// Collect's window, its claim and the summary as the window closes leave the lives' label as it was, until the
+// summary's claim flies the lives with the coins.
+inline void CollectUnlimitedLivesWithTheCoins(Driver& game, const PassBars& bars, std::string_view window) {
+  ASSERT_FALSE(bars.LivesUnlimited(game));
+  game.Tap(std::string(window) + "/Root/Button/Collect/Bg");
+  ShownRewards(game, 2);
+  EXPECT_FALSE(bars.CoinsCounted(game));
+  EXPECT_FALSE(bars.LivesUnlimited(game)) << "under the Collect window";
+  ClaimShownRewards(game);
+  game.Wait(1.5);
+  EXPECT_FALSE(bars.CoinsCounted(game));
+  EXPECT_FALSE(bars.LivesUnlimited(game)) << "after its claim, with the coins still to come";
+
+  game.Tap(std::string(window) + "/CloseButton");
+  game.WaitForGone(window);
+  ShownRewards(game, 2);
+  game.Wait(1.5);
+  EXPECT_FALSE(bars.LivesUnlimited(game)) << "under the summary";
+  ClaimShownRewards(game);
+  game.WaitUntil("the coins counted", [&] { return bars.CoinsCounted(game); });
+  game.WaitUntil("the lives' countdown", [&] { return bars.LivesUnlimited(game); });
 }
 
 }  // namespace velmora

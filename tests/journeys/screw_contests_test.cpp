@@ -102,6 +102,19 @@ PassActivity& ListTheScrewPass(Driver& game) {
   return ScrewPass();
 }
 
+// From the lobby into the screw home, and a won level brings the player home to the pass, which pops up by itself.
+void WinHomeToThePass(Driver& game) {
+  game.Wait(1.5);
+  game.Tap("Middle/SM");
+  game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
+  WinScrewLevelByTaps(game, 5);
+  game.Tap(game.WaitFor("UIGameVictory/Root/Buttons/UIBtn_Continue"));
+  game.WaitUntil("the next level", [] { return PlayingScrewLevel() == 6; });
+  LeaveForHome(game);
+  UntilShown(game, kScrewPass.layouts.main);
+  game.Wait(1.5);
+}
+
 TEST_F(ScrewContestsJourney, AWonScrewLevelFillsThePassItsFreeRewardIsTappedAndTheBoughtGoldPassFillsTheLives) {
   Driver game;
   PassActivity& pass = ListTheScrewPass(game);
@@ -156,16 +169,7 @@ TEST_F(ScrewContestsJourney, ThePassRewardsCollectedTogetherShowTwiceAndCountOnc
   Driver game;
   PassActivity& pass = ListTheScrewPass(game);
   pass.StorageBattlePass().SetPassCount(pass.GetRewardList()[2]->UnlockLevelNum);
-  game.Wait(1.5);
-  game.Tap("Middle/SM");
-  // A won level brings the player home to the pass, which pops up by itself.
-  game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
-  WinScrewLevelByTaps(game, 5);
-  game.Tap(game.WaitFor("UIGameVictory/Root/Buttons/UIBtn_Continue"));
-  game.WaitUntil("the next level", [] { return PlayingScrewLevel() == 6; });
-  LeaveForHome(game);
-  UntilShown(game, kScrewPass.layouts.main);
-  game.Wait(1.5);
+  WinHomeToThePass(game);
 
   const std::vector<int> before = Holdings(kPaid);
   game.Tap("UIBattlePassMain/Root/Button/Collect/Bg");
@@ -181,6 +185,19 @@ TEST_F(ScrewContestsJourney, ThePassRewardsCollectedTogetherShowTwiceAndCountOnc
   EXPECT_EQ(Holdings(kPaid), paid) << "the summary pays nothing again";
   EXPECT_EQ(game.TextOf("SMMainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup0/Text"),
             std::to_string(UserData::Instance().GetRes(ResourceId::SMCoin)));
+}
+
+// The third level's gold reward is the screw home's unlimited lives: Collect leaves them to the summary as the window
+// closes, which flies them with the coins.
+TEST_F(ScrewContestsJourney, TheCollectedUnlimitedLivesOfThePassReachTheLivesLabelWithTheCoins) {
+  Driver game;
+  PassActivity& pass = ListTheScrewPass(game);
+  ASSERT_EQ(pass.GetRewardList()[2]->GoldRewardID[0], ToInt(ResourceId::SMInfinity_Energy));
+  pass.StorageBattlePass().SetPassCount(pass.GetRewardList()[2]->UnlockLevelNum);
+  pass.SetBuyGoldPass(true);
+  WinHomeToThePass(game);
+  CollectUnlimitedLivesWithTheCoins(game, {"SMMainGroup/TopGroup/ResourcesGroup/", ResourceId::SMCoin},
+                                    "UIBattlePassMain");
 }
 
 // The pass's windows left open past its end say so, offer no gold pass once the reward time is over too, and leave once

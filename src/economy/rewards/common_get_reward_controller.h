@@ -32,6 +32,8 @@ class CommonGetRewardController : public UIWindowController {
   void ShowAndBindingDailySignDouble();
   // For goods that the bars count as soon as they are paid: the unlimited lives show there too, before the claim.
   void ShowUnlimitedLivesNow() { _claim.ReleaseUnlimitedLives(); }
+  // For goods that a later window flies to the bars: the unlimited lives stay out of them past this claim.
+  void LeaveUnlimitedLivesHeld() { _claim.HandOverUnlimitedLives(); }
   void OnClaimButton();
   bool OnBack() override;
 

@@ -1,5 +1,7 @@
 #include "economy/rewards/reward_claim.h"
 
+#include <algorithm>
+
 #include "app/modes.h"
 #include "economy/energy/energy_model.h"
 #include "economy/wallet/ports.h"
@@ -47,6 +49,14 @@ void RewardClaim::ReleaseUnlimitedLives() {
     EnergyModel::Instance().SetEnergyUnlimitedTimeDelay(0);
   if (std::exchange(_holdsScrewLives, false) && ModeOf(GameMode::Screw).OwnLives())
     ModeOf(GameMode::Screw).OwnLives()->SetEnergyUnlimitedTimeDelay(0);
+}
+
+void RewardClaim::HoldUnlimitedLivesOf(ResList rewards) {
+  _rewards = std::move(rewards);
+  const auto unlimited = [](const ResData& reward) {
+    return reward.id == ResourceId::Infinity_Energy || reward.id == ResourceId::SMInfinity_Energy;
+  };
+  if (std::ranges::any_of(_rewards, unlimited)) HoldUnlimitedLives(/*screwLivesToo=*/true);
 }
 
 Action<> RewardClaim::TakeAnswer() {

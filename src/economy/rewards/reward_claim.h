@@ -23,6 +23,10 @@ class RewardClaim {
   void HoldUnlimitedLives(bool screwLivesToo);
   // For when no flight is coming.
   void ReleaseUnlimitedLives();
+  // For goods paid now and shown later: holds their unlimited lives, in either mode, until they fly or are released.
+  void HoldUnlimitedLivesOf(ResList rewards);
+  // Leaves the lives held as they are, for the window that shows these goods next and lets them go with its flight.
+  void HandOverUnlimitedLives() { _holdsLives = _holdsScrewLives = false; }
 
   // Each answers the callers once: at the end of the flight, or now. The window may be gone by then.
   void FlyAndAnswer();

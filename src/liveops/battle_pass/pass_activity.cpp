@@ -218,6 +218,9 @@ void PassActivity::ShowRewardUI(ResList resDatas, Action<> finishCallback) {
   if (!window) return;
   window->SetTitle("");
   window->SetButtonText(kContinueKey);
+  // The summary as the main window closes flies these with the coins.
+  window->LeaveUnlimitedLivesHeld();
+  Model().HoldStoredLives();
 }
 
 void PassActivity::ShowChestUI(int showType, int chestIconId, ResList resDatas, Action<> finishCallback) {

@@ -206,9 +206,11 @@ void PassMainWindow::OnCloseWindow(bool) {
   _bubble.Hide();
   _listening.Clear();
   // Paid when claimed: the window only shows them again, and flies them to the lobby's bars.
-  if (ResList claimed = Pass().Model().GetStoreRes(); !claimed.empty()) {
-    CommonGetRewardController::ShowUI(std::move(claimed), /*isPop=*/true);
+  PassModel& model = Pass().Model();
+  if (ResList claimed = model.GetStoreRes(); !claimed.empty()) {
+    if (CommonGetRewardController::ShowUI(std::move(claimed), /*isPop=*/true)) model.HandOverStoredLives();
   }
+  model.ReleaseStoredLives();
 }
 
 void PassMainWindow::OnClickHelp() {

@@ -118,6 +118,7 @@ ResList PassModel::ClaimableReward(int confid, int type, int claimKind) {
   UserData::Instance().AddRes(paid,
                               ItemChangeReasonArgs(_traits.claimReason, std::to_string(confid), std::to_string(type)));
   StoreResData(type, confid);
+  HoldStoredLives();
   ClaimedSuccess(type, confid, claimKind);
   return paid;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "configs/core/table.h"
+#include "economy/rewards/reward_claim.h"
 #include "economy/wallet/res_data.h"
 #include "engine/core/ordered_map.h"
 #include "engine/data/enum_names.h"
@@ -70,11 +71,17 @@ class PassModel {
   ResList CollectAllReward();
   void ClaimedSuccess(int type, int id, int claimKind = 0);
 
-  // The summary of what was claimed since the main window opened.
+  // The summary of what was claimed since the main window opened. Its goods fly to the bars from the window that
+  // shows it as the main window closes: until then the unlimited lives in it stay out of the bars, as the coins do.
   void StoreResData(int type, int id);
   void TryStoreRes(const std::vector<int>& ids, const std::vector<int>& cts);
   void ClearStoreRes() { _storeResMap = {}; }
   ResList GetStoreRes() const;
+  // After a window over the main one has claimed: the lives stay held as the summary has them.
+  void HoldStoredLives() { _storedLives.HoldUnlimitedLivesOf(GetStoreRes()); }
+  // To the summary's window, once it shows; or back to the bars, when none can show.
+  void HandOverStoredLives() { _storedLives.HandOverUnlimitedLives(); }
+  void ReleaseStoredLives() { _storedLives.ReleaseUnlimitedLives(); }
 
   static uint64_t SetNthBitToOne(uint64_t number, int n) { return number | (uint64_t{1} << (n & 63)); }
   static bool IsNthBitSet(uint64_t number, int n) { return (number >> (n & 63)) & 1; }
@@ -89,6 +96,7 @@ class PassModel {
   Rows<PassReward> _ladder;
   std::map<int, RowPtr<PassReward>> _rewardMap;
   OrderedMap<int, ResData> _storeResMap;
+  RewardClaim _storedLives;
 };
 
 }  // namespace velmora
