@@ -63,6 +63,96 @@ Cuts CutAxis(float start, float length, float uvStart, float uvLength, float siz
           {uvStart, uvStart + uvLength * low / size, uvStart + uvLength * (1 - high / size), uvStart + uvLength}};
 }
 
+// Where a sprite's quad lies on the target and on its page, in pixels from their bottom left.
+struct QuadOnPage {
+  // Bottom left, top left, top right, bottom right.
+  Vec2 at[4], texel[4];
+  Vec2 across{0}, up{0};
+  float determinant = 0;
+
+  // False where it cannot be told so: behind the eye, seen in perspective, or edge on.
+  bool Take(std::span<const DrawList::DeviceVertex> corners, Vec2 target, Vec2 page) {
+    const float w = corners[0].position.w;
+    if (w <= 0 ||
+        std::ranges::any_of(corners, [&](const DrawList::DeviceVertex& corner) { return corner.position.w != w; })) {
+      return false;
+    }
+    for (size_t i = 0; i < 4; ++i) {
+      at[i] = (Vec2(corners[i].position) / w + 1.0f) * 0.5f * target;
+      texel[i] = corners[i].uv * page;
+    }
+    across = at[3] - at[0];
+    up = at[1] - at[0];
+    determinant = across.x * up.y - across.y * up.x;
+    return std::abs(determinant) >= 1;
+  }
+  // The page's pixel that a pixel of the target samples.
+  Vec2 TexelAt(Vec2 pixel) const {
+    const Vec2 from = pixel - at[0];
+    const float x = (from.x * up.y - from.y * up.x) / determinant;
+    const float y = (across.x * from.y - across.y * from.x) / determinant;
+    return texel[0] + x * (texel[3] - texel[0]) + y * (texel[1] - texel[0]);
+  }
+  // The target's pixels that it may paint, with one beyond its edges.
+  PixelBox Box() const {
+    Vec2 low = at[0], high = at[0];
+    for (const Vec2 corner : at) {
+      low = glm::min(low, corner);
+      high = glm::max(high, corner);
+    }
+    return {static_cast<int>(std::floor(low.x)) - 1, static_cast<int>(std::floor(low.y)) - 1,
+            static_cast<int>(std::ceil(high.x)) + 1, static_cast<int>(std::ceil(high.y)) + 1};
+  }
+  // The box of the page's pixels that the target's pixels within a box sample, with the one beyond that filtering
+  // reaches.
+  std::pair<Vec2, Vec2> Sampled(Vec2 from, Vec2 to) const {
+    Vec2 near = TexelAt(from), far = near;
+    for (const Vec2 corner : {Vec2(to.x, from.y), Vec2(from.x, to.y), to}) {
+      const Vec2 reached = TexelAt(corner);
+      near = glm::min(near, reached);
+      far = glm::max(far, reached);
+    }
+    return {near - 1.0f, far + 1.0f};
+  }
+  // Boxes around the runs of tiles in each row within `within`, `tile` pixels a side laid from `origin`, whose pixels
+  // sample a block that shows, or one that filtering reaches beside it, and that `hidden` does not tell hidden; a run
+  // as wide as one just below it grows that one.
+  template <typename Hidden>
+  void TilesShown(const SpriteCover& cover, const PixelBox& within, int tile, Vec2Int origin,
+                  std::vector<PixelBox>& boxes, const Hidden& hidden) const {
+    const auto laidFrom = [&](int from, int start) { return from - ((from - start) % tile + tile) % tile; };
+    const int left = laidFrom(within.left, origin.x), bottom = laidFrom(within.bottom, origin.y);
+    std::vector<PixelBox> row;
+    for (int y = bottom; y < within.top; y += tile) {
+      row.clear();
+      const int low = std::max(y, within.bottom), high = std::min(y + tile, within.top);
+      bool shows = false;
+      for (int x = left;; x += tile) {
+        bool tileShows = false;
+        if (x < within.right) {
+          const Vec2 from(std::max(x, within.left), low), to(std::min(x + tile, within.right), high);
+          const auto [near, far] = Sampled(from, to);
+          tileShows = cover.ShowsWithin(near.x, near.y, far.x, far.y) && !hidden(from, to);
+        }
+        if (tileShows && !shows) row.push_back({std::max(x, within.left), low, 0, high});
+        if (!tileShows && shows) row.back().right = std::min(x, within.right);
+        shows = tileShows;
+        if (x >= within.right) break;
+      }
+      for (PixelBox& run : row) {
+        const auto below = std::ranges::find_if(boxes, [&](const PixelBox& box) {
+          return box.left == run.left && box.right == run.right && box.top == run.bottom;
+        });
+        if (below != boxes.end()) {
+          below->top = run.top;
+        } else {
+          boxes.push_back(run);
+        }
+      }
+    }
+  }
+};
+
 }  // namespace
 
 void DrawList::Begin(const Mat4& worldToClip, int width, int height) {
@@ -76,6 +166,8 @@ void DrawList::Begin(const Mat4& worldToClip, int width, int height) {
   _covered = false;
   _spritesShown.clear();
   _spriteBoxes.clear();
+  _coversTiled.clear();
+  _hiders.clear();
   _outerClips.clear();
   _masks.clear();
   _state = {.clip = {0, 0, width, height}};
@@ -146,36 +238,23 @@ void DrawList::NoteSpriteBoxes(const Sprite& sprite, size_t first) {
       _state.stencil == StencilUse::Raise) {
     return;
   }
-  const std::span<const DeviceVertex> corners = std::span(_vertices).subspan(first, 4);
-  const float w = corners[0].position.w;
-  if (w <= 0 || std::ranges::any_of(corners, [&](const DeviceVertex& corner) { return corner.position.w != w; })) {
-    return;
-  }
-  // The target's pixels and the page's, from the bottom left: bottom left, top left, top right, bottom right.
-  const Vec2 target(_width, _height), page = sprite.texture->Size();
-  Vec2 at[4], texel[4];
-  for (size_t i = 0; i < 4; ++i) {
-    at[i] = (Vec2(corners[i].position) / w + 1.0f) * 0.5f * target;
-    texel[i] = corners[i].uv * page;
-  }
-  const Vec2 across = at[3] - at[0], up = at[1] - at[0];
-  const float determinant = across.x * up.y - across.y * up.x;
-  if (std::abs(determinant) < 1) return;
-  const auto texelAt = [&](Vec2 pixel) {
-    const Vec2 from = pixel - at[0];
-    const float x = (from.x * up.y - from.y * up.x) / determinant;
-    const float y = (across.x * from.y - across.y * from.x) / determinant;
-    return texel[0] + x * (texel[3] - texel[0]) + y * (texel[1] - texel[0]);
-  };
-  Vec2 low = at[0], high = at[0];
-  for (const Vec2 corner : at) {
-    low = glm::min(low, corner);
-    high = glm::max(high, corner);
-  }
-  const PixelBox own = Intersect({static_cast<int>(std::floor(low.x)) - 1, static_cast<int>(std::floor(low.y)) - 1,
-                                  static_cast<int>(std::ceil(high.x)) + 1, static_cast<int>(std::ceil(high.y)) + 1},
-                                 _state.clip);
+  const Vec2 page = sprite.texture->Size();
+  QuadOnPage quad;
+  if (!quad.Take(std::span(_vertices).subspan(first, 4), Vec2(_width, _height), page)) return;
+  const PixelBox own = Intersect(quad.Box(), _state.clip);
   if (own.Empty()) return;
+  // A large one is drawn only within the tiles of the target where it shows.
+  constexpr int64_t kLeastTiledPixels = 256 * 256;
+  if (Area(own) >= kLeastTiledPixels) _coversTiled.push_back({first, sprite.cover, page});
+  // One opaque in some of its blocks hides there what was drawn before it, drawn over it unmasked, with its colour's
+  // alpha whole.
+  constexpr int64_t kLeastHidingPixels = 128 * 128;
+  const bool whole = std::ranges::all_of(std::span(_vertices).subspan(first, 4),
+                                         [](const DeviceVertex& corner) { return corner.color.a == 255; });
+  if (!sprite.cover->opaque.empty() && whole && _state.stencil == StencilUse::None && _state.stencilLevel == 0 &&
+      _masks.empty() && Area(own) >= kLeastHidingPixels) {
+    _hiders.push_back({first, sprite.cover, page, _state.clip, own, _committedTo});
+  }
 
   // Tiles of the target, at most some sixteen each way, each shown where the page's pixels that its own pixels sample,
   // and those that filtering reaches beside them, hold one that shows; then a box around each run of them in a row,
@@ -183,45 +262,8 @@ void DrawList::NoteSpriteBoxes(const Sprite& sprite, size_t first) {
   constexpr int kFewestPixels = 16, kMostTiles = 16;
   const int tile =
       std::max(kFewestPixels, (std::max(own.right - own.left, own.top - own.bottom) + kMostTiles - 1) / kMostTiles);
-  const int tilesAcross = (own.right - own.left + tile - 1) / tile;
-  const int tilesUp = (own.top - own.bottom + tile - 1) / tile;
   std::vector<PixelBox> boxes;
-  std::vector<PixelBox> row;
-  for (int y = 0; y < tilesUp; ++y) {
-    row.clear();
-    bool shows = false;
-    for (int x = 0; x <= tilesAcross; ++x) {
-      bool tileShows = false;
-      if (x < tilesAcross) {
-        const Vec2 from(own.left + x * tile, own.bottom + y * tile);
-        const Vec2 to = glm::min(from + Vec2(static_cast<float>(tile)), Vec2(own.right, own.top));
-        Vec2 near = texelAt(from), far = near;
-        for (const Vec2 corner : {Vec2(to.x, from.y), Vec2(from.x, to.y), to}) {
-          const Vec2 reached = texelAt(corner);
-          near = glm::min(near, reached);
-          far = glm::max(far, reached);
-        }
-        tileShows = sprite.cover->ShowsWithin(near.x - 1, near.y - 1, far.x + 1, far.y + 1);
-      }
-      if (tileShows && !shows) row.push_back({own.left + x * tile, own.bottom + y * tile, 0, 0});
-      if (!tileShows && shows) {
-        row.back().right = std::min(own.left + x * tile, own.right);
-        row.back().top = std::min(own.bottom + (y + 1) * tile, own.top);
-      }
-      shows = tileShows;
-    }
-    // A run as wide as one just below it grows that one.
-    for (PixelBox& run : row) {
-      const auto below = std::ranges::find_if(boxes, [&](const PixelBox& box) {
-        return box.left == run.left && box.right == run.right && box.top == run.bottom;
-      });
-      if (below != boxes.end()) {
-        below->top = run.top;
-      } else {
-        boxes.push_back(run);
-      }
-    }
-  }
+  quad.TilesShown(*sprite.cover, own, tile, {own.left, own.bottom}, boxes, [](Vec2, Vec2) { return false; });
   // A few boxes, each joined with the one that wastes the fewest pixels.
   constexpr size_t kMostBoxes = 8;
   JoinCheapest(boxes, kMostBoxes, std::numeric_limits<int64_t>::min());
@@ -230,6 +272,42 @@ void DrawList::NoteSpriteBoxes(const Sprite& sprite, size_t first) {
   if (Area(boxes) > Area(own) - Area(own) / kSparedShare) return;
   _spritesShown.push_back({first, static_cast<uint32_t>(_spriteBoxes.size()), static_cast<uint32_t>(boxes.size())});
   _spriteBoxes.insert(_spriteBoxes.end(), boxes.begin(), boxes.end());
+}
+
+bool DrawList::TilesShown(size_t vertex, const PixelBox& within, int tile, Vec2Int origin, size_t drawnTo,
+                          std::vector<PixelBox>& boxes) const {
+  boxes.clear();
+  const auto found = std::ranges::lower_bound(_coversTiled, vertex, {}, &CoverTiled::vertex);
+  if (found == _coversTiled.end() || found->vertex != vertex) return false;
+  QuadOnPage quad;
+  if (!quad.Take(std::span(_vertices).subspan(vertex, 4), Vec2(_width, _height), found->page)) return false;
+  const PixelBox own = Intersect(quad.Box(), within);
+  if (own.Empty()) return true;
+  // Those that hide some of it: filed after it, over it, and drawn before `drawnTo`. A list whose windows may be shown
+  // from a kept layer has none.
+  struct Hiding {
+    QuadOnPage quad;
+    const Hider* hider;
+  };
+  std::vector<Hiding> hiding;
+  for (const Hider& hider : _hiders) {
+    if (!_starts.empty() || hider.vertex <= vertex || hider.batch >= drawnTo) continue;
+    if (Intersect(hider.own, own).Empty()) continue;
+    Hiding one{.hider = &hider};
+    if (one.quad.Take(std::span(_vertices).subspan(hider.vertex, 4), Vec2(_width, _height), hider.page)) {
+      hiding.push_back(one);
+    }
+  }
+  const auto hidden = [&](Vec2 from, Vec2 to) {
+    return std::ranges::any_of(hiding, [&](const Hiding& one) {
+      const PixelBox& clip = one.hider->clip;
+      if (from.x < clip.left || from.y < clip.bottom || to.x > clip.right || to.y > clip.top) return false;
+      const auto [near, far] = one.quad.Sampled(from, to);
+      return one.hider->cover->OpaqueWithin(near.x, near.y, far.x, far.y);
+    });
+  };
+  quad.TilesShown(*found->cover, own, tile, origin, boxes, hidden);
+  return true;
 }
 
 std::span<const DrawList::PixelBox> DrawList::SpriteBoxes(size_t vertex) const {
@@ -300,6 +378,7 @@ PixelBox DrawList::BoxAround(const Rect& rect) const {
 }
 
 void DrawList::Commit(Texture* texture, size_t first, std::span<const uint16_t> indices, bool minified) {
+  _committedTo = std::numeric_limits<size_t>::max();
   const PixelBox box = Intersect(BoxAround(std::span(_vertices).subspan(first)), _state.clip);
   if (box.Empty() || indices.empty()) {
     _vertices.resize(first);
@@ -315,12 +394,14 @@ void DrawList::Commit(Texture* texture, size_t first, std::span<const uint16_t> 
     _batchCount = 0;
     _sealed = 0;
     _starts.clear();
+    _hiders.clear();
     _covered = true;
   } else if (spans && Folds(texture, first)) {
     return;
   }
   const bool starts = spans && !hides;
   Batch& batch = BatchFor(_state, box, starts);
+  _committedTo = static_cast<size_t>(&batch - _batches.data());
   if (starts) _starts.push_back({_batchCount - 1, first});
   // What comes later is drawn apart from the cover, which then stays as it was while shapes of its picture above it
   // move, and can be kept with what stands still.

@@ -127,6 +127,14 @@ class DrawList {
   // For a sprite whose four vertices begin at `vertex`: boxes of the target's pixels outside which it leaves every
   // pixel as it was, fewer than its own box holds, where its picture is known to be clear there; else none.
   std::span<const PixelBox> SpriteBoxes(size_t vertex) const;
+  // For such a sprite whose square covers much of the target, boxes around the runs of tiles within `within`, `tile`
+  // pixels a side laid from `origin` across and up, joined only where runs in rows one over another are alike. Outside
+  // them it leaves every pixel as it was, or one that a sprite of the list's batches before `drawnTo`, filed after it
+  // and opaque there, paints over: drawn only within them, each by the scissor, along with those batches it paints the
+  // same pixels as drawn once. False where the list does not tell them.
+  bool TilesShown(size_t vertex, const PixelBox& within, int tile, Vec2Int origin, size_t drawnTo,
+                  std::vector<PixelBox>& boxes) const;
+  bool TellsTilesShown() const { return !_coversTiled.empty(); }
 
  private:
   struct MaskShape {
@@ -188,6 +196,23 @@ class DrawList {
   };
   std::vector<SpriteShown> _spritesShown;  // By their vertices, in the order added.
   std::vector<PixelBox> _spriteBoxes;
+  struct CoverTiled {
+    size_t vertex = 0;
+    std::shared_ptr<const SpriteCover> cover;
+    Vec2 page{0};
+  };
+  std::vector<CoverTiled> _coversTiled;  // By their vertices, in the order added.
+  // Sprites opaque in some of their blocks, with their clip, their box and their batch, in the order added.
+  struct Hider {
+    size_t vertex = 0;
+    std::shared_ptr<const SpriteCover> cover;
+    Vec2 page{0};
+    PixelBox clip, own;
+    size_t batch = 0;
+  };
+  std::vector<Hider> _hiders;
+  // The batch that the last shape filed went into.
+  size_t _committedTo = 0;
 };
 
 }  // namespace velmora

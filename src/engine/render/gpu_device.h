@@ -292,6 +292,10 @@ class GpuDevice {
   void DrawReady(const DrawList& list);
   // The list's batches from `first` up to `last`, its geometry handed over.
   void DrawBatches(const DrawList& list, size_t first, size_t last);
+  // A batch whose vertices' indices begin at `offset` among those handed over, each large sprite of it that the list
+  // tells where it shows drawn only within the tiles of the target that it shows in, but for those that the list's
+  // batches before `drawnTo` hide, and the rest as it comes.
+  void DrawInTiles(const DrawList& list, const DrawList::Batch& batch, size_t offset, size_t drawnTo);
   // The texture to sample for a batch: the plain copy of its blocks where it has one of the picture as it stands and
   // the batch does not read the smaller copies, which the plain one lacks, nor rows that the copy does not hold; else
   // its own. `rowScale` is what the batch's picture coordinates are to be multiplied by across the rows: the picture's

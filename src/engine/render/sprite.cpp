@@ -39,6 +39,17 @@ bool SpriteCover::ShowsWithin(float left, float bottom, float right, float top) 
   return sum(x1, y1) - sum(x0, y1) - sum(x1, y0) + sum(x0, y0) > 0;
 }
 
+bool SpriteCover::OpaqueWithin(float left, float bottom, float right, float top) const {
+  if (opaque.empty()) return false;
+  const int x0 = static_cast<int>(std::floor(left / 4)) - this->left,
+            x1 = static_cast<int>(std::floor(right / 4)) - this->left + 1;
+  const int y0 = static_cast<int>(std::floor(bottom / 4)) - this->bottom,
+            y1 = static_cast<int>(std::floor(top / 4)) - this->bottom + 1;
+  if (x0 < 0 || y0 < 0 || x1 > across || y1 > up || x0 >= x1 || y0 >= y1) return false;
+  const auto sum = [&](int x, int y) { return opaque[static_cast<size_t>(y) * (across + 1) + x]; };
+  return sum(x1, y1) - sum(x0, y1) - sum(x1, y0) + sum(x0, y0) == static_cast<uint32_t>((x1 - x0) * (y1 - y0));
+}
+
 Rect Sprite::Bounds() const {
   const Vec2 extent = size / pixelsPerUnit;
   return Rect(-pivot.x * extent.x, -pivot.y * extent.y, extent.x, extent.y);

@@ -21,9 +21,14 @@ struct SpriteCover {
   // For each corner between blocks, from the bottom left, the blocks that show below and to the left of it.
   std::vector<uint32_t> shown;
 
+  // The same count of the blocks wholly within the sprite whose every pixel is opaque to every reader of blocks.
+  std::vector<uint32_t> opaque;
+
   // Whether a block that holds a pixel of the page within the box shows, its corners in the page's pixels counted
   // from its bottom left. Beyond the sprite's blocks nothing shows.
   bool ShowsWithin(float left, float bottom, float right, float top) const;
+  // Whether every block that holds a pixel of the page within the box is one of those opaque ones.
+  bool OpaqueWithin(float left, float bottom, float right, float top) const;
 };
 
 // A named part of a texture. Its size and border are in design pixels, however finely the texture holds it.

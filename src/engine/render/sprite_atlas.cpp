@@ -48,16 +48,26 @@ std::shared_ptr<const SpriteCover> CoverOf(const std::optional<BlockPicture>& pa
   if (cover.across <= 0 || cover.up <= 0) return nullptr;
   const size_t row = static_cast<size_t>(cover.across) + 1;
   cover.shown.assign(row * (cover.up + 1), 0);
-  uint32_t clear = 0;
+  cover.opaque.assign(row * (cover.up + 1), 0);
+  uint32_t clear = 0, opaqueBlocks = 0;
   for (int y = 0; y < cover.up; ++y) {
-    uint32_t shownInRow = 0;
+    uint32_t shownInRow = 0, opaqueInRow = 0;
     for (int x = 0; x < cover.across; ++x) {
+      const int across = (cover.left + x) * 4, up = (cover.bottom + y) * 4;
       const bool shows = !page->ClearBlock(cover.left + x, cover.bottom + y);
+      // Only a block wholly within the region, which holds none of its neighbours' pixels.
+      const bool within = across >= region.x && across + 4 <= region.x + region.width && up >= bottom &&
+                          up + 4 <= bottom + region.height;
+      const bool opaque = shows && within && page->OpaqueWithin(across, up, across + 4, up + 4);
       shownInRow += shows;
       clear += !shows;
+      opaqueInRow += opaque;
+      opaqueBlocks += opaque;
       cover.shown[(y + 1) * row + x + 1] = cover.shown[y * row + x + 1] + shownInRow;
+      cover.opaque[(y + 1) * row + x + 1] = cover.opaque[y * row + x + 1] + opaqueInRow;
     }
   }
+  if (opaqueBlocks == 0) cover.opaque.clear();
   // Below a quarter clear, the boxes that it would give hardly differ from the sprite's own.
   if (clear * 4 < static_cast<uint32_t>(cover.across * cover.up)) return nullptr;
   return std::make_shared<const SpriteCover>(std::move(cover));

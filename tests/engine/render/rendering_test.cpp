@@ -1878,6 +1878,85 @@ TEST_F(Drawing, DrawsOnlyWhereTheChangedPixelsOfASpriteShow) {
   EXPECT_GE(framesInPart, kFrames - 3);
 }
 
+// A page of 64 pixels a side in blocks: those that `shows` picks opaque, red or blue, the rest clear.
+SpriteAtlas BlocksAtlas(const std::string& name, const std::function<bool(int, int)>& shows) {
+  constexpr int kSide = 64, kBlocks = kSide / 4;
+  std::string blocks;
+  for (int y = 0; y < kBlocks; ++y) {
+    for (int x = 0; x < kBlocks; ++x) blocks += shows(x, y) ? Block((x + y) % 2) : UniformBlock(0, 0, 0, 0, 0, 0);
+  }
+  SheetData sheet;
+  sheet.pages.push_back({kSide, kSide, BlockPicture::Write(kSide, kSide, {blocks})});
+  sheet.regions.push_back({.name = name, .width = kSide, .height = kSide, .size = Vec2(kSide)});
+  return SpriteAtlas("", std::move(sheet));
+}
+
+// A large sprite of a page in blocks, a grid of red and blue bars with wide clear squares between them, turns and grows
+// over a backdrop beneath a half-clear square: within a frame's boxes it is drawn only within the tiles of the screen
+// where its pixels show, which hold far fewer than its square, and every frame looks as if drawn whole. A plate over
+// its middle, opaque there and clear around, hides the tiles beneath that opaque part, which it is not drawn within;
+// the same plate a little clear, or none, hides none.
+TEST_F(Drawing, DrawsALargeSpriteOnlyWithinTheTilesWhereItShowsAndNothingOpaqueHidesIt) {
+  Screen::SetSize(800, 800);
+  const SpriteAtlas grids = BlocksAtlas("Grid", [](int x, int y) { return x % 8 == 0 || y % 8 == 0; });
+  const SpriteAtlas plates = BlocksAtlas("Plate", [](int x, int y) { return x >= 4 && x < 12 && y >= 4 && y < 12; });
+  ASSERT_TRUE(grids.GetSprite("Grid")->cover);
+  ASSERT_TRUE(plates.GetSprite("Plate")->cover);
+  StripedBackdrop();
+  const auto grid = Spawn<SpriteRenderer>();
+  grid->SetSprite(grids.GetSprite("Grid"));
+  grid->SetSortingOrder(1);
+  grid->SetColor(Color(1, 1, 1, 0.7f));
+  const auto plate = Spawn<SpriteRenderer>();
+  plate->SetSprite(plates.GetSprite("Plate"));
+  plate->SetSortingOrder(2);
+  plate->OwnNode().SetPosition({0.05f, -0.03f});
+  // Too small to be drawn in tiles itself, so that each note is the grid's.
+  plate->OwnNode().SetLocalScale(0.9f);
+  const auto front = Square(kBlue, {0.1f, 0}, 3);
+  front->OwnNode().SetLocalScale(0.4f);
+  front->SetColor(Color(1, 1, 1, 0.5f));
+  constexpr int kFrames = 16;
+  constexpr float kScale = 1.6f;
+  const auto stage = [&](int at) {
+    grid->OwnNode().SetLocalEulerAngles({0, 0, 5.3f * static_cast<float>(at) + 2});
+    grid->OwnNode().SetLocalScale(kScale * (1 + 0.01f * static_cast<float>(at)));
+  };
+  // Its square, some 410 pixels a side on the screen.
+  const int64_t square = 410 * 410;
+  // The pixels of the grid's tiles in each frame drawn in part, within each of its boxes.
+  const auto gridTiles = [&](float plateAlpha) {
+    plate->SetActive(plateAlpha > 0);
+    plate->SetColor(Color(1, 1, 1, plateAlpha));
+    const auto inPart = NotedFrames(kFrames, true, stage);
+    const auto whole = NotedFrames(kFrames, false, stage);
+    std::vector<int64_t> pixelsOf(kFrames, 0);
+    for (int at = 0; at < kFrames; ++at) {
+      SCOPED_TRACE(at);
+      EXPECT_TRUE(inPart[at].first.pixels == whole[at].first.pixels);
+      for (const std::string& note : inPart[at].second) {
+        int64_t tiles = 0, pixels = 0;
+        if (std::sscanf(note.c_str(), "a sprite drawn within %ld tiles of %ld pixels", &tiles, &pixels) != 2) continue;
+        pixelsOf[at] += pixels;
+      }
+      // The frames from the third on are drawn in part.
+      if (at >= 2) EXPECT_GT(pixelsOf[at], 0) << "drawn in part, within its tiles";
+      EXPECT_LT(pixelsOf[at], square * 3 / 4);
+    }
+    EXPECT_FALSE(inPart[kFrames - 1].first.pixels == inPart[kFrames - 2].first.pixels) << "the frames tell a fault";
+    return pixelsOf;
+  };
+  const std::vector<int64_t> alone = gridTiles(0);
+  const std::vector<int64_t> hidden = gridTiles(1);
+  const std::vector<int64_t> seenThrough = gridTiles(0.9f);
+  // The plate's opaque middle is some 115 pixels a side.
+  for (int at = 2; at < kFrames; ++at) {
+    SCOPED_TRACE(at);
+    EXPECT_LT(hidden[at], alone[at] - 6 * 16 * 16);
+    EXPECT_EQ(seenThrough[at], alone[at]);
+  }
+}
+
 // Two screens of pictures that stand still beneath a thing that moves, with a masked window between them, are drawn
 // once into a kept picture and shown from there, and each frame looks as if drawn whole: drawn within the boxes around
 // the thing. A picture beneath it that changes keeps the still part anew once it has stood for a frame.

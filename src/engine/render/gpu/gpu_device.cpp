@@ -1115,7 +1115,11 @@ void GpuDevice::DrawBatches(const DrawList& list, size_t first, size_t last) {
       glBindTexture(GL_TEXTURE_2D, sampled);
       const bool mipmapped = state.minified && state.texture->_hasMipmaps;
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
-      glDrawElements(GL_TRIANGLES, batch.indices.size(), GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
+      if (_within && !_unseen && list.TellsTilesShown()) {
+        DrawInTiles(list, batch, offset, last);
+      } else {
+        glDrawElements(GL_TRIANGLES, batch.indices.size(), GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
+      }
     }
     offset += batch.indices.size() * sizeof(uint32_t);
   }
@@ -1146,6 +1150,45 @@ bool GpuDevice::DrawAsWindow(RenderTexture& picture, bool asWindow) {
     picture._deviceVersion = ++lastVersion;
   }
   return asWindow;
+}
+
+void GpuDevice::DrawInTiles(const DrawList& list, const DrawList::Batch& batch, size_t offset, size_t drawnTo) {
+  // The software renderer shades a target in blocks of 4 pixels a side within tiles of 16 and 64, laid from the top
+  // left of the window and from the bottom left of a texture: a box that cuts across a block shades it twice, and one
+  // that cuts across a tile of 16 costs it more work on each side. Finer tiles spare more of the sprite's clear pixels
+  // and cost more calls, each with that work along its sides.
+  constexpr int kTile = 16;
+  const bool fromTop = !_target || _target->_asWindow;
+  const Vec2Int origin(0, fromTop ? static_cast<int>(TargetSize().y) : 0);
+  const DrawList::PixelBox cut = _within ? Within(batch.state.clip, *_within) : batch.state.clip;
+  if (cut.Empty()) return;
+  const auto draw = [&](size_t first, size_t last) {
+    if (last > first) {
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(last - first), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(offset + first * sizeof(uint32_t)));
+    }
+  };
+  // Only a sprite's quad as it was filed, two triangles from its first vertex on.
+  constexpr uint32_t kQuad[] = {0, 1, 2, 2, 3, 0};
+  const std::vector<uint32_t>& indices = batch.indices;
+  static std::vector<DrawList::PixelBox> tiles;
+  size_t doneTo = 0;
+  for (size_t i = 0; i + std::size(kQuad) <= indices.size(); i += 3) {
+    const bool quad = std::ranges::equal(std::span(indices).subspan(i, std::size(kQuad)), kQuad,
+                                         [&](uint32_t index, uint32_t step) { return index == indices[i] + step; });
+    if (!quad || !list.TilesShown(indices[i], cut, kTile, origin, drawnTo, tiles)) continue;
+    if (FrameNotes::Listening())
+      FrameNotes::Note("a sprite drawn within {} tiles of {} pixels", tiles.size(), Area(tiles));
+    draw(doneTo, i);
+    for (const DrawList::PixelBox& box : tiles) {
+      Scissor(box);
+      draw(i, i + std::size(kQuad));
+    }
+    Scissor(cut);
+    doneTo = i + std::size(kQuad);
+    i += 3;
+  }
+  draw(doneTo, indices.size());
 }
 
 void GpuDevice::EarnCopiesAhead(const DrawList& list, bool beforeAMove) {
