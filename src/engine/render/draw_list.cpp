@@ -116,13 +116,12 @@ struct QuadOnPage {
   }
   // Boxes around the runs of tiles in each row within `within`, `tile` pixels a side laid from `origin`, whose pixels
   // sample a block that shows, or one that filtering reaches beside it, and that `hidden` does not tell hidden; a run
-  // as wide as one just below it grows that one.
+  // as wide as one just below it grows that one. `row` holds the runs of one row while it is worked out.
   template <typename Hidden>
   void TilesShown(const SpriteCover& cover, const PixelBox& within, int tile, Vec2Int origin,
-                  std::vector<PixelBox>& boxes, const Hidden& hidden) const {
+                  std::vector<PixelBox>& boxes, std::vector<PixelBox>& row, const Hidden& hidden) const {
     const auto laidFrom = [&](int from, int start) { return from - ((from - start) % tile + tile) % tile; };
     const int left = laidFrom(within.left, origin.x), bottom = laidFrom(within.bottom, origin.y);
-    std::vector<PixelBox> row;
     for (int y = bottom; y < within.top; y += tile) {
       row.clear();
       const int low = std::max(y, within.bottom), high = std::min(y + tile, within.top);
@@ -262,8 +261,9 @@ void DrawList::NoteSpriteBoxes(const Sprite& sprite, size_t first) {
   constexpr int kFewestPixels = 16, kMostTiles = 16;
   const int tile =
       std::max(kFewestPixels, (std::max(own.right - own.left, own.top - own.bottom) + kMostTiles - 1) / kMostTiles);
-  std::vector<PixelBox> boxes;
-  quad.TilesShown(*sprite.cover, own, tile, {own.left, own.bottom}, boxes, [](Vec2, Vec2) { return false; });
+  std::vector<PixelBox>& boxes = _noteBoxes;
+  boxes.clear();
+  quad.TilesShown(*sprite.cover, own, tile, {own.left, own.bottom}, boxes, _noteRow, [](Vec2, Vec2) { return false; });
   // A few boxes, each joined with the one that wastes the fewest pixels.
   constexpr size_t kMostBoxes = 8;
   JoinCheapest(boxes, kMostBoxes, std::numeric_limits<int64_t>::min());
@@ -306,7 +306,8 @@ bool DrawList::TilesShown(size_t vertex, const PixelBox& within, int tile, Vec2I
       return one.hider->cover->OpaqueWithin(near.x, near.y, far.x, far.y);
     });
   };
-  quad.TilesShown(*found->cover, own, tile, origin, boxes, hidden);
+  std::vector<PixelBox> row;
+  quad.TilesShown(*found->cover, own, tile, origin, boxes, row, hidden);
   return true;
 }
 

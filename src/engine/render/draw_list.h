@@ -211,6 +211,8 @@ class DrawList {
     size_t batch = 0;
   };
   std::vector<Hider> _hiders;
+  // The boxes and the runs of one row that NoteSpriteBoxes works in, kept from sprite to sprite for their memory.
+  std::vector<PixelBox> _noteBoxes, _noteRow;
   // The batch that the last shape filed went into.
   size_t _committedTo = 0;
 };
