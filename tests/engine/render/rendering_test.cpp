@@ -127,6 +127,16 @@ class Drawing : public EngineTest {
     return noted;
   }
 
+  // The frames that `stage` sets up, drawn only where something changed and then whole, with every layer drawn in
+  // place: layers round otherwise than drawing in place, so that neither run keeps them.
+  static auto InPartAndWholeWithNoLayer(int frames, const std::function<void(int)>& stage) {
+    GpuDevice::Instance().SetKeepsStillLayers(false);
+    auto inPart = NotedFrames(frames, true, stage);
+    auto whole = NotedFrames(frames, false, stage);
+    GpuDevice::Instance().SetKeepsStillLayers(true);
+    return std::pair{std::move(inPart), std::move(whole)};
+  }
+
   // Whether one of a frame's notes begins so.
   static bool Noted(const std::vector<std::string>& notes, std::string_view start) {
     return std::ranges::any_of(notes, [&](const std::string& note) { return note.starts_with(start); });
@@ -1622,11 +1632,7 @@ TEST_F(Drawing, DrawsOnlyTheBoxesAroundWhatChanged) {
     panel = frame < 12 ? 0.3f : 0.5f;
     slid = frame < 13 ? 0 : 0.03f * (frame - 12);
   };
-  // Layers round otherwise than drawing in place, so that neither run keeps them.
-  GpuDevice::Instance().SetKeepsStillLayers(false);
-  const auto inPart = NotedFrames(kFrames, true, stage);
-  const auto whole = NotedFrames(kFrames, false, stage);
-  GpuDevice::Instance().SetKeepsStillLayers(true);
+  const auto [inPart, whole] = InPartAndWholeWithNoLayer(kFrames, stage);
   int framesInPart = 0;
   for (int frame = 0; frame < kFrames; ++frame) {
     SCOPED_TRACE(frame);
@@ -2158,10 +2164,7 @@ TEST_F(Drawing, RaisesTheGroundOverWhatChangesLittleBeneathAFadingDim) {
     dim = frame < 3 ? 0 : 0.03f * static_cast<float>(frame);
     spotted = frame >= kSpotted;
   };
-  GpuDevice::Instance().SetKeepsStillLayers(false);
-  const auto kept = NotedFrames(kFrames, true, stage);
-  const auto whole = NotedFrames(kFrames, false, stage);
-  GpuDevice::Instance().SetKeepsStillLayers(true);
+  const auto [kept, whole] = InPartAndWholeWithNoLayer(kFrames, stage);
   int raised = 0, mended = 0, keptAnew = 0;
   for (int frame = 0; frame < kFrames; ++frame) {
     SCOPED_TRACE(frame);
@@ -2216,10 +2219,7 @@ TEST_F(Drawing, MendsTheGroundWhereTheLastBatchBeneathAStillDimGoes) {
     dim = std::clamp(0.08f * static_cast<float>(frame - 1), 0.f, 0.4f);
     swapped = frame >= kSwapped;
   };
-  GpuDevice::Instance().SetKeepsStillLayers(false);
-  const auto kept = NotedFrames(kFrames, true, stage);
-  const auto whole = NotedFrames(kFrames, false, stage);
-  GpuDevice::Instance().SetKeepsStillLayers(true);
+  const auto [kept, whole] = InPartAndWholeWithNoLayer(kFrames, stage);
   int keptAnew = 0;
   for (int frame = 0; frame < kFrames; ++frame) {
     SCOPED_TRACE(frame);
@@ -2266,10 +2266,7 @@ TEST_F(Drawing, KeepsTheBoardThatComesWithTheBackdropBeneathIt) {
     moved = 0.02f * static_cast<float>(frame);
     dim = 0.04f * static_cast<float>(frame - kComes + 1);
   };
-  GpuDevice::Instance().SetKeepsStillLayers(false);
-  const auto kept = NotedFrames(kFrames, true, stage);
-  const auto whole = NotedFrames(kFrames, false, stage);
-  GpuDevice::Instance().SetKeepsStillLayers(true);
+  const auto [kept, whole] = InPartAndWholeWithNoLayer(kFrames, stage);
   for (int frame = 0; frame < kFrames; ++frame) {
     SCOPED_TRACE(frame);
     EXPECT_TRUE(kept[frame].first.pixels == whole[frame].first.pixels);

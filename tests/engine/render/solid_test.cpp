@@ -297,6 +297,19 @@ class SolidDrawing : public EngineTest {
     return frames;
   }
 
+  // The screen in `count` frames drawn in part and then the same frames drawn whole, each frame of the one alike to
+  // the other's to the bit: the frames drawn in part.
+  static std::vector<NotedFrame> ScreensInPartAsWhole(int count, const std::function<void(int)>& step) {
+    const auto screenshot = [] { return Rendering::Screenshot(); };
+    auto inPart = DrawInPartOrWhole(true, count, step, screenshot);
+    const auto whole = DrawInPartOrWhole(false, count, step, screenshot);
+    for (int frame = 0; frame < count; ++frame) {
+      SCOPED_TRACE(frame);
+      EXPECT_TRUE(inPart[frame].picture.pixels == whole[frame].picture.pixels);
+    }
+    return inPart;
+  }
+
   Ref<Camera> _camera = Spawn<Camera>();
   SolidMeshPtr _white = Cube({230, 230, 230, 255});
   SolidMeshPtr _red = Cube({220, 40, 40, 255});
@@ -1372,13 +1385,7 @@ TEST_F(SolidDrawing, AThingLeavingOrJoiningThePassIsDrawnWithinItsBox) {
     staged.things[4]->SetEnabled(frame < kLeaves);
     joining->SetEnabled(frame >= kJoins);
   };
-  const auto screenshot = [] { return Rendering::Screenshot(); };
-  const auto inPart = DrawInPartOrWhole(true, kFrames, stage, screenshot);
-  const auto whole = DrawInPartOrWhole(false, kFrames, stage, screenshot);
-  for (int frame = 0; frame < kFrames; ++frame) {
-    SCOPED_TRACE(frame);
-    EXPECT_TRUE(inPart[frame].picture.pixels == whole[frame].picture.pixels);
-  }
+  const auto inPart = ScreensInPartAsWhole(kFrames, stage);
   for (const int frame : {kLeaves, kJoins}) {
     SCOPED_TRACE(frame);
     EXPECT_TRUE(std::ranges::any_of(inPart[frame].notes,
@@ -1406,13 +1413,7 @@ TEST_F(SolidDrawing, TheFrameAfterANewMeshFirstShowsIsDrawnWithinItsBoxes) {
     joining->SetEnabled(frame >= kJoins);
     staged.things[1]->OwnNode().SetPosition({-0.45f + 0.02f * static_cast<float>(frame), -0.05f, -0.25f});
   };
-  const auto screenshot = [] { return Rendering::Screenshot(); };
-  const auto inPart = DrawInPartOrWhole(true, kFrames, stage, screenshot);
-  const auto whole = DrawInPartOrWhole(false, kFrames, stage, screenshot);
-  for (int frame = 0; frame < kFrames; ++frame) {
-    SCOPED_TRACE(frame);
-    EXPECT_TRUE(inPart[frame].picture.pixels == whole[frame].picture.pixels);
-  }
+  const auto inPart = ScreensInPartAsWhole(kFrames, stage);
   const auto inBoxes = [&](int frame) {
     return std::ranges::any_of(inPart[frame].notes,
                                [](const std::string& note) { return note.starts_with("drawn within"); });
