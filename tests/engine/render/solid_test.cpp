@@ -310,6 +310,28 @@ class SolidDrawing : public EngineTest {
     return inPart;
   }
 
+  // Six things over a lawn, one moving, one of them leaving in frame 5 and another joining in frame 8: each of those
+  // two frames drawn within its boxes, and alike to the bit to the same frame drawn whole.
+  void LeaveAndJoinWithinTheirBoxes() {
+    const auto staged = StageOverALawn();
+    const auto joining = Place(_white, {0.5f, -0.5f, 0.3f});
+    joining->OwnNode().SetLocalScale(0.3f);
+    constexpr int kFrames = 12, kLeaves = 5, kJoins = 8;
+    const auto stage = [&](int frame) {
+      staged.things[1]->OwnNode().SetPosition({-0.45f + 0.02f * static_cast<float>(frame), -0.05f, -0.25f});
+      staged.things[4]->SetEnabled(frame < kLeaves);
+      joining->SetEnabled(frame >= kJoins);
+    };
+    const auto inPart = ScreensInPartAsWhole(kFrames, stage);
+    for (const int frame : {kLeaves, kJoins}) {
+      SCOPED_TRACE(frame);
+      EXPECT_TRUE(std::ranges::any_of(inPart[frame].notes,
+                                      [](const std::string& note) { return note.starts_with("drawn within"); }));
+      EXPECT_FALSE(inPart[frame].Noted("drawn whole after all"));
+      EXPECT_FALSE(inPart[frame - 1].picture.pixels == inPart[frame].picture.pixels);
+    }
+  }
+
   Ref<Camera> _camera = Spawn<Camera>();
   SolidMeshPtr _white = Cube({230, 230, 230, 255});
   SolidMeshPtr _red = Cube({220, 40, 40, 255});
@@ -1375,24 +1397,19 @@ TEST_F(SolidDrawing, FramesWhoseThingsStayAreDrawnOnlyWhereTheFlatPartsChanged) 
 // While a thing moves over the kept picture, one of the things at rest leaves the pass, as a tapped thing does once it
 // reaches the tray, and later another joins it: each of those frames is drawn within the boxes of what moved, left
 // and came, rather than whole, and looks as if drawn whole with nothing kept.
-TEST_F(SolidDrawing, AThingLeavingOrJoiningThePassIsDrawnWithinItsBox) {
-  const auto staged = StageOverALawn();
-  const auto joining = Place(_white, {0.5f, -0.5f, 0.3f});
-  joining->OwnNode().SetLocalScale(0.3f);
-  constexpr int kFrames = 12, kLeaves = 5, kJoins = 8;
-  const auto stage = [&](int frame) {
-    staged.things[1]->OwnNode().SetPosition({-0.45f + 0.02f * static_cast<float>(frame), -0.05f, -0.25f});
-    staged.things[4]->SetEnabled(frame < kLeaves);
-    joining->SetEnabled(frame >= kJoins);
-  };
-  const auto inPart = ScreensInPartAsWhole(kFrames, stage);
-  for (const int frame : {kLeaves, kJoins}) {
-    SCOPED_TRACE(frame);
-    EXPECT_TRUE(std::ranges::any_of(inPart[frame].notes,
-                                    [](const std::string& note) { return note.starts_with("drawn within"); }));
-    EXPECT_FALSE(inPart[frame].Noted("drawn whole after all"));
-    EXPECT_FALSE(inPart[frame - 1].picture.pixels == inPart[frame].picture.pixels);
+TEST_F(SolidDrawing, AThingLeavingOrJoiningThePassIsDrawnWithinItsBox) { LeaveAndJoinWithinTheirBoxes(); }
+
+// So too after an earlier level's things, as many as this one's, were drawn and are all gone: the ranks that broke
+// the ties among them are none of this level's.
+TEST_F(SolidDrawing, AThingJoiningAfterAnEarlierLevelsThingsAreGoneIsDrawnWithinItsBox) {
+  std::vector<Ref<SolidRenderer>> earlier;
+  for (int i = 0; i < 6; ++i) {
+    earlier.push_back(Place(_red, {-0.6f + 0.24f * static_cast<float>(i), 0.3f, 0}));
+    earlier.back()->OwnNode().SetLocalScale(0.2f);
   }
+  Rendering::Screenshot();
+  for (const Ref<SolidRenderer>& thing : earlier) thing->OwnNode().DestroyNow();
+  LeaveAndJoinWithinTheirBoxes();
 }
 
 // A thing of a mesh that no frame has drawn joins the pass, as a pile shows once it has settled unseen: its frame,

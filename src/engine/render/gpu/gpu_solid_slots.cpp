@@ -113,6 +113,12 @@ void GpuDevice::RankTies(std::span<const SolidPass::Instance> lit) {
   orders.reserve(lit.size());
   for (const SolidPass::Instance& thing : lit) orders.push_back(thing.order);
   std::ranges::sort(orders);
+  // Where none of them was ranked, as in a new level's first frame, those ranked belong to things gone, and no picture
+  // holds a thing there by its rank: the ranks are taken from those there alone, which moves none of them.
+  if (std::ranges::none_of(orders, [&](uint32_t order) { return std::ranges::binary_search(ranked, order); })) {
+    ranked = std::move(orders);
+    return;
+  }
   const auto rank = [](const std::vector<uint32_t>& among, uint32_t order) {
     const auto found = std::ranges::lower_bound(among, order);
     return found != among.end() && *found == order ? found - among.begin() : -1;
