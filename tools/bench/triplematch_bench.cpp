@@ -254,8 +254,10 @@ void TMatchLevelBuild(benchmark::State& state) {
 }
 BENCHMARK(TMatchLevelBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-// A frame of that level in play, on the main thread's processor time: the level's systems, its input, physics and
-// the frame's hooks. A plain player taps an item every half second, between the measured frames.
+// A frame of that level, on the main thread's processor time: the level's systems, its input, physics and the frame's
+// hooks. A plain player taps an item every half second of play, between the measured frames. With the argument 0,
+// from the deal, the level's first frame: its items made, their fall and rest out of sight, then its play. With 1,
+// from the first frame of play in which the pile lies asleep: the taps' share alone.
 void TMatchPlayFrame(benchmark::State& state) {
   Engine::Instance().Reset();
   {
@@ -266,19 +268,23 @@ void TMatchPlayFrame(benchmark::State& state) {
     enter.LayoutRcCfg = LargestLayout();
     RcSystem level;
     level.Enter(enter);
-    while (!Playing()) StepLevel(game, level);
-    // With the argument 1, from the first frame in which the pile lies asleep: the taps' share alone.
+    const bool fromTheDeal = state.range(0) == 0;
     const auto anyAwake = [] {
       return std::ranges::any_of(Scene::FindAll<Rigidbody>(), [](const auto& body) { return !body->IsSleeping(); });
     };
-    int waited = 0;
-    for (; state.range(0) == 1 && anyAwake() && waited < 1200; ++waited) StepLevel(game, level);
-    state.counters["frames_to_rest"] = waited;
-    int frame = 0, taps = 0, awakeFrames = 0;
+    if (!fromTheDeal) {
+      while (!Playing()) StepLevel(game, level);
+      int waited = 0;
+      for (; anyAwake() && waited < 1200; ++waited) StepLevel(game, level);
+      state.counters["frames_to_rest"] = waited;
+    }
+    int played = 0, taps = 0, awakeFrames = 0, framesToPlay = 0;
     double awakeBodies = 0;
     const auto next = [&] { StepLevel(game, level); };
     for ([[maybe_unused]] auto iteration : state) {
-      if (++frame % 30 == 0) {
+      if (!Playing()) {
+        ++framesToPlay;
+      } else if (++played % 30 == 0) {
         state.PauseTiming();
         taps += TMatchPlayer::TapBest({}, next);
         state.ResumeTiming();
@@ -292,9 +298,11 @@ void TMatchPlayFrame(benchmark::State& state) {
       state.ResumeTiming();
     }
     state.counters["taps"] = taps;
+    // Of the frames measured, those before the level's play: the pile made, falling and resting unseen.
+    if (fromTheDeal) state.counters["frames_to_play"] = framesToPlay;
     // The share of frames in which some item moved, and so the world stepped its contacts.
     state.counters["awake_share"] = static_cast<double>(awakeFrames) / static_cast<double>(state.iterations());
-    // How many items are awake in a frame, on average: those that a tap disturbed.
+    // How many items are awake in a frame, on average: in play, those that a tap disturbed; before it, the pile.
     state.counters["awake_items"] = awakeBodies / static_cast<double>(state.iterations());
     level.Exit();
     game.Step();
@@ -304,9 +312,8 @@ void TMatchPlayFrame(benchmark::State& state) {
 BENCHMARK(TMatchPlayFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
 // The first two seconds of play of levels 12 to 14, each frame drawn at 768 × 1366 as a player sees it: the pile just
-// shown and woken as a whole, most of it moving as it comes to rest again. The counters are the game thread's
-// processor time per frame, all of it and its drawing alone, and the whole process's and the wall time per frame with
-// the wait for the frame before.
+// shown, come to rest out of sight. The counters are the game thread's processor time per frame, all of it and its
+// drawing alone, and the whole process's and the wall time per frame with the wait for the frame before.
 void TMatchFirstSecondsDrawn(benchmark::State& state) {
   Engine::Instance().Reset();
   {
