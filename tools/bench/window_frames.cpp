@@ -17,6 +17,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "bench/allocations.h"
 #include "bench/thread_clock.h"
 #include "drive/driver.h"
 #include "engine/core/frame_notes.h"
@@ -97,6 +98,7 @@ void WindowFrames::Follow(Driver& game, const bool& measuring) {
     _processStart = ProcessSeconds();
     _threadStart = ThreadCpuSeconds();
     _preemptionsStart = Preemptions();
+    _allocationsStart = AllocationCount();
   });
   // VELMORA_BENCH_WIPED_SWAPS=1 makes the window's surface one that loses its picture at each swap.
   static const bool kWipedSwaps = std::getenv("VELMORA_BENCH_WIPED_SWAPS");
@@ -112,6 +114,7 @@ void WindowFrames::Follow(Driver& game, const bool& measuring) {
       if (kWipedSwaps) WipeWindow();
     }
     if (_wallStart < 0) return;
+    _allocations += AllocationCount() - _allocationsStart;
     const double end = WallSeconds();
     _wall.push_back(end - _wallStart);
     const double process = ProcessSeconds() - _processStart;
@@ -175,6 +178,7 @@ void WindowFrames::Report(benchmark::State& state) const {
   state.counters["process_cpu_ms"] = _processSeconds / frames * 1e3;
   state.counters["main_cpu_ms"] = _threadSeconds / frames * 1e3;
   state.counters["draw_calls"] = _drawCalls / frames;
+  state.counters["allocations_per_frame"] = static_cast<double>(_allocations) / frames;
   constexpr int kQuadFrames = 120;
   const double quadMs = QuadFrameMs(kQuadFrames);
   state.counters["quad_cpu_ms"] = quadMs;

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,11 +25,11 @@ class WindowFrames {
 
   void Follow(Driver& game, const bool& measuring);
   size_t Count() const { return _wall.size(); }
-  // The wall time's share, the process's and the game thread's processor time and the draw calls for each frame, and
-  // the process's time against that of a frame of one textured quad over the whole window, drawn and swapped in the
-  // same run (`quads`); the process's peak resident size and the most that the device held for textures while
-  // measuring. With VELMORA_WINDOW_SHOT=FILE, a picture of the scene as it stands, drawn into the window and
-  // read back from it.
+  // The wall time's share, the process's and the game thread's processor time, the draw calls and the allocations for
+  // each frame, and the process's time against that of a frame of one textured quad over the whole window, drawn and
+  // swapped in the same run (`quads`); the process's peak resident size and the most that the device held for
+  // textures while measuring. With VELMORA_WINDOW_SHOT=FILE, a picture of the scene as it stands, drawn into the window
+  // and read back from it.
   void Report(benchmark::State& state) const;
   // The process's processor time of a frame that draws one picture over the whole window and swaps, in milliseconds:
   // the median of `frames` of them.
@@ -43,6 +44,7 @@ class WindowFrames {
   size_t _mostPictureBytes = 0;
   double _wallStart = -1, _processStart = 0, _threadStart = 0;
   long _preemptionsStart = 0;
+  uint64_t _allocations = 0, _allocationsStart = 0;
   double _readyWaitStart = 0;
 };
 
