@@ -63,96 +63,84 @@ Cuts CutAxis(float start, float length, float uvStart, float uvLength, float siz
           {uvStart, uvStart + uvLength * low / size, uvStart + uvLength * (1 - high / size), uvStart + uvLength}};
 }
 
-// Where a sprite's quad lies on the target and on its page, in pixels from their bottom left.
-struct QuadOnPage {
-  // Bottom left, top left, top right, bottom right.
-  Vec2 at[4], texel[4];
-  Vec2 across{0}, up{0};
-  float determinant = 0;
-
-  // False where it cannot be told so: behind the eye, seen in perspective, or edge on.
-  bool Take(std::span<const DrawList::DeviceVertex> corners, Vec2 target, Vec2 page) {
-    const float w = corners[0].position.w;
-    if (w <= 0 ||
-        std::ranges::any_of(corners, [&](const DrawList::DeviceVertex& corner) { return corner.position.w != w; })) {
-      return false;
-    }
-    for (size_t i = 0; i < 4; ++i) {
-      at[i] = (Vec2(corners[i].position) / w + 1.0f) * 0.5f * target;
-      texel[i] = corners[i].uv * page;
-    }
-    across = at[3] - at[0];
-    up = at[1] - at[0];
-    determinant = across.x * up.y - across.y * up.x;
-    return std::abs(determinant) >= 1;
-  }
-  // The page's pixel that a pixel of the target samples.
-  Vec2 TexelAt(Vec2 pixel) const {
-    const Vec2 from = pixel - at[0];
-    const float x = (from.x * up.y - from.y * up.x) / determinant;
-    const float y = (across.x * from.y - across.y * from.x) / determinant;
-    return texel[0] + x * (texel[3] - texel[0]) + y * (texel[1] - texel[0]);
-  }
-  // The target's pixels that it may paint, with one beyond its edges.
-  PixelBox Box() const {
-    Vec2 low = at[0], high = at[0];
-    for (const Vec2 corner : at) {
-      low = glm::min(low, corner);
-      high = glm::max(high, corner);
-    }
-    return {static_cast<int>(std::floor(low.x)) - 1, static_cast<int>(std::floor(low.y)) - 1,
-            static_cast<int>(std::ceil(high.x)) + 1, static_cast<int>(std::ceil(high.y)) + 1};
-  }
-  // The box of the page's pixels that the target's pixels within a box sample, with the one beyond that filtering
-  // reaches.
-  std::pair<Vec2, Vec2> Sampled(Vec2 from, Vec2 to) const {
-    Vec2 near = TexelAt(from), far = near;
-    for (const Vec2 corner : {Vec2(to.x, from.y), Vec2(from.x, to.y), to}) {
-      const Vec2 reached = TexelAt(corner);
-      near = glm::min(near, reached);
-      far = glm::max(far, reached);
-    }
-    return {near - 1.0f, far + 1.0f};
-  }
-  // Boxes around the runs of tiles in each row within `within`, `tile` pixels a side laid from `origin`, whose pixels
-  // sample a block that shows, or one that filtering reaches beside it, and that `hidden` does not tell hidden; a run
-  // as wide as one just below it grows that one. `row` holds the runs of one row while it is worked out.
-  template <typename Hidden>
-  void TilesShown(const SpriteCover& cover, const PixelBox& within, int tile, Vec2Int origin,
-                  std::vector<PixelBox>& boxes, std::vector<PixelBox>& row, const Hidden& hidden) const {
-    const auto laidFrom = [&](int from, int start) { return from - ((from - start) % tile + tile) % tile; };
-    const int left = laidFrom(within.left, origin.x), bottom = laidFrom(within.bottom, origin.y);
-    for (int y = bottom; y < within.top; y += tile) {
-      row.clear();
-      const int low = std::max(y, within.bottom), high = std::min(y + tile, within.top);
-      bool shows = false;
-      for (int x = left;; x += tile) {
-        bool tileShows = false;
-        if (x < within.right) {
-          const Vec2 from(std::max(x, within.left), low), to(std::min(x + tile, within.right), high);
-          const auto [near, far] = Sampled(from, to);
-          tileShows = cover.ShowsWithin(near.x, near.y, far.x, far.y) && !hidden(from, to);
-        }
-        if (tileShows && !shows) row.push_back({std::max(x, within.left), low, 0, high});
-        if (!tileShows && shows) row.back().right = std::min(x, within.right);
-        shows = tileShows;
-        if (x >= within.right) break;
-      }
-      for (PixelBox& run : row) {
-        const auto below = std::ranges::find_if(boxes, [&](const PixelBox& box) {
-          return box.left == run.left && box.right == run.right && box.top == run.bottom;
-        });
-        if (below != boxes.end()) {
-          below->top = run.top;
-        } else {
-          boxes.push_back(run);
-        }
-      }
-    }
-  }
-};
-
 }  // namespace
+
+bool DrawList::QuadOnPage::Take(std::span<const DeviceVertex> corners, Vec2 target, Vec2 page) {
+  const float w = corners[0].position.w;
+  if (w <= 0 || std::ranges::any_of(corners, [&](const DeviceVertex& corner) { return corner.position.w != w; })) {
+    return false;
+  }
+  for (size_t i = 0; i < 4; ++i) {
+    at[i] = (Vec2(corners[i].position) / w + 1.0f) * 0.5f * target;
+    texel[i] = corners[i].uv * page;
+  }
+  across = at[3] - at[0];
+  up = at[1] - at[0];
+  determinant = across.x * up.y - across.y * up.x;
+  return std::abs(determinant) >= 1;
+}
+
+Vec2 DrawList::QuadOnPage::TexelAt(Vec2 pixel) const {
+  const Vec2 from = pixel - at[0];
+  const float x = (from.x * up.y - from.y * up.x) / determinant;
+  const float y = (across.x * from.y - across.y * from.x) / determinant;
+  return texel[0] + x * (texel[3] - texel[0]) + y * (texel[1] - texel[0]);
+}
+
+PixelBox DrawList::QuadOnPage::Box() const {
+  Vec2 low = at[0], high = at[0];
+  for (const Vec2 corner : at) {
+    low = glm::min(low, corner);
+    high = glm::max(high, corner);
+  }
+  return {static_cast<int>(std::floor(low.x)) - 1, static_cast<int>(std::floor(low.y)) - 1,
+          static_cast<int>(std::ceil(high.x)) + 1, static_cast<int>(std::ceil(high.y)) + 1};
+}
+
+std::pair<Vec2, Vec2> DrawList::QuadOnPage::Sampled(Vec2 from, Vec2 to) const {
+  Vec2 near = TexelAt(from), far = near;
+  for (const Vec2 corner : {Vec2(to.x, from.y), Vec2(from.x, to.y), to}) {
+    const Vec2 reached = TexelAt(corner);
+    near = glm::min(near, reached);
+    far = glm::max(far, reached);
+  }
+  return {near - 1.0f, far + 1.0f};
+}
+
+template <typename Hidden>
+void DrawList::QuadOnPage::TilesShown(const SpriteCover& cover, const PixelBox& within, int tile, Vec2Int origin,
+                                      std::vector<PixelBox>& boxes, std::vector<PixelBox>& row,
+                                      const Hidden& hidden) const {
+  const auto laidFrom = [&](int from, int start) { return from - ((from - start) % tile + tile) % tile; };
+  const int left = laidFrom(within.left, origin.x), bottom = laidFrom(within.bottom, origin.y);
+  for (int y = bottom; y < within.top; y += tile) {
+    row.clear();
+    const int low = std::max(y, within.bottom), high = std::min(y + tile, within.top);
+    bool shows = false;
+    for (int x = left;; x += tile) {
+      bool tileShows = false;
+      if (x < within.right) {
+        const Vec2 from(std::max(x, within.left), low), to(std::min(x + tile, within.right), high);
+        const auto [near, far] = Sampled(from, to);
+        tileShows = cover.ShowsWithin(near.x, near.y, far.x, far.y) && !hidden(from, to);
+      }
+      if (tileShows && !shows) row.push_back({std::max(x, within.left), low, 0, high});
+      if (!tileShows && shows) row.back().right = std::min(x, within.right);
+      shows = tileShows;
+      if (x >= within.right) break;
+    }
+    for (PixelBox& run : row) {
+      const auto below = std::ranges::find_if(boxes, [&](const PixelBox& box) {
+        return box.left == run.left && box.right == run.right && box.top == run.bottom;
+      });
+      if (below != boxes.end()) {
+        below->top = run.top;
+      } else {
+        boxes.push_back(run);
+      }
+    }
+  }
+}
 
 void DrawList::Begin(const Mat4& worldToClip, int width, int height) {
   _worldToClip = worldToClip;
@@ -285,11 +273,8 @@ bool DrawList::TilesShown(size_t vertex, const PixelBox& within, int tile, Vec2I
   if (own.Empty()) return true;
   // Those that hide some of it: filed after it, over it, and drawn before `drawnTo`. A list whose windows may be shown
   // from a kept layer has none.
-  struct Hiding {
-    QuadOnPage quad;
-    const Hider* hider;
-  };
-  std::vector<Hiding> hiding;
+  std::vector<Hiding>& hiding = _hiding;
+  hiding.clear();
   for (const Hider& hider : _hiders) {
     if (!_starts.empty() || hider.vertex <= vertex || hider.batch >= drawnTo) continue;
     if (Intersect(hider.own, own).Empty()) continue;
@@ -306,8 +291,7 @@ bool DrawList::TilesShown(size_t vertex, const PixelBox& within, int tile, Vec2I
       return one.hider->cover->OpaqueWithin(near.x, near.y, far.x, far.y);
     });
   };
-  std::vector<PixelBox> row;
-  quad.TilesShown(*found->cover, own, tile, origin, boxes, row, hidden);
+  quad.TilesShown(*found->cover, own, tile, origin, boxes, _tilesRow, hidden);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -188,6 +189,31 @@ class DrawList {
   // Set while the sprite being added is one whose pixels are all opaque.
   bool _opaqueSprite = false;
 
+  // Where a sprite's quad lies on the target and on its page, in pixels from their bottom left.
+  struct QuadOnPage {
+    // Bottom left, top left, top right, bottom right.
+    Vec2 at[4], texel[4];
+    Vec2 across{0}, up{0};
+    float determinant = 0;
+
+    // False where it cannot be told so: behind the eye, seen in perspective, or edge on.
+    bool Take(std::span<const DeviceVertex> corners, Vec2 target, Vec2 page);
+    // The page's pixel that a pixel of the target samples.
+    Vec2 TexelAt(Vec2 pixel) const;
+    // The target's pixels that it may paint, with one beyond its edges.
+    PixelBox Box() const;
+    // The box of the page's pixels that the target's pixels within a box sample, with the one beyond that filtering
+    // reaches.
+    std::pair<Vec2, Vec2> Sampled(Vec2 from, Vec2 to) const;
+    // Boxes around the runs of tiles in each row within `within`, `tile` pixels a side laid from `origin`, whose
+    // pixels sample a block that shows, or one that filtering reaches beside it, and that `hidden` does not tell
+    // hidden; a run as wide as one just below it grows that one. `row` holds the runs of one row while it is worked
+    // out.
+    template <typename Hidden>
+    void TilesShown(const SpriteCover& cover, const PixelBox& within, int tile, Vec2Int origin,
+                    std::vector<PixelBox>& boxes, std::vector<PixelBox>& row, const Hidden& hidden) const;
+  };
+
   // Notes where the sprite whose quad was just filed from `first` on shows, as boxes of whole tiles of the target.
   void NoteSpriteBoxes(const Sprite& sprite, size_t first);
   struct SpriteShown {
@@ -213,6 +239,14 @@ class DrawList {
   std::vector<Hider> _hiders;
   // The boxes and the runs of one row that NoteSpriteBoxes works in, kept from sprite to sprite for their memory.
   std::vector<PixelBox> _noteBoxes, _noteRow;
+  // The sprites that hide some of the one whose tiles TilesShown works out, with their quads, and the runs of one row,
+  // kept from call to call for their memory.
+  struct Hiding {
+    QuadOnPage quad;
+    const Hider* hider = nullptr;
+  };
+  mutable std::vector<Hiding> _hiding;
+  mutable std::vector<PixelBox> _tilesRow;
   // The batch that the last shape filed went into.
   size_t _committedTo = 0;
 };
