@@ -78,6 +78,28 @@ TEST_F(SimulatedStore, AnswersOnALaterFrameAndHoldsAnUnconfirmedPaymentUntilItIs
   EXPECT_FALSE(store->FindProduct("coins")->HasReceipt());
 }
 
+// A store sells nothing that it cannot write down: a sale lost from its ledger would be paid for and never reported
+// again at the next start.
+TEST_F(SimulatedStore, RefusesASaleThatItsLedgerCannotKeep) {
+  auto store = Start();
+  Step(2);
+  const auto ledger = Files::DataFolder() / "simulated-store.json";
+  std::filesystem::create_directories(ledger / "in-the-way");
+  store->InitiatePurchase("coins");
+  Step(3);
+  EXPECT_THAT(listener->heard, ElementsAre("started", "refused coins: PurchasingUnavailable"));
+  EXPECT_FALSE(store->IsUnconfirmed("coins"));
+  EXPECT_FALSE(store->FindProduct("coins")->HasReceipt());
+
+  std::filesystem::remove_all(ledger);
+  store->InitiatePurchase("coins");
+  Step(3);
+  EXPECT_EQ(listener->heard.back(), "paid coins");
+  store = Start();
+  Step(3);
+  EXPECT_THAT(listener->heard, ElementsAre("started", "paid coins"));
+}
+
 TEST_F(SimulatedStore, KeepsWhatIsOwnedAndRefusesAsItIsTold) {
   auto store = Start();
   listener->processing = StoreListener::Processing::Complete;

@@ -95,7 +95,12 @@ void DesktopStore::ShowSheet(const std::string& id) {
 void DesktopStore::Pay(const std::string& id) {
   const int64_t now = Clock::UnixMilliseconds();
   _ledger.held[id] = {fmt::format("simulated-{}-{}", now, ++_ledger.salesMade), now, false};
-  SaveLedger();
+  // A sale that is not written down would be charged and never reported again, as a real store never loses one.
+  if (!SaveLedger()) {
+    _ledger.held.erase(id);
+    ShowReceipts();
+    return Refuse(id, PurchaseFailureReason::PurchasingUnavailable);
+  }
   AnswerLater(Guard(this, [this, id] { Report(id); }));
 }
 
@@ -153,13 +158,16 @@ void DesktopStore::LoadLedger() {
   ShowReceipts();
 }
 
-void DesktopStore::SaveLedger() {
+bool DesktopStore::SaveLedger() {
+  bool saved = true;
   try {
     Files::Write(LedgerFile(), ToJsonText(_ledger));
   } catch (const FileError& error) {
     Log::Error("the simulated store's sales cannot be saved: {}", error.what());
+    saved = false;
   }
   ShowReceipts();
+  return saved;
 }
 
 void DesktopStore::ShowReceipts() {

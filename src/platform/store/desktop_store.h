@@ -67,7 +67,7 @@ class DesktopStore final : public StoreService {
   void Refuse(const std::string& id, PurchaseFailureReason reason);
   bool IsHeld(const StoreProduct& product) const;
   void LoadLedger();
-  void SaveLedger();
+  bool SaveLedger();
   void ShowReceipts();
 
   std::weak_ptr<StoreListener> _listener;
