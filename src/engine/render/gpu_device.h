@@ -180,6 +180,11 @@ class GpuDevice {
     _within.reset();
     _partFrame = false;
   }
+  // Whether the frame about to be drawn has 3D things. Where the frame drawn before it had none, as when a scene of
+  // them comes in beneath a window, things that none of that frame's passes showed keep their picture in this frame,
+  // so that the frames after it show them from there; the plain lists over the wiped window beneath them wait for the
+  // pass, which draws them into that picture, in a frame drawn whole. Set for each frame and cleared at its end.
+  void SetFrameHasThings(bool has) { _frameHasThings = has; }
   // Whether the last 3D pass drawn over the whole target showed its lit things from their kept picture as it stood.
   bool ShowedThingsFromKeptPicture() const { return _showedThingsFromKept; }
   // Whether the frame being drawn, up to its end, showed a list's kept layer or kept one anew: its pixels there round
@@ -286,6 +291,8 @@ class GpuDevice {
                 const DrawList::PixelBox& shown);
   // Whether a list just noted over the wiped target may wait for the pass that may leave it out.
   bool MayWait() const;
+  // Whether this frame, drawn over the whole target, has 3D things where the last frame drawn had no lit ones.
+  bool ViewJustCame() const;
   void DrawWaiting();
   void DropWaiting();
   // A list whose textures are ready.
@@ -428,6 +435,9 @@ class GpuDevice {
   // Whether the frame drawn within boxes mended the kept picture at its first.
   bool _mendedInPart = false;
   bool _showedThingsFromKept = false;
+  bool _frameHasThings = false;
+  // Whether the last frame drawn, and this one so far, drew a pass with lit things.
+  bool _litBefore = false, _litNow = false;
   bool _drewThroughLayer = false;
   bool _wholeFrameWanted = false;
   // The colour that the target was wiped to beneath the last 3D pass weighed in a frame drawn whole.

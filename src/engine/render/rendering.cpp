@@ -837,6 +837,7 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   // a quarter of the screen.
   const bool solid = std::ranges::any_of(drawn, [&](size_t i) { return !passes[i].batches.empty(); });
   wipesSparedBeneathCovers = !solid;
+  device.SetFrameHasThings(solid);
   const auto layered = [](const DrawList& list) { return !list.Starts().empty(); };
   const bool underWindow =
       solid && (layered(overlay) || std::ranges::any_of(drawn, [&](size_t i) { return layered(lists[i]); }));

@@ -728,7 +728,10 @@ TEST_F(Drawing, LeavesOutACameraThatALaterOneWipes) {
   EXPECT_NE(Shown(), kGreen);
   EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 2);
   front->SetClear(CameraClear::Color);
+  // The thing counted by a call of its own, drawn afresh rather than shown from the picture that it keeps.
+  GpuDevice::Instance().SetKeepsStillSolids(false);
   ExpectTheCameraBehindDrawnOnceListenedTo();
+  GpuDevice::Instance().SetKeepsStillSolids(true);
 }
 
 TEST_F(Drawing, DecodesAPictureOnlyWhenItShowsAndKeepsItUpright) {

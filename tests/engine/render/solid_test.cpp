@@ -910,6 +910,30 @@ TEST_F(SolidDrawing, APictureKeptAnewOverALawnLooksAsIfDrawnAfresh) {
   });
 }
 
+// Things that come into sight over the lawn after frames with none, as a level's box comes in beneath the window that
+// closes over it, keep their picture in their first frame, and the frames after show them from there; in the window
+// the lawn beneath waits for them, drawn once, into the picture, which then goes in whole.
+TEST_F(SolidDrawing, ThingsComeIntoSightKeepTheirPictureInTheirFirstFrame) {
+  const OverALawn staged = StageOverALawn();
+  constexpr int kComes = 2, kFrames = 6;
+  InTextureAndWindow([&](bool inWindow, const std::function<Bitmap()>& draw) {
+    const auto [kept, fresh] = DrawKeptAndAfresh(
+        kFrames, [] {},
+        [&](int frame) {
+          for (const Ref<SolidRenderer>& thing : staged.things) thing->SetEnabled(frame >= kComes);
+        },
+        draw);
+    EXPECT_FALSE(fresh[kComes].picture.pixels == fresh[kComes - 1].picture.pixels);
+    EXPECT_TRUE(kept[kComes].Noted("lit things kept anew"));
+    for (int frame = kComes + 1; frame < kFrames; ++frame) {
+      EXPECT_TRUE(kept[frame].Noted("lit things shown from the kept picture")) << "frame " << frame;
+    }
+    if (inWindow) {
+      EXPECT_EQ(kept[kComes].Covered("kept colours copied in %dx%d"), std::pair(int64_t{200 * 200}, 1));
+    }
+  });
+}
+
 // Over the camera's own colour, a kept thing moves at once to the far side of the one beside it, so that its shadow,
 // which comes before that one's, is mended into the picture and reaches past the box that the picture held: in the
 // frame after, which shows the kept picture as it stands, the shadow still shows whole, as drawn afresh.

@@ -1555,6 +1555,8 @@ void GpuDevice::EndFrame() {
   _mendedInPart = false;
   _wholeFrameWanted = false;
   _within.reset();
+  _frameHasThings = false;
+  _litBefore = std::exchange(_litNow, false);
   // Sent on before the wait, which would otherwise carry out on this thread what the driver has queued but not begun.
   glFlush();
   if (_lastFrame) {

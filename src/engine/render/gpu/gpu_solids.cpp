@@ -196,6 +196,7 @@ int GpuDevice::Draw(const SolidPass& pass) {
       pass.batches, [](const SolidPass::Batch& batch) { return batch.kind == SolidPass::Kind::Lit && !batch.mesh; });
   state.marksDrawnOver = false;
   if (lit != pass.batches.end()) RankTies(std::span(pass.instances).subspan(lit->first, lit->count));
+  _litNow = _litNow || lit != pass.batches.end();
   // Within a box of a frame drawn in part, a pass that is the one the frame before drew is drawn afresh, and what is
   // kept stays as it was for the frames drawn whole; one whose things moved shows the picture kept of those that
   // stand still, as it stands, and draws the rest over it, or asks for the frame to be drawn whole.

@@ -175,6 +175,14 @@ GpuDevice::StillUse GpuDevice::WeighStill(const SolidPass& pass, const SolidPass
   }
   steady = steady && stillCount == std::ranges::count(state.lastStill, 1);
   state.steadyFrames = steady ? state.steadyFrames + 1 : 0;
+  // Things that have just come into sight, none of them the frame before's, after a frame with no lit things at all,
+  // as a level's box does beneath the window that closes over it: a view that has just come. They keep their picture
+  // in this first frame, shadows and all, rather than draw every thing again in the next one and keep it in the third.
+  const bool cameInSight = ViewJustCame() && stillCount == 0 && count > 0;
+  if (cameInSight) {
+    state.still.assign(count, 1);
+    stillCount = count;
+  }
   // The kept things, by this frame's slots; all of them must still be there for the picture to serve.
   int keptBefore = 0, keptFound = 0;
   state.mendBoxes.clear();
@@ -218,7 +226,7 @@ GpuDevice::StillUse GpuDevice::WeighStill(const SolidPass& pass, const SolidPass
                                 .in1 -
                             shadows.begin());
   };
-  state.steadyShadows = sameRun(state.lastShadows);
+  state.steadyShadows = cameInSight ? static_cast<int>(shadows.size()) : sameRun(state.lastShadows);
   state.lastShadows = shadows;
   state.shadowsShown = 0;
   state.shadowsOver.clear();
@@ -245,7 +253,7 @@ GpuDevice::StillUse GpuDevice::WeighStill(const SolidPass& pass, const SolidPass
   int joining = 0;
   for (int slot = 0; slot < count; ++slot) joining += state.still[slot] && !(thingsHeld && state.kept[slot]);
   const bool allStill = stillCount == count;
-  const bool keepAnew = state.steadyFrames >= kSteadyFramesToKeep;
+  const bool keepAnew = state.steadyFrames >= kSteadyFramesToKeep || cameInSight;
   const bool worth = joining > 0 && (!usable || allStill || joining * kShareToKeepAnew >= count);
   // Mended where it changed, when that is a small part of the target and what lies beneath can be drawn there again.
   const Vec2 size = TargetSize();
@@ -314,11 +322,15 @@ bool GpuDevice::KeepsStillOnTarget() const {
   return _keepsStill && !_target->_sampledFramebuffer && _target->_depthBuffer;
 }
 
+bool GpuDevice::ViewJustCame() const { return _frameHasThings && !_litBefore && !_within; }
+
 bool GpuDevice::MayWait() const {
   // Only while the lists drawn over the wiped target so far are those beneath the kept picture, or begin them; or, in
-  // the window, while there is no picture and the next pass may keep one anew, which then draws them into itself alone.
+  // the window, while there is no picture, or a view has just come, and the next pass may keep one anew, which then
+  // draws them into itself alone.
   if (!_wiped || !_solid || !KeepsStillOnTarget()) return false;
   const SolidState& state = *_solid;
+  if (!_target && ViewJustCame()) return true;
   return state.stillValid ? state.stillBeneath.starts_with(_wiped->drawn) : !_target && state.mayKeepAnew;
 }
 
