@@ -58,6 +58,9 @@ class GpuDevice {
   void Clear(std::optional<Color> color);
   // The same within a box of the target's pixels, counted from its bottom left.
   void Clear(std::optional<Color> color, const DrawList::PixelBox& box);
+  // Wipes depth and stencil, and takes the colours as wiped to `color`, as what is drawn over them and kept is told
+  // from them, without painting them: the list drawn next paints every pixel opaque.
+  void ClearBeneathCover(Color color);
   // A plain list over a wiped target may be drawn later in the frame, before anything else is drawn there, or left out
   // when a kept 3D picture drawn next already holds it: its textures live until the frame's end.
   void Draw(const DrawList& list);
@@ -436,6 +439,8 @@ class GpuDevice {
   bool _mendedInPart = false;
   bool _showedThingsFromKept = false;
   bool _frameHasThings = false;
+  // While set, a wipe of the colours leaves them as they are, to be painted over.
+  bool _coloursCovered = false;
   // Whether the last frame drawn, and this one so far, drew a pass with lit things.
   bool _litBefore = false, _litNow = false;
   bool _drewThroughLayer = false;

@@ -40,8 +40,10 @@ constexpr auto kNoBatch = static_cast<SolidPass::Kind>(-1);
 DrawStats stats;
 int64_t framesDrawn = 0;
 // Whether a camera's wipe leaves its colours out beneath an opaque picture over the whole target that its list begins
-// with: set while a frame with no 3D things is drawn, whose kept picture would be told from the colours wiped beneath.
+// with: set while a frame is drawn. In a frame with 3D things (`wipesBeneathThings`), the colours are still taken as
+// wiped, since the things' kept picture is told from them.
 bool wipesSparedBeneathCovers = false;
+bool wipesBeneathThings = false;
 int64_t framesLeft = 0;
 
 // Reused for its memory.
@@ -95,8 +97,11 @@ void DrawCollected(RenderTexture* target, Camera& camera, const SolidPass& pass,
   if (wipes) {
     // Every pixel of the colours wiped beneath such a picture is painted over opaque, whatever it held.
     const bool hidden = wipesSparedBeneathCovers && list.Covered() && first == 0 && last > 0 && pass.batches.empty();
-    if (camera.Clear() == CameraClear::Color)
+    if (camera.Clear() == CameraClear::Color && hidden && wipesBeneathThings) {
+      device.ClearBeneathCover(camera.BackgroundColor());
+    } else if (camera.Clear() == CameraClear::Color) {
       device.Clear(hidden ? std::nullopt : std::optional(camera.BackgroundColor()));
+    }
     if (camera.Clear() == CameraClear::Depth) device.Clear(std::nullopt);
     DrawSolids(pass);
   }
@@ -836,7 +841,8 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   // pictures there, where a frame drawn whole shows it from its kept layer in one copy: it is drawn in part only within
   // a quarter of the screen.
   const bool solid = std::ranges::any_of(drawn, [&](size_t i) { return !passes[i].batches.empty(); });
-  wipesSparedBeneathCovers = !solid;
+  wipesSparedBeneathCovers = true;
+  wipesBeneathThings = solid;
   device.SetFrameHasThings(solid);
   const auto layered = [](const DrawList& list) { return !list.Starts().empty(); };
   const bool underWindow =
@@ -1160,7 +1166,7 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     device.CopyIntoWindow(*screen, versionBefore, inBoxes ? std::span(boxes) : std::span<const PixelBox>());
   }
   const bool throughLayer = device.DrewThroughLayer();
-  wipesSparedBeneathCovers = false;
+  wipesSparedBeneathCovers = wipesBeneathThings = false;
   device.EndFrame();
   if (!screen) windowBackBuffer.Drawn(GpuDevice::ReadWindowPixels);
   // A frame that could not be told before it was drawn for what drawing it handed over, such as a 3D thing's mesh that

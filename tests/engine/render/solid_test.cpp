@@ -934,6 +934,34 @@ TEST_F(SolidDrawing, ThingsComeIntoSightKeepTheirPictureInTheirFirstFrame) {
   });
 }
 
+// The lawn beneath the things paints every pixel, so the camera that draws it wipes no colours beneath it, kept or
+// drawn afresh, in the window and in a texture; half clear, it is wiped in every frame.
+TEST_F(SolidDrawing, AnOpaqueLawnBeneathThingsTakesNoWipeOfColours) {
+  const OverALawn staged = StageOverALawn();
+  constexpr int kFrames = 4;
+  struct Case {
+    const char* name;
+    float alpha;
+    int64_t wipes;
+  };
+  for (const Case& c : {Case{"opaque", 1, 0}, Case{"half clear", 0.5f, 2 * kFrames}}) {
+    SCOPED_TRACE(c.name);
+    staged.backdrop->SetColor(Color(1, 1, 1, c.alpha));
+    InTextureAndWindow([&](bool, const std::function<Bitmap()>& draw) {
+      const int64_t before = GpuDevice::ColourWipes();
+      const auto [kept, fresh] = DrawKeptAndAfresh(
+          kFrames, [] {},
+          [&](int frame) {
+            staged.things[1]->OwnNode().SetPosition({-0.8f + 0.2f * static_cast<float>(frame), 0.4f, 0});
+          },
+          draw);
+      EXPECT_EQ(GpuDevice::ColourWipes() - before, c.wipes);
+      const Color32 corner = Shown(fresh.back().picture, -0.95f, 0.95f);
+      EXPECT_EQ(corner == (Color32{40, 160, 60, 255}), c.alpha == 1) << int{corner.g};
+    });
+  }
+}
+
 // Over the camera's own colour, a kept thing moves at once to the far side of the one beside it, so that its shadow,
 // which comes before that one's, is mended into the picture and reaches past the box that the picture held: in the
 // frame after, which shows the kept picture as it stands, the shadow still shows whole, as drawn afresh.

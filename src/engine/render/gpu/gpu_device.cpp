@@ -861,21 +861,29 @@ void GpuDevice::Clear(std::optional<Color> color) {
   // Wiped along with the rest; what waits is hidden by new colours.
   _stillDepth = {};
   if (color) DropWaiting();
-  if (!color && _defersDepthWipes) {
+  const bool paints = color && !_coloursCovered;
+  if (!paints && _defersDepthWipes) {
     // A wipe already owed stays owed: the depth is as wiped only once it is made.
     _depthWipeOwed = _depthWipeOwed || !_depthAsWiped;
     _depthAsWiped = true;
+    if (color) _wiped = Wiped{*color, {}, {}};
     return;
   }
   glDisable(GL_SCISSOR_TEST);
-  if (color) glClearColor(color->r * color->a, color->g * color->a, color->b * color->a, color->a);
-  glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | (color ? GL_COLOR_BUFFER_BIT : 0));
+  if (paints) glClearColor(color->r * color->a, color->g * color->a, color->b * color->a, color->a);
+  glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | (paints ? GL_COLOR_BUFFER_BIT : 0));
   ++depthWipes;
-  if (color) ++colourWipes;
+  if (paints) ++colourWipes;
   _depthWipeOwed = false;
   _depthAsWiped = _defersDepthWipes;
   // Wiping depth and stencil alone leaves the colours as they were.
   if (color) _wiped = Wiped{*color, {}, {}};
+}
+
+void GpuDevice::ClearBeneathCover(Color color) {
+  _coloursCovered = true;
+  Clear(color);
+  _coloursCovered = false;
 }
 
 void GpuDevice::SetDefersDepthWipes(bool defers) {
@@ -931,10 +939,11 @@ void GpuDevice::Clear(std::optional<Color> color, const DrawList::PixelBox& box)
   }
   glEnable(GL_SCISSOR_TEST);
   Scissor(box);
-  if (color) glClearColor(color->r * color->a, color->g * color->a, color->b * color->a, color->a);
-  glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | (color ? GL_COLOR_BUFFER_BIT : 0));
+  const bool paints = color && !_coloursCovered;
+  if (paints) glClearColor(color->r * color->a, color->g * color->a, color->b * color->a, color->a);
+  glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | (paints ? GL_COLOR_BUFFER_BIT : 0));
   ++depthWipes;
-  if (color) ++colourWipes;
+  if (paints) ++colourWipes;
   // A wipe owed in a box before is made by this one, or was of another box, which is drawn.
   if (wholeBox) _depthWipeOwed = false;
   _depthAsWiped = wholeBox && _defersDepthWipes;
