@@ -609,9 +609,8 @@ std::optional<std::string> Monkey::FindFault() {
 }
 
 std::optional<std::string> Monkey::ComparePictures() {
-  // A kept layer blends through half floats, where blending in place rounds and clamps each translucent shape to whole
-  // steps: at the soft edges of a window's pictures over another window and its dim a few pixels come out apart, some
-  // by tens of steps. Something kept that should have changed, a number or a button, is far more.
+  // Frames alike to the bit are counted; one is taken for a fault only where more than a few stray pixels are further
+  // apart than a rounding makes them. Something kept that should have changed, a number or a button, is far more.
   constexpr int kRoundingSteps = 16;
   constexpr int kStrayPixels = 32;
   // The frame as the driver drew it, with what the device kept, left as it was or drawn only where it changed; then

@@ -122,9 +122,9 @@ class GpuDevice {
   // On by default; the picture is the same either way.
   void SetKeepsStillSolids(bool keeps) { _keepsStill = keeps; }
   // Whether the part of a flat list from a shape over its whole target upward, such as a window with its dim over a
-  // scene, is drawn once into a picture of its own while it stays as it was, and shown from there as one copy. On by
-  // default; blending through the picture rounds otherwise than blending in place: by a step or two in most pixels
-  // that differ, by a few more where soft edges lie over other translucent shapes.
+  // scene, is drawn once into a picture of its own while it stays as it was, and shown from there as one copy, but for
+  // the few pixels under two or more of its shapes and no opaque one, which are drawn in place. On by default; the
+  // picture is the same either way.
   void SetKeepsStillLayers(bool keeps) { _keepsLayers = keeps; }
   // Whether a wipe of depth and stencil alone is put off until something tests or writes them, and left out where
   // nothing has drawn them since the last wipe: a camera that wipes the depth beneath flat things that never test it
@@ -190,8 +190,7 @@ class GpuDevice {
   void SetFrameHasThings(bool has) { _frameHasThings = has; }
   // Whether the last 3D pass drawn over the whole target showed its lit things from their kept picture as it stood.
   bool ShowedThingsFromKeptPicture() const { return _showedThingsFromKept; }
-  // Whether the frame being drawn, up to its end, showed a list's kept layer or kept one anew: its pixels there round
-  // otherwise than the list's drawn in place, here and there by a step.
+  // Whether the frame being drawn, up to its end, showed a list's kept layer or kept one anew.
   bool DrewThroughLayer() const { return _drewThroughLayer; }
   // Whether a 3D pass of the frame drawn within boxes asked for it to be drawn whole; asking forgets it.
   bool TakeWholeFrameWanted() { return std::exchange(_wholeFrameWanted, false); }
@@ -334,8 +333,12 @@ class GpuDevice {
   void WarmLayer(const DrawList& list);
   // In the window's first list drawn unseen: a picture shown small, from its smaller copies.
   void DrawSmallUnseen();
-  // The kept layer's picture over the whole target; cut away while drawing unseen.
-  void ShowLayer(unsigned picture);
+  // The kept layer's picture over the whole target; cut away while drawing unseen. `fromTop`: a picture drawn from its
+  // top, as the window is, whose rows lie upside down.
+  void ShowLayer(unsigned picture, bool fromTop);
+  // Draws the list's batches from `from` up to `to` into the layer's picture, counts them over each pixel, and finds
+  // the boxes within which they are drawn in place rather than shown from it, where it is left clear.
+  void KeepLayer(const DrawList& list, size_t from, size_t to);
   // Each pixel of a picture of the target's size at its own place on the target, unblended, within the scissor as it is
   // set: by the program that shows kept pictures.
   void DrawPixelsOf(unsigned picture);
@@ -467,6 +470,14 @@ class GpuDevice {
   // The parts of flat lists kept as layers, for each list drawn on each target in a frame; made when first needed.
   struct Layers;
   Layers* _layers = nullptr;
+  // While a layer is drawn: its shapes counted rather than blended.
+  bool _countsShapes = false;
+  // While a picture that the window's pixels come from is drawn, such as a layer: shapes are placed from its top and
+  // boxes counted so, as the window's rows run, where the device can.
+  bool _drawingFromTop = false;
+  void DrawFromTop(bool fromTop);
+  // While the pixels that a layer cannot give are drawn in place: only the batches that reach into it, within it.
+  std::optional<DrawList::PixelBox> _layerBox;
   bool _keepsLayers = true;
   bool _samplesPlainCopies = true;
   // The frames that the device has ended, for telling frames in a row apart.
@@ -475,8 +486,6 @@ class GpuDevice {
   bool _sampledPlainCopies = false;
   // Whether the window's framebuffer has more than one sample for a pixel, which a layer would not have.
   bool _windowSampled = false;
-  // Whether it draws into and blends colours of half floats, which layers are kept in.
-  bool _halfFloatTargets = false;
   WindowCopy _windowCopy;
   // Whether textures may hold colours in the order blue, green, red, alpha, as a window's pixels on X11 are.
   bool _bgraPictures = false;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -434,8 +435,8 @@ TEST_F(Drawing, FoldsAPlainDimOverAnotherIntoOne) {
 }
 
 // Two windows, each a dim and a translucent panel, the lower one with a masked button on it, over a square that moves
-// every frame: drawn with their still parts kept as a layer, each frame is what drawing them afresh gives but for a
-// rounding step, while they open, stand, are pressed, and close one after the other.
+// every frame: drawn with their still parts kept as a layer, each frame is what drawing them afresh gives, to the bit,
+// while they open, stand, are pressed, and close one after the other.
 TEST_F(Drawing, StillWindowsKeptAsALayerLookAsIfDrawnAfresh) {
   Bitmap glass(16, 16);
   for (int y = 0; y < 16; ++y) {
@@ -495,13 +496,118 @@ TEST_F(Drawing, StillWindowsKeptAsALayerLookAsIfDrawnAfresh) {
   for (int frame = 0; frame < kFrames; ++frame) {
     SCOPED_TRACE(frame);
     const Bitmap &got = kept[frame].first, &want = fresh[frame].first;
-    EXPECT_LE(got.LargestColourDifference(want), 1);
+    EXPECT_EQ(got.LargestColourDifference(want), 0);
     EXPECT_FALSE(fresh[frame].second) << "drawn afresh";
   }
   // The layer shows once a part has stood for a frame and its ways of drawing are made, and not while it moves.
   for (const int frame : {9, 12, 16, 17, 20, 21, 25, 26}) EXPECT_TRUE(kept[frame].second) << "frame " << frame;
   for (const int frame : {0, 2, 4, 13, 28, 34}) EXPECT_FALSE(kept[frame].second) << "frame " << frame;
   EXPECT_FALSE(fresh[12].first.pixels == fresh[13].first.pixels) << "the press shows";
+}
+
+// A window as a shop's stands over a scene that moves: a dim, an opaque panel whose corners fade, and a translucent
+// badge across the panel's edge. Shown from its kept layer, every frame is what drawing it in place gives, to the bit:
+// over the panel, over the dim alone and where the badge's end and the corners lie over the dim. Only those last few
+// pixels are drawn in place, within their boxes.
+TEST_F(Drawing, AStillWindowShownFromItsLayerIsWhatDrawingItInPlaceGives) {
+  // Opaque within a rounded rectangle, its rim a texel wide.
+  Bitmap panel(64, 64);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const float dx = std::max({12.f - x, x - 51.f, 0.f}), dy = std::max({12.f - y, y - 51.f, 0.f});
+      const auto alpha = static_cast<uint8_t>(std::clamp(255 * (12.5f - std::hypot(dx, dy)), 0.f, 255.f));
+      panel.At(x, y) = {static_cast<uint8_t>(60 + 3 * x), static_cast<uint8_t>(40 + 3 * y), 140, alpha};
+    }
+  }
+  Bitmap badge(16, 8);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 16; ++x)
+      badge.At(x, y) = {250, static_cast<uint8_t>(30 * y), 40, static_cast<uint8_t>(90 + 9 * x)};
+  }
+  const TexturePtr panelPicture = Texture::FromBitmap("", panel), badgePicture = Texture::FromBitmap("", badge);
+  StripedBackdrop();
+  const auto scene = Square(kRed);
+  const auto window = Spawn<Sketch>();
+  window->SetSortingOrder(1);
+  window->draw = [&](DrawList& list) {
+    list.AddQuad(nullptr, {-2, -2, 4, 4}, {}, Color(0.08f, 0.06f, 0.18f, 0.74f));
+    list.AddQuad(panelPicture.get(), {-0.7f, -0.5f, 1.4f, 1}, {0, 0, 1, 1}, Color::White());
+    list.AddQuad(badgePicture.get(), {0.45f, 0.3f, 0.5f, 0.25f}, {0, 0, 1, 1}, Color(1, 1, 1, 0.9f));
+  };
+  GpuDevice& device = GpuDevice::Instance();
+  constexpr int kFrames = 12;
+  const auto run = [&](bool keeps) {
+    device.SetKeepsStillLayers(keeps);
+    const auto frames = NotedFrames(kFrames, false, [&](int frame) {
+      scene->OwnNode().SetPosition({-0.9f + 0.15f * frame, -0.6f + 0.1f * frame});
+    });
+    device.SetKeepsStillLayers(true);
+    return frames;
+  };
+  const auto kept = run(true);
+  const auto fresh = run(false);
+  int shown = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(kept[frame].first.LargestColourDifference(fresh[frame].first), 0);
+    shown += Noted(kept[frame].second, "layer shown");
+  }
+  EXPECT_GE(shown, kFrames / 2);
+  EXPECT_FALSE(fresh[3].first.pixels == fresh[4].first.pixels) << "the scene moves beneath";
+  // Drawn in place: some of the screen's 40,000 pixels about the corners and the badge's end, not the panel nor the
+  // dim.
+  const auto inPlace = std::ranges::find_if(kept, [](const auto& frame) { return Noted(frame.second, "layer drawn"); });
+  ASSERT_NE(inPlace, kept.end());
+  int boxes = 0, pixels = 0;
+  for (const std::string& note : inPlace->second) {
+    std::sscanf(note.c_str(), "layer drawn in place within %d boxes, %d pixels", &boxes, &pixels);
+  }
+  EXPECT_GT(pixels, 0);
+  EXPECT_LT(pixels, 40000 / 4);
+}
+
+// In the game's window, whose rows run from its top, a standing window whose dim's colour changes from its bottom to
+// its top, over a square that moves: the layer is drawn as the window is, and every frame shown from it is what drawing
+// the window in place there gives, to the bit.
+TEST_F(Drawing, AStillWindowShownFromItsLayerInTheWindowIsWhatDrawingItThereGives) {
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  const auto scene = Square(kRed);
+  const auto dim = Spawn<Sketch>();
+  dim->SetSortingOrder(1);
+  dim->draw = [](DrawList& list) {
+    const Color low(0.1f, 0.3f, 0.9f, 0.9f), high(0.9f, 0.5f, 0.2f, 0.7f);
+    list.AddQuad(nullptr, {Vertex{{-1.137f, -1.0913f, 0}, {}, low}, Vertex{{-1.071f, 1.1291f, 0}, {}, high},
+                           Vertex{{1.113f, 1.0177f, 0}, {}, high}, Vertex{{1.0391f, -1.173f, 0}, {}, low}});
+    list.AddQuad(nullptr, {-0.6f, -0.4f, 1.2f, 0.8f}, {}, Color(0.9f, 0.8f, 0.3f, 1));
+  };
+  GpuDevice& device = GpuDevice::Instance();
+  constexpr int kFrames = 10;
+  const auto run = [&](bool keeps) {
+    device.SetKeepsStillLayers(keeps);
+    Rendering::SetDrawsOnlyChanges(false);
+    FrameNotes::Listen(true);
+    std::vector<std::pair<Bitmap, bool>> frames;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      scene->OwnNode().SetPosition({-0.8f + 0.17f * frame, 0.5f - 0.1f * frame});
+      FrameNotes::Take();
+      Rendering::DrawToWindow();
+      frames.emplace_back(ScreenSizedWindow::Shown(), Noted(FrameNotes::Take(), "layer shown"));
+    }
+    FrameNotes::Listen(false);
+    Rendering::SetDrawsOnlyChanges(true);
+    device.SetKeepsStillLayers(true);
+    return frames;
+  };
+  const auto kept = run(true);
+  const auto fresh = run(false);
+  int shown = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(kept[frame].first.LargestColourDifference(fresh[frame].first), 0);
+    shown += kept[frame].second;
+  }
+  EXPECT_GE(shown, kFrames / 2);
 }
 
 // A still window over a still backdrop, drawn whole for some frames, stands as a kept layer, whose pixels round
@@ -607,13 +713,13 @@ TEST_F(Drawing, LetsTheLayersRoomGoOnceNoLayerIsKeptForAWhile) {
   device.SetKeepsStillLayers(true);
   EXPECT_FALSE(shows(fresh));
   for (size_t frame = 0; frame < kept.size(); ++frame) {
-    EXPECT_LE(kept[frame].first.LargestColourDifference(fresh[frame].first), 1) << "frame " << frame;
+    EXPECT_EQ(kept[frame].first.LargestColourDifference(fresh[frame].first), 0) << "frame " << frame;
   }
 }
 
 // A standing window whose light adds up beyond white under a translucent panel: drawn in place, each shape's pixels
-// stop at white, which a layer of half floats would not, and the panel would then show far lighter through the layer.
-// Such a window is drawn in place; a plain one over the same moving scene is kept, and both look as if drawn afresh.
+// stop at white. Such a window is drawn in place; a plain one over the same moving scene is kept, and both look as if
+// drawn afresh.
 TEST_F(Drawing, StillWindowsWithAddedLightLookAsIfDrawnAfresh) {
   const struct {
     const char* name;
@@ -659,7 +765,7 @@ TEST_F(Drawing, StillWindowsWithAddedLightLookAsIfDrawnAfresh) {
     const auto fresh = run(false).first;
     for (size_t frame = 0; frame < kept.size(); ++frame) {
       SCOPED_TRACE(frame);
-      EXPECT_LE(kept[frame].LargestColourDifference(fresh[frame]), 1);
+      EXPECT_EQ(kept[frame].LargestColourDifference(fresh[frame]), 0);
     }
     EXPECT_EQ(layered, !each.glows) << "kept as a layer only without light added";
     window->OwnNode().DestroyNow();

@@ -1646,7 +1646,7 @@ TEST_F(SolidDrawing, AMeshComesBackFromItsBytes) {
 
 // A window of a dim and a translucent panel, drawn by a camera of its own over the lawn's moving things in the game's
 // window, which has no alpha of its own: with its still part kept as a layer, each frame is what drawing it afresh
-// gives but for a rounding step, while it opens, stands and closes.
+// gives, to the bit, while it opens, stands and closes.
 TEST_F(SolidDrawing, AStillWindowOverMovingThingsKeptAsALayerInTheWindow) {
   const auto [stripes, lawn, backdrop, things] = StageOverALawn();
   Bitmap glass(16, 16);
@@ -1683,7 +1683,7 @@ TEST_F(SolidDrawing, AStillWindowOverMovingThingsKeptAsALayerInTheWindow) {
   for (int frame = 0; frame < kFrames; ++frame) {
     SCOPED_TRACE(frame);
     const Bitmap &got = kept[frame].first, &want = fresh[frame].first;
-    EXPECT_LE(got.LargestColourDifference(want), 1);
+    EXPECT_EQ(got.LargestColourDifference(want), 0);
   }
   for (const int frame : {9, 12, 15}) EXPECT_TRUE(kept[frame].second) << "frame " << frame;
   for (const int frame : {2, 17, 21}) EXPECT_FALSE(kept[frame].second) << "frame " << frame;
@@ -1692,8 +1692,8 @@ TEST_F(SolidDrawing, AStillWindowOverMovingThingsKeptAsALayerInTheWindow) {
 
 // A window of a dim and a translucent panel stands over the lawn's things while one of them moves beneath it, as the
 // window before a level stands over the lobby's breathing button: those frames are drawn within the thing's boxes, the
-// window drawn in place there, rather than whole from its kept layer, and each looks as if drawn afresh but for a
-// rounding step; a move past a quarter of the screen has its frame drawn whole again.
+// window drawn in place there, rather than whole from its kept layer, and each is the frame drawn afresh, to the bit;
+// a move past a quarter of the screen has its frame drawn whole again.
 TEST_F(SolidDrawing, FramesUnderAStandingWindowAreDrawnWithinTheirBoxes) {
   const auto [stripes, lawn, backdrop, things] = StageOverALawn();
   const auto [dim, panel] = SpawnAWindow(Bitmap(16, 16, {200, 200, 90, 160}));
@@ -1713,7 +1713,7 @@ TEST_F(SolidDrawing, FramesUnderAStandingWindowAreDrawnWithinTheirBoxes) {
   };
   for (int frame = 0; frame < kFrames; ++frame) {
     SCOPED_TRACE(frame);
-    EXPECT_LE(inPart[frame].picture.LargestColourDifference(fresh[frame].picture), 1);
+    EXPECT_EQ(inPart[frame].picture.LargestColourDifference(fresh[frame].picture), 0);
   }
   for (int frame = 4; frame < kGrows; ++frame) EXPECT_TRUE(drawnWithin(inPart[frame])) << frame;
   EXPECT_FALSE(drawnWithin(inPart[kGrows])) << "past a quarter of the screen";
@@ -1722,8 +1722,8 @@ TEST_F(SolidDrawing, FramesUnderAStandingWindowAreDrawnWithinTheirBoxes) {
 
 // A window opens over the lawn's still things while a flat square breathes beneath its dim, as the window before a
 // level opens over the 3D lobby: what lies beneath the dim, things and all, is kept as the ground, copied from the
-// screen as a frame draws it, the square mended there, and each frame, in a texture and in the game's window, looks as
-// if drawn afresh but for a rounding step. Frames in which the square is all that changes are drawn within its boxes.
+// screen as a frame draws it, the square mended there, and each frame, in a texture and in the game's window, is the
+// frame drawn afresh, to the bit. Frames in which the square is all that changes are drawn within its boxes.
 class GroundOverThings : public SolidDrawing, public testing::WithParamInterface<bool> {};
 
 TEST_P(GroundOverThings, KeptBeneathAWindowOpeningOverStillThings) {
@@ -1757,7 +1757,7 @@ TEST_P(GroundOverThings, KeptBeneathAWindowOpeningOverStillThings) {
   int made = 0, shown = 0, within = 0;
   for (int frame = 0; frame < kFrames; ++frame) {
     SCOPED_TRACE(frame);
-    EXPECT_LE(kept[frame].picture.LargestColourDifference(fresh[frame].picture), 1);
+    EXPECT_EQ(kept[frame].picture.LargestColourDifference(fresh[frame].picture), 0);
     made += noted(kept[frame], "ground kept anew");
     shown += noted(kept[frame], "ground shown");
     if (frame > kOpen) within += noted(kept[frame], "drawn within");
@@ -1842,7 +1842,7 @@ TEST_F(SolidDrawing, AGroundOverThingsIsNotMendedOverMuchOfTheScreen) {
   int mended = 0;
   for (int frame = 0; frame < kFrames; ++frame) {
     SCOPED_TRACE(frame);
-    EXPECT_LE(kept[frame].picture.LargestColourDifference(fresh[frame].picture), 1);
+    EXPECT_EQ(kept[frame].picture.LargestColourDifference(fresh[frame].picture), 0);
     if (frame < kBlownUp) mended += noted(kept[frame], "ground of");
   }
   EXPECT_GE(mended, 2) << "the breathing square, before it blows up";

@@ -134,6 +134,14 @@ void SetStencil(StencilUse use, int level) {
   glStencilOp(GL_KEEP, GL_KEEP, use == StencilUse::Raise ? GL_INCR : use == StencilUse::Lower ? GL_DECR : GL_KEEP);
 }
 
+// For telling which pixels of a layer come out of it as drawn in place: each shape halves the colours where it lies,
+// whatever its own, and the alpha keeps that of the most opaque one there.
+void CountShapes() {
+  glBlendColor(0.5f, 0.5f, 0.5f, 0.5f);
+  glBlendEquationSeparate(GL_FUNC_ADD, GL_MAX);
+  glBlendFuncSeparate(GL_ZERO, GL_CONSTANT_COLOR, GL_ONE, GL_ONE);
+}
+
 void SetState(const DrawList::State& state) {
   SetBlend(state.blend);
   SetStencil(state.stencil, state.stencilLevel);
@@ -263,8 +271,6 @@ GpuDevice::GpuDevice() {
                  bits(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE) == 8 && sampled == 0;
   const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   _samplesBlocks = extensions && std::strstr(extensions, "GL_EXT_texture_compression_s3tc");
-  _halfFloatTargets = extensions && (std::strstr(extensions, "GL_EXT_color_buffer_half_float") ||
-                                     std::strstr(extensions, "GL_EXT_color_buffer_float"));
   _bgraPictures = extensions && std::strstr(extensions, "GL_EXT_texture_format_BGRA8888");
   if (extensions && std::strstr(extensions, "GL_EXT_clip_control")) {
     _clipControl = reinterpret_cast<decltype(_clipControl)>(GlContext::Function("glClipControlEXT"));
@@ -1103,16 +1109,19 @@ void GpuDevice::DrawBatches(const DrawList& list, size_t first, size_t last) {
     const unsigned sampled = SampledFor(list, batch, rowScale);
     const GpuProgram& program = rowScale != 1 ? ScalingProgramFor(state) : ProgramFor(state);
     // A camera cannot show the texture that it is drawing into.
-    if (program.Valid() && state.texture != _target && (!_unseen || Holds(*state.texture))) {
+    const bool touches = !_layerBox || list.PixelsWithin(batch, *_layerBox) > 0;
+    if (program.Valid() && state.texture != _target && (!_unseen || Holds(*state.texture)) && touches) {
       program.Use();
       if (rowScale != 1) program.SetUvScale(Vec2(1, rowScale));
       if (state.material)
         program.SetValues(*state.material, batch.canvasToClip, Vec2(list.Width(), list.Height()), batch.shapeValues);
       SetState(state);
+      if (_countsShapes) CountShapes();
       if (_unseen) {
         glScissor(0, 0, 0, 0);
       } else {
-        Scissor(_within ? Within(state.clip, *_within) : state.clip);
+        const std::optional<DrawList::PixelBox>& box = _within ? _within : _layerBox;
+        Scissor(box ? Within(state.clip, *box) : state.clip);
       }
       if (_within && !_unseen && state.texture->_sampledAsBlocks) {
         if (const int64_t pixels = list.PixelsWithin(batch, *_within)) NoteDrawnInBox(list, batch, pixels);
@@ -1133,22 +1142,28 @@ void GpuDevice::DrawBatches(const DrawList& list, size_t first, size_t last) {
     offset += batch.indices.size() * sizeof(uint32_t);
   }
   // Whatever the device draws next places its shapes from the bottom, unless it asks otherwise.
-  if (_clipFromTop) {
+  if (_clipFromTop && !_drawingFromTop) {
     _clipControl(kClipFromBottom, kClipDepthBothWays);
     _clipFromTop = false;
   }
 }
 
 void GpuDevice::PlaceShapesForTarget() {
-  const bool fromTop = _target && _target->_asWindow;
+  const bool fromTop = (_target && _target->_asWindow) || _drawingFromTop;
   if (fromTop == _clipFromTop) return;
   _clipControl(fromTop ? kClipFromTop : kClipFromBottom, kClipDepthBothWays);
   _clipFromTop = fromTop;
 }
 
+void GpuDevice::DrawFromTop(bool fromTop) {
+  _drawingFromTop = fromTop && _clipControl;
+  PlaceShapesForTarget();
+}
+
 void GpuDevice::Scissor(const DrawList::PixelBox& box) const {
   const int width = std::max(0, box.right - box.left), height = std::max(0, box.top - box.bottom);
-  const int bottom = _target && _target->_asWindow ? _target->Height() - box.bottom - height : box.bottom;
+  const bool fromTop = (_target && _target->_asWindow) || _drawingFromTop;
+  const int bottom = fromTop ? static_cast<int>(TargetSize().y) - box.bottom - height : box.bottom;
   glScissor(box.left, bottom, width, height);
 }
 

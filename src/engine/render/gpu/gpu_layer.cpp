@@ -1,10 +1,14 @@
 // Windows over a scene: the part of a flat list from a shape over the whole target upward, kept as a picture of its own
 // while it stays as it was, and shown over what lies beneath it as one copy.
 //
-// Blending with alpha multiplied in is the same whichever way it is grouped: a window's dim and panels drawn into a
-// clear picture, and that picture drawn over the scene, give what drawing them over the scene one after another gives,
-// but for a rounding step. A dim over the whole screen and the large pictures of its window cost the software renderer
-// several screens of pixels a frame; their picture costs one.
+// Blending with alpha multiplied in is the same whichever way it is grouped, but for rounding, and pixel by pixel the
+// rounding can be told. Where an opaque shape of the window lies, the picture drawn in 8 bits holds what drawing it in
+// place gives over anything, as what lies beneath no longer shows; where one shape alone lies, the picture holds its
+// own colour and alpha, which blend over what lies beneath as the shape does. Only where two or more shapes and no
+// opaque one lie, as at a panel's soft corners over the dim, does blending their picture once round otherwise than
+// blending each in turn: there the picture is left clear and the shapes are drawn in place, within the few boxes around
+// such pixels. A dim over the whole screen and the large pictures of its window cost the software renderer several
+// screens of pixels a frame; their picture costs one.
 
 #include <GLES3/gl3.h>
 
@@ -34,6 +38,18 @@ void main() {
   pixel = texelFetch(uLayer, ivec2(gl_FragCoord.xy), 0);
 })";
 
+// The same from a layer drawn from its top, as the window is, whose rows lie upside down: uTopRow is its last row's.
+constexpr const char* kLayerRowsFragmentSource = R"(#version 300 es
+precision highp float;
+uniform highp sampler2D uLayer;
+uniform int uTopRow;
+out vec4 pixel;
+void main() {
+  ivec2 at = ivec2(gl_FragCoord.xy);
+  if (uTopRow >= 0) at.y = uTopRow - at.y;
+  pixel = texelFetch(uLayer, at, 0);
+})";
+
 // The same from a picture's pixels some rows above.
 constexpr const char* kRowsAboveFragmentSource = R"(#version 300 es
 precision highp float;
@@ -54,43 +70,101 @@ GLuint LinkLayerProgram(const char* fragmentSource = kLayerFragmentSource) {
   return program;
 }
 
-// Colours of half floats: blended in 8 bits, the clear parts of a layer would round once more than the pixels drawn in
-// place, and a pixel could come out two steps from them. Depth and stencil only for a list with masks.
+// Colours of 8 bits, blended as the target's are, and the same again for counting the shapes over each pixel. Depth and
+// stencil, which both share, only for a list with masks.
 struct LayerPicture {
   Vec2 size{0};
   bool masks = false;
+  // Drawn from the top, as the window's rows run.
+  bool fromTop = false;
   GLuint texture = 0;
   GLuint framebuffer = 0;
+  GLuint counts = 0;
+  GLuint countFramebuffer = 0;
   GLuint depth = 0;
 
-  void Make(Vec2 room, bool withMasks) {
+  void Make(Vec2 room, bool withMasks, bool drawnFromTop) {
     Release();
     size = room;
     masks = withMasks;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA16F, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    if (!masks) return;
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, static_cast<GLsizei>(size.x),
-                          static_cast<GLsizei>(size.y));
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    fromTop = drawnFromTop;
+    const auto width = static_cast<GLsizei>(size.x), height = static_cast<GLsizei>(size.y);
+    if (masks) {
+      glGenRenderbuffers(1, &depth);
+      glBindRenderbuffer(GL_RENDERBUFFER, depth);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    }
+    for (auto [colours, target] : {std::pair(&texture, &framebuffer), std::pair(&counts, &countFramebuffer)}) {
+      glGenTextures(1, colours);
+      glBindTexture(GL_TEXTURE_2D, *colours);
+      glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      glGenFramebuffers(1, target);
+      glBindFramebuffer(GL_FRAMEBUFFER, *target);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, *colours, 0);
+      if (masks) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
   }
 
   void Release() {
     if (!framebuffer) return;
     glDeleteFramebuffers(1, &framebuffer);
+    glDeleteFramebuffers(1, &countFramebuffer);
     if (depth) glDeleteRenderbuffers(1, &depth);
     glDeleteTextures(1, &texture);
-    texture = framebuffer = depth = 0;
+    glDeleteTextures(1, &counts);
+    texture = framebuffer = counts = countFramebuffer = depth = 0;
   }
 };
+
+// The boxes, of tiles of the picture's own rows, around the pixels that its counts tell it cannot give as they are
+// drawn in place: under two shapes or more, none of them opaque. Tiles in rows one over another that run alike make one
+// box, so that no two boxes meet.
+std::vector<DrawList::PixelBox> BoxesToDrawInPlace(std::span<const Color32> counts, int width, int height) {
+  constexpr int kTile = 16;
+  // One shape halves 255 to 128, two to 64; an opaque one leaves the alpha at 255.
+  const auto drawnInPlace = [](Color32 count) { return count.a < 255 && count.r < 96; };
+  const int columns = (width + kTile - 1) / kTile, rows = (height + kTile - 1) / kTile;
+  std::vector<char> marked(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
+  for (int y = 0; y < height; ++y) {
+    const Color32* row = counts.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+    for (int x = 0; x < width; ++x) {
+      if (drawnInPlace(row[x])) marked[static_cast<size_t>(y / kTile) * columns + x / kTile] = 1;
+    }
+  }
+  std::vector<DrawList::PixelBox> boxes;
+  // The boxes still open at the row of tiles before, by their first and last columns.
+  struct Open {
+    int first, last, fromRow;
+  };
+  std::vector<Open> open, next;
+  const auto close = [&](const Open& box, int toRow) {
+    boxes.push_back(
+        {box.first * kTile, box.fromRow * kTile, std::min(box.last * kTile, width), std::min(toRow * kTile, height)});
+  };
+  for (int row = 0; row <= rows; ++row) {
+    next.clear();
+    for (int column = 0; row < rows && column < columns;) {
+      if (!marked[static_cast<size_t>(row) * columns + column]) {
+        ++column;
+        continue;
+      }
+      int end = column;
+      while (end < columns && marked[static_cast<size_t>(row) * columns + end]) ++end;
+      const auto same =
+          std::ranges::find_if(open, [&](const Open& box) { return box.first == column && box.last == end; });
+      next.push_back({column, end, same != open.end() ? same->fromRow : row});
+      if (same != open.end()) same->first = -1;
+      column = end;
+    }
+    for (const Open& box : open) {
+      if (box.first >= 0) close(box, row);
+    }
+    std::swap(open, next);
+  }
+  return boxes;
+}
 
 template <class T>
 void AppendValue(std::string& bytes, const T& value) {
@@ -121,17 +195,20 @@ struct GpuDevice::Layers {
   // A pixel of the same kind, for the lists drawn unseen.
   LayerPicture warmer;
   int holder = 0;
+  // Where the picture is left clear and its shapes are drawn in place, in the target's pixels from its bottom left.
+  std::vector<DrawList::PixelBox> inPlace;
   // The frame that last kept or showed a layer.
   int64_t lastKept = 0;
   GLuint program = 0;
+  GLint topRow = -1;
   GLuint array = 0;
 };
 
 void GpuDevice::MakeLayers() {
   _layers = new Layers;
-  // Without room of half floats to draw into, every list is drawn in place.
-  if (!_halfFloatTargets) return;
-  _layers->program = LinkLayerProgram();
+  _layers->program = LinkLayerProgram(kLayerRowsFragmentSource);
+  if (!_layers->program) return;
+  _layers->topRow = glGetUniformLocation(_layers->program, "uTopRow");
   glGenVertexArrays(1, &_layers->array);
 }
 
@@ -169,7 +246,10 @@ void GpuDevice::DrawLayered(const DrawList& list, size_t firstBatch) {
     return batch.state.stencil != DrawList::StencilUse::None;
   });
   LayerPicture& picture = _layers->picture;
-  const bool fits = picture.framebuffer && picture.size == size && (picture.masks || !masks);
+  // Into the window, the layer's shapes are placed in its rows as the window places them.
+  const bool fromTop = !_target && _clipControl;
+  const bool fits =
+      picture.framebuffer && picture.size == size && (picture.masks || !masks) && picture.fromTop == fromTop;
   if (_layers->holder != slot.id || !fits) slot.kept.clear();
 
   const auto keepable = [&](const DrawList::Batch& batch) { return Keepable(batch); };
@@ -183,8 +263,8 @@ void GpuDevice::DrawLayered(const DrawList& list, size_t firstBatch) {
     const size_t lastVertex = i + 1 < starts.size() ? starts[i + 1].vertex : vertices.size();
     const std::span<const DrawList::Batch> own = batches.subspan(starts[i].batch, batchAfter(i + 1) - starts[i].batch);
     if (!std::ranges::all_of(own, keepable)) continue;
-    // Light added, by a colour beyond its alpha, may go past white, where the target stops each shape and the layer's
-    // half floats do not: a translucent shape over it would come out lighter through the layer.
+    // Light added, by a colour beyond its alpha, may go past white, where the target stops each shape: such a part is
+    // left to be drawn in place.
     const auto addsLight = [](const DrawList::DeviceVertex& vertex) {
       const Color32 color = vertex.color;
       return color.r > color.a || color.g > color.a || color.b > color.a;
@@ -241,7 +321,7 @@ void GpuDevice::DrawLayered(const DrawList& list, size_t firstBatch) {
   if (make && _layers->holder != 0 && _layers->holder != slot.id) run = 0;
   if (make && run > 0 && !fits) {
     const FrameNotes::Span note("room for a layer {}x{} made", size.x, size.y);
-    picture.Make(size, masks);
+    picture.Make(size, masks, fromTop);
     _layers->lastKept = _framesEnded;
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 0);
@@ -267,18 +347,58 @@ void GpuDevice::DrawLayered(const DrawList& list, size_t firstBatch) {
     DrawBatches(list, firstBatch, from);
     if (make) {
       const FrameNotes::Span note("layer kept anew {}x{}", size.x, size.y);
-      glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
-      glDisable(GL_SCISSOR_TEST);
-      glClearColor(0, 0, 0, 0);
-      glClear(GL_COLOR_BUFFER_BIT | (picture.masks ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
-      DrawBatches(list, from, to);
-      BindTarget();
+      KeepLayer(list, from, to);
     } else {
       FrameNotes::Note("layer shown");
     }
-    ShowLayer(picture.texture);
+    ShowLayer(picture.texture, picture.fromTop);
+    for (const DrawList::PixelBox& box : _layers->inPlace) {
+      _layerBox = box;
+      DrawBatches(list, from, to);
+    }
+    _layerBox.reset();
     DrawBatches(list, to, batches.size());
   }
+}
+
+void GpuDevice::KeepLayer(const DrawList& list, size_t from, size_t to) {
+  LayerPicture& picture = _layers->picture;
+  const GLbitfield wipe = GL_COLOR_BUFFER_BIT | (picture.masks ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0);
+  DrawFromTop(picture.fromTop);
+  glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 0);
+  glClear(wipe);
+  DrawBatches(list, from, to);
+  // The same shapes again, each counted where it lies, through the same masks.
+  glBindFramebuffer(GL_FRAMEBUFFER, picture.countFramebuffer);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(1, 1, 1, 0);
+  glClear(wipe);
+  _countsShapes = true;
+  DrawBatches(list, from, to);
+  _countsShapes = false;
+  DrawFromTop(false);
+  glBlendEquation(GL_FUNC_ADD);
+  const auto width = static_cast<int>(picture.size.x), height = static_cast<int>(picture.size.y);
+  std::vector<Color32> counts(static_cast<size_t>(width) * static_cast<size_t>(height));
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, counts.data());
+  std::vector<DrawList::PixelBox>& boxes = _layers->inPlace;
+  boxes = BoxesToDrawInPlace(counts, width, height);
+  // Clear there, so that showing the picture leaves what lies beneath as it is for the shapes drawn in place.
+  glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
+  glEnable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 0);
+  int64_t pixels = 0;
+  for (DrawList::PixelBox& box : boxes) {
+    glScissor(box.left, box.bottom, box.right - box.left, box.top - box.bottom);
+    glClear(GL_COLOR_BUFFER_BIT);
+    pixels += int64_t{box.right - box.left} * (box.top - box.bottom);
+    // A picture drawn from the top holds the target's rows upside down.
+    if (picture.fromTop) box = {box.left, height - box.top, box.right, height - box.bottom};
+  }
+  FrameNotes::Note("layer drawn in place within {} boxes, {} pixels", boxes.size(), pixels);
+  BindTarget();
 }
 
 bool GpuDevice::Keepable(const DrawList::Batch& batch) const {
@@ -300,23 +420,30 @@ void GpuDevice::WarmLayer(const DrawList& list) {
     return batch.state.stencil != DrawList::StencilUse::None;
   });
   LayerPicture& pixel = _layers->warmer;
-  if (!pixel.framebuffer || (masks && !pixel.masks)) pixel.Make({1, 1}, masks);
-  glBindFramebuffer(GL_FRAMEBUFFER, pixel.framebuffer);
-  for (size_t first = from; first < batches.size();) {
-    size_t last = first;
-    while (last < batches.size() && Keepable(batches[last])) ++last;
-    if (last > first) DrawBatches(list, first, last);
-    first = last + 1;
+  if (!pixel.framebuffer || (masks && !pixel.masks)) pixel.Make({1, 1}, masks, false);
+  // Drawn, and counted.
+  for (const bool counts : {false, true}) {
+    glBindFramebuffer(GL_FRAMEBUFFER, counts ? pixel.countFramebuffer : pixel.framebuffer);
+    _countsShapes = counts;
+    for (size_t first = from; first < batches.size();) {
+      size_t last = first;
+      while (last < batches.size() && Keepable(batches[last])) ++last;
+      if (last > first) DrawBatches(list, first, last);
+      first = last + 1;
+    }
   }
+  _countsShapes = false;
+  glBlendEquation(GL_FUNC_ADD);
   BindTarget();
-  ShowLayer(pixel.texture);
+  ShowLayer(pixel.texture, false);
   // Sent on at once: left with what is drawn on the target next, the layer's showing, cut away as it is, changed by a
   // rounding step how the software renderer drew some of that.
   glFlush();
 }
 
-void GpuDevice::ShowLayer(unsigned picture) {
+void GpuDevice::ShowLayer(unsigned picture, bool fromTop) {
   glUseProgram(_layers->program);
+  glUniform1i(_layers->topRow, fromTop ? static_cast<int>(TargetSize().y) - 1 : -1);
   glBindVertexArray(_layers->array);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, picture);
@@ -441,12 +568,12 @@ size_t GpuDevice::LayerRoomBytes() const {
   if (!_layers || !_layers->picture.framebuffer) return 0;
   const LayerPicture& room = _layers->picture;
   const auto pixels = static_cast<size_t>(room.size.x) * static_cast<size_t>(room.size.y);
-  // Half floats of four colours, and the depth and stencil of a list with masks.
+  // Two pictures of four colours of 8 bits, and the depth and stencil of a list with masks.
   return pixels * (8 + (room.masks ? 4 : 0));
 }
 
 void GpuDevice::LetLayerRoomGo() {
-  // The room of a screen in half floats holds 8 MB of the software renderer's memory, 12 with masks. It stays while
+  // The room of a screen's two pictures holds 8 MB of the software renderer's memory, 12 with masks. It stays while
   // windows come and go over a scene, and goes once no layer has been kept or shown for this many frames: the next
   // window to stand still makes it again, in the frame before its layer is first kept, as the first one did.
   constexpr int64_t kFramesTheRoomOutlasts = 600;
