@@ -472,10 +472,12 @@ class GpuDevice {
   Layers* _layers = nullptr;
   // While a layer is drawn: its shapes counted rather than blended.
   bool _countsShapes = false;
-  // While a picture that the window's pixels come from is drawn, such as a layer: shapes are placed from its top and
-  // boxes counted so, as the window's rows run, where the device can.
+  // While a picture that the window's pixels come from is drawn, such as a layer or the kept picture of the 3D things:
+  // shapes are placed from its top and boxes counted so, as the window's rows run, where the device can.
   bool _drawingFromTop = false;
   void DrawFromTop(bool fromTop);
+  // Whether the kept picture of the 3D things is drawn so: for the window.
+  bool StillFromTop() const { return !_target && _clipControl; }
   // While the pixels that a layer cannot give are drawn in place: only the batches that reach into it, within it.
   std::optional<DrawList::PixelBox> _layerBox;
   bool _keepsLayers = true;

@@ -12,6 +12,7 @@
 #include "engine/assets/asset_kinds.h"
 #include "engine/core/frame_notes.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/gpu_device.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -66,6 +67,16 @@ SolidMeshPtr Octahedron(Color32 color) {
   mesh->Complete();
   return mesh;
 }
+
+// A quad a little askew over the whole of its camera's view, its colour changing from its bottom to its top.
+class Gradient : public Renderer {
+ protected:
+  void DrawShapes(DrawList& list, const Camera&) override {
+    const Color low(0.1f, 0.3f, 0.9f, 1), high(0.9f, 0.5f, 0.2f, 1);
+    list.AddQuad(nullptr, {Vertex{{-1.137f, -1.0913f, 0}, {}, low}, Vertex{{-1.071f, 1.1291f, 0}, {}, high},
+                           Vertex{{1.113f, 1.0177f, 0}, {}, high}, Vertex{{1.0391f, -1.173f, 0}, {}, low}});
+  }
+};
 
 // A screen of 200 pixels a side that shows the world from -1 to 1, looking along +z.
 class SolidDrawing : public EngineTest {
@@ -771,6 +782,52 @@ TEST_F(SolidDrawing, StillThingsKeptInTheWindowAsIfDrawnAfresh) {
   for (const int frame : {13, 17, 27}) EXPECT_EQ(keptCalls[frame], 1) << "frame " << frame;
   // What the window shows is what a screenshot shows.
   EXPECT_TRUE(fresh.back().pixels == Rendering::Screenshot().pixels);
+}
+
+// The window's rows run from its top, and the renderer places shapes there otherwise than in a texture's rows: where a
+// colour or a light changes across a shape, some pixels round to another step. The kept picture of the things, with
+// the backdrop beneath them whose colours change from row to row, is drawn for the window as the window is, so that
+// every frame that shows it, while a thing moves and after it stops, is the frame drawn afresh there, to the bit.
+TEST_F(SolidDrawing, TheWindowsKeptPictureOfTheThingsIsDrawnAsTheWindowIs) {
+  const auto [stripes, lawn, backdrop, things] = StageOverALawn();
+  // A colour that changes from the bottom to the top of the whole screen, beneath the things.
+  const auto gradient = Spawn<Gradient>();
+  gradient->OwnNode().SetLayer(backdrop->OwnNode().Layer());
+  gradient->OwnNode().SetPosition({0, -50, 0});
+  gradient->SetSortingOrder(1);
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  GpuDevice& device = GpuDevice::Instance();
+  constexpr int kFrames = 16, kStops = 8;
+  const auto run = [&](bool keeps) {
+    device.SetKeepsStillSolids(keeps);
+    FrameNotes::Listen(true);
+    std::vector<std::pair<Bitmap, bool>> frames;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      const float t = static_cast<float>(std::min(frame, kStops));
+      things[1]->OwnNode().SetPosition({-0.8f + 0.13f * t, 0.4f - 0.07f * t, 0});
+      things[2]->OwnNode().SetEulerAngles({0, 11.f * t, 0});
+      FrameNotes::Take();
+      Rendering::DrawToWindow();
+      const std::vector<std::string> notes = FrameNotes::Take();
+      frames.emplace_back(window.Shown(), std::ranges::any_of(notes, [](const std::string& note) {
+                            return note.starts_with("lit things shown from the kept picture");
+                          }));
+    }
+    FrameNotes::Listen(false);
+    device.SetKeepsStillSolids(true);
+    return frames;
+  };
+  const auto kept = run(true);
+  const auto fresh = run(false);
+  int shown = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(kept[frame].first.LargestColourDifference(fresh[frame].first), 0);
+    shown += kept[frame].second;
+  }
+  EXPECT_GE(shown, kFrames / 2);
+  EXPECT_FALSE(fresh[3].first.pixels == fresh[4].first.pixels) << "a thing moves";
 }
 
 // In the game's window, a row of kept things at rest on the floor, each casting a shadow; the second, whose shadow

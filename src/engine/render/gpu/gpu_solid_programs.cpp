@@ -166,19 +166,26 @@ void main() {
   gl_Position = vec4(corner, 0.0, 1.0);
 })";
 
+// From a picture drawn from its top, as the window is, uTopRow is its last row, and its rows are read upside down.
 constexpr const char* kCopyColoursShader = R"(
 precision highp float;
 uniform highp sampler2D uKept;
+uniform int uTopRow;
 out vec4 pixel;
 void main() {
-  pixel = texelFetch(uKept, ivec2(gl_FragCoord.xy), 0);
+  ivec2 at = ivec2(gl_FragCoord.xy);
+  if (uTopRow >= 0) at.y = uTopRow - at.y;
+  pixel = texelFetch(uKept, at, 0);
 })";
 
 constexpr const char* kCopyDepthShader = R"(
 precision highp float;
 uniform highp sampler2D uKept;
+uniform int uTopRow;
 void main() {
-  gl_FragDepth = texelFetch(uKept, ivec2(gl_FragCoord.xy), 0).r;
+  ivec2 at = ivec2(gl_FragCoord.xy);
+  if (uTopRow >= 0) at.y = uTopRow - at.y;
+  gl_FragDepth = texelFetch(uKept, at, 0).r;
 })";
 
 // Null, reported, if it does not build.
@@ -242,9 +249,11 @@ void GpuDevice::MakeSolidState() {
     *base = glGetUniformLocation(program, "uSlotBase");
     glUniformBlockBinding(program, glGetUniformBlockIndex(program, "Slots"), 0);
   }
-  for (const GLuint program : {state.copyColoursProgram, state.copyDepthProgram}) {
+  for (const int depth : {0, 1}) {
+    const GLuint program = depth ? state.copyDepthProgram : state.copyColoursProgram;
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "uKept"), 0);
+    state.copyTopRow[depth] = glGetUniformLocation(program, "uTopRow");
   }
   glGenVertexArrays(1, &state.copyArray);
   glUseProgram(state.slotsProgram);

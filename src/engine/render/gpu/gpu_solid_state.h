@@ -183,6 +183,8 @@ struct GpuDevice::SolidState {
   // The same for what a mend draws into the window's picture: the lit things, the shadows and a box's wipe.
   bool mendThingsPrepared = false, mendShadowsPrepared = false, mendWipePrepared = false;
   GLuint copyArray = 0;
+  // Where the copies of colours and of depth take the row that a picture drawn from its top ends at.
+  GLint copyTopRow[2] = {-1, -1};
   Vec2 stillSize{0};
   // Outside this box of pixels the kept picture is what the target held before them, so only the box is copied.
   DrawList::PixelBox stillBox;

@@ -175,6 +175,7 @@ int GpuDevice::MendInStill(const SolidPass& pass, const SolidPass::Batch& batch,
   // into the picture on all of its threads, where it would copy the window's pixels out into the picture on one.
   int calls = 0;
   glBindFramebuffer(GL_FRAMEBUFFER, state.stillFramebuffer);
+  DrawFromTop(StillFromTop());
   glDepthMask(GL_TRUE);
   for (const DrawList::PixelBox& mend : state.mendBoxes) {
     FrameNotes::Note("kept picture mended in {}x{}", mend.right - mend.left, mend.top - mend.bottom);
@@ -182,7 +183,7 @@ int GpuDevice::MendInStill(const SolidPass& pass, const SolidPass::Batch& batch,
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(mend.left, mend.bottom, mend.right - mend.left, mend.top - mend.bottom);
+    Scissor(mend);
     const std::vector<char> reaching =
         Reaching(pass.worldToClip, instances, state.kept, state.slotBounds, mend, TargetSize());
     calls += DrawSlots(pass.worldToClip, instances, &reaching);
@@ -207,6 +208,7 @@ int GpuDevice::MendInStill(const SolidPass& pass, const SolidPass::Batch& batch,
     // beneath, and a frame that copies the box alone would show the shadow cut.
     state.stillBox = Around(state.stillBox, mend);
   }
+  DrawFromTop(false);
   BindTarget();
   return calls;
 }
@@ -254,7 +256,7 @@ int GpuDevice::DrawKept(const SolidPass& pass, std::span<const SolidPass::Instan
 void GpuDevice::WipeInStill(const DrawList::PixelBox& box, const std::vector<DrawList>& beneath) {
   const Color color = _wiped->color;
   glEnable(GL_SCISSOR_TEST);
-  glScissor(box.left, box.bottom, box.right - box.left, box.top - box.bottom);
+  Scissor(box);
   glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   if (beneath.empty()) return;
@@ -282,14 +284,16 @@ int GpuDevice::RemakeStill(const SolidPass& pass, std::span<const SolidPass::Ins
   FrameNotes::Note("kept picture drawn anew in {}x{}", changed.right - changed.left, changed.top - changed.bottom);
   int calls = 0;
   glBindFramebuffer(GL_FRAMEBUFFER, state.stillFramebuffer);
+  DrawFromTop(StillFromTop());
   glDepthMask(GL_TRUE);
   WipeInStill(changed, beneath);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glEnable(GL_SCISSOR_TEST);
-  glScissor(changed.left, changed.bottom, changed.right - changed.left, changed.top - changed.bottom);
+  Scissor(changed);
   calls += DrawKept(pass, instances);
   glDisable(GL_SCISSOR_TEST);
+  DrawFromTop(false);
   // Within the box the picture holds the kept things' depth, drawn by the program and camera that a later frame would
   // draw it with.
   state.keptDepth = changed;
@@ -313,6 +317,7 @@ void GpuDevice::PrepareMend(const SolidPass& pass, std::span<const SolidPass::In
   const bool wipe = !state.mendWipePrepared && keptAnew;
   if (!things && !shadows && !wipe) return;
   glBindFramebuffer(GL_FRAMEBUFFER, state.stillFramebuffer);
+  DrawFromTop(StillFromTop());
   glEnable(GL_SCISSOR_TEST);
   if (wipe) {
     state.mendWipePrepared = true;
@@ -335,6 +340,7 @@ void GpuDevice::PrepareMend(const SolidPass& pass, std::span<const SolidPass::In
     glDisable(GL_BLEND);
   }
   glDisable(GL_SCISSOR_TEST);
+  DrawFromTop(false);
   BindTarget();
 }
 
@@ -368,9 +374,11 @@ void GpuDevice::MakeStillBuffers(Vec2 size) {
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.stillFramebuffer);
+    // Into the picture's row that the copy back reads it from: its top row where it is drawn as the window is.
+    const int row = StillFromTop() ? static_cast<int>(size.y) - 1 : 0;
     for (const GLbitfield parts :
          {GLbitfield{GL_COLOR_BUFFER_BIT}, GLbitfield{GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT}}) {
-      glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, parts, GL_NEAREST);
+      glBlitFramebuffer(0, 0, 1, 1, 0, row, 1, row + 1, parts, GL_NEAREST);
     }
     // A mend wipes the window's colours within a box, another program of the renderer's than a wipe of the whole:
     // the pixel is wiped so too, then copied back in.
@@ -417,7 +425,9 @@ void GpuDevice::DrawDepthInto(unsigned framebuffer, const Mat4& worldToClip,
                               std::span<const SolidPass::Instance> instances, const std::vector<char>* drawn,
                               const DrawList::PixelBox* within) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  DrawFromTop(StillFromTop());
   BeginSolidDrawing(within);
+  if (within) Scissor(*within);
   glDepthMask(GL_TRUE);
   // As the target was wiped before the things were drawn.
   glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -427,6 +437,7 @@ void GpuDevice::DrawDepthInto(unsigned framebuffer, const Mat4& worldToClip,
   glFrontFace(GL_CCW);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
+  DrawFromTop(false);
   BindTarget();
 }
 
@@ -497,6 +508,8 @@ void GpuDevice::CopyStillIn(const DrawList::PixelBox& box, bool depth) {
     glDisable(GL_DEPTH_TEST);
   }
   glUseProgram(depth ? state.copyDepthProgram : state.copyColoursProgram);
+  // Drawn from its top, the picture holds the window's rows upside down.
+  glUniform1i(state.copyTopRow[depth ? 1 : 0], StillFromTop() ? static_cast<int>(TargetSize().y) - 1 : -1);
   glBindVertexArray(state.copyArray);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, state.stillTextures[depth ? 1 : 0]);
