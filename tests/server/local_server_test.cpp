@@ -1,8 +1,11 @@
 #include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <set>
 
@@ -24,6 +27,7 @@
 #include "proto/remote_config.pb.h"
 #include "proto/shop.pb.h"
 #include "proto/user_complain.pb.h"
+#include "support/another_user.h"
 #include "support/server_test.h"
 
 // Asks the server through the game's own connection:  ASK(GetProfile, "old_version: 7")
@@ -175,6 +179,93 @@ TEST_F(ServerRoutes, FulfilAPaymentOnceEvenWhenTheAnswerIsLost) {
 
   LogIn("another");
   EXPECT_EQ(ASK(FulfillPayment, id).code, PaymentNotExistsError);
+}
+
+// A server that keeps what it is given in a file.
+class ServerOnDisk : public ServerRoutes {
+ protected:
+  ServerOnDisk() : ServerRoutes({.dataFolder = TestFolder() / "on-disk"}) {}
+
+  static std::filesystem::path File() { return TestFolder() / "on-disk" / "server.db"; }
+};
+
+// No file of this process may grow past where the database's journal now ends, as on a disk just filled; the system's
+// signal for such a write is ignored, and the write fails.
+class DiskFilledHere {
+ public:
+  explicit DiskFilledHere(const std::filesystem::path& journal) : _signal(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &_before);
+    const rlimit filled{static_cast<rlim_t>(std::filesystem::file_size(journal)), _before.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &filled);
+  }
+  ~DiskFilledHere() {
+    setrlimit(RLIMIT_FSIZE, &_before);
+    std::signal(SIGXFSZ, _signal);
+  }
+  DiskFilledHere(const DiskFilledHere&) = delete;
+  DiskFilledHere& operator=(const DiskFilledHere&) = delete;
+
+ private:
+  rlimit _before{};
+  void (*_signal)(int);
+};
+
+// A purchase, a claim or a saved profile that the disk cannot take is refused as one that failed, its reason on the
+// console and nothing in its reply of what it would have given; what was kept before stays, and once there is room the
+// same request is kept. The profile's case comes last, as its change is kept in the end.
+TEST_F(ServerOnDisk, RefuseWhatTheDiskCannotTakeAndSaySo) {
+  ASSERT_EQ(ASK(CreateProfile, "profile { json: 'kept' version: 3 }").code, Success);
+  const struct {
+    const char* name;
+    std::function<std::pair<ErrorCode, size_t>()> ask;
+  } cases[] = {
+      {"CPreparePayment",
+       [&] {
+         const auto outcome = ASK(PreparePayment, "product_id: 'coins'");
+         return std::pair(outcome.code, outcome.reply ? outcome.reply->ByteSizeLong() : 0);
+       }},
+      {"CClaimMail",
+       [&] {
+         const auto outcome = ASK(ClaimMail, "mail_id: 'welcome'");
+         return std::pair(outcome.code, outcome.reply ? outcome.reply->ByteSizeLong() : 0);
+       }},
+      {"CUpdateProfile",
+       [&] {
+         const auto outcome = ASK(UpdateProfile, "old_version: 3 profile { json: 'new' version: 4 }");
+         return std::pair(outcome.code, outcome.reply ? outcome.reply->ByteSizeLong() : 0);
+       }},
+  };
+  for (const auto& [name, ask] : cases) {
+    SCOPED_TRACE(name);
+    std::pair<ErrorCode, size_t> refused;
+    {
+      const DiskFilledHere filled(File().string() + "-wal");
+      refused = ask();
+    }
+    EXPECT_EQ(refused.first, UnknownError);
+    EXPECT_EQ(refused.second, 0u) << "the reply tells of nothing";
+    EXPECT_THAT(server.Console().back(), testing::StartsWith(std::string(name) + " failed: "));
+    EXPECT_EQ(ASK(GetProfile, "old_version: 0").reply->profile().json(), "kept");
+    EXPECT_EQ(ask().first, Success);
+  }
+}
+
+// A database that the server's user may only read is refused as the server starts, in words that say so, rather than
+// taken with every change to it failing. Once it may be written, the next start takes it, though the refused start
+// left the journal's files that SQLite made beside it read-only.
+TEST(ServerDatabase, RefuseAFileThatMayOnlyBeReadAndTakeItOnceItMayBeWritten) {
+  namespace fs = std::filesystem;
+  InAFolderOfAnotherUser([](const fs::path& folder) { LocalServer({.dataFolder = folder}).NewPlayerToken(); }, {},
+                         [](const fs::path& folder) {
+                           const fs::path file = folder / "server.db";
+                           fs::permissions(file, fs::perms::owner_read);
+                           EXPECT_THAT([&] { LocalServer({.dataFolder = folder}); },
+                                       testing::ThrowsMessage<std::runtime_error>(testing::AllOf(
+                                           testing::HasSubstr(file.string()), testing::HasSubstr("can only be read"))));
+                           fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+                           LocalServer server({.dataFolder = folder});
+                           EXPECT_FALSE(server.NewPlayerToken().empty());
+                         });
 }
 
 TEST_F(ServerRoutes, HandOutTheShippedMailAndCouponOnce) {

@@ -1,9 +1,12 @@
 #include "server/database.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace velmora::server {
@@ -23,6 +26,24 @@ Database::Value ReadValue(sqlite3_stmt* statement, int column) {
   return bytes ? std::string(bytes, sqlite3_column_bytes(statement, column)) : std::string();
 }
 
+bool MayBeWritten(const std::filesystem::path& file) { return access(file.c_str(), W_OK) == 0; }
+
+// SQLite makes the journal and its index with the mode of the database: made while the database could only be read,
+// they stay read-only once it may be written again, and keep every later run from reading or writing it. They are this
+// user's own: they get back the right to be written.
+void MendSideFiles(const std::filesystem::path& file) {
+  if (!MayBeWritten(file)) return;
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const std::string side = file.string() + suffix;
+    struct stat status{};
+    if (lstat(side.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid() ||
+        (status.st_mode & S_IWUSR) != 0) {
+      continue;
+    }
+    chmod(side.c_str(), (status.st_mode & 07777) | S_IRUSR | S_IWUSR);
+  }
+}
+
 }  // namespace
 
 Database::Database(const std::filesystem::path& file) : _file(file) { Open(); }
@@ -33,12 +54,34 @@ void Database::Open() {
   constexpr int kBusyMilliseconds = 5000;
 
   if (_connection) return;
-  if (sqlite3_open(_file.empty() ? ":memory:" : _file.c_str(), &_connection) != SQLITE_OK) {
+  if (!_file.empty()) MendSideFiles(_file);
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  if (sqlite3_open_v2(_file.empty() ? ":memory:" : _file.c_str(), &_connection, flags, nullptr) != SQLITE_OK) {
     sqlite3_close(std::exchange(_connection, nullptr));
     throw std::runtime_error("cannot open " + _file.string());
   }
   sqlite3_busy_timeout(_connection, kBusyMilliseconds);
   sqlite3_exec(_connection, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+  ProbeWrite();
+}
+
+void Database::ProbeWrite() {
+  // SQLite opens a file that this user may only read for reading alone, and says nothing of it.
+  const bool readOnly = sqlite3_db_readonly(_connection, "main") == 1;
+  const int begun =
+      readOnly ? SQLITE_READONLY : sqlite3_exec(_connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  // Another copy of the server that is writing at this moment holds the lock; that is no fault of the file.
+  if ((begun & 0xFF) == SQLITE_BUSY) return;
+  if (begun == SQLITE_OK && sqlite3_exec(_connection, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+  const std::string why = readOnly ? "it can only be read" : sqlite3_errmsg(_connection);
+  sqlite3_close(std::exchange(_connection, nullptr));
+  throw std::runtime_error("cannot write " + _file.string() + ": " + why);
+}
+
+void Database::RollBack() {
+  if (_connection && !sqlite3_get_autocommit(_connection)) {
+    sqlite3_exec(_connection, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
 }
 
 void Database::Close() {

@@ -25,7 +25,7 @@ class Database {
     const std::string& Text(int column) const { return std::get<std::string>(columns.at(column)); }
   };
 
-  // An empty path gives a database in memory.
+  // An empty path gives a database in memory. A file that could not be written is refused, as Open() refuses it.
   explicit Database(const std::filesystem::path& file);
   ~Database();
   Database(const Database&) = delete;
@@ -33,13 +33,19 @@ class Database {
 
   std::vector<Row> Run(const char* sql, Values values = {});
   std::optional<Row> First(const char* sql, Values values = {});
+  // Undoes the transaction under way, if one still is: SQLite undoes it itself where a write fails for want of space
+  // or for the disk's fault.
+  void RollBack();
 
   // Lets go of the file, all written, until Open(): a process forked meanwhile opens it as a file of its own. A
-  // database in memory would lose everything.
+  // database in memory would lose everything. Open() throws where the file could not be written, as one that this
+  // user may only read, rather than take what it could not keep.
   void Close();
   void Open();
 
  private:
+  void ProbeWrite();
+
   std::filesystem::path _file;
   sqlite3* _connection = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "server/local_server.h"
 
+#include <google/protobuf/message.h>
 #include <httplib.h>
 
 #include <arpa/inet.h>
@@ -239,23 +240,26 @@ class LocalServer::Implementation {
                    bool& answeredAgain) {
     const std::lock_guard lock(_mutex);
     server::Call call = NewCall();
-    call.playerId = server::Accounts::PlayerOfToken(call, http.get_header_value("x-token")).value_or(0);
-    call.claimId = http.get_header_value(kClaimIdHeader);
-    if (call.playerId == 0 && !entry.ignoreAuth) return ErrorCode::TokenExpireError;
-
-    const auto* handler = _router.Find(Wire::NameOf(request));
-    // A route with no logic here has nothing to list, and must not pretend to have changed anything.
-    if (!handler) return entry.method == "GET" ? ErrorCode::Success : ErrorCode::ApiNotExistsError;
-
-    _database.Run("BEGIN IMMEDIATE");
+    // What the database cannot read or keep, as on a full disk, is refused, with the reason on the console; a reply
+    // filled before that tells of nothing that was kept, and goes empty.
     try {
+      call.playerId = server::Accounts::PlayerOfToken(call, http.get_header_value("x-token")).value_or(0);
+      call.claimId = http.get_header_value(kClaimIdHeader);
+      if (call.playerId == 0 && !entry.ignoreAuth) return ErrorCode::TokenExpireError;
+
+      const auto* handler = _router.Find(Wire::NameOf(request));
+      // A route with no logic here has nothing to list, and must not pretend to have changed anything.
+      if (!handler) return entry.method == "GET" ? ErrorCode::Success : ErrorCode::ApiNotExistsError;
+
+      _database.Run("BEGIN IMMEDIATE");
       const ErrorCode code = (*handler)(call, request, reply);
       _database.Run("COMMIT");
       answeredAgain = call.answeredAgain;
       return code;
     } catch (const std::exception& error) {
       call.print(Wire::NameOf(request) + " failed: " + error.what());
-      _database.Run("ROLLBACK");
+      _database.RollBack();
+      reply.Clear();
       return ErrorCode::UnknownError;
     }
   }
