@@ -39,6 +39,7 @@
 #include "engine/text/world_text.h"
 #include "engine/timing/time.h"
 #include "support/engine_test.h"
+#include "support/graded_glass.h"
 #include "support/screen_sized_window.h"
 
 namespace velmora {
@@ -125,6 +126,29 @@ class Drawing : public EngineTest {
     }
     FrameNotes::Listen(false);
     Rendering::SetDrawsOnlyChanges(true);
+    return noted;
+  }
+
+  // The frames that `stage` sets up, drawn only where something changed and then whole, `begin` setting the scene back
+  // before each run: each frame drawn in part is the one drawn whole, to the bit.
+  static auto InPartAndWhole(int frames, const std::function<void()>& begin, const std::function<void(int)>& stage) {
+    begin();
+    auto inPart = NotedFrames(frames, true, stage);
+    begin();
+    auto whole = NotedFrames(frames, false, stage);
+    for (int frame = 0; frame < frames; ++frame) {
+      SCOPED_TRACE(frame);
+      EXPECT_TRUE(inPart[frame].first.pixels == whole[frame].first.pixels);
+    }
+    return std::pair{std::move(inPart), std::move(whole)};
+  }
+
+  // NotedFrames drawn whole, with the still windows kept as a layer or every layer drawn in place; `stage` may have a
+  // frame drawn only where something changed.
+  static auto LayeredFrames(bool keeps, int frames, const std::function<void(int)>& stage) {
+    GpuDevice::Instance().SetKeepsStillLayers(keeps);
+    auto noted = NotedFrames(frames, false, stage);
+    GpuDevice::Instance().SetKeepsStillLayers(true);
     return noted;
   }
 
@@ -438,12 +462,7 @@ TEST_F(Drawing, FoldsAPlainDimOverAnotherIntoOne) {
 // every frame: drawn with their still parts kept as a layer, each frame is what drawing them afresh gives, to the bit,
 // while they open, stand, are pressed, and close one after the other.
 TEST_F(Drawing, StillWindowsKeptAsALayerLookAsIfDrawnAfresh) {
-  Bitmap glass(16, 16);
-  for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 16; ++x)
-      glass.At(x, y) = {static_cast<uint8_t>(16 * x), 200, 90, static_cast<uint8_t>(60 + 12 * y)};
-  }
-  const TexturePtr panel = Texture::FromBitmap("", glass);
+  const TexturePtr panel = Texture::FromBitmap("", GradedGlass());
   const auto scene = Square(kRed);
   float lower = 0, upper = 0;
   Color button = Color::Blue();
@@ -471,37 +490,19 @@ TEST_F(Drawing, StillWindowsKeptAsALayerLookAsIfDrawnAfresh) {
     upper = std::clamp((frame + 1) / 5.f, 0.f, 1.f) * std::clamp((22 - frame) / 4.f, 0.f, 1.f);
     button = frame == 13 ? Color::Green() : Color::Blue();
   };
-  GpuDevice& device = GpuDevice::Instance();
   // Each frame drawn whole, as one where more than a few boxes change is.
-  const auto run = [&](bool keeps) {
-    device.SetKeepsStillLayers(keeps);
-    Rendering::SetDrawsOnlyChanges(false);
-    FrameNotes::Listen(true);
-    FrameNotes::Take();
-    std::vector<std::pair<Bitmap, bool>> frames;
-    for (int frame = 0; frame < kFrames; ++frame) {
-      stage(frame);
-      Bitmap shown = Rendering::Screenshot();
-      const std::vector<std::string> notes = FrameNotes::Take();
-      const bool layered = std::ranges::any_of(notes, [](const std::string& note) { return note == "layer shown"; });
-      frames.emplace_back(std::move(shown), layered);
-    }
-    FrameNotes::Listen(false);
-    Rendering::SetDrawsOnlyChanges(true);
-    device.SetKeepsStillLayers(true);
-    return frames;
-  };
-  const auto kept = run(true);
-  const auto fresh = run(false);
+  const auto kept = LayeredFrames(true, kFrames, stage);
+  const auto fresh = LayeredFrames(false, kFrames, stage);
+  const auto layered = [](const auto& frame) { return Noted(frame.second, "layer shown"); };
   for (int frame = 0; frame < kFrames; ++frame) {
     SCOPED_TRACE(frame);
     const Bitmap &got = kept[frame].first, &want = fresh[frame].first;
     EXPECT_EQ(got.LargestColourDifference(want), 0);
-    EXPECT_FALSE(fresh[frame].second) << "drawn afresh";
+    EXPECT_FALSE(layered(fresh[frame])) << "drawn afresh";
   }
   // The layer shows once a part has stood for a frame and its ways of drawing are made, and not while it moves.
-  for (const int frame : {9, 12, 16, 17, 20, 21, 25, 26}) EXPECT_TRUE(kept[frame].second) << "frame " << frame;
-  for (const int frame : {0, 2, 4, 13, 28, 34}) EXPECT_FALSE(kept[frame].second) << "frame " << frame;
+  for (const int frame : {9, 12, 16, 17, 20, 21, 25, 26}) EXPECT_TRUE(layered(kept[frame])) << "frame " << frame;
+  for (const int frame : {0, 2, 4, 13, 28, 34}) EXPECT_FALSE(layered(kept[frame])) << "frame " << frame;
   EXPECT_FALSE(fresh[12].first.pixels == fresh[13].first.pixels) << "the press shows";
 }
 
@@ -615,12 +616,7 @@ TEST_F(Drawing, AStillWindowShownFromItsLayerInTheWindowIsWhatDrawingItThereGive
 // drawn within the square's boxes. No pixel of the layer stays beside those: the frames over the ground are what
 // drawing them whole with nothing kept gives, to the bit.
 TEST_F(Drawing, NoPixelOfAKeptLayerStaysBesideTheGroundKeptAnewBeneathIt) {
-  Bitmap glass(16, 16);
-  for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 16; ++x)
-      glass.At(x, y) = {static_cast<uint8_t>(16 * x), 200, 90, static_cast<uint8_t>(60 + 12 * y)};
-  }
-  const TexturePtr panel = Texture::FromBitmap("", glass);
+  const TexturePtr panel = Texture::FromBitmap("", GradedGlass());
   StripedBackdrop()->OwnNode().SetLocalScale(3.2f);
   const auto window = Spawn<Sketch>();
   window->SetSortingOrder(1);
@@ -632,23 +628,12 @@ TEST_F(Drawing, NoPixelOfAKeptLayerStaysBesideTheGroundKeptAnewBeneathIt) {
   mover->OwnNode().SetLocalScale(0.2f);
   // Drawn whole up to this frame, the layer kept and shown; the square moves from the next.
   constexpr int kFrames = 10, kInPartFrom = 4;
-  GpuDevice& device = GpuDevice::Instance();
   const auto run = [&](bool keeps) {
-    device.SetKeepsStillLayers(keeps);
-    FrameNotes::Listen(true);
-    std::vector<std::pair<Bitmap, std::vector<std::string>>> frames;
-    for (int frame = 0; frame < kFrames; ++frame) {
+    return LayeredFrames(keeps, kFrames, [&](int frame) {
       Rendering::SetDrawsOnlyChanges(keeps && frame >= kInPartFrom);
       const float step = static_cast<float>(std::max(frame - kInPartFrom, 0));
       mover->OwnNode().SetPosition({-0.8f + 0.1f * step, 0.8f});
-      FrameNotes::Take();
-      Bitmap shown = Rendering::Screenshot();
-      frames.emplace_back(std::move(shown), FrameNotes::Take());
-    }
-    FrameNotes::Listen(false);
-    Rendering::SetDrawsOnlyChanges(true);
-    device.SetKeepsStillLayers(true);
-    return frames;
+    });
   };
   const auto kept = run(true);
   const auto fresh = run(false);
@@ -1858,16 +1843,7 @@ TEST_F(Drawing, DrawsAPatchedPictureWithinTheBoxesOfWhatShowsIt) {
       for (int y = 5; y < 15; ++y) std::fill_n(&changed.At(5, y), 10, kBlue);
       whole ? letters->SetPixels(changed) : letters->Patch(5, 5, Bitmap(10, 10, kBlue));
     };
-    const auto run = [&](bool onlyChanges) {
-      letters->SetPixels(Bitmap(20, 20, kRed));
-      return NotedFrames(kFrames, onlyChanges, stage);
-    };
-    const auto inPart = run(true);
-    const auto drawnWhole = run(false);
-    for (int frame = 0; frame < kFrames; ++frame) {
-      SCOPED_TRACE(frame);
-      EXPECT_TRUE(inPart[frame].first.pixels == drawnWhole[frame].first.pixels);
-    }
+    const auto inPart = InPartAndWhole(kFrames, [&] { letters->SetPixels(Bitmap(20, 20, kRed)); }, stage).first;
     for (const int frame : {kChanged, kChanged + 1}) {
       EXPECT_TRUE(Noted(inPart[frame].second, "drawn within")) << frame;
     }
@@ -1911,16 +1887,7 @@ TEST_P(PatchedBeside, ANewLetterIsDrawnWithinItsOwnBox) {
     if (frame == 0) page->Patch(0, 0, letter(kRed));
     if (frame == kNew) page->Patch(kLetter, 0, letter(kBlue));
   };
-  const auto run = [&](bool onlyChanges) {
-    page = std::make_shared<Texture>("", kPage, kPage);
-    return NotedFrames(kFrames, onlyChanges, stage);
-  };
-  const auto inPart = run(true);
-  const auto drawnWhole = run(false);
-  for (int frame = 0; frame < kFrames; ++frame) {
-    SCOPED_TRACE(frame);
-    EXPECT_TRUE(inPart[frame].first.pixels == drawnWhole[frame].first.pixels);
-  }
+  const auto inPart = InPartAndWhole(kFrames, [&] { page = std::make_shared<Texture>("", kPage, kPage); }, stage).first;
   const auto pixelsDrawn = [&](int frame) {
     int64_t boxes = 0, pixels = -1;
     for (const std::string& note : inPart[frame].second) {
@@ -2106,17 +2073,11 @@ TEST_F(Drawing, KeepsWhatStandsStillBeneathWhatMovesAsOnePicture) {
     if (frame == kPatched) ground->Patch(0, 0, Bitmap(16, 16, kWhite));
   };
   GpuDevice::Instance().SetKeepsStillLayers(false);
-  const auto run = [&](bool onlyChanges) {
-    ground->SetPixels(stripes);
-    return NotedFrames(kFrames, onlyChanges, stage);
-  };
-  const auto kept = run(true);
-  const auto whole = run(false);
+  const auto [kept, whole] = InPartAndWhole(kFrames, [&] { ground->SetPixels(stripes); }, stage);
   GpuDevice::Instance().SetKeepsStillLayers(true);
   int shownFromGround = 0, inPart = 0;
   for (int frame = 0; frame < kFrames; ++frame) {
     SCOPED_TRACE(frame);
-    EXPECT_TRUE(kept[frame].first.pixels == whole[frame].first.pixels);
     EXPECT_FALSE(Noted(whole[frame].second, "ground")) << "drawn whole";
     shownFromGround += Noted(kept[frame].second, "ground shown");
     inPart += Noted(kept[frame].second, "ground shown") && Noted(kept[frame].second, "drawn within");

@@ -21,6 +21,7 @@
 #include "engine/render/solid_pass.h"
 #include "engine/render/sprite_renderer.h"
 #include "support/engine_test.h"
+#include "support/graded_glass.h"
 #include "support/screen_sized_window.h"
 
 namespace velmora {
@@ -283,6 +284,22 @@ class SolidDrawing : public EngineTest {
     flat->OwnNode().SetLayer(layer);
     flat->OwnNode().SetPosition({0, y, 60});
     return flat;
+  }
+
+  // SpawnAWindow's window over the lawn's things, opening over frames 1 to kWindowOpens and standing after, with a
+  // yellow square beneath its dim that breathes throughout, as the window before a level opens over the 3D lobby: the
+  // step for each frame, the square blown up six times in frame `blownUp`.
+  static constexpr int kWindowOpens = 12;
+  std::function<void(int)> OpenAWindowOverABreathingSquare(int blownUp = -1) {
+    const auto [dim, panel] = SpawnAWindow(Bitmap(16, 16, {200, 200, 90, 160}));
+    const auto square = SpawnYellowSquare(5, {0.5f, 79.4f, 0});
+    square->SetSortingOrder(-1);
+    return [dim, panel, square, blownUp](int frame) {
+      const float open = std::clamp(static_cast<float>(frame) / kWindowOpens, 0.f, 1.f);
+      dim->SetAlpha(0.74f * open);
+      panel->SetSize({1.4f * open, open});
+      square->OwnNode().SetLocalScale(frame == blownUp ? 6 : 1 + 0.05f * static_cast<float>(frame % 3));
+    };
   }
 
   // `count` frames drawn within the boxes of what changed over the kept picture, or drawn whole with nothing kept, the
@@ -1706,12 +1723,7 @@ TEST_F(SolidDrawing, AMeshComesBackFromItsBytes) {
 // gives, to the bit, while it opens, stands and closes.
 TEST_F(SolidDrawing, AStillWindowOverMovingThingsKeptAsALayerInTheWindow) {
   const auto [stripes, lawn, backdrop, things] = StageOverALawn();
-  Bitmap glass(16, 16);
-  for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 16; ++x)
-      glass.At(x, y) = {static_cast<uint8_t>(16 * x), 200, 90, static_cast<uint8_t>(60 + 12 * y)};
-  }
-  const auto [dim, panel] = SpawnAWindow(glass);
+  const auto [dim, panel] = SpawnAWindow(GradedGlass());
   const ScreenSizedWindow window;
   ASSERT_TRUE(window.Open()) << SDL_GetError();
   GpuDevice& device = GpuDevice::Instance();
@@ -1785,22 +1797,13 @@ class GroundOverThings : public SolidDrawing, public testing::WithParamInterface
 
 TEST_P(GroundOverThings, KeptBeneathAWindowOpeningOverStillThings) {
   const auto [stripes, lawn, backdrop, things] = StageOverALawn();
-  const auto [dim, panel] = SpawnAWindow(Bitmap(16, 16, {200, 200, 90, 160}));
-  const auto square = SpawnYellowSquare(5, {0.5f, 79.4f, 0});
-  square->SetSortingOrder(-1);
+  const auto stage = OpenAWindowOverABreathingSquare();
   std::optional<ScreenSizedWindow> window;
   if (GetParam()) {
     window.emplace();
     ASSERT_TRUE(window->Open()) << SDL_GetError();
   }
-  // The window opens over frames 1 to 12 and stands after; the square breathes throughout.
-  constexpr int kFrames = 18, kOpen = 12;
-  const auto stage = [&](int frame) {
-    const float open = std::clamp(static_cast<float>(frame) / kOpen, 0.f, 1.f);
-    dim->SetAlpha(0.74f * open);
-    panel->SetSize({1.4f * open, open});
-    square->OwnNode().SetLocalScale(1 + 0.05f * static_cast<float>(frame % 3));
-  };
+  constexpr int kFrames = 18;
   const auto draw = [&] {
     if (!window) return Rendering::Screenshot();
     Rendering::DrawToWindow();
@@ -1817,11 +1820,11 @@ TEST_P(GroundOverThings, KeptBeneathAWindowOpeningOverStillThings) {
     EXPECT_EQ(kept[frame].picture.LargestColourDifference(fresh[frame].picture), 0);
     made += noted(kept[frame], "ground kept anew");
     shown += noted(kept[frame], "ground shown");
-    if (frame > kOpen) within += noted(kept[frame], "drawn within");
+    if (frame > kWindowOpens) within += noted(kept[frame], "drawn within");
   }
   EXPECT_EQ(made, 1);
   EXPECT_GE(shown, kFrames - 7) << "from a few frames into the opening";
-  EXPECT_EQ(within, kFrames - kOpen - 1);
+  EXPECT_EQ(within, kFrames - kWindowOpens - 1);
   EXPECT_FALSE(fresh[kFrames - 1].picture.pixels == fresh[kFrames - 2].picture.pixels) << "the square breathes";
 }
 
@@ -1846,16 +1849,8 @@ TEST_F(SolidDrawing, TheGroundBeneathAWindowHoldsTheWindowsBelowItDrawnInPlace) 
     part->OwnNode().SetLayer(kLowerLayer);
     part->OwnNode().SetPosition({0, 120, 0});
   }
-  const auto [dim, panel] = SpawnAWindow(Bitmap(16, 16, {200, 200, 90, 160}));
-  const auto square = SpawnYellowSquare(5, {0.5f, 79.4f, 0});
-  square->SetSortingOrder(-1);
-  constexpr int kFrames = 18, kOpen = 12;
-  const auto stage = [&](int frame) {
-    const float open = std::clamp(static_cast<float>(frame) / kOpen, 0.f, 1.f);
-    dim->SetAlpha(0.74f * open);
-    panel->SetSize({1.4f * open, open});
-    square->OwnNode().SetLocalScale(1 + 0.05f * static_cast<float>(frame % 3));
-  };
+  const auto stage = OpenAWindowOverABreathingSquare();
+  constexpr int kFrames = 18;
   const auto screenshot = [] { return Rendering::Screenshot(); };
   const auto kept = DrawInPartOrWhole(true, kFrames, stage, screenshot);
   GpuDevice::Instance().SetKeepsStillLayers(false);
@@ -1881,15 +1876,8 @@ TEST_F(SolidDrawing, TheGroundBeneathAWindowHoldsTheWindowsBelowItDrawnInPlace) 
 // dropped rather than mended there, and the frame still looks as if drawn afresh.
 TEST_F(SolidDrawing, AGroundOverThingsIsNotMendedOverMuchOfTheScreen) {
   const auto [stripes, lawn, backdrop, things] = StageOverALawn();
-  const auto [dim, panel] = SpawnAWindow(Bitmap(16, 16, {200, 200, 90, 160}));
-  const auto square = SpawnYellowSquare(5, {0.5f, 79.4f, 0});
-  square->SetSortingOrder(-1);
-  constexpr int kFrames = 11, kOpen = 12, kBlownUp = 9;
-  const auto stage = [&](int frame) {
-    dim->SetAlpha(0.74f * static_cast<float>(frame) / kOpen);
-    panel->SetSize({1.4f * static_cast<float>(frame) / kOpen, static_cast<float>(frame) / kOpen});
-    square->OwnNode().SetLocalScale(frame == kBlownUp ? 6 : 1 + 0.05f * static_cast<float>(frame % 3));
-  };
+  constexpr int kFrames = 11, kBlownUp = 9;
+  const auto stage = OpenAWindowOverABreathingSquare(kBlownUp);
   const auto screenshot = [] { return Rendering::Screenshot(); };
   const auto kept = DrawInPartOrWhole(true, kFrames, stage, screenshot);
   const auto fresh = DrawInPartOrWhole(false, kFrames, stage, screenshot);
