@@ -1,13 +1,13 @@
 #include "server/database.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
+
+#include "engine/core/files.h"
 
 namespace velmora::server {
 namespace {
@@ -26,24 +26,6 @@ Database::Value ReadValue(sqlite3_stmt* statement, int column) {
   return bytes ? std::string(bytes, sqlite3_column_bytes(statement, column)) : std::string();
 }
 
-bool MayBeWritten(const std::filesystem::path& file) { return access(file.c_str(), W_OK) == 0; }
-
-// SQLite makes the journal and its index with the mode of the database: made while the database could only be read,
-// they stay read-only once it may be written again, and keep every later run from reading or writing it. They are this
-// user's own: they get back the right to be written.
-void MendSideFiles(const std::filesystem::path& file) {
-  if (!MayBeWritten(file)) return;
-  for (const char* suffix : {"-wal", "-shm"}) {
-    const std::string side = file.string() + suffix;
-    struct stat status{};
-    if (lstat(side.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid() ||
-        (status.st_mode & S_IWUSR) != 0) {
-      continue;
-    }
-    chmod(side.c_str(), (status.st_mode & 07777) | S_IRUSR | S_IWUSR);
-  }
-}
-
 }  // namespace
 
 Database::Database(const std::filesystem::path& file) : _file(file) { Open(); }
@@ -54,7 +36,8 @@ void Database::Open() {
   constexpr int kBusyMilliseconds = 5000;
 
   if (_connection) return;
-  if (!_file.empty()) MendSideFiles(_file);
+  // The journal's files that a refused start on a database that this user could only read left read-only.
+  if (!_file.empty()) Files::MendJournalsOf(_file);
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   if (sqlite3_open_v2(_file.empty() ? ":memory:" : _file.c_str(), &_connection, flags, nullptr) != SQLITE_OK) {
     sqlite3_close(std::exchange(_connection, nullptr));

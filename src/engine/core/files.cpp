@@ -251,4 +251,19 @@ void Write(const fs::path& file, std::string_view bytes) {
   Fail("write", file, error);
 }
 
+std::vector<fs::path> MendJournalsOf(const fs::path& database) {
+  std::vector<fs::path> mended;
+  if (access(database.c_str(), W_OK) != 0) return mended;
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const fs::path side = database.string() + suffix;
+    struct stat status{};
+    if (lstat(side.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid() ||
+        (status.st_mode & S_IWUSR) != 0) {
+      continue;
+    }
+    if (chmod(side.c_str(), (status.st_mode & 07777) | S_IRUSR | S_IWUSR) == 0) mended.push_back(side);
+  }
+  return mended;
+}
+
 }  // namespace velmora::Files

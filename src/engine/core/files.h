@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace velmora {
 
@@ -62,6 +63,12 @@ bool CopiesShared();
 std::error_code Flush(const std::filesystem::path& path);
 // The same for many at once, in far less time than one by one.
 std::error_code Flush(std::span<const std::filesystem::path> paths);
+
+// SQLite makes the journal and its index beside a database with the database's mode: made while the database could
+// only be read, they stay read-only once it may be written again, and keep every later opening from writing it. Once
+// the database may be written, those of them that are this user's own get back the right to be written: the ones
+// given it back.
+std::vector<std::filesystem::path> MendJournalsOf(const std::filesystem::path& database);
 
 }  // namespace Files
 

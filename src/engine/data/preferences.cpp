@@ -257,21 +257,11 @@ class Database {
   bool OpenedForReading() const { return sqlite3_db_readonly(_handle.get(), "main") == 1; }
   bool MayBeWrittenNow() const { return access(_file.c_str(), W_OK) == 0; }
 
-  // SQLite makes the journal and its index with the mode of the store: read from a store that this user could only
-  // read, they stay read-only once the store may be written again, and keep every later start from writing. They are
-  // this user's own, and nobody else uses them while the data folder is held: they get back the right to be written.
+  // The journal's files that a start on a store that this user could only read left read-only: nobody else uses them
+  // while the data folder is held.
   void MendSideFiles() const {
-    if (!MayBeWrittenNow()) return;
-    for (const char* suffix : {"-wal", "-shm"}) {
-      const std::string side = _file.string() + suffix;
-      struct stat status{};
-      if (lstat(side.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid() ||
-          (status.st_mode & S_IWUSR) != 0) {
-        continue;
-      }
-      if (chmod(side.c_str(), (status.st_mode & 07777) | S_IRUSR | S_IWUSR) == 0) {
-        Log::Info("{} may be written again, as its store may", side);
-      }
+    for (const std::filesystem::path& side : Files::MendJournalsOf(_file)) {
+      Log::Info("{} may be written again, as its store may", side.string());
     }
   }
 
