@@ -112,16 +112,18 @@ class Drawing : public EngineTest {
   }
 
   // What the screen showed and what the frame noted of its drawing, in each of the frames that `stage` sets up:
-  // drawn only where something changed, or whole.
-  static std::vector<std::pair<Bitmap, std::vector<std::string>>> NotedFrames(int frames, bool onlyChanges,
-                                                                              const std::function<void(int)>& stage) {
+  // drawn only where something changed, or whole. `draw` draws a frame and gives what it showed.
+  using Draw = std::function<Bitmap()>;
+  static std::vector<std::pair<Bitmap, std::vector<std::string>>> NotedFrames(
+      int frames, bool onlyChanges, const std::function<void(int)>& stage,
+      const Draw& draw = [] { return Rendering::Screenshot(); }) {
     Rendering::SetDrawsOnlyChanges(onlyChanges);
     FrameNotes::Listen(true);
     std::vector<std::pair<Bitmap, std::vector<std::string>>> noted;
     for (int frame = 0; frame < frames; ++frame) {
       stage(frame);
       FrameNotes::Take();
-      Bitmap shown = Rendering::Screenshot();
+      Bitmap shown = draw();
       noted.emplace_back(std::move(shown), FrameNotes::Take());
     }
     FrameNotes::Listen(false);
@@ -145,11 +147,26 @@ class Drawing : public EngineTest {
 
   // NotedFrames drawn whole, with the still windows kept as a layer or every layer drawn in place; `stage` may have a
   // frame drawn only where something changed.
-  static auto LayeredFrames(bool keeps, int frames, const std::function<void(int)>& stage) {
+  static auto LayeredFrames(
+      bool keeps, int frames, const std::function<void(int)>& stage,
+      const Draw& draw = [] { return Rendering::Screenshot(); }) {
     GpuDevice::Instance().SetKeepsStillLayers(keeps);
-    auto noted = NotedFrames(frames, false, stage);
+    auto noted = NotedFrames(frames, false, stage, draw);
     GpuDevice::Instance().SetKeepsStillLayers(true);
     return noted;
+  }
+
+  // Of LayeredFrames with the windows kept as a layer, each expected alike to the bit to the same frame with every
+  // layer drawn in place: how many were shown from the layer.
+  template <class Frames>
+  static int ShownFromTheLayerAsInPlace(const Frames& kept, const Frames& inPlace) {
+    int shown = 0;
+    for (size_t frame = 0; frame < kept.size(); ++frame) {
+      SCOPED_TRACE(frame);
+      EXPECT_EQ(kept[frame].first.LargestColourDifference(inPlace[frame].first), 0);
+      shown += Noted(kept[frame].second, "layer shown");
+    }
+    return shown;
   }
 
   // The frames that `stage` sets up, drawn only where something changed and then whole, with every layer drawn in
@@ -535,25 +552,11 @@ TEST_F(Drawing, AStillWindowShownFromItsLayerIsWhatDrawingItInPlaceGives) {
     list.AddQuad(panelPicture.get(), {-0.7f, -0.5f, 1.4f, 1}, {0, 0, 1, 1}, Color::White());
     list.AddQuad(badgePicture.get(), {0.45f, 0.3f, 0.5f, 0.25f}, {0, 0, 1, 1}, Color(1, 1, 1, 0.9f));
   };
-  GpuDevice& device = GpuDevice::Instance();
   constexpr int kFrames = 12;
-  const auto run = [&](bool keeps) {
-    device.SetKeepsStillLayers(keeps);
-    const auto frames = NotedFrames(kFrames, false, [&](int frame) {
-      scene->OwnNode().SetPosition({-0.9f + 0.15f * frame, -0.6f + 0.1f * frame});
-    });
-    device.SetKeepsStillLayers(true);
-    return frames;
-  };
-  const auto kept = run(true);
-  const auto fresh = run(false);
-  int shown = 0;
-  for (int frame = 0; frame < kFrames; ++frame) {
-    SCOPED_TRACE(frame);
-    EXPECT_EQ(kept[frame].first.LargestColourDifference(fresh[frame].first), 0);
-    shown += Noted(kept[frame].second, "layer shown");
-  }
-  EXPECT_GE(shown, kFrames / 2);
+  const auto stage = [&](int frame) { scene->OwnNode().SetPosition({-0.9f + 0.15f * frame, -0.6f + 0.1f * frame}); };
+  const auto kept = LayeredFrames(true, kFrames, stage);
+  const auto fresh = LayeredFrames(false, kFrames, stage);
+  EXPECT_GE(ShownFromTheLayerAsInPlace(kept, fresh), kFrames / 2);
   EXPECT_FALSE(fresh[3].first.pixels == fresh[4].first.pixels) << "the scene moves beneath";
   // Drawn in place: some of the screen's 40,000 pixels about the corners and the badge's end, not the panel nor the
   // dim.
@@ -582,33 +585,15 @@ TEST_F(Drawing, AStillWindowShownFromItsLayerInTheWindowIsWhatDrawingItThereGive
                            Vertex{{1.113f, 1.0177f, 0}, {}, high}, Vertex{{1.0391f, -1.173f, 0}, {}, low}});
     list.AddQuad(nullptr, {-0.6f, -0.4f, 1.2f, 0.8f}, {}, Color(0.9f, 0.8f, 0.3f, 1));
   };
-  GpuDevice& device = GpuDevice::Instance();
   constexpr int kFrames = 10;
-  const auto run = [&](bool keeps) {
-    device.SetKeepsStillLayers(keeps);
-    Rendering::SetDrawsOnlyChanges(false);
-    FrameNotes::Listen(true);
-    std::vector<std::pair<Bitmap, bool>> frames;
-    for (int frame = 0; frame < kFrames; ++frame) {
-      scene->OwnNode().SetPosition({-0.8f + 0.17f * frame, 0.5f - 0.1f * frame});
-      FrameNotes::Take();
-      Rendering::DrawToWindow();
-      frames.emplace_back(ScreenSizedWindow::Shown(), Noted(FrameNotes::Take(), "layer shown"));
-    }
-    FrameNotes::Listen(false);
-    Rendering::SetDrawsOnlyChanges(true);
-    device.SetKeepsStillLayers(true);
-    return frames;
+  const auto stage = [&](int frame) { scene->OwnNode().SetPosition({-0.8f + 0.17f * frame, 0.5f - 0.1f * frame}); };
+  const auto draw = [] {
+    Rendering::DrawToWindow();
+    return ScreenSizedWindow::Shown();
   };
-  const auto kept = run(true);
-  const auto fresh = run(false);
-  int shown = 0;
-  for (int frame = 0; frame < kFrames; ++frame) {
-    SCOPED_TRACE(frame);
-    EXPECT_EQ(kept[frame].first.LargestColourDifference(fresh[frame].first), 0);
-    shown += kept[frame].second;
-  }
-  EXPECT_GE(shown, kFrames / 2);
+  const auto kept = LayeredFrames(true, kFrames, stage, draw);
+  const auto fresh = LayeredFrames(false, kFrames, stage, draw);
+  EXPECT_GE(ShownFromTheLayerAsInPlace(kept, fresh), kFrames / 2);
 }
 
 // A still window over a still backdrop, drawn whole for some frames, stands as a kept layer, whose pixels round
