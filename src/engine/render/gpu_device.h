@@ -446,6 +446,8 @@ class GpuDevice {
   bool _coloursCovered = false;
   // Whether the last frame drawn, and this one so far, drew a pass with lit things.
   bool _litBefore = false, _litNow = false;
+  // Whether a frame has been drawn on this device: a first frame follows no view, so nothing has just come into it.
+  bool _endedAFrame = false;
   bool _drewThroughLayer = false;
   bool _wholeFrameWanted = false;
   // The colour that the target was wiped to beneath the last 3D pass weighed in a frame drawn whole.

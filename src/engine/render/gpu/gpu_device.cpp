@@ -1581,6 +1581,7 @@ void GpuDevice::EndFrame() {
   _within.reset();
   _frameHasThings = false;
   _litBefore = std::exchange(_litNow, false);
+  _endedAFrame = true;
   // Sent on before the wait, which would otherwise carry out on this thread what the driver has queued but not begun.
   glFlush();
   if (_lastFrame) {

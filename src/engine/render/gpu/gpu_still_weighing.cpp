@@ -322,7 +322,7 @@ bool GpuDevice::KeepsStillOnTarget() const {
   return _keepsStill && !_target->_sampledFramebuffer && _target->_depthBuffer;
 }
 
-bool GpuDevice::ViewJustCame() const { return _frameHasThings && !_litBefore && !_within; }
+bool GpuDevice::ViewJustCame() const { return _frameHasThings && _endedAFrame && !_litBefore && !_within; }
 
 bool GpuDevice::MayWait() const {
   // Only while the lists drawn over the wiped target so far are those beneath the kept picture, or begin them; or, in
