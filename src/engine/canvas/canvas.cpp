@@ -151,7 +151,8 @@ void Canvas::UpdateAll() {
 }
 
 bool Canvas::IsSeenBy(const Camera* camera) const {
-  if (&SortingCanvas() != this || !IsShown()) return false;
+  // A window destroyed in this frame, as a level's bar is where the next level's opens, is gone from its picture.
+  if (&SortingCanvas() != this || !IsShown() || OwnNode().IsDoomed()) return false;
   const Canvas& root = RootCanvas();
   switch (root._mode) {
     case CanvasMode::Camera: return camera == root._camera.Get();

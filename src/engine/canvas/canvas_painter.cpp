@@ -57,8 +57,9 @@ class Painter {
       if (masks) PaintMask(*parts.graphic, draw);
     }
 
+    // Nor a part of it destroyed in this frame.
     for (Node* child : node.ChildSpan()) {
-      if (child->ActiveSelf()) Paint(*child, inherited);
+      if (child->ActiveSelf() && !child->IsDoomed()) Paint(*child, inherited);
     }
     if (masks) _list.PopMask();
     if (clips) _list.PopClip();

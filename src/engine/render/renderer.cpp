@@ -46,7 +46,10 @@ Bounds Renderer::WorldBounds() const {
   return {MultiplyPoint(toWorld, local.center), size};
 }
 
-bool Renderer::IsSeenBy(const Camera* camera) const { return camera && camera->SeesLayer(OwnNode().Layer()); }
+// A node destroyed in this frame is gone from its picture, though it lasts until the frame's end.
+bool Renderer::IsSeenBy(const Camera* camera) const {
+  return camera && camera->SeesLayer(OwnNode().Layer()) && !OwnNode().IsDoomed();
+}
 
 void Renderer::Draw(DrawList& list, const Camera* camera) {
   const Material* material = _material.get();

@@ -31,7 +31,8 @@ void SolidPass::Collect(const Camera& camera) {
   std::vector<const SolidMesh*> order;
   std::map<const SolidMesh*, std::vector<SolidRenderer*>> byMesh;
   for (SolidRenderer* renderer : SolidRenderer::All()) {
-    if (!renderer->Mesh() || !camera.SeesLayer(renderer->OwnNode().Layer())) continue;
+    const Node& node = renderer->OwnNode();
+    if (!renderer->Mesh() || !camera.SeesLayer(node.Layer()) || node.IsDoomed()) continue;
     auto& group = byMesh[renderer->Mesh().get()];
     if (group.empty()) order.push_back(renderer->Mesh().get());
     group.push_back(renderer);

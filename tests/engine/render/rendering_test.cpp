@@ -744,6 +744,55 @@ TEST_F(Drawing, StillWindowsWithAddedLightLookAsIfDrawnAfresh) {
 
 // A picture's file says nothing of its pixels until the device has read it; from then on an opaque one hides as a plain
 // cover does, and one with a single clear pixel does not.
+// A node destroyed lasts until the end of its frame, but is gone from that frame's picture: where a level's bar is
+// destroyed in the frame that opens the next level's, the old one is not drawn beneath the new.
+TEST_F(Drawing, DrawsNothingOfANodeDestroyedInTheFrame) {
+  Square(kGreen)->OwnNode().SetLocalScale(3);
+  const auto overlay = [](Color color, Node* parent = nullptr) {
+    Ref<Node> node = parent ? Node::Create("Patch", parent) : Ref<Node>(Spawn<Canvas>("Canvas")->GetNode());
+    if (!parent) node->Get<Canvas>()->SetMode(CanvasMode::Overlay);
+    node->GetRect()->SetSizeDelta(Vec2(60));
+    node->GetOrAdd<Image>()->SetColor(color);
+    return node;
+  };
+  const struct {
+    const char* name;
+    // What shows red in the middle, and the node to destroy.
+    std::function<std::pair<Ref<Node>, Ref<Node>>()> make;
+  } cases[] = {
+      {"a sprite",
+       [] {
+         const Ref<Node> red = Square(kRed, {0, 0}, 1)->GetNode();
+         return std::pair(red, red);
+       }},
+      {"a sprite beneath a node destroyed",
+       [] {
+         const Ref<Node> parent = Node::Create("Parent");
+         Square(kRed, {0, 0}, 1)->OwnNode().SetParent(parent.Get());
+         return std::pair(parent, parent);
+       }},
+      {"a canvas",
+       [&] {
+         const Ref<Node> red = overlay(Color::Red());
+         return std::pair(red, red);
+       }},
+      {"a part of a canvas",
+       [&] {
+         const Ref<Node> canvas = overlay(Color::Green());
+         return std::pair(canvas, overlay(Color::Red(), canvas.Get()));
+       }},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.name);
+    const auto [made, destroyed] = each.make();
+    ASSERT_EQ(Shown(), kRed);
+    destroyed->Destroy();
+    ASSERT_TRUE(destroyed);
+    EXPECT_EQ(Shown(), kGreen);
+    made->DestroyNow();
+  }
+}
+
 TEST_F(Drawing, LeavesOutACameraThatAnOpaquePictureHidesOnceItsFileIsRead) {
   Square(kRed);
   FrontCamera()->SetClear(CameraClear::Depth);
