@@ -86,8 +86,10 @@ class GpuDevice {
   // Whether the picture is drawn as the window is: the window's rows run from its top, and the renderer places each
   // shape's pixels there otherwise than in a texture's rows, so that a colour that changes across a shape can round to
   // another step in some rows. A picture so drawn lies upside down, as the window's rows do, and its pixels are those
-  // that the window would take, to the bit; boxes within it are still counted from its bottom left. Drawn so only
-  // where the device can, and only flat lists, without kept layers. What the picture held is lost at a change.
+  // that the window would take, to the bit; boxes within it are still counted from its bottom left. Where pictures may
+  // hold the window's order of colours, it holds that too, and the window takes its rows with no copy of it laid out
+  // as the window's made first. Drawn so only where the device can, and only flat lists, without kept layers. What the
+  // picture held is lost at a change.
   bool DrawAsWindow(RenderTexture& picture, bool asWindow);
   // The picture, as it stood at the version `since`, has been drawn again only within `boxes`: the window's copy of it,
   // where it held it so, is made again within them alone.

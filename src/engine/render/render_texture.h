@@ -35,6 +35,8 @@ class RenderTexture : public Texture {
   unsigned _sampledFramebuffer = 0;  // With anti-aliasing: drawn into, then averaged into the texture.
   unsigned _sampledColors = 0;
   bool _asWindow = false;  // Drawn as the window is, upside down.
+  // Drawn as the window is, in its order of colours too, so that the window takes its rows as they lie.
+  bool _inWindowColours = false;
 };
 
 using RenderTexturePtr = std::shared_ptr<RenderTexture>;

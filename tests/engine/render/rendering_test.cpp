@@ -2173,6 +2173,8 @@ TEST_F(Drawing, FramesDrawnInPartOverTheGroundInTheWindowAreThoseDrawnWholeThere
     SCOPED_TRACE(frame);
     const auto& [shown, notes] = inPart[frame];
     EXPECT_FALSE(Noted(notes, "kept picture of the screen copied")) << "drawn in the window itself";
+    // The ground lies in the window's order of colours, and the window takes its rows as they lie.
+    EXPECT_FALSE(Noted(notes, "the window's copy")) << "the ground shown with no copy of it made for the window";
     overGround += Noted(notes, "ground shown") && Noted(notes, "drawn within");
     EXPECT_EQ(shown.LargestColourDifference(whole[frame].first), 0);
   }

@@ -152,6 +152,8 @@ void SetState(const DrawList::State& state) {
 // Where clip space's top and bottom land in the target's rows, and its depth from -1 to 1, as OpenGL ES has it.
 constexpr GLenum kClipFromBottom = 0x8CA1, kClipFromTop = 0x8CA2, kClipDepthBothWays = 0x935E;
 
+constexpr GLenum kBgra = 0x80E1;  // GL_BGRA_EXT
+
 GLuint NewFramebuffer() {
   GLuint framebuffer = 0;
   glGenFramebuffers(1, &framebuffer);
@@ -727,6 +729,19 @@ void GpuDevice::MakeStorage(RenderTexture& target) {
   Bind(target);
   target._framebuffer = NewFramebuffer();
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target._handle, 0);
+  if (target._inWindowColours) {
+    // The room made again in the window's order of colours, where the renderer draws into one; else as it was.
+    glBindTexture(GL_TEXTURE_2D, target._handle);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(kBgra), target._width, target._height, 0, kBgra, GL_UNSIGNED_BYTE,
+                 nullptr);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      target._inWindowColours = false;
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target._width, target._height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
+    glClearColor(0, 0, 0, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
 
   GLint samples = 0;
   if (target._antiAliasing > 1) {
@@ -789,6 +804,7 @@ void GpuDevice::CopyTargetTo(RenderTexture& copy) {
 }
 
 void GpuDevice::CopyForWindow(const RenderTexture& picture, std::span<const DrawList::PixelBox> boxes) {
+  const FrameNotes::Span note("the window's copy of a kept picture made");
   WindowCopy& copy = _windowCopy;
   const Vec2 size = picture.Size();
   if (copy.size != size) {
@@ -802,7 +818,6 @@ void GpuDevice::CopyForWindow(const RenderTexture& picture, std::span<const Draw
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy.texture, 0);
       return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     };
-    constexpr GLenum kBgra = 0x80E1;  // GL_BGRA_EXT
     if (!(_bgraPictures && make(kBgra, kBgra)) && !make(GL_RGBA8, GL_RGBA)) {
       DropWindowCopy();
       BindTarget();
@@ -1169,6 +1184,12 @@ void GpuDevice::Scissor(const DrawList::PixelBox& box) const {
 
 bool GpuDevice::DrawAsWindow(RenderTexture& picture, bool asWindow) {
   asWindow = asWindow && _clipControl;
+  // In the window's order of colours as well, where pictures may be so: the window then takes its rows as memory,
+  // with no copy of it laid out as the window's rows made first.
+  if (const bool inWindowColours = asWindow && _bgraPictures; picture._inWindowColours != inWindowColours) {
+    ReleaseTarget(picture);
+    picture._inWindowColours = inWindowColours;
+  }
   if (picture._asWindow != asWindow) {
     picture._asWindow = asWindow;
     picture._deviceVersion = ++lastVersion;

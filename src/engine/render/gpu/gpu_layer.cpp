@@ -485,10 +485,12 @@ bool GpuDevice::ShowKept(const RenderTexture& picture) {
   const DrawList::PixelBox whole{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
   const DrawList::PixelBox box = _within ? *_within : whole;
   if (picture.Size() == size) {
-    if (!_target && (_windowCopy.of != &picture || _windowCopy.version != picture._deviceVersion)) {
+    // A picture in the window's own order of colours is taken as it lies; another through a copy laid out so.
+    const bool copied = !_target && !picture._inWindowColours;
+    if (copied && (_windowCopy.of != &picture || _windowCopy.version != picture._deviceVersion)) {
       CopyForWindow(picture, {});
     }
-    const bool fromCopy = !_target && _windowCopy.of == &picture;
+    const bool fromCopy = copied && _windowCopy.of == &picture;
     if (_target || fromCopy || picture._asWindow) {
       // With the scissor off: a copy that it would cut is drawn by the renderer, rather than moved as memory.
       glDisable(GL_SCISSOR_TEST);
