@@ -1,6 +1,7 @@
 #include "economy/utils/time_texts.h"
 #include "economy/wallet/res_data.h"
 #include "engine/canvas/text.h"
+#include "engine/data/preferences.h"
 #include "engine/scene/rect_transform.h"
 #include "framework/utils/common_time.h"
 #include "framework/utils/string_utils.h"
@@ -131,6 +132,20 @@ TEST_F(LocalizationTest, ARemoteLoadingTableReplacesTheBuiltInOneUnlessItIsUnrea
   EXPECT_EQ(tables.TryGetLocalString("UI_button_no", "en"), "Nope");
   EXPECT_EQ(tables.TryGetLocalString("UI_button_ok", "en"), std::nullopt);
   EXPECT_EQ(tables.TryGetLocalString("UI_button_no", "de"), "Nein");
+}
+
+// A save can fail before the content's texts are read, as when the disk fills while the first start unpacks the
+// content: the window that says so, and the one that says it is saved again, read what comes with the program.
+TEST_F(LocalizationTest, TheCannotSaveWindowsWordsComeWithTheProgram) {
+  std::vector<std::string> keys = {"UI_cannot_save_title", "UI_cannot_save_hint", "UI_saved_again_title",
+                                   "UI_saved_again_desc"};
+  for (const Preferences::SaveProblem problem : EnumValues<Preferences::SaveProblem>())
+    if (problem != Preferences::SaveProblem::None) keys.push_back(fmt::format("UI_cannot_save_{}", EnumName(problem)));
+  LocaleConfigManager tables;
+  tables.LoadBakLocale();
+  for (const std::string_view locale : LocalizationManager::supportedLocale)
+    for (const std::string& key : keys)
+      EXPECT_NE(tables.TryGetLocalString(key, std::string(locale)), std::nullopt) << key << " in " << locale;
 }
 
 TEST_F(LocalizationTest, TheFontReportFindsACharacterThatNoFontHas) {
