@@ -11,6 +11,9 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <ranges>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,7 @@
 #include "engine/render/rendering.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
+#include "engine/scene/engine.h"
 #include "engine/window/window.h"
 
 namespace velmora {
@@ -74,6 +78,29 @@ void WipeWindow() {
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
+// Each pixel where two pictures of the same size differ, by its largest step in a colour.
+struct PixelApart {
+  int x = 0, y = 0, step = 0;
+  Color32 shown, whole;
+};
+
+std::vector<PixelApart> PixelsApart(const Bitmap& shown, const Bitmap& whole) {
+  std::vector<PixelApart> apart;
+  for (int y = 0; y < shown.height; ++y) {
+    for (int x = 0; x < shown.width; ++x) {
+      const Color32 a = shown.At(x, y), b = whole.At(x, y);
+      const int step = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      if (step > 0) apart.push_back({x, y, step, a, b});
+    }
+  }
+  return apart;
+}
+
+// VELMORA_BENCH_COMPARE_EVERY=N draws every Nth frame followed again, whole and with nothing kept, into the window
+// before its swap, and compares the two; the frame after it is drawn whole, so that the times are not to be read then.
+const int kCompareEvery =
+    std::getenv("VELMORA_BENCH_COMPARE_EVERY") ? std::atoi(std::getenv("VELMORA_BENCH_COMPARE_EVERY")) : 0;
+
 std::unique_ptr<Window> OpenWindow() {
   if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   return std::make_unique<Window>(WindowOptions{.width = Screen::kDesignWidth, .height = Screen::kDesignHeight});
@@ -81,19 +108,28 @@ std::unique_ptr<Window> OpenWindow() {
 
 }  // namespace
 
-WindowFrames::WindowFrames() : _window(OpenWindow()) {}
+WindowFrames::WindowFrames() : _window(OpenWindow()) {
+  // After the window's own drawing, before the frame's end: what the end of a frame does, such as a scene that comes
+  // in, shows only in the next.
+  if (kCompareEvery > 0) Engine::Instance().AddSystem(FramePhase::Draw, Bind(this, &WindowFrames::AfterDrawing));
+}
 
-WindowFrames::~WindowFrames() = default;
+WindowFrames::~WindowFrames() {
+  if (kCompareEvery > 0) Engine::Instance().RemoveSystem(FramePhase::Draw, Bind(this, &WindowFrames::AfterDrawing));
+}
+
+void WindowFrames::AfterDrawing() {
+  if (_following && (_framesFollowed + 1) % kCompareEvery == 0 && Rendering::WindowFrameDrawn()) CompareWithWhole();
+}
 
 void WindowFrames::Follow(Driver& game, const bool& measuring) {
   // VELMORA_BENCH_FRAMES=MS lists every measured frame whose wall time passes it, with what the device did in it.
   static const char* kShowAbove = std::getenv("VELMORA_BENCH_FRAMES");
-  if (kShowAbove) FrameNotes::Listen(true);
+  if (kShowAbove || kCompareEvery > 0) FrameNotes::Listen(true);
+  _following = true;
   game.BeforeEachFrame([this, &measuring] {
-    if (kShowAbove) {
-      FrameNotes::Take();
-      _readyWaitStart = ReadyWaitSeconds();
-    }
+    if (kShowAbove || kCompareEvery > 0) FrameNotes::Take();
+    if (kShowAbove) _readyWaitStart = ReadyWaitSeconds();
     _wallStart = measuring ? WallSeconds() : -1;
     _processStart = ProcessSeconds();
     _threadStart = ThreadCpuSeconds();
@@ -108,6 +144,7 @@ void WindowFrames::Follow(Driver& game, const bool& measuring) {
     Rendering::DrawNextFrameWhole();
   }
   game.AfterEachFrame([this] {
+    ++_framesFollowed;
     const double swapStart = WallSeconds();
     if (Rendering::WindowFrameDrawn()) {
       SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
@@ -134,6 +171,53 @@ void WindowFrames::Follow(Driver& game, const bool& measuring) {
           Preemptions() - _preemptionsStart, (ReadyWaitSeconds() - _readyWaitStart) * 1e3, fmt::join(notes, "; "));
     }
   });
+}
+
+void WindowFrames::CompareWithWhole() {
+  // What the frame's drawing noted, before the frame drawn again adds its own.
+  const std::vector<std::string> notes = FrameNotes::Take();
+  const Bitmap shown = GpuDevice::ReadWindow(Screen::Width(), Screen::Height());
+  GpuDevice& device = GpuDevice::Instance();
+  device.SetKeepsStillSolids(false);
+  device.SetKeepsStillLayers(false);
+  device.SetDefersDepthWipes(false);
+  device.SetSamplesPlainCopies(false);
+  Rendering::SetDrawsOnlyChanges(false);
+  Rendering::DrawToWindow();
+  const Bitmap whole = GpuDevice::ReadWindow(Screen::Width(), Screen::Height());
+  Rendering::SetDrawsOnlyChanges(true);
+  device.SetKeepsStillSolids(true);
+  device.SetKeepsStillLayers(true);
+  device.SetDefersDepthWipes(true);
+  device.SetSamplesPlainCopies(true);
+  FrameNotes::Take();
+  ++_compared;
+  std::vector<PixelApart> apart = PixelsApart(shown, whole);
+  if (apart.empty()) {
+    ++_comparedAlike;
+    return;
+  }
+  constexpr size_t kWorstShown = 3;
+  const size_t worst = std::min(kWorstShown, apart.size());
+  std::ranges::partial_sort(apart, apart.begin() + static_cast<ptrdiff_t>(worst), std::greater{}, &PixelApart::step);
+  std::vector<std::string> pixels;
+  for (const PixelApart& pixel : std::span(apart).first(worst)) {
+    pixels.push_back(fmt::format("({}, {}) {} {} {} against {} {} {}", pixel.x, pixel.y, pixel.shown.r, pixel.shown.g,
+                                 pixel.shown.b, pixel.whole.r, pixel.whole.g, pixel.whole.b));
+  }
+  const auto [left, right] = std::ranges::minmax(apart | std::views::transform(&PixelApart::x));
+  const auto [top, bottom] = std::ranges::minmax(apart | std::views::transform(&PixelApart::y));
+  fmt::print(stderr,
+             "frame {}{}: {} pixels apart from it drawn whole, by up to {} steps, from ({}, {}) to ({}, {}) (from the "
+             "top left); the worst {}; {}\n",
+             _framesFollowed + 1, _wallStart < 0 ? " (not measured)" : "", apart.size(), apart.front().step, left, top,
+             right, bottom, fmt::join(pixels, ", "),
+             notes.empty() ? "nothing of note" : fmt::format("{}", fmt::join(notes, "; ")));
+  // VELMORA_BENCH_COMPARE_SHOTS=PREFIX writes both pictures of each frame apart, as the window showed them.
+  if (const char* prefix = std::getenv("VELMORA_BENCH_COMPARE_SHOTS")) {
+    shown.Save(fmt::format("{}{}-shown.png", prefix, _framesFollowed + 1));
+    whole.Save(fmt::format("{}{}-whole.png", prefix, _framesFollowed + 1));
+  }
 }
 
 double WindowFrames::QuadFrameMs(int frames) {
@@ -187,6 +271,12 @@ void WindowFrames::Report(benchmark::State& state) const {
   getrusage(RUSAGE_SELF, &usage);
   state.counters["peak_resident_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
   state.counters["pictures_MB"] = static_cast<double>(_mostPictureBytes) / (1024 * 1024);
+  if (_compared > 0) {
+    state.counters["frames_compared"] = static_cast<double>(_compared);
+    state.counters["compared_alike"] = static_cast<double>(_comparedAlike);
+    fmt::print(stderr, "frames drawn again whole with nothing kept: {}, alike to the bit {}\n", _compared,
+               _comparedAlike);
+  }
   state.SetLabel(SDL_GetCurrentVideoDriver());
   if (const char* shot = std::getenv("VELMORA_WINDOW_SHOT")) {
     Rendering::DrawNextFrameWhole();

@@ -36,6 +36,11 @@ class WindowFrames {
   static double QuadFrameMs(int frames);
 
  private:
+  // Reads the frame from the window, draws it again there whole with nothing kept, reads it again and counts the two
+  // alike or prints where they differ.
+  void CompareWithWhole();
+  void AfterDrawing();
+
   std::unique_ptr<Window> _window;
   std::vector<double> _wall;
   double _processSeconds = 0;
@@ -46,6 +51,8 @@ class WindowFrames {
   long _preemptionsStart = 0;
   uint64_t _allocations = 0, _allocationsStart = 0;
   double _readyWaitStart = 0;
+  bool _following = false;
+  int64_t _framesFollowed = 0, _compared = 0, _comparedAlike = 0;
 };
 
 }  // namespace velmora
