@@ -106,6 +106,10 @@ class GpuDevice {
   // sampled first, so that no frame takes the unpacking of several large pages, nor the one that earns them, which
   // readies what is to come; each goes as a copy sampled as it was made would, and at a change of scene.
   void EarnCopiesAhead(const DrawList& list, bool beforeAMove = false);
+  // The same for one page in blocks that the device holds, which a frame to come samples over much of the screen, such
+  // as the board's of a level about to be built, whose first frame draws it whole: made at this frame's end where the
+  // copies' room allows, and kept until a frame samples it.
+  void EarnCopyAhead(Texture& page);
   // Compiles the shader's program now, unless it has one: true if it did.
   bool MakeProgram(const Shader& shader);
   // Depth-tested, with only the outer sides of triangles; it leaves the depth for what follows. Gives the number of

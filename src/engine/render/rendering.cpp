@@ -1319,6 +1319,10 @@ void EarnCopiesAhead(const Camera& camera) {
   GpuDevice::Instance().EarnCopiesAhead(list, true);
 }
 
+void EarnCopyAhead(Texture& page) {
+  if (GpuDevice::IsOpen()) GpuDevice::Instance().EarnCopyAhead(page);
+}
+
 void Prepare(Texture& texture) {
   if (GpuDevice::IsOpen()) GpuDevice::Instance().Prepare(texture);
 }

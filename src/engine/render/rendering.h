@@ -70,6 +70,10 @@ void DrawUnseen(Drawable& drawable, const Camera* camera, bool lettersAhead = tr
 // anew, too few of them to earn a copy before the move ends. Its letters not drawn yet are left for the frame that
 // shows them.
 void EarnCopiesAhead(const Camera& camera);
+// A page in blocks that a frame to come samples over much of the screen, such as the board's of a screw level about to
+// be built, whose first frame draws it whole, earns its plain copy now, made at this frame's end where the copies'
+// room allows (`GpuDevice::EarnCopyAhead`); nothing while no device is open.
+void EarnCopyAhead(Texture& page);
 
 // Hands a picture to the graphics device ahead of the frame that first shows it; nothing while no device is open.
 void Prepare(Texture& texture);

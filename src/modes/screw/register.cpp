@@ -121,6 +121,7 @@ struct Screw : ModePort {
     constexpr int kFramesAfterIntroduction = 2;
     const auto ready = [](std::string_view atlas) { return ResourcesManager::Instance().IsAtlasReady(atlas); };
     if (!std::ranges::all_of(kBoardAtlases, ready) || !IsBackdropReady(_backdrop)) return false;
+    ReadyTheBoardsPage();
     if (_framesSinceIntroduced < 0) {
       if (IntroductionWindow().empty()) return true;
       if (!PrepareIntroduction()) return false;

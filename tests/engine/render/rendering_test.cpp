@@ -2617,6 +2617,49 @@ TEST_P(ReadiedBlocks, AWindowReadiedAheadOpensOverAPlainCopyOfItsLargePages) {
 INSTANTIATE_TEST_SUITE_P(Drawing, ReadiedBlocks, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Large" : "Small"; });
 
+// A page earned ahead, as a screw level's board's is before the level is built, has its copy made at that frame's end,
+// kept while nothing shows it, and sampled from the first frame that draws it whole over much of the screen, alike to
+// the bit to that frame drawn from the blocks.
+TEST_F(Drawing, APageEarnedAheadIsSampledFromItsCopyInTheFirstFrameThatShowsIt) {
+  constexpr int kSide = 64;
+  const SpriteAtlas atlas("",
+                          MixedBlocksSheet({{.name = "Board", .width = kSide, .height = kSide, .size = Vec2(kSide)}}));
+  StripedBackdrop()->OwnNode().SetLocalScale(4);
+  const auto moving = Square(kRed, {-0.8f, -0.8f}, 1);
+  moving->OwnNode().SetLocalScale(0.1f);
+  const auto board = Spawn<SpriteRenderer>();
+  board->SetSprite(atlas.GetSprite("Board"));
+  board->SetSortingOrder(2);
+  board->SetColor(Color(1, 1, 1, 0.9f));
+  board->OwnNode().SetLocalScale(2.5f);
+  Texture& page = *board->GetSprite()->texture;
+  constexpr int kWaiting = 200, kShown = 3;
+  bool earns = true;
+  const auto stage = [&](int at) {
+    if (at == 1) {
+      Rendering::Prepare(page);
+      if (earns) Rendering::EarnCopyAhead(page);
+    }
+    moving->OwnNode().SetPosition({-0.8f + 0.001f * static_cast<float>(at % 2), -0.8f});
+    board->SetEnabled(at >= kWaiting);
+  };
+  const auto earned = NotedFrames(kWaiting + kShown, true, stage);
+  earns = false;
+  GpuDevice::Instance().SetSamplesPlainCopies(false);
+  const auto blocksAlone = NotedFrames(kWaiting + kShown, true, stage);
+  GpuDevice::Instance().SetSamplesPlainCopies(true);
+  int copies = 0;
+  for (int at = 0; at < kWaiting + kShown; ++at) {
+    SCOPED_TRACE(at);
+    copies += Noted(earned[at].second, "plain copy of");
+    EXPECT_EQ(Noted(earned[at].second, "sampled from plain copies"), at >= kWaiting);
+    EXPECT_TRUE(earned[at].first.pixels == blocksAlone[at].first.pixels);
+  }
+  EXPECT_EQ(copies, 1);
+  EXPECT_TRUE(Noted(earned[1].second, "plain copy of")) << "at the end of the frame that earns it";
+  EXPECT_FALSE(earned[kWaiting].first.pixels == earned[kWaiting - 1].first.pixels) << "the board shows";
+}
+
 // A window readied ahead over two large pages, as the window before a 3D level is over the kit's page and the mode's,
 // earns both of their copies, 8.3 and 4 MB, and opens sampling them, each frame alike to the bit to those drawn from
 // the blocks.

@@ -1268,11 +1268,15 @@ void GpuDevice::EarnCopiesAhead(const DrawList& list, bool beforeAMove) {
       copiesInTurnFrom = _framesEnded + 1;
       continue;
     }
-    if (std::ranges::find(CopiesEarned(), texture) == CopiesEarned().end()) CopiesEarned().push_back(texture);
-    if (std::ranges::find(CopiesEarnedAhead(), texture) == CopiesEarnedAhead().end()) {
-      CopiesEarnedAhead().push_back(texture);
-    }
+    EarnCopyAhead(*texture);
   }
+}
+
+void GpuDevice::EarnCopyAhead(Texture& page) {
+  if (!_samplesPlainCopies || !page._sampledAsBlocks || page._deviceRepeats || !Holds(page)) return;
+  if (page._plainCopy && page._plainCopyOf == page._deviceVersion) return;
+  if (std::ranges::find(CopiesEarned(), &page) == CopiesEarned().end()) CopiesEarned().push_back(&page);
+  if (std::ranges::find(CopiesEarnedAhead(), &page) == CopiesEarnedAhead().end()) CopiesEarnedAhead().push_back(&page);
 }
 
 void GpuDevice::DrawUnseen(const DrawList& list) {

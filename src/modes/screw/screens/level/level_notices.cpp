@@ -6,6 +6,8 @@
 #include "engine/animation/animator.h"
 #include "engine/canvas/image.h"
 #include "engine/layout/layout.h"
+#include "engine/render/rendering.h"
+#include "engine/render/sprite_atlas.h"
 #include "modes/screw/core/configs/screw_global_config.h"
 #include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
@@ -141,6 +143,17 @@ std::string_view IntroductionWindow() {
   if (UIPopItemUnlockController::BoosterToIntroduce(manager->GetCurLevel())) return SMUINameConst::UIPop_UnlockItem;
   if (ObstacleToIntroduce(*row)) return SMUINameConst::UIWin_UnlockAdditionPlay;
   return {};
+}
+
+void ReadyTheBoardsPage() {
+  // The layers' veils and the screws, over most of the screen; the panels' page and the backdrop find no room beside
+  // it and the kit's among the copies.
+  constexpr std::string_view kBoardAtlas = "SMGamePlay";
+  ResourcesManager& resources = ResourcesManager::Instance();
+  if (!resources.IsAtlasReady(kBoardAtlas)) return;
+  if (const SpriteAtlasPtr atlas = resources.LoadSpriteAtlasVariant(kBoardAtlas)) {
+    for (const TexturePtr& page : atlas->Pages()) Rendering::EarnCopyAhead(*page);
+  }
 }
 
 bool PrepareIntroduction() {

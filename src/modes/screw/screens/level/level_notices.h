@@ -61,5 +61,8 @@ std::string_view IntroductionWindow();
 // once the atlases that it names are in hand. False while they are on their way; true once it is readied, or when the
 // level brings nothing new.
 bool PrepareIntroduction();
+// For a frame before that level is built: the page of the board's pictures, which its first frame draws whole over
+// most of the screen, earns its plain copy (Rendering::EarnCopyAhead), once its atlas is in hand.
+void ReadyTheBoardsPage();
 
 }  // namespace velmora::ScrewScripts

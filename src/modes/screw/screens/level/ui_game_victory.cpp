@@ -63,13 +63,15 @@ void UIGameVictoryController::OnOpenWindow(const Args&) {
 }
 
 // A pushed level's continue builds the next level at once, with none of the wait on the way into a level from the home,
-// where the window that introduces the next level's new booster or obstacle is readied: it is readied here, past this
-// window's first frames.
+// where the window that introduces the next level's new booster or obstacle is readied, and the board's page earns its
+// plain copy: both are readied here, past this window's first frames.
 Routine UIGameVictoryController::PrepareNextLevel() {
   constexpr int kFramesFirst = 2;
   constexpr int kMostFrames = 60;
   for (int frame = 0; frame < kFramesFirst; ++frame) co_await NextFrame();
   for (int frame = 0; frame < kMostFrames && !isClosing && !PrepareIntroduction(); ++frame) co_await NextFrame();
+  co_await NextFrame();
+  if (!isClosing) ReadyTheBoardsPage();
 }
 
 void UIGameVictoryController::SetData() {
