@@ -439,6 +439,18 @@ bool DrawList::Spans(size_t first, std::span<const uint16_t> indices) const {
   return true;
 }
 
+bool DrawList::BeginsPaintingAllAlike(size_t batch) const {
+  const auto start = std::ranges::find(_starts, batch, &Start::batch);
+  if (start == _starts.end() || batch >= _batchCount) return false;
+  const Batch& drawn = _batches[batch];
+  if (drawn.state.texture != Texture::White().get() || drawn.indices.size() < std::size(kQuadIndices)) return false;
+  for (size_t i = 0; i < std::size(kQuadIndices); ++i) {
+    if (drawn.indices[i] != start->vertex + kQuadIndices[i]) return false;
+  }
+  const std::span<const DeviceVertex> corners = std::span(_vertices).subspan(start->vertex, 4);
+  return std::ranges::all_of(corners, [&](const DeviceVertex& corner) { return corner.color == corners[0].color; });
+}
+
 bool DrawList::Hides(Texture* texture, size_t first, bool minified) const {
   // A sprite shown small samples its page's smaller copies, whose pixels nobody looked at.
   const bool opaqueSprite = _opaqueSprite && !minified;

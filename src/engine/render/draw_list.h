@@ -124,6 +124,10 @@ class DrawList {
     size_t vertex = 0;
   };
   std::span<const Start> Starts() const { return _starts; }
+  // Whether the batch begins with such a shape that is a plain quad of one colour and no picture: its first six
+  // vertices drawn paint every pixel of the target alike wherever its corners lie beyond the target, as a window's dim
+  // does while the window grows.
+  bool BeginsPaintingAllAlike(size_t batch) const;
 
   // For a sprite whose four vertices begin at `vertex`: boxes of the target's pixels outside which it leaves every
   // pixel as it was, fewer than its own box holds, where its picture is known to be clear there; else none.

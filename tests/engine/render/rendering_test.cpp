@@ -1944,6 +1944,57 @@ TEST_P(PatchedBeside, ANewLetterIsDrawnWithinItsOwnBox) {
 INSTANTIATE_TEST_SUITE_P(Drawing, PatchedBeside, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "PageShown" : "Letters"; });
 
+// A window's dim, a quad over the whole screen, grows and shrinks with the window while a small panel over it grows: a
+// plain dim of one colour paints every pixel alike wherever its corners lie, so the frames are drawn within the panel's
+// boxes; a dim that samples a picture across it changes its pixels as it grows, and every frame looks as if drawn
+// whole.
+class GrowingDim : public Drawing, public testing::WithParamInterface<bool> {};
+
+TEST_P(GrowingDim, IsDrawnAgainOnlyWhereItsPixelsChange) {
+  const bool plain = GetParam();
+  StripedBackdrop();
+  Bitmap stripes(16, 16);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) stripes.At(x, y) = {static_cast<uint8_t>(16 * x), 40, 90, 255};
+  }
+  const TexturePtr picture = Texture::FromBitmap("", stripes);
+  float reach = 1.2f, panel = 0.2f;
+  const auto window = Spawn<Sketch>();
+  window->SetSortingOrder(1);
+  window->draw = [&](DrawList& list) {
+    list.AddQuad(plain ? nullptr : picture.get(), {-reach, -reach, 2 * reach, 2 * reach}, {0, 0, 1, 1},
+                 Color(0.1f, 0, 0.2f, 0.6f));
+    list.AddQuad(nullptr, {-panel, -panel, 2 * panel, 2 * panel}, {}, Color(0.9f, 0.8f, 0.6f, 1));
+  };
+  // It overshoots and settles, and at last shrinks within the screen, as a window that closes.
+  constexpr float kReaches[] = {1.2f, 1.5f, 1.9f, 1.7f, 1.6f, 1.4f, 1.3f, 1.1f, 0.9f, 0.7f};
+  constexpr int kFrames = std::size(kReaches), kWithin = 8;
+  const auto stage = [&](int frame) {
+    reach = kReaches[frame];
+    panel = 0.2f + 0.02f * static_cast<float>(frame);
+  };
+  const auto [inPart, whole] = InPartAndWholeWithNoLayer(kFrames, stage);
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(inPart[frame].first.pixels == whole[frame].first.pixels);
+    if (frame == 0 || frame >= kWithin) continue;
+    int64_t boxes = 0, pixels = -1;
+    for (const std::string& note : inPart[frame].second) {
+      std::sscanf(note.c_str(), "drawn within %ld boxes of %ld pixels", &boxes, &pixels);
+    }
+    if (plain) {
+      EXPECT_GE(pixels, 0) << "drawn whole";
+      EXPECT_LT(pixels, 200 * 200 / 4) << "the dim is drawn again";
+    } else {
+      EXPECT_TRUE(pixels < 0 || pixels == 200 * 200) << pixels << " pixels: the dim's pixels changed";
+    }
+  }
+  EXPECT_FALSE(inPart[kWithin - 1].first.pixels == inPart[kWithin].first.pixels) << "the dim shrinks within";
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawing, GrowingDim, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Plain" : "Picture"; });
+
 // A sprite of a page in blocks that is clear in its middle, a frame of 64 pixels a side, breathes and slides over a
 // backdrop: each frame is drawn only within boxes around where its pixels show, old and new, which hold far fewer than
 // its own square, and looks as if drawn whole.

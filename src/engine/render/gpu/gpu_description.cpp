@@ -127,8 +127,17 @@ bool GpuDevice::Describe(const DrawList& list, size_t index, std::string& bytes,
   std::vector<DrawList::DeviceVertex>& drawn = DrawnVertices();
   drawn.clear();
   for (const uint32_t i : batch.indices) drawn.push_back(vertices[i]);
-  ToldAll(bytes, std::span<const DrawList::DeviceVertex>(drawn));
   box = BoxAround(drawn, list.Width(), list.Height(), state.clip);
+  // A plain quad of one colour over the whole target is told by its colour and depth alone: where its corners lie
+  // beyond the target changes no pixel, as a window's dim grows and shrinks with the window.
+  if (list.BeginsPaintingAllAlike(index)) {
+    for (DrawList::DeviceVertex& corner : std::span(drawn).first(6)) {
+      corner.position.x = corner.position.x < 0 ? -corner.position.w : corner.position.w;
+      corner.position.y = corner.position.y < 0 ? -corner.position.w : corner.position.w;
+      corner.uv = corner.shape = Vec2(0);
+    }
+  }
+  ToldAll(bytes, std::span<const DrawList::DeviceVertex>(drawn));
   return true;
 }
 
