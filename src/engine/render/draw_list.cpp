@@ -155,6 +155,7 @@ void DrawList::Begin(const Mat4& worldToClip, int width, int height) {
   _spriteBoxes.clear();
   _coversTiled.clear();
   _hiders.clear();
+  _opaqueBoxes.clear();
   _outerClips.clear();
   _masks.clear();
   _state = {.clip = {0, 0, width, height}};
@@ -328,6 +329,11 @@ void DrawList::AddSliced(const Sprite& sprite, const Rect& rect, Color color, fl
     }
   }
   Commit(sprite.texture.get(), first, {indices, count});
+  // Its middle, where the page is opaque there.
+  const bool middle = fillCenter && x.at[1] != x.at[2] && y.at[1] != y.at[2];
+  if (middle && (sprite.opaque || sprite.opaqueMiddle) && _vertices.size() == first + 16 && DrawnOver(first)) {
+    NoteOpaque({first + 5, first + 6, first + 10, first + 9});
+  }
 }
 
 void DrawList::AddTriangles(Texture* texture, std::span<const Vertex> vertices, std::span<const uint16_t> indices) {
@@ -380,6 +386,7 @@ void DrawList::Commit(Texture* texture, size_t first, std::span<const uint16_t> 
     _sealed = 0;
     _starts.clear();
     _hiders.clear();
+    _opaqueBoxes.clear();
     _covered = true;
   } else if (spans && Folds(texture, first)) {
     return;
@@ -403,6 +410,37 @@ void DrawList::Commit(Texture* texture, size_t first, std::span<const uint16_t> 
   if (_state.stencil == StencilUse::Raise) {
     _masks.back().shapes.push_back({_state.texture, box, {batched.begin() + start, batched.end()}});
   }
+  if (std::ranges::equal(indices, kQuadIndices) && DrawnOver(first) && Hides(texture, first, minified)) {
+    NoteOpaque({first, first + 1, first + 2, first + 3});
+  }
+}
+
+bool DrawList::DrawnOver(size_t first) const {
+  return !_state.material && !_shapeMaterial && _state.blend == BlendMode::Alpha &&
+         _state.stencil == StencilUse::None && _state.stencilLevel == 0 && _masks.empty() &&
+         std::ranges::all_of(std::span(_vertices).subspan(first),
+                             [](const DeviceVertex& corner) { return corner.color.a == 255; });
+}
+
+void DrawList::NoteOpaque(std::array<size_t, 4> corners) {
+  // Bottom left, top left, top right and bottom right, or mirrored, at one distance from the eye.
+  Vec2 at[4];
+  const float w = _vertices[corners[0]].position.w;
+  for (size_t i = 0; i < 4; ++i) {
+    const Vec4& position = _vertices[corners[i]].position;
+    if (position.w != w || w <= 0) return;
+    at[i] = (Vec2(position) / w + 1.0f) * 0.5f * Vec2(_width, _height);
+  }
+  if (at[0].x != at[1].x || at[2].x != at[3].x || at[0].y != at[3].y || at[1].y != at[2].y) return;
+  // The pixels whose centres lie half a pixel or more within it, which either of its triangles paints.
+  const auto inner = [](float low, float high) {
+    return std::pair(static_cast<int>(std::floor(std::min(low, high))) + 1,
+                     static_cast<int>(std::ceil(std::max(low, high))) - 1);
+  };
+  const auto [left, right] = inner(at[0].x, at[2].x);
+  const auto [bottom, top] = inner(at[0].y, at[1].y);
+  const PixelBox box = Intersect(PixelBox{left, bottom, right, top}, _state.clip);
+  if (!box.Empty()) _opaqueBoxes.push_back({_committedTo, box});
 }
 
 bool DrawList::Spans(size_t first, std::span<const uint16_t> indices) const {

@@ -129,6 +129,14 @@ class DrawList {
   // does while the window grows.
   bool BeginsPaintingAllAlike(size_t batch) const;
 
+  // A box of the target's pixels that a shape of a batch paints over with opaque pixels, whatever lies beneath: drawn
+  // from that batch on, the list gives every pixel within it as it would over anything. In the order added.
+  struct OpaqueBox {
+    size_t batch = 0;
+    PixelBox box;
+  };
+  std::span<const OpaqueBox> OpaqueBoxes() const { return _opaqueBoxes; }
+
   // For a sprite whose four vertices begin at `vertex`: boxes of the target's pixels outside which it leaves every
   // pixel as it was, fewer than its own box holds, where its picture is known to be clear there; else none.
   std::span<const PixelBox> SpriteBoxes(size_t vertex) const;
@@ -168,6 +176,12 @@ class DrawList {
   bool Spans(size_t first, std::span<const uint16_t> indices) const;
   // Whether a shape that spans the target paints every pixel of it over.
   bool Hides(Texture* texture, size_t first, bool minified) const;
+  // Whether the shape of the vertices from `first` on, just filed, is drawn plain, unmasked and with its colour's alpha
+  // whole, so that where its picture is opaque it paints the target over.
+  bool DrawnOver(size_t first) const;
+  // Notes the pixels within the quad of those four corners, of the shape just filed that paints them opaque, where it
+  // lies upright on the target.
+  void NoteOpaque(std::array<size_t, 4> corners);
   // Blends a plain shape that spans the target into the one just before it, if that spans it too, so that the pixels
   // are painted once: true if it did.
   bool Folds(Texture* texture, size_t first);
@@ -241,6 +255,7 @@ class DrawList {
     size_t batch = 0;
   };
   std::vector<Hider> _hiders;
+  std::vector<OpaqueBox> _opaqueBoxes;
   // The boxes and the runs of one row that NoteSpriteBoxes works in, kept from sprite to sprite for their memory.
   std::vector<PixelBox> _noteBoxes, _noteRow;
   // The sprites that hide some of the one whose tiles TilesShown works out, with their quads, and the runs of one row,

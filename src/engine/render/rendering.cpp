@@ -776,6 +776,40 @@ size_t MendableBeneath(const std::vector<Part>& parts, size_t count, const Shown
   return cut;
 }
 
+// A shape of a list's batch that paints a box of the screen over opaque.
+struct Hiding {
+  size_t order = 0;
+  size_t batch = 0;
+  PixelBox box;
+};
+
+// Of the shapes above the ground that paint a box of the screen over opaque, the one of the largest box, where what
+// comes from its batch on neither tests depth, nor is a 3D thing or pass, nor lies within a mask, which might have been
+// raised beneath it; else none. `held` gives the batches of each list in the order drawn that the ground holds, -1 for
+// none, `listOf` each list and `solid` whether a list's camera has 3D things.
+template <typename ListOf, typename Solid>
+std::optional<Hiding> HidingAbove(const std::vector<Part>& parts, size_t count, size_t lists,
+                                  const std::vector<int>& held, const ListOf& listOf, const Solid& solid) {
+  std::optional<Hiding> best;
+  for (size_t order = 0; order <= lists; ++order) {
+    for (const DrawList::OpaqueBox& opaque : listOf(order).OpaqueBoxes()) {
+      if (held[order] >= 0 && opaque.batch < static_cast<size_t>(held[order])) continue;
+      if (!best || Area(opaque.box) > Area(best->box)) best = Hiding{order, opaque.batch, opaque.box};
+    }
+  }
+  if (!best) return std::nullopt;
+  const auto from =
+      std::ranges::find_if(parts.begin(), parts.begin() + static_cast<ptrdiff_t>(count), [&](const Part& part) {
+        return part.list == static_cast<int>(best->order) && part.batch == static_cast<int>(best->batch);
+      });
+  if (from == parts.begin() + static_cast<ptrdiff_t>(count)) return std::nullopt;
+  const bool plain = std::all_of(from, parts.begin() + static_cast<ptrdiff_t>(count), [&](const Part& part) {
+    const bool solidOwn = part.batch < 0 && part.list >= 0 && solid(static_cast<size_t>(part.list));
+    return !part.testsDepth && !part.thing && !part.masked && !solidOwn;
+  });
+  return plain ? best : std::nullopt;
+}
+
 // `screen` is null for the window, or is the window's kept picture where `keptForWindow` is set: each frame drawn
 // there is then copied into the window. False when the frame is the one that the screen shows already, and nothing
 // was drawn.
@@ -1145,10 +1179,45 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     }
     FrameNotes::Note("ground shown of {} parts", groundParts);
   }
+  // Within the pixels that a shape above the ground paints over opaque, as the middle of a window's panel does over
+  // the window beneath it, nothing that comes before that shape shows: there the frame is drawn from its batch on
+  // alone, over neither the ground nor what lies between.
+  const std::optional<Hiding> hiding =
+      changed && groundParts > 0 && !(solid && groundMade)
+          ? HidingAbove(
+                parts, count, drawn.size(), held,
+                [&](size_t order) -> const DrawList& { return order < drawn.size() ? lists[drawn[order]] : overlay; },
+                [&](size_t order) { return order < drawn.size() && !passes[drawn[order]].batches.empty(); })
+          : std::nullopt;
+  int64_t hiddenPixels = 0;
+  if (hiding) {
+    for (const PixelBox& box : boxes) hiddenPixels += Area(Within(box, hiding->box));
+    constexpr int64_t kLeastHiddenShare = 20;
+    if (hiddenPixels < Area(everything) / kLeastHiddenShare) hiddenPixels = 0;
+  }
+  // The frame from the hiding shape's batch on.
+  const auto drawFromHiding = [&] {
+    device.SetTarget(screen);
+    device.Clear(std::nullopt);
+    for (size_t order = hiding->order; order < drawn.size(); ++order) {
+      const size_t i = drawn[order];
+      const bool own = order == hiding->order;
+      DrawCollected(screen, *cameras[i], passes[i], lists[i], !own, own ? hiding->batch : 0);
+    }
+    Submit(overlay, hiding->order == drawn.size() ? hiding->batch : 0);
+  };
+  if (hiddenPixels > 0) FrameNotes::Note("{} pixels drawn from a shape that hides all beneath", hiddenPixels);
   for (const PixelBox& box : boxes) {
     if (solid && groundMade) break;
-    if (changed) device.DrawOnlyWithin(box, thingsMoved, beneathAsBefore);
-    drawFrame(groundParts > 0);
+    const PixelBox hidden = hiddenPixels > 0 ? Within(box, hiding->box) : PixelBox{};
+    for (const PixelBox& part : Outside(box, hidden)) {
+      if (changed) device.DrawOnlyWithin(part, thingsMoved, beneathAsBefore);
+      drawFrame(groundParts > 0);
+    }
+    if (!hidden.Empty()) {
+      device.DrawOnlyWithin(hidden, thingsMoved, beneathAsBefore);
+      drawFromHiding();
+    }
   }
   device.DrawOnlyWithin(std::nullopt);
   // A 3D pass whose moved things could not be drawn over their kept picture as it stands, whose picture would be kept

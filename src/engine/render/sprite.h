@@ -56,6 +56,9 @@ struct Sprite {
   // Whether every pixel of its page that drawing it at its size or larger may sample, its own and those just beyond its
   // edge, is wholly opaque, so that a sprite over the whole target hides what lies beneath.
   bool opaque = false;
+  // Whether every pixel of its page that drawing its middle, within its border, may sample, those just beyond it
+  // included, is wholly opaque, so that the middle of it sliced hides what lies beneath.
+  bool opaqueMiddle = false;
   // For a sprite of a page in blocks that leaves much of its rectangle clear: where its pixels show, so that drawing it
   // at its size or larger is known to leave every pixel of the target elsewhere as it was. Null where not told.
   std::shared_ptr<const SpriteCover> cover;

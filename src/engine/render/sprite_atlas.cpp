@@ -1,6 +1,7 @@
 #include "engine/render/sprite_atlas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/assets/assets.h"
 #include "engine/assets/bundle.h"
@@ -31,6 +32,24 @@ bool Opaque(const std::optional<BlockPicture>& page, const SheetData::Region& re
   if (!page) return false;
   const int bottom = page->height - region.y - region.height;
   return page->OpaqueWithin(region.x - 1, bottom - 1, region.x + region.width + 1, bottom + region.height + 1);
+}
+
+// Whether the middle of a region of a page in blocks, within its border, is wholly opaque, with the pixels just beyond
+// it that filtering reaches.
+bool OpaqueMiddle(const std::optional<BlockPicture>& page, const SheetData::Region& region) {
+  const Vec4& border = region.border;
+  if (!page || border == Vec4(0) || region.size.x <= 0 || region.size.y <= 0) return false;
+  // The border is in design pixels, and the region in the page's.
+  const float across = static_cast<float>(region.width) / region.size.x;
+  const float up = static_cast<float>(region.height) / region.size.y;
+  const int bottom = page->height - region.y - region.height;
+  const float left = static_cast<float>(region.x) + border[0] * across;
+  const float right = static_cast<float>(region.x + region.width) - border[2] * across;
+  const float low = static_cast<float>(bottom) + border[1] * up;
+  const float high = static_cast<float>(bottom + region.height) - border[3] * up;
+  if (right <= left || high <= low) return false;
+  return page->OpaqueWithin(static_cast<int>(std::floor(left)) - 1, static_cast<int>(std::floor(low)) - 1,
+                            static_cast<int>(std::ceil(right)) + 1, static_cast<int>(std::ceil(high)) + 1);
 }
 
 // Where a region of a page in blocks shows, with the pixel beyond its edge that filtering reaches; null for a small
@@ -78,7 +97,7 @@ std::shared_ptr<const SpriteCover> CoverOf(const std::optional<BlockPicture>& pa
 SpriteAtlas::SpriteAtlas(std::string name, SheetData sheet, std::shared_ptr<const AssetOrigin> origin)
     : _name(std::move(name)) {
   // Told while the pages' bytes are at hand: a sprite with a clear pixel stops the look at once.
-  std::vector<char> opaque(sheet.regions.size(), 0);
+  std::vector<char> opaque(sheet.regions.size(), 0), opaqueMiddle(sheet.regions.size(), 0);
   std::vector<std::shared_ptr<const SpriteCover>> covers(sheet.regions.size());
   {
     std::vector<std::optional<BlockPicture>> blocks;
@@ -86,6 +105,7 @@ SpriteAtlas::SpriteAtlas(std::string name, SheetData sheet, std::shared_ptr<cons
     for (size_t i = 0; i < sheet.regions.size(); ++i) {
       const std::optional<BlockPicture>& page = blocks[sheet.regions[i].page];
       opaque[i] = Opaque(page, sheet.regions[i]);
+      opaqueMiddle[i] = !opaque[i] && OpaqueMiddle(page, sheet.regions[i]);
       if (!opaque[i]) covers[i] = CoverOf(page, sheet.regions[i]);
     }
   }
@@ -101,6 +121,7 @@ SpriteAtlas::SpriteAtlas(std::string name, SheetData sheet, std::shared_ptr<cons
     sprite->pivot = region.pivot;
     sprite->border = region.border;
     sprite->opaque = opaque[i] != 0;
+    sprite->opaqueMiddle = opaqueMiddle[i] != 0;
     sprite->cover = std::move(covers[i]);
     sprite->origin = origin;
     _indexOfName.emplace(Assets::Key(region.name), _sprites.size());

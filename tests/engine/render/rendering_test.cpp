@@ -1995,6 +1995,91 @@ TEST_P(GrowingDim, IsDrawnAgainOnlyWhereItsPixelsChange) {
 INSTANTIATE_TEST_SUITE_P(Drawing, GrowingDim, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Plain" : "Picture"; });
 
+// A page of 64 pixels a side in blocks, one sprite over all of it with a border of 16: opaque blocks within 12 pixels
+// of the border, those 4 to 12 pixels beyond it clear if `clearRim`, the outer rim clear.
+SpriteAtlas SlicedAtlas(bool clearRim) {
+  constexpr int kSide = 64, kBlocks = kSide / 4;
+  std::string blocks;
+  for (int y = 0; y < kBlocks; ++y) {
+    for (int x = 0; x < kBlocks; ++x) {
+      const int rim = std::min({x, y, kBlocks - 1 - x, kBlocks - 1 - y});
+      blocks += rim >= (clearRim ? 4 : 3) ? Block((x + y) % 2) : UniformBlock(0, 0, 0, 0, 0, 0);
+    }
+  }
+  SheetData sheet;
+  sheet.pages.push_back({kSide, kSide, BlockPicture::Write(kSide, kSide, {blocks})});
+  sheet.regions.push_back({.name = "Panel", .width = kSide, .height = kSide, .size = Vec2(kSide), .border = Vec4(16)});
+  return SpriteAtlas("", std::move(sheet));
+}
+
+// A window's dim fades in over a backdrop and a square that moves, beneath a panel that stands, with a small shape over
+// the panel that changes: where the panel paints the screen over opaque, the frame is drawn from the panel's batch on
+// alone, and every frame looks as if drawn whole. A panel a little clear, or sliced with a middle that samples clear
+// pixels, hides nothing.
+TEST_F(Drawing, DrawsWhatAnOpaqueShapeHidesNoMore) {
+  const SpriteAtlas opaqueMiddle = SlicedAtlas(false), clearMiddle = SlicedAtlas(true);
+  ASSERT_TRUE(opaqueMiddle.GetSprite("Panel")->opaqueMiddle);
+  ASSERT_FALSE(clearMiddle.GetSprite("Panel")->opaqueMiddle);
+  const struct {
+    const char* name;
+    std::function<void(DrawList&)> panel;
+    bool hides;
+  } cases[] = {
+      {"a plain panel",
+       [](DrawList& l) { l.AddQuad(nullptr, {-0.6f, -0.5f, 1.2f, 1}, {}, Color(0.9f, 0.8f, 0.6f, 1)); }, true},
+      {"a sliced panel, opaque in its middle",
+       [&](DrawList& l) {
+         l.AddSliced(*opaqueMiddle.GetSprite("Panel"), {-0.7f, -0.6f, 1.4f, 1.2f}, Color::White(), 0.01f, true);
+       },
+       true},
+      {"a plain panel a little clear",
+       [](DrawList& l) { l.AddQuad(nullptr, {-0.6f, -0.5f, 1.2f, 1}, {}, Color(0.9f, 0.8f, 0.6f, 0.99f)); }, false},
+      {"a sliced panel that samples clear pixels",
+       [&](DrawList& l) {
+         l.AddSliced(*clearMiddle.GetSprite("Panel"), {-0.7f, -0.6f, 1.4f, 1.2f}, Color::White(), 0.01f, true);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Over the whole screen.
+    const auto backdrop = StripedBackdrop();
+    backdrop->OwnNode().SetLocalScale(3.2f);
+    float moved = 0, dim = 0, shade = 0;
+    const auto window = Spawn<Sketch>();
+    window->SetSortingOrder(1);
+    window->draw = [&](DrawList& list) {
+      list.AddQuad(nullptr, {-0.3f + moved, -0.2f, 0.3f, 0.3f}, {}, Color(1, 0, 0, 1));
+      list.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color(0, 0, 0.1f, dim));
+      c.panel(list);
+      list.AddQuad(nullptr, {-0.2f, -0.1f, 0.4f, 0.2f}, {}, Color(0, shade, 0.5f, 0.5f));
+    };
+    constexpr int kFrames = 10;
+    const auto stage = [&](int frame) {
+      moved = 0.03f * static_cast<float>(frame);
+      dim = 0.05f * static_cast<float>(frame);
+      shade = 0.1f * static_cast<float>(frame % 4);
+    };
+    const auto [inPart, whole] = InPartAndWholeWithNoLayer(kFrames, stage);
+    int hidden = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      SCOPED_TRACE(frame);
+      EXPECT_TRUE(inPart[frame].first.pixels == whole[frame].first.pixels);
+      hidden += std::ranges::any_of(inPart[frame].second, [](const std::string& note) {
+        return note.find("drawn from a shape that hides all beneath") != std::string::npos;
+      });
+    }
+    if (c.hides) {
+      EXPECT_GE(hidden, kFrames - 4) << "drawn over the ground from the panel on";
+    } else {
+      EXPECT_EQ(hidden, 0);
+    }
+    EXPECT_FALSE(inPart[2].first.pixels == inPart[3].first.pixels) << "it changed";
+    backdrop->OwnNode().DestroyNow();
+    window->OwnNode().DestroyNow();
+  }
+}
+
 // A sprite of a page in blocks that is clear in its middle, a frame of 64 pixels a side, breathes and slides over a
 // backdrop: each frame is drawn only within boxes around where its pixels show, old and new, which hold far fewer than
 // its own square, and looks as if drawn whole.
