@@ -641,6 +641,9 @@ std::optional<std::string> Monkey::ComparePictures() {
     ++_compared.inPart;
   if (std::ranges::any_of(notes, [](const std::string& note) { return note.starts_with("ground"); }))
     ++_compared.overGround;
+  if (std::ranges::any_of(
+          notes, [](const std::string& note) { return note.ends_with("from a shape that hides all beneath"); }))
+    ++_compared.fromHiding;
   if (noted("sampled from plain copies")) ++_compared.fromPlainCopies;
   if (kept.pixels == fresh.pixels) ++_compared.alikeToTheBit;
   int apart = 0, most = 0;
@@ -702,10 +705,10 @@ std::string Monkey::Summary() const {
     summary += fmt::format(
         "  frames drawn again with nothing kept: {}, alike but for at most {} pixels, {} alike to the bit; {} of them "
         "showed a kept layer, {} lit things from the kept picture, {} were left as the frame before, {} drawn only "
-        "where they changed, {} over the kept picture of what stood still beneath, {} sampled pictures in blocks from "
-        "their plain copies\n",
+        "where they changed, {} over the kept picture of what stood still beneath, {} of it drawn from a shape that "
+        "hides all beneath, {} sampled pictures in blocks from their plain copies\n",
         _compared.frames, _mostStray, _compared.alikeToTheBit, _compared.withLayer, _compared.withKeptSolids,
-        _compared.leftAsItWas, _compared.inPart, _compared.overGround, _compared.fromPlainCopies);
+        _compared.leftAsItWas, _compared.inPart, _compared.overGround, _compared.fromHiding, _compared.fromPlainCopies);
   }
   return summary + fmt::format("  atlases held after each tenth: {}; at the end: {}",
                                Column(tenths, &MemoryReading::atlases),

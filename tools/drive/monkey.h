@@ -57,6 +57,7 @@ class Monkey {
     int leftAsItWas = 0;
     int inPart = 0;
     int overGround = 0;
+    int fromHiding = 0;
     int fromPlainCopies = 0;
     // Of those compared, the ones alike in every pixel.
     int alikeToTheBit = 0;
