@@ -227,6 +227,9 @@ struct Ground {
   int64_t heldAt = 0;
   // Over 3D things, the frames running in which one could have been raised beneath a window, while there was none.
   int calmFrames = 0;
+  // In small frames, how many of the frame's first parts it could be raised to hold, and for how many frames running.
+  size_t standingParts = 0;
+  int standingFrames = 0;
   // The frame that last kept it of a new scene's first list, where nothing stood in the frame before, and the last
   // frame that found such a ground gone at once.
   int64_t guessedAt = -1;
@@ -912,6 +915,18 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
       const size_t raised = large && toldFromBefore && (!solid || device.ShowedThingsFromKeptPicture())
                                 ? MendableBeneath(parts, count, shown, screenPixels, mostMended)
                                 : 0;
+      // In a small frame, what stands over the ground up to a shape over the whole screen that lets it show through,
+      // as a window that has opened over it does, is raised into it once it has stood so for a while: the first large
+      // frame over it, as another window above it closes, then draws only what changes.
+      constexpr int kFramesStoodBeforeRaised = 10;
+      const size_t standing =
+          changed && !large && toldFromBefore && (!solid || device.ShowedThingsFromKeptPicture())
+              ? MendableBeneath(parts, count, shown, screenPixels,
+                                screenPixels / (solid ? kMostMendedOverThingsShare : kMostMendedShare))
+              : 0;
+      ground.standingFrames = standing > 0 && standing == ground.standingParts ? ground.standingFrames + 1 : 0;
+      ground.standingParts = standing;
+      const size_t raisedTo = std::max(raised, ground.standingFrames >= kFramesStoodBeforeRaised ? standing : 0);
       const auto mendable = [&](GroundMend& mend) {
         Join(mend.boxes, screenPixels);
         if (solid) return Area(mend.boxes) <= screenPixels / kMostMendedOverThingsShare;
@@ -932,9 +947,9 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
       } else {
         groundMends.reset();
       }
-      if (groundParts > 0 && raised > groundParts) {
+      if (groundParts > 0 && raisedTo > groundParts) {
         groundRaisedFrom = groundParts;
-        groundParts = raised;
+        groundParts = raisedTo;
       } else if (groundParts == 0 && toldFromBefore) {
         // Over 3D things the screen's copy costs a frame's drawing, and is made only where what lies beneath the
         // window has changed little for two frames running, rather than in a pause between the lobby's moves.

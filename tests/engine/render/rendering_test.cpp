@@ -2424,6 +2424,39 @@ TEST_F(Drawing, RaisesTheGroundOverWhatChangesLittleBeneathAFadingDim) {
   EXPECT_FALSE(kept[kSpotted - 1].first.pixels == kept[kSpotted].first.pixels) << "the spot shows";
 }
 
+// Two windows stand over a backdrop where a small square moves, as the 3D window before a level and its help do over
+// the lobby's breathing button: once they have stood a while, the ground is raised in a small frame to hold the lower
+// window, so that the frames in which the upper one closes draw only it, and every frame looks as if drawn whole.
+TEST_F(Drawing, RaisesTheGroundBeneathAStandingWindowBeforeTheOneAboveItCloses) {
+  StripedBackdrop()->OwnNode().SetLocalScale(3.2f);
+  float moved = 0, closing = 1;
+  const auto scene = Spawn<Sketch>();
+  scene->SetSortingOrder(1);
+  scene->draw = [&](DrawList& list) {
+    list.AddQuad(nullptr, {-0.9f + moved, -0.9f, 0.1f, 0.1f}, {}, Color(1, 0, 0, 1));
+    list.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color(0, 0, 0.1f, 0.5f));
+    list.AddQuad(nullptr, {-0.6f, -0.6f, 1.2f, 1.2f}, {}, Color(0.8f, 0.7f, 0.5f, 0.8f));
+    list.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color(0.1f, 0, 0, 0.4f * closing));
+    list.AddQuad(nullptr, {-0.4f, -0.3f, 0.8f, 0.6f}, {}, Color(0.3f, 0.6f, 0.9f, 0.9f * closing));
+  };
+  constexpr int kFrames = 22, kCloses = 16;
+  const auto stage = [&](int frame) {
+    moved = 0.01f * static_cast<float>(frame);
+    closing = frame < kCloses ? 1 : 1 - 0.1f * static_cast<float>(frame - kCloses + 1);
+  };
+  const auto [kept, whole] = InPartAndWholeWithNoLayer(kFrames, stage);
+  std::vector<int> raised;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(kept[frame].first.pixels == whole[frame].first.pixels);
+    if (Noted(kept[frame].second, "ground raised")) raised.push_back(frame);
+  }
+  ASSERT_EQ(raised.size(), 1u);
+  EXPECT_LT(raised.front(), kCloses) << "raised while the windows stood";
+  EXPECT_TRUE(Noted(kept[kCloses].second, "ground shown"));
+  EXPECT_FALSE(kept[kCloses - 1].first.pixels == kept[kCloses].first.pixels) << "the upper window closes";
+}
+
 // A window's dim fades in over a board of batches of pictures of their own and stands, a small icon over it changing:
 // the ground holds the board, beneath the dim, and the frames are drawn over it within the icon's boxes. When the
 // board's batches change places and the last of them goes, as a level's bar does beneath a window, the ground is
