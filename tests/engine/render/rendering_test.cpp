@@ -2631,8 +2631,16 @@ TEST_F(Drawing, WipesNoColoursBeneathAnOpaqueBackdrop) {
 
 // A sprite of a page in blocks that turns and grows frame after frame over a backdrop, beneath a half-clear square, is
 // drawn within its boxes. Large, once it has been so for half a second its page is sampled from a plain copy that the
-// device unpacks, and every frame looks as drawn whole from the blocks; small, it earns no copy.
-class TurningBlocks : public Drawing, public testing::WithParamInterface<float> {};
+// device unpacks, and every frame looks as drawn whole from the blocks; small, it earns no copy, but where its page is
+// small too, whose copy holds little, after a second and a half.
+struct Turning {
+  float scale;
+  int page;
+  bool copied;
+  const char* name;
+};
+void PrintTo(const Turning& turning, std::ostream* out) { *out << turning.name; }
+class TurningBlocks : public Drawing, public testing::WithParamInterface<Turning> {};
 
 // A page of `side` pixels a side in blocks of every kind, from a simple mixing of their bytes, with a smaller copy
 // beneath them, and the regions given.
@@ -2651,10 +2659,11 @@ SheetData MixedBlocksSheet(std::vector<SheetData::Region> regions, int side = 64
   return sheet;
 }
 
-TEST_P(TurningBlocks, SampledFromAPlainCopyOnlyOverMuchOfTheScreenAndAlikeToTheBit) {
+TEST_P(TurningBlocks, SampledFromAPlainCopyOnlyOverMuchOfTheScreenOrOfASmallPageAndAlikeToTheBit) {
   constexpr int kSide = 64;
   const SpriteAtlas atlas(
-      "", MixedBlocksSheet({{.name = "Turning", .width = kSide, .height = kSide, .size = Vec2(kSide)}}));
+      "",
+      MixedBlocksSheet({{.name = "Turning", .width = kSide, .height = kSide, .size = Vec2(kSide)}}, GetParam().page));
   StripedBackdrop()->OwnNode().SetLocalScale(4);
   const auto turning = Spawn<SpriteRenderer>();
   turning->SetSprite(atlas.GetSprite("Turning"));
@@ -2663,11 +2672,11 @@ TEST_P(TurningBlocks, SampledFromAPlainCopyOnlyOverMuchOfTheScreenAndAlikeToTheB
   const auto front = Square(kBlue, {0.1f, 0}, 2);
   front->OwnNode().SetLocalScale(0.4f);
   front->SetColor(Color(1, 1, 1, 0.5f));
-  constexpr int kFrames = 48;
-  const float scale = GetParam();
+  constexpr int kFrames = 120;
+  const float scale = GetParam().scale;
   const auto stage = [&](int at) {
     turning->OwnNode().SetLocalEulerAngles({0, 0, 0.7f * static_cast<float>(at) + 3});
-    turning->OwnNode().SetLocalScale(scale * (1 + 0.0125f * static_cast<float>(at)));
+    turning->OwnNode().SetLocalScale(scale * (1 + 0.005f * static_cast<float>(at)));
   };
   const auto copied = NotedFrames(kFrames, true, stage);
   GpuDevice::Instance().SetSamplesPlainCopies(false);
@@ -2682,8 +2691,9 @@ TEST_P(TurningBlocks, SampledFromAPlainCopyOnlyOverMuchOfTheScreenAndAlikeToTheB
     inPart += Noted(copied[at].second, "drawn within");
     EXPECT_FALSE(Noted(blocksAlone[at].second, "sampled from plain copies"));
   }
-  // Upright, its square takes some 10 % of the screen at a scale of 1 and 41 % at 2: a quarter or more earns the copy.
-  const bool large = scale > 1;
+  // Upright, its square takes some 10 % of the screen at a scale of 1 and 41 % at 2: a quarter or more earns the copy
+  // in half a second, and a fiftieth or more that of a page of a megabyte at most in a second and a half.
+  const bool large = GetParam().copied;
   EXPECT_EQ(copies, large ? 1 : 0);
   EXPECT_GE(sampled, large ? 12 : 0) << "the frames after the copy";
   if (!large) EXPECT_EQ(sampled, 0);
@@ -2725,8 +2735,12 @@ TEST_F(TurningBlocks, EarnsNoCopyWhereOtherCopiesHoldTheBudget) {
   EXPECT_FALSE(GpuDevice::TakeCopyRoom(GpuDevice::kMostCopyBytes)) << "past the budget";
 }
 
-INSTANTIATE_TEST_SUITE_P(Drawing, TurningBlocks, testing::Values(0.8f, 1.6f),
-                         [](const testing::TestParamInfo<float>& info) { return info.param > 1 ? "Large" : "Small"; });
+// Pages of 64 pixels a side, 16 kB as plain pixels, and of 1,024, 4 MB.
+INSTANTIATE_TEST_SUITE_P(Drawing, TurningBlocks,
+                         testing::Values(Turning{1.6f, 64, true, "Large"}, Turning{0.8f, 1024, false, "Small"},
+                                         Turning{0.8f, 64, true, "SmallOfASmallPage"},
+                                         Turning{0.1f, 64, false, "TinyOfASmallPage"}),
+                         [](const testing::TestParamInfo<Turning>& info) { return info.param.name; });
 
 // A window readied ahead, drawn unseen as its stand-in, shows a sprite of a page in blocks as it first opens: large,
 // the page earns its plain copy then, keeps it however long the window waits, and the window's first frames sample it,

@@ -1318,6 +1318,14 @@ constexpr int64_t kScreenPerCopiedFrame = 4;
 // A copy of at most half of its picture's rows, such as one of the few sprites of a large page that a creature
 // breathing is made of, is earned by a tenth of the screen a frame.
 constexpr int64_t kScreenPerFoldedFrame = 10;
+// A copy of a small page, of a megabyte at most, such as a home's few icons of their own, is earned by a fiftieth of
+// the screen a frame, for a second and a half running, in room that is free: it holds little of the budget and spares
+// little a frame, as a page's blocks cost about twice their plain pixels to sample. Made a second after the copies of
+// large pages that the same frames earn, it leaves the renderer's memory laid out as without it, where made with them
+// it had the screw home's frames fault on memory handed back and taken anew, a third dearer, in a third of the runs.
+constexpr size_t kSmallCopyBytes = size_t{1} << 20;
+constexpr int64_t kScreenPerSmallCopiedFrame = 50;
+constexpr int kFramesToEarnASmallCopy = 90;
 constexpr int kFewestFoldedRows = 16;
 
 size_t copiedBytes = 0;
@@ -1430,7 +1438,11 @@ void GpuDevice::NoteDrawnInBox(const DrawList& list, const DrawList::Batch& batc
   const Vec2 screen = TargetSize();
   const auto screenPixels = static_cast<int64_t>(screen.x * screen.y);
   const int64_t drawn = texture._pixelsInBoxes, frames = texture._framesInBoxes;
-  const int64_t perFrame = rows < texture._height ? kScreenPerFoldedFrame : kScreenPerCopiedFrame;
+  const bool small = rows == texture._height && PixelBytes(texture._width, rows) <= kSmallCopyBytes;
+  const int64_t perFrame = small                    ? kScreenPerSmallCopiedFrame
+                           : rows < texture._height ? kScreenPerFoldedFrame
+                                                    : kScreenPerCopiedFrame;
+  if (small && frames < kFramesToEarnASmallCopy && drawn * kScreenPerCopiedFrame < screenPixels * frames) return;
   if (drawn >= int64_t{texture._width} * rows && drawn * perFrame >= screenPixels * frames)
     CopiesEarned().push_back(&texture);
 }
@@ -1467,8 +1479,14 @@ void GpuDevice::KeepPlainCopies() {
                          std::min(PixelBytes(texture->_width, rows),
                                   texture->_plainCopy ? PixelBytes(texture->_width, texture->_plainCopyRows) : 0);
     // One that frames drawn within boxes earned takes the room of those made ahead of a window: a page that the
-    // frames of play draw again and again, such as a board's, spares more than one that a window shows as it opens.
-    if (!ahead && bytes > kMostCopyBytes - copiedBytes) {
+    // frames of play draw again and again, such as a board's, spares more than one that a window shows as it opens;
+    // but not a small page that they draw little of, which earns its copy only where there is room.
+    const Vec2 target = TargetSize();
+    const auto targetPixels = static_cast<int64_t>(target.x * target.y);
+    const auto little = [&](const Texture* other) {
+      return other->_pixelsInBoxes * kScreenPerFoldedFrame < targetPixels * std::max(1, other->_framesInBoxes);
+    };
+    if (!ahead && bytes > kMostCopyBytes - copiedBytes && !little(texture)) {
       std::erase_if(copied, [&](Texture* other) {
         if (!other->_plainCopyAhead || bytes <= kMostCopyBytes - copiedBytes) return false;
         DropPlainCopy(*other);
@@ -1479,19 +1497,14 @@ void GpuDevice::KeepPlainCopies() {
     // frames drawn within boxes have drawn over less than a tenth of the screen a frame, such as the few buttons of a
     // large page, where that makes room enough.
     if (texture == madeInTurn && bytes > kMostCopyBytes - copiedBytes) {
-      const Vec2 screen = TargetSize();
-      const auto screenPixels = static_cast<int64_t>(screen.x * screen.y);
-      const auto little = [&](const Texture* other) {
-        return !other->_plainCopyAhead &&
-               other->_pixelsInBoxes * kScreenPerFoldedFrame < screenPixels * std::max(1, other->_framesInBoxes);
-      };
+      const auto yields = [&](const Texture* other) { return !other->_plainCopyAhead && little(other); };
       size_t freed = 0;
       for (const Texture* other : copied) {
-        if (little(other)) freed += PixelBytes(other->_width, other->_plainCopyRows);
+        if (yields(other)) freed += PixelBytes(other->_width, other->_plainCopyRows);
       }
       if (bytes <= kMostCopyBytes - copiedBytes + freed) {
         std::erase_if(copied, [&](Texture* other) {
-          if (bytes <= kMostCopyBytes - copiedBytes || !little(other)) return false;
+          if (bytes <= kMostCopyBytes - copiedBytes || !yields(other)) return false;
           DropPlainCopy(*other);
           return true;
         });
