@@ -23,6 +23,7 @@
 #include "bench/allocations.h"
 #include "bench/thread_clock.h"
 #include "drive/driver.h"
+#include "drive/nothing_kept.h"
 #include "engine/core/frame_notes.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/draw_list.h"
@@ -177,19 +178,11 @@ void WindowFrames::CompareWithWhole() {
   // What the frame's drawing noted, before the frame drawn again adds its own.
   const std::vector<std::string> notes = FrameNotes::Take();
   const Bitmap shown = GpuDevice::ReadWindow(Screen::Width(), Screen::Height());
-  GpuDevice& device = GpuDevice::Instance();
-  device.SetKeepsStillSolids(false);
-  device.SetKeepsStillLayers(false);
-  device.SetDefersDepthWipes(false);
-  device.SetSamplesPlainCopies(false);
-  Rendering::SetDrawsOnlyChanges(false);
-  Rendering::DrawToWindow();
-  const Bitmap whole = GpuDevice::ReadWindow(Screen::Width(), Screen::Height());
-  Rendering::SetDrawsOnlyChanges(true);
-  device.SetKeepsStillSolids(true);
-  device.SetKeepsStillLayers(true);
-  device.SetDefersDepthWipes(true);
-  device.SetSamplesPlainCopies(true);
+  const Bitmap whole = [] {
+    const NothingKept nothingKept;
+    Rendering::DrawToWindow();
+    return GpuDevice::ReadWindow(Screen::Width(), Screen::Height());
+  }();
   FrameNotes::Take();
   ++_compared;
   std::vector<PixelApart> apart = PixelsApart(shown, whole);

@@ -20,6 +20,7 @@
 #include "drive/asmr_play.h"
 #include "drive/held_counts.h"
 #include "drive/node_search.h"
+#include "drive/nothing_kept.h"
 #include "drive/tile_play.h"
 #include "drive/tm_play.h"
 #include "economy/wallet/user_data.h"
@@ -31,7 +32,6 @@
 #include "engine/net/http_client.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/camera.h"
-#include "engine/render/gpu_device.h"
 #include "engine/render/rendering.h"
 #include "engine/render/screen.h"
 #include "engine/timing/time.h"
@@ -615,21 +615,13 @@ std::optional<std::string> Monkey::ComparePictures() {
   constexpr int kStrayPixels = 32;
   // The frame as the driver drew it, with what the device kept, left as it was or drawn only where it changed; then
   // the same drawn whole with nothing kept.
-  GpuDevice& device = GpuDevice::Instance();
   const Bitmap kept = Rendering::Screenshot();
   const std::vector<std::string> notes = std::move(_lastFrameNotes);
   FrameNotes::Take();
-  device.SetKeepsStillSolids(false);
-  device.SetKeepsStillLayers(false);
-  device.SetDefersDepthWipes(false);
-  device.SetSamplesPlainCopies(false);
-  Rendering::SetDrawsOnlyChanges(false);
-  const Bitmap fresh = Rendering::Screenshot();
-  Rendering::SetDrawsOnlyChanges(true);
-  device.SetKeepsStillSolids(true);
-  device.SetKeepsStillLayers(true);
-  device.SetDefersDepthWipes(true);
-  device.SetSamplesPlainCopies(true);
+  const Bitmap fresh = [] {
+    const NothingKept whole;
+    return Rendering::Screenshot();
+  }();
   FrameNotes::Take();
 
   ++_compared.frames;
