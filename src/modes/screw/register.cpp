@@ -105,6 +105,8 @@ struct Screw : ModePort {
     // The board's panels and holes are drawn with it.
     DrawAtlasWith("SMPanelShape", Material::Shared("ThreeTone"));
     for (const std::string_view atlas : kBoardAtlases) ResourcesManager::Instance().PreloadSpriteAtlas(atlas);
+    // In the passage's frames, which have little else to do: the way's last frame builds the level.
+    StartGlobalRoutine(ReadyTheBoardsPageOnTheWay());
     const int level = ScrewMatchGameManager::Instance()->GetRealCurLevelId();
     const auto row =
         GameGlobal::ConfigMgr() ? GameGlobal::ConfigMgr()->GetConfig<TableLevelConfig>(level, false) : nullptr;

@@ -145,15 +145,21 @@ std::string_view IntroductionWindow() {
   return {};
 }
 
-void ReadyTheBoardsPage() {
+bool ReadyTheBoardsPage() {
   // The layers' veils and the screws, over most of the screen; the panels' page and the backdrop find no room beside
   // it and the kit's among the copies.
   constexpr std::string_view kBoardAtlas = "SMGamePlay";
   ResourcesManager& resources = ResourcesManager::Instance();
-  if (!resources.IsAtlasReady(kBoardAtlas)) return;
+  if (!resources.IsAtlasReady(kBoardAtlas)) return false;
   if (const SpriteAtlasPtr atlas = resources.LoadSpriteAtlasVariant(kBoardAtlas)) {
     for (const TexturePtr& page : atlas->Pages()) Rendering::EarnCopyAhead(*page);
   }
+  return true;
+}
+
+Routine ReadyTheBoardsPageOnTheWay() {
+  constexpr int kMostFrames = 600;
+  for (int frame = 0; frame < kMostFrames && !ReadyTheBoardsPage(); ++frame) co_await NextFrame();
 }
 
 bool PrepareIntroduction() {

@@ -62,7 +62,10 @@ std::string_view IntroductionWindow();
 // level brings nothing new.
 bool PrepareIntroduction();
 // For a frame before that level is built: the page of the board's pictures, which its first frame draws whole over
-// most of the screen, earns its plain copy (Rendering::EarnCopyAhead), once its atlas is in hand.
-void ReadyTheBoardsPage();
+// most of the screen, earns its plain copy (Rendering::EarnCopyAhead), once its atlas is in hand. False while it is
+// on its way.
+bool ReadyTheBoardsPage();
+// The same in the first frame of the way into a level in which the board's atlas is in hand, before the level's own.
+Routine ReadyTheBoardsPageOnTheWay();
 
 }  // namespace velmora::ScrewScripts
