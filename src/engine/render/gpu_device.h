@@ -110,6 +110,10 @@ class GpuDevice {
   // as the board's of a level about to be built, whose first frame draws it whole: made at this frame's end where the
   // copies' room allows, and kept until a frame samples it.
   void EarnCopyAhead(Texture& page);
+  // A sprite of a picture in blocks about to be drawn over much of the screen in frames drawn whole, as rays that turn
+  // over a view's move: the picture earns a plain copy of the sprite's rows alone, folded where they fold, made in turn
+  // after those earned ahead of the move, and let go as they are.
+  void EarnCopyOfSpriteAhead(const Sprite& sprite);
   // Compiles the shader's program now, unless it has one: true if it did.
   bool MakeProgram(const Shader& shader);
   // Depth-tested, with only the outer sides of triangles; it leaves the depth for what follows. Gives the number of
@@ -314,8 +318,8 @@ class GpuDevice {
   // The texture to sample for a batch: the plain copy of its blocks where it has one of the picture as it stands and
   // the batch does not read the smaller copies, which the plain one lacks, nor rows that the copy does not hold; else
   // its own. `rowScale` is what the batch's picture coordinates are to be multiplied by across the rows: the picture's
-  // rows over the copy's.
-  unsigned SampledFor(const DrawList& list, const DrawList::Batch& batch, float& rowScale) const;
+  // rows over the copy's, and across its columns likewise.
+  unsigned SampledFor(const DrawList& list, const DrawList::Batch& batch, Vec2& scale) const;
   // The program that draws a batch of a plain shader with its picture's coordinates scaled, as a copy of fewer rows
   // than its picture is sampled.
   const GpuProgram& ScalingProgramFor(const DrawList::State& state);
@@ -327,9 +331,20 @@ class GpuDevice {
   // At a frame's end: the plain copies that pictures drawn within boxes for long enough have earned are made, and those
   // of pictures no longer so drawn, or changed since, let go.
   void KeepPlainCopies();
-  // Of `rows` rows: the picture's, or fewer to hold only those marked in `_rowsInBoxes`. False where the device has no
-  // way to draw it.
-  bool MakePlainCopy(Texture& texture, int rows);
+  // Of `rows` rows: the picture's, or fewer to hold only those marked in `held`; and of `columns` columns so, those
+  // marked in `heldColumns`. False where the device has no way to draw it.
+  // Whether a copy that frames drawn within boxes earn may hold only the rows that they sample: only of a picture of a
+  // power of two of rows, as a copy of some rows is earned by a tenth of the screen a frame, and those of other pages
+  // took a care level's peak of memory 2 MB higher; and the rows that such a copy holds.
+  static bool FoldsInBoxes(const Texture& texture);
+  static int RowsInBoxes(const Texture& texture);
+  // Whether the texture's plain copy holds every pixel of its picture; whether it holds the rows and columns marked, or
+  // every one where none are marked.
+  static bool CopyWhole(const Texture& texture);
+  static bool CopyHolds(const Texture& texture, const std::vector<uint64_t>& rows,
+                        const std::vector<uint64_t>& columns);
+  bool MakePlainCopy(Texture& texture, int rows, const std::vector<uint64_t>& held, int columns,
+                     const std::vector<uint64_t>& heldColumns);
   static void DropPlainCopy(Texture& texture);
   // The same for all of them, those of a still part above one of its starts from the kept layer, where it has one.
   void DrawLayered(const DrawList& list, size_t first = 0);
@@ -350,9 +365,9 @@ class GpuDevice {
   void DrawPixelsOf(unsigned picture);
   // The same by the program in use, a triangle over the whole target.
   void DrawPixelsWithProgramInUse(unsigned picture);
-  // The same from the picture's pixels `rows` rows above: row y of the target takes the picture's row y + rows.
-  // False where the device has no way to draw it.
-  bool DrawRowsOf(unsigned picture, int rows);
+  // The same from the picture's pixels `rows` rows above and `columns` to the right: row y of the target takes the
+  // picture's row y + rows, and column x its column x + columns. False where the device has no way to draw it.
+  bool DrawRowsOf(unsigned picture, int rows, int columns = 0);
   // The window's copy of a kept picture: upside down, as the window's rows lie in its memory, and in the window's order
   // of colours where the device has it, so that a copy into the window moves rows as they stand.
   struct WindowCopy {

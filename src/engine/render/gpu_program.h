@@ -39,8 +39,10 @@ class GpuProgram {
   // Where the vertex shader reads each part of a vertex.
   enum Attribute { kPosition, kUv, kColor, kShape, kSlot };
 
-  // A source that does not compile is an engine error, and draws nothing. With `scalesUv`, the vertices' picture
-  // coordinates are multiplied by the program's scale, one until it is set.
+  // A source that does not compile is an engine error, and draws nothing. With `scalesUv`, a plain program whose
+  // pixels' picture coordinates are multiplied by its scale, one until it is set: each pixel's, as interpolated, so
+  // that where the scale is the picture's rows over a power of two of them, the renderer's place on the smaller picture
+  // is that on the whole one to the bit, whatever the scale.
   explicit GpuProgram(const Shader& shader, bool scalesUv = false);
 
   bool Valid() const { return _handle != 0; }

@@ -1407,6 +1407,10 @@ void EarnCopyAhead(Texture& page) {
   if (GpuDevice::IsOpen()) GpuDevice::Instance().EarnCopyAhead(page);
 }
 
+void EarnCopyOfSpriteAhead(const Sprite& sprite) {
+  if (GpuDevice::IsOpen()) GpuDevice::Instance().EarnCopyOfSpriteAhead(sprite);
+}
+
 void Prepare(Texture& texture) {
   if (GpuDevice::IsOpen()) GpuDevice::Instance().Prepare(texture);
 }

@@ -14,6 +14,7 @@ class DrawList;
 class Drawable;
 class RenderTexture;
 class SolidMesh;
+struct Sprite;
 class Texture;
 
 struct DrawStats {
@@ -74,6 +75,9 @@ void EarnCopiesAhead(const Camera& camera);
 // be built, whose first frame draws it whole, earns its plain copy now, made at this frame's end where the copies'
 // room allows (`GpuDevice::EarnCopyAhead`); nothing while no device is open.
 void EarnCopyAhead(Texture& page);
+// A sprite about to turn over much of the screen in those frames, such as rays over the zoom: its page earns a plain
+// copy of the sprite's rows ahead, after those of the camera's pages (`GpuDevice::EarnCopyOfSpriteAhead`).
+void EarnCopyOfSpriteAhead(const Sprite& sprite);
 
 // Hands a picture to the graphics device ahead of the frame that first shows it; nothing while no device is open.
 void Prepare(Texture& texture);

@@ -133,6 +133,9 @@ class Texture {
   // reached to its edge, where the picture clamps: only then can a copy hold fewer rows than the picture.
   std::vector<uint64_t> _rowsInBoxes;
   bool _rowsReachEdge = false;
+  // The rows and the columns, a bit for each, of a sprite about to be shown over much of the screen that the copy
+  // earned ahead of its showing holds alone; empty where that copy holds every row or every column.
+  std::vector<uint64_t> _rowsAhead, _columnsAhead;
   // Its picture as plain pixels, unpacked by the device from the blocks of that version, while it has one.
   unsigned _plainCopy = 0;
   uint64_t _plainCopyOf = 0;
@@ -142,6 +145,9 @@ class Texture {
   // the copy repeats; then `_plainCopyHolds` marks those rows, a bit for each.
   int _plainCopyRows = 0;
   std::vector<uint64_t> _plainCopyHolds;
+  // The same of its columns, where one earned ahead of a sprite holds only the sprite's.
+  int _plainCopyColumns = 0;
+  std::vector<uint64_t> _plainCopyHoldsColumns;
 };
 
 // In a layout: an asset's reference, or nothing.

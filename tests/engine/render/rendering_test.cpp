@@ -3045,6 +3045,56 @@ TEST_F(Drawing, ACameraAboutToZoomTakesTheRoomOfACopyThatFramesDrawLittleOf) {
   EXPECT_EQ(copiedBytes, size_t{kLarge} * kLarge * 4) << "the turning page's copy gave its room";
 }
 
+// A sprite of a page in blocks of 160 a side about to turn over the whole screen in frames drawn whole, as rays over a
+// zoom, earns a plain copy ahead of only its own rows and columns, each folded into 64, made in the frame after: the
+// frames after it sample that copy and look as drawn from the blocks, to the bit; a second sprite of the page beside
+// it, which the copy lacks, samples the blocks.
+TEST_F(Drawing, ASpriteAboutToTurnOverTheScreenEarnsACopyOfItsOwnRowsAndColumnsAhead) {
+  constexpr int kSide = 160;
+  // Columns and rows 100-147 from the top left, which fold into 64 with their spare ones but not into 32.
+  const SpriteAtlas atlas(
+      "", MixedBlocksSheet({{.name = "Rays", .x = 100, .y = 100, .width = 48, .height = 48, .size = Vec2(48)},
+                            {.name = "Beside", .x = 8, .y = 8, .width = 48, .height = 48, .size = Vec2(48)}},
+                           kSide));
+  StripedBackdrop()->OwnNode().SetLocalScale(4);
+  const auto rays = Spawn<SpriteRenderer>();
+  rays->SetSprite(atlas.GetSprite("Rays"));
+  rays->SetSortingOrder(1);
+  rays->SetColor(Color(1, 1, 1, 0.8f));
+  // Over a square of another picture, in a batch of its own.
+  const auto between = Square(kBlue, {0.3f, 0.3f}, 2);
+  between->OwnNode().SetLocalScale(0.3f);
+  const auto beside = Spawn<SpriteRenderer>();
+  beside->SetSprite(atlas.GetSprite("Beside"));
+  beside->SetSortingOrder(3);
+  beside->OwnNode().SetPosition({0.3f, 0.3f});
+  constexpr int kEarned = 2, kFrames = 12;
+  bool ahead = true;
+  const auto stage = [&](int at) {
+    rays->OwnNode().SetLocalEulerAngles({0, 0, 3.1f * static_cast<float>(at) + 1});
+    rays->OwnNode().SetLocalScale(5 + 0.2f * static_cast<float>(at));
+    if (at == kEarned && ahead) Rendering::EarnCopyOfSpriteAhead(*atlas.GetSprite("Rays"));
+  };
+  const auto copied = NotedFrames(kFrames, false, stage);
+  const size_t copiedBytes = GpuDevice::CopyBytes();
+  ahead = false;
+  GpuDevice::Instance().SetSamplesPlainCopies(false);
+  const auto blocksAlone = NotedFrames(kFrames, false, stage);
+  GpuDevice::Instance().SetSamplesPlainCopies(true);
+  int made = 0;
+  for (int at = 0; at < kFrames; ++at) {
+    SCOPED_TRACE(at);
+    EXPECT_TRUE(copied[at].first.pixels == blocksAlone[at].first.pixels);
+    made += Noted(copied[at].second,
+                  fmt::format("plain copy of  {0}x{0} made on the renderer, 64 rows, 64 columns", kSide));
+    EXPECT_EQ(Noted(copied[at].second, "sampled from plain copies"), at > kEarned + 1);
+  }
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(Noted(copied[kEarned + 1].second, "plain copy of"));
+  EXPECT_EQ(copiedBytes, size_t{64} * 64 * 4);
+  EXPECT_FALSE(copied[kFrames - 1].first.pixels == copied[kFrames - 2].first.pixels) << "the rays turn";
+}
+
 // Two sprites far apart on a page in blocks, one batch, that turn and grow over a tenth of the screen and more
 // within their boxes: the page is sampled from a plain copy of only their rows, folded into half of the page's rows,
 // and every frame looks as drawn whole from the blocks. A third sprite of rows that the copy lacks, come into the same

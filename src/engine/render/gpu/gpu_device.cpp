@@ -1120,14 +1120,14 @@ void GpuDevice::DrawBatches(const DrawList& list, size_t first, size_t last) {
   for (size_t i = 0; i < first; ++i) offset += batches[i].indices.size() * sizeof(uint32_t);
   for (const DrawList::Batch& batch : batches.subspan(first, last - first)) {
     const DrawList::State& state = batch.state;
-    float rowScale = 1;
-    const unsigned sampled = SampledFor(list, batch, rowScale);
-    const GpuProgram& program = rowScale != 1 ? ScalingProgramFor(state) : ProgramFor(state);
+    Vec2 scale(1);
+    const unsigned sampled = SampledFor(list, batch, scale);
+    const GpuProgram& program = scale != Vec2(1) ? ScalingProgramFor(state) : ProgramFor(state);
     // A camera cannot show the texture that it is drawing into.
     const bool touches = !_layerBox || list.PixelsWithin(batch, *_layerBox) > 0;
     if (program.Valid() && state.texture != _target && (!_unseen || Holds(*state.texture)) && touches) {
       program.Use();
-      if (rowScale != 1) program.SetUvScale(Vec2(1, rowScale));
+      if (scale != Vec2(1)) program.SetUvScale(scale);
       if (state.material)
         program.SetValues(*state.material, batch.canvasToClip, Vec2(list.Width(), list.Height()), batch.shapeValues);
       SetState(state);
@@ -1330,27 +1330,36 @@ constexpr int kFewestFoldedRows = 16;
 
 size_t copiedBytes = 0;
 
-// Marks in `rows`, a bit for each of a picture's `height` rows, those that the batch's triangles may sample, with a
-// row to spare on either side of the two that filtering reads; false where one reaches to the picture's edge.
-bool MarkRowsSampled(const DrawList& list, const DrawList::Batch& batch, int height, std::vector<uint64_t>& rows) {
+// Marks in `rows`, a bit for each of a picture's `height` rows, those that coordinates from `low` to `high` across
+// them may sample, with a row to spare on either side of the two that filtering reads; false where one reaches to the
+// picture's edge.
+bool MarkRows(float low, float high, int height, std::vector<uint64_t>& rows) {
+  const auto rowsHigh = static_cast<float>(height);
+  const float first = std::floor(low * rowsHigh - 0.5f) - 1, last = std::floor(high * rowsHigh - 0.5f) + 2;
+  if (!(first >= 0 && last < rowsHigh)) return false;
+  for (auto row = static_cast<int>(first); row <= static_cast<int>(last); ++row)
+    rows[static_cast<size_t>(row) / 64] |= uint64_t{1} << (row % 64);
+  return true;
+}
+
+// The same for the rows that the batch's triangles may sample, or the columns `across`.
+bool MarkRowsSampled(const DrawList& list, const DrawList::Batch& batch, int height, std::vector<uint64_t>& rows,
+                     bool across = false) {
   const std::span<const DrawList::DeviceVertex> vertices = list.Vertices();
   const std::span<const uint32_t> indices = batch.indices;
-  const auto rowsHigh = static_cast<float>(height);
+  const int axis = across ? 0 : 1;
   for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-    const float a = vertices[indices[i]].uv.y, b = vertices[indices[i + 1]].uv.y, c = vertices[indices[i + 2]].uv.y;
-    const float low = std::floor(std::min({a, b, c}) * rowsHigh - 0.5f) - 1;
-    const float high = std::floor(std::max({a, b, c}) * rowsHigh - 0.5f) + 2;
-    if (!(low >= 0 && high < rowsHigh)) return false;
-    for (auto row = static_cast<int>(low); row <= static_cast<int>(high); ++row)
-      rows[static_cast<size_t>(row) / 64] |= uint64_t{1} << (row % 64);
+    const float a = vertices[indices[i]].uv[axis], b = vertices[indices[i + 1]].uv[axis],
+                c = vertices[indices[i + 2]].uv[axis];
+    if (!MarkRows(std::min({a, b, c}), std::max({a, b, c}), height, rows)) return false;
   }
   return true;
 }
 
-// The fewest rows, a power of two, into which the marked rows of a picture of `height` rows, itself a power of two,
-// fold at their rows modulo that count without two meeting; `height` where they do not fold into half of it.
+// The fewest rows, a power of two, into which the marked rows of a picture of `height` rows fold at their rows modulo
+// that count without two meeting; `height` where they do not fold into half of it.
 int FoldedRows(const std::vector<uint64_t>& rows, int height) {
-  if (rows.empty() || !std::has_single_bit(static_cast<unsigned>(height))) return height;
+  if (rows.empty()) return height;
   std::vector<uint64_t> folded;
   for (int count = kFewestFoldedRows; count <= height / 2; count *= 2) {
     folded.assign(static_cast<size_t>(count + 63) / 64, 0);
@@ -1376,6 +1385,52 @@ bool Within(const std::vector<uint64_t>& rows, const std::vector<uint64_t>& held
 
 }  // namespace
 
+// Whether the texture's plain copy holds every pixel of its picture.
+bool GpuDevice::CopyWhole(const Texture& texture) {
+  return texture._plainCopyRows == texture._height && texture._plainCopyColumns == texture._width;
+}
+
+// Whether it holds the rows and columns marked, or every one where none are.
+bool GpuDevice::CopyHolds(const Texture& texture, const std::vector<uint64_t>& rows,
+                          const std::vector<uint64_t>& columns) {
+  if (CopyWhole(texture)) return true;
+  const bool rowsHeld =
+      texture._plainCopyRows == texture._height || (!rows.empty() && Within(rows, texture._plainCopyHolds));
+  const bool columnsHeld = texture._plainCopyColumns == texture._width ||
+                           (!columns.empty() && Within(columns, texture._plainCopyHoldsColumns));
+  return rowsHeld && columnsHeld;
+}
+
+bool GpuDevice::FoldsInBoxes(const Texture& texture) {
+  return std::has_single_bit(static_cast<unsigned>(texture._height));
+}
+
+int GpuDevice::RowsInBoxes(const Texture& texture) {
+  return !FoldsInBoxes(texture) || texture._rowsReachEdge ? texture._height
+                                                          : FoldedRows(texture._rowsInBoxes, texture._height);
+}
+
+void GpuDevice::EarnCopyOfSpriteAhead(const Sprite& sprite) {
+  Texture* const texture = sprite.texture.get();
+  if (!_samplesPlainCopies || !texture || !texture->_sampledAsBlocks || texture->_deviceRepeats || !Holds(*texture))
+    return;
+  // Its rows and its columns; one that reaches to the picture's edge takes a copy of every row, or every column.
+  const auto marked = [](float from, float extent, int count) {
+    std::vector<uint64_t> marks(static_cast<size_t>(count + 63) / 64, 0);
+    if (!MarkRows(std::min(from, from + extent), std::max(from, from + extent), count, marks)) marks.clear();
+    return marks;
+  };
+  std::vector<uint64_t> rows = marked(sprite.uv.y, sprite.uv.height, texture->_height);
+  std::vector<uint64_t> columns = marked(sprite.uv.x, sprite.uv.width, texture->_width);
+  if (texture->_plainCopy && texture->_plainCopyOf == texture->_deviceVersion && CopyHolds(*texture, rows, columns))
+    return;
+  texture->_rowsAhead = std::move(rows);
+  texture->_columnsAhead = std::move(columns);
+  if (std::ranges::find(CopiesEarnedInTurn(), texture) == CopiesEarnedInTurn().end())
+    CopiesEarnedInTurn().push_back(texture);
+  copiesInTurnFrom = _framesEnded + 1;
+}
+
 bool GpuDevice::TakeCopyRoom(size_t bytes) {
   if (bytes > kMostCopyBytes - copiedBytes) return false;
   copiedBytes += bytes;
@@ -1386,21 +1441,32 @@ void GpuDevice::GiveCopyRoom(size_t bytes) { copiedBytes -= std::min(bytes, copi
 
 size_t GpuDevice::CopyBytes() { return copiedBytes; }
 
-unsigned GpuDevice::SampledFor(const DrawList& list, const DrawList::Batch& batch, float& rowScale) const {
+unsigned GpuDevice::SampledFor(const DrawList& list, const DrawList::Batch& batch, Vec2& scale) const {
   const DrawList::State& state = batch.state;
   const Texture& texture = *state.texture;
   const bool copied = _samplesPlainCopies && texture._plainCopy && texture._plainCopyOf == texture._deviceVersion;
   if (!copied || state.minified || texture._deviceRepeats) return texture._handle;
-  if (texture._plainCopyRows == texture._height) return texture._plainCopy;
-  // A copy of some rows is sampled only by the plain shader, which reads the picture at its coordinates alone, and
-  // only for the rows that it holds.
+  if (CopyWhole(texture)) return texture._plainCopy;
+  // A copy of some rows or columns is sampled only by the plain shader, which reads the picture at its coordinates
+  // alone, and only for the rows and columns that it holds.
   const bool masks = state.stencil == StencilUse::Raise || state.stencil == StencilUse::Lower;
   if (masks || (state.material && !Plain(state.material->GetShader()))) return texture._handle;
-  static std::vector<uint64_t> rows;
-  rows.assign(texture._plainCopyHolds.size(), 0);
-  if (!MarkRowsSampled(list, batch, texture._height, rows) || !Within(rows, texture._plainCopyHolds))
-    return texture._handle;
-  rowScale = static_cast<float>(texture._height / texture._plainCopyRows);
+  static std::vector<uint64_t> rows, columns;
+  if (texture._plainCopyRows < texture._height) {
+    rows.assign(texture._plainCopyHolds.size(), 0);
+    if (!MarkRowsSampled(list, batch, texture._height, rows) || !Within(rows, texture._plainCopyHolds))
+      return texture._handle;
+  }
+  if (texture._plainCopyColumns < texture._width) {
+    columns.assign(texture._plainCopyHoldsColumns.size(), 0);
+    if (!MarkRowsSampled(list, batch, texture._width, columns, true) ||
+        !Within(columns, texture._plainCopyHoldsColumns)) {
+      return texture._handle;
+    }
+  }
+  // Exact: the rows over a power of two of them, and the columns so.
+  scale = Vec2(static_cast<float>(texture._width) / static_cast<float>(texture._plainCopyColumns),
+               static_cast<float>(texture._height) / static_cast<float>(texture._plainCopyRows));
   return texture._plainCopy;
 }
 
@@ -1423,18 +1489,18 @@ void GpuDevice::NoteDrawnInBox(const DrawList& list, const DrawList::Batch& batc
     texture._lastFrameInBoxes = _framesEnded;
   }
   texture._pixelsInBoxes += pixels;
-  const bool folds = std::has_single_bit(static_cast<unsigned>(texture._height)) && !texture._rowsReachEdge;
-  if (folds) texture._rowsReachEdge = !MarkRowsSampled(list, batch, texture._height, texture._rowsInBoxes);
-  const bool copied =
-      texture._plainCopy && texture._plainCopyOf == texture._deviceVersion &&
-      (texture._plainCopyRows == texture._height || Within(texture._rowsInBoxes, texture._plainCopyHolds));
+  if (FoldsInBoxes(texture) && !texture._rowsReachEdge)
+    texture._rowsReachEdge = !MarkRowsSampled(list, batch, texture._height, texture._rowsInBoxes);
+  const bool copied = texture._plainCopy && texture._plainCopyOf == texture._deviceVersion &&
+                      (CopyWhole(texture) || (texture._plainCopyColumns == texture._width &&
+                                              Within(texture._rowsInBoxes, texture._plainCopyHolds)));
   if (!_samplesPlainCopies || copied || texture._framesInBoxes < kFramesToEarnACopy || !Holds(texture) ||
       std::ranges::find(CopiesEarned(), &texture) != CopiesEarned().end()) {
     return;
   }
   // A copy is made by drawing each of its pixels once: it is earned by frames that drew at least as many of the
   // picture.
-  const int rows = texture._rowsReachEdge ? texture._height : FoldedRows(texture._rowsInBoxes, texture._height);
+  const int rows = RowsInBoxes(texture);
   const Vec2 screen = TargetSize();
   const auto screenPixels = static_cast<int64_t>(screen.x * screen.y);
   const int64_t drawn = texture._pixelsInBoxes, frames = texture._framesInBoxes;
@@ -1464,20 +1530,33 @@ void GpuDevice::KeepPlainCopies() {
   while (!inTurn.empty() && !madeInTurn && _framesEnded >= copiesInTurnFrom) {
     Texture* const next = inTurn.front();
     inTurn.erase(inTurn.begin());
-    if (next->_plainCopy && next->_plainCopyOf == next->_deviceVersion) continue;
+    if (next->_plainCopy && next->_plainCopyOf == next->_deviceVersion &&
+        CopyHolds(*next, next->_rowsAhead, next->_columnsAhead)) {
+      continue;
+    }
     if (std::ranges::find(CopiesEarned(), next) == CopiesEarned().end()) CopiesEarned().push_back(next);
     if (std::ranges::find(CopiesEarnedAhead(), next) == CopiesEarnedAhead().end()) CopiesEarnedAhead().push_back(next);
     madeInTurn = next;
   }
   for (Texture* texture : std::exchange(CopiesEarned(), {})) {
     const bool ahead = std::ranges::find(CopiesEarnedAhead(), texture) != CopiesEarnedAhead().end();
-    // One earned ahead of a window holds every row, since the rows noted are those of frames drawn within boxes.
-    const int rows =
-        ahead || texture->_rowsReachEdge ? texture->_height : FoldedRows(texture->_rowsInBoxes, texture->_height);
+    // One earned ahead of a window holds every row, since the rows noted are those of frames drawn within boxes; one
+    // earned ahead of a sprite's showing, only the sprite's.
+    const bool ofSprite = texture == madeInTurn;
+    const std::vector<uint64_t> rowsOfSprite =
+        ofSprite ? std::exchange(texture->_rowsAhead, {}) : std::vector<uint64_t>{};
+    const std::vector<uint64_t> columnsOfSprite =
+        ofSprite ? std::exchange(texture->_columnsAhead, {}) : std::vector<uint64_t>{};
+    const std::vector<uint64_t>& held = rowsOfSprite.empty() ? texture->_rowsInBoxes : rowsOfSprite;
+    const int rows = !rowsOfSprite.empty() ? FoldedRows(rowsOfSprite, texture->_height)
+                     : ahead               ? texture->_height
+                                           : RowsInBoxes(*texture);
+    const int columns = columnsOfSprite.empty() ? texture->_width : FoldedRows(columnsOfSprite, texture->_width);
     // A copy made again gives its own room back first.
-    const size_t bytes = PixelBytes(texture->_width, rows) -
-                         std::min(PixelBytes(texture->_width, rows),
-                                  texture->_plainCopy ? PixelBytes(texture->_width, texture->_plainCopyRows) : 0);
+    const size_t bytes =
+        PixelBytes(columns, rows) -
+        std::min(PixelBytes(columns, rows),
+                 texture->_plainCopy ? PixelBytes(texture->_plainCopyColumns, texture->_plainCopyRows) : 0);
     // One that frames drawn within boxes earned takes the room of those made ahead of a window: a page that the
     // frames of play draw again and again, such as a board's, spares more than one that a window shows as it opens;
     // but not a small page that they draw little of, which earns its copy only where there is room.
@@ -1500,7 +1579,7 @@ void GpuDevice::KeepPlainCopies() {
       const auto yields = [&](const Texture* other) { return !other->_plainCopyAhead && little(other); };
       size_t freed = 0;
       for (const Texture* other : copied) {
-        if (yields(other)) freed += PixelBytes(other->_width, other->_plainCopyRows);
+        if (yields(other)) freed += PixelBytes(other->_plainCopyColumns, other->_plainCopyRows);
       }
       if (bytes <= kMostCopyBytes - copiedBytes + freed) {
         std::erase_if(copied, [&](Texture* other) {
@@ -1512,7 +1591,7 @@ void GpuDevice::KeepPlainCopies() {
     }
     const bool room = bytes <= kMostCopyBytes - copiedBytes;
     if (!_samplesPlainCopies || !room || !texture->_sampledAsBlocks || !Holds(*texture) ||
-        !MakePlainCopy(*texture, rows))
+        !MakePlainCopy(*texture, rows, held, columns, columnsOfSprite))
       continue;
     // Kept until a frame samples it, as the window opens, which may be long after it was readied; one made in turn
     // ahead of a view's move, which comes within a moment, goes as a copy sampled in this frame would.
@@ -1526,49 +1605,68 @@ void GpuDevice::KeepPlainCopies() {
   CopiesEarnedAhead().clear();
 }
 
-bool GpuDevice::MakePlainCopy(Texture& texture, int rows) {
+bool GpuDevice::MakePlainCopy(Texture& texture, int rows, const std::vector<uint64_t>& held, int columns,
+                              const std::vector<uint64_t>& heldColumns) {
   // Its program is made with the first kept picture's showing.
   ShowsKeptPictures();
   if (!_keptProgram) return false;
   DropPlainCopy(texture);
-  if (!TakeCopyRoom(PixelBytes(texture._width, rows))) return false;
-  const bool folded = rows < texture._height;
-  const FrameNotes::Span note("plain copy of {} {}x{} made on the renderer{}", texture._name, texture._width,
-                              texture._height, folded ? fmt::format(", {} rows", rows) : "");
+  if (!TakeCopyRoom(PixelBytes(columns, rows))) return false;
+  const bool folded = rows < texture._height, foldedAcross = columns < texture._width;
+  const FrameNotes::Span note("plain copy of {} {}x{} made on the renderer{}{}", texture._name, texture._width,
+                              texture._height, folded ? fmt::format(", {} rows", rows) : "",
+                              foldedAcross ? fmt::format(", {} columns", columns) : "");
   glGenTextures(1, &texture._plainCopy);
   glBindTexture(GL_TEXTURE_2D, texture._plainCopy);
-  glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, texture._width, rows);
+  glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, columns, rows);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   // A copy of some rows repeats across them, so that the picture's row y is read at y modulo their count, where the
   // copy holds it; the filtering's place and weights are those of the picture's coordinates over the picture's rows,
-  // to the bit, as both the rows and their scale are powers of two.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  // to the bit, as the copy's rows are a power of two: the coordinate times the picture's rows over them, rounded,
+  // times them is the coordinate times the picture's rows, rounded. Columns likewise.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, foldedAcross ? GL_REPEAT : GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, folded ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-  SetDeviceBytes(texture, texture._deviceBytes + PixelBytes(texture._width, rows));
+  SetDeviceBytes(texture, texture._deviceBytes + PixelBytes(columns, rows));
   texture._plainCopyOf = texture._deviceVersion;
   texture._plainCopyRows = rows;
-  texture._plainCopyHolds = folded ? texture._rowsInBoxes : std::vector<uint64_t>{};
+  texture._plainCopyHolds = folded ? held : std::vector<uint64_t>{};
+  texture._plainCopyColumns = columns;
+  texture._plainCopyHoldsColumns = foldedAcross ? heldColumns : std::vector<uint64_t>{};
   // Each pixel of the full-size level as the renderer reads it from its block, drawn unblended at its own place, or at
-  // its row modulo the copy's.
+  // its row modulo the copy's and its column modulo the copy's.
   if (!_workFramebuffer) glGenFramebuffers(1, &_workFramebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, _workFramebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture._plainCopy, 0);
-  glViewport(0, 0, texture._width, rows);
+  glViewport(0, 0, columns, rows);
   bool drawn = true;
-  if (!folded) {
+  if (!folded && !foldedAcross) {
     glDisable(GL_SCISSOR_TEST);
     DrawPixelsOf(texture._handle);
   } else {
-    // Each run of rows held, in a piece for each time it passes the copy's last row.
+    // Each run of rows held, and of columns held, in a piece for each time it passes the copy's last row or column.
     glEnable(GL_SCISSOR_TEST);
-    const auto held = [&](int row) { return texture._rowsInBoxes[static_cast<size_t>(row) / 64] >> (row % 64) & 1; };
-    for (int row = 0; row < texture._height && drawn; ++row) {
-      if (!held(row)) continue;
-      int end = row;
-      while (end + 1 < texture._height && held(end + 1) && (end + 1) % rows != 0) ++end;
-      glScissor(0, row % rows, texture._width, end - row + 1);
-      drawn = DrawRowsOf(texture._handle, row - row % rows);
-      row = end;
+    const auto runs = [](const std::vector<uint64_t>& marks, int count, int copied) {
+      std::vector<std::pair<int, int>> found;
+      const auto marked = [&](int at) {
+        return marks.empty() || (marks[static_cast<size_t>(at) / 64] >> (at % 64) & 1);
+      };
+      for (int at = 0; at < count; ++at) {
+        if (!marked(at)) continue;
+        int end = at;
+        while (end + 1 < count && marked(end + 1) && (end + 1) % copied != 0) ++end;
+        found.emplace_back(at, end);
+        at = end;
+      }
+      return found;
+    };
+    const auto rowRuns = runs(folded ? held : std::vector<uint64_t>{}, texture._height, rows);
+    const auto columnRuns = runs(foldedAcross ? heldColumns : std::vector<uint64_t>{}, texture._width, columns);
+    for (const auto& [row, lastRow] : rowRuns) {
+      for (const auto& [column, lastColumn] : columnRuns) {
+        if (!drawn) break;
+        glScissor(column % columns, row % rows, lastColumn - column + 1, lastRow - row + 1);
+        drawn = DrawRowsOf(texture._handle, row - row % rows, column - column % columns);
+      }
     }
     glDisable(GL_SCISSOR_TEST);
   }
@@ -1580,8 +1678,8 @@ bool GpuDevice::MakePlainCopy(Texture& texture, int rows) {
 
 void GpuDevice::DropCopiesOfSomeRows() {
   std::erase_if(PlainCopied(), [](Texture* texture) {
-    const bool some = texture->_plainCopyRows < texture->_height ||
-                      std::ranges::find(CopiesMadeInTurn(), texture) != CopiesMadeInTurn().end();
+    const bool some =
+        !CopyWhole(*texture) || std::ranges::find(CopiesMadeInTurn(), texture) != CopiesMadeInTurn().end();
     if (some) DropPlainCopy(*texture);
     return some;
   });
@@ -1593,9 +1691,10 @@ void GpuDevice::DropPlainCopy(Texture& texture) {
   texture._plainCopy = 0;
   texture._plainCopyAhead = false;
   std::erase(CopiesMadeInTurn(), &texture);
-  SetDeviceBytes(texture, texture._deviceBytes - PixelBytes(texture._width, texture._plainCopyRows));
-  GiveCopyRoom(PixelBytes(texture._width, texture._plainCopyRows));
+  SetDeviceBytes(texture, texture._deviceBytes - PixelBytes(texture._plainCopyColumns, texture._plainCopyRows));
+  GiveCopyRoom(PixelBytes(texture._plainCopyColumns, texture._plainCopyRows));
   texture._plainCopyHolds.clear();
+  texture._plainCopyHoldsColumns.clear();
 }
 
 void GpuDevice::EndFrame() {

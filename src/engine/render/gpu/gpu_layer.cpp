@@ -54,10 +54,10 @@ void main() {
 constexpr const char* kRowsAboveFragmentSource = R"(#version 300 es
 precision highp float;
 uniform highp sampler2D uLayer;
-uniform int uRowsAbove;
+uniform ivec2 uPixelsBeyond;
 out vec4 pixel;
 void main() {
-  pixel = texelFetch(uLayer, ivec2(gl_FragCoord.xy) + ivec2(0, uRowsAbove), 0);
+  pixel = texelFetch(uLayer, ivec2(gl_FragCoord.xy) + uPixelsBeyond, 0);
 })";
 
 // Null if it does not build, which leaves every list drawn in place.
@@ -584,15 +584,15 @@ void GpuDevice::LetLayerRoomGo() {
   _layers->holder = 0;
 }
 
-bool GpuDevice::DrawRowsOf(unsigned picture, int rows) {
+bool GpuDevice::DrawRowsOf(unsigned picture, int rows, int columns) {
   if (!_rowsProgramTried) {
     _rowsProgramTried = true;
     _rowsProgram = LinkLayerProgram(kRowsAboveFragmentSource);
-    _rowsAbove = _rowsProgram ? glGetUniformLocation(_rowsProgram, "uRowsAbove") : -1;
+    _rowsAbove = _rowsProgram ? glGetUniformLocation(_rowsProgram, "uPixelsBeyond") : -1;
   }
   if (!_rowsProgram || !_keptArray) return false;
   glUseProgram(_rowsProgram);
-  glUniform1i(_rowsAbove, rows);
+  glUniform2i(_rowsAbove, columns, rows);
   DrawPixelsWithProgramInUse(picture);
   return true;
 }

@@ -41,6 +41,9 @@ out vec4 pixel;
 constexpr const char* kFragmentTail = "\nvoid main() { pixel = Shade(); }";
 // The bias takes the sharper of two mipmaps.
 constexpr const char* kPlainSource = "vec4 Shade() { return texture(uTexture, vUv, -0.5) * vColor; }";
+// The same at the pixel's coordinates times a scale.
+constexpr const char* kScaledSource =
+    "uniform vec2 uUvScale;\nvec4 Shade() { return texture(uTexture, vUv * uUvScale, -0.5) * vColor; }";
 
 // Returns the compiler's remarks.
 std::string Attach(GLuint program, GLenum stage, const std::string& source) {
@@ -61,8 +64,7 @@ glm::mat3 ClipToPlane(const Mat4& canvasToClip) {
   return glm::inverse(glm::mat3(column(0), column(1), column(3)));
 }
 
-// With `scalesUv`, the picture's coordinates are multiplied by a value of the program's own (see SetUvScale).
-std::string VertexSource(bool scalesUv) {
+std::string VertexSource() {
   using Attribute = GpuProgram::Attribute;
   return "#version 300 es\n" +
          DeclareVertexInputs({{Attribute::kPosition, "vec4", "aPosition"},
@@ -70,7 +72,7 @@ std::string VertexSource(bool scalesUv) {
                               {Attribute::kColor, "vec4", "aColor"},
                               {Attribute::kShape, "vec2", "aShape"},
                               {Attribute::kSlot, "float", "aSlot"}}) +
-         (scalesUv ? "uniform vec2 uUvScale;\n#define UV (aUv * uUvScale)" : "#define UV aUv") + kVertexShader;
+         "#define UV aUv" + kVertexShader;
 }
 
 // Each shape value reads as a name of its own from the slot of the shape being drawn.
@@ -116,10 +118,11 @@ unsigned LinkProgram(const std::string& vertexSource, const std::string& fragmen
 
 GpuProgram::GpuProgram(const Shader& shader, bool scalesUv) {
   std::string remarks;
-  _handle = LinkProgram(VertexSource(scalesUv),
-                        fmt::format("{}{}{}{}", kFragmentHead, ShapeValueNames(shader),
-                                    shader.source.empty() ? kPlainSource : shader.source, kFragmentTail),
-                        remarks);
+  // A scale multiplied in the vertices' coordinates would be interpolated from the rounded products, which only a
+  // power of two leaves exact.
+  const std::string source = scalesUv ? kScaledSource : shader.source.empty() ? kPlainSource : shader.source;
+  _handle = LinkProgram(
+      VertexSource(), fmt::format("{}{}{}{}", kFragmentHead, ShapeValueNames(shader), source, kFragmentTail), remarks);
   if (_handle == 0) {
     EngineErrors::Report("The shader \"{}\" does not compile: {}", shader.name, remarks);
     return;
