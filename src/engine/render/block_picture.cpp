@@ -107,19 +107,25 @@ bool BlockPicture::OpaqueWithin(int left, int bottom, int right, int top) const 
   if (levels.empty() || left >= right || bottom >= top) return false;
   const int blocksAcross = (width + 3) / 4;
   const auto* blocks = reinterpret_cast<const uint8_t*>(levels.front().data());
-  for (int y = bottom; y < top; ++y) {
-    for (int x = left; x < right; ++x) {
-      const uint8_t* block = blocks + (static_cast<size_t>(y / 4) * blocksAcross + x / 4) * kBlockBytes;
-      const int pixel = (y % 4) * 4 + x % 4;
+  // Block by block, each block's steps read once: a large sprite's look, pixel by pixel, is most of reading its atlas.
+  for (int up = bottom / 4; up <= (top - 1) / 4; ++up) {
+    const int fromY = std::max(bottom, up * 4), toY = std::min(top, up * 4 + 4);
+    for (int across = left / 4; across <= (right - 1) / 4; ++across) {
+      const int fromX = std::max(left, across * 4), toX = std::min(right, across * 4 + 4);
+      const uint8_t* block = blocks + (static_cast<size_t>(up) * blocksAcross + across) * kBlockBytes;
       uint64_t indices = 0;
       for (int i = 0; i < 6; ++i) indices |= uint64_t{block[2 + i]} << (8 * i);
-      const int index = static_cast<int>(indices >> (3 * pixel) & 7);
       const int first = block[0], second = block[1];
       // Of four steps: 6 is 0 and 7 is 255; the steps between two ends of 255 are 255 on every reader.
       const bool fourSteps = first <= second;
-      const bool opaque = (index == 0 && first == 255) || (index == 1 && second == 255) ||
-                          (fourSteps && (index == 7 || (index < 6 && first == 255 && second == 255)));
-      if (!opaque) return false;
+      for (int y = fromY; y < toY; ++y) {
+        for (int x = fromX; x < toX; ++x) {
+          const int index = static_cast<int>(indices >> (3 * ((y % 4) * 4 + x % 4)) & 7);
+          const bool opaque = (index == 0 && first == 255) || (index == 1 && second == 255) ||
+                              (fourSteps && (index == 7 || (index < 6 && first == 255 && second == 255)));
+          if (!opaque) return false;
+        }
+      }
     }
   }
   return true;
