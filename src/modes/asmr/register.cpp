@@ -3,6 +3,8 @@
 #include "app/modes.h"
 #include "assets/dynamic/dynamic_download_manager.h"
 #include "engine/animation/animator.h"
+#include "engine/canvas/image.h"
+#include "engine/render/rendering.h"
 #include "engine/scene/component_class.h"
 #include "framework/core/coroutine_manager.h"
 #include "modes/asmr/actions/action_kinds.h"
@@ -105,6 +107,12 @@ struct LevelWindows : AsmrLevelWindowsPort {
   float OpenEnding() override {
     const Ref<UIASMRFinishController> window = UIASMRFinishController::Open();
     if (!window) return 0;
+    // Its rays turn over the room's zoom, whose frames are drawn whole: their rows of their page take a plain copy
+    // ahead, after the room's backdrop.
+    if (const Ref<Node> rays = window->OwnNode().Find("Stars")) {
+      if (const Ref<Image> image = rays->Get<Image>(); image && image->GetSprite())
+        Rendering::EarnCopyOfSpriteAhead(*image->GetSprite());
+    }
     Animator* animator = window->OwnNode().Get<Animator>().Get();
     return CommonUtils::GetAnimTime(animator, "01") + CommonUtils::GetAnimTime(animator, "02");
   }
