@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@
 #include "engine/core/frame_notes.h"
 #include "engine/input/event_system.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "engine/render/rendering.h"
+#include "engine/render/screen.h"
 #include "engine/render/solid_renderer.h"
 #include "engine/scene/engine.h"
 #include "game/tile/progress/level_data_model.h"
@@ -351,6 +354,63 @@ TEST_F(TMatchJourney, ATimeOutIsGivenUpAndTheFailWindowGoesBackToTheLobby) {
   game.WaitUntil(
       "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
   EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), 2);
+}
+
+// The lobby's camera and the union of the island's pieces on the screen, in pixels; nothing while it is not drawn.
+std::optional<std::pair<Vec3, Rect>> IslandInSight() {
+  for (Camera* camera : Camera::All()) {
+    if (camera->OwnNode().Name() != "LobbyCamera" || !camera->OwnNode().ActiveInHierarchy()) continue;
+    const Ref<Node> pieces = camera->OwnNode().Parent() ? camera->OwnNode().Parent()->Child("Pieces") : nullptr;
+    if (!pieces) continue;
+    std::optional<Rect> area;
+    for (Node* piece : pieces->ChildSpan()) {
+      const Ref<SolidRenderer> renderer = piece->Get<SolidRenderer>();
+      if (!renderer || !piece->ActiveInHierarchy()) continue;
+      const Rect one = renderer->ScreenArea(*camera);
+      area = area ? Rect::FromMinMax(Vec2(std::min(area->x, one.x), std::min(area->y, one.y)),
+                                     Vec2(std::max(area->XMax(), one.XMax()), std::max(area->YMax(), one.YMax())))
+                  : one;
+    }
+    if (area) return std::pair{camera->OwnNode().Position(), *area};
+  }
+  return std::nullopt;
+}
+
+// Back from a lost level, the island is in view in every frame that draws it, while the fail window fades and the
+// home's page is still parked beside the screen, and the frame that brings the page in frames it where it then stays.
+TEST(TMatchLobbyReturn, TheIslandStaysInViewFromTheFailWindowToTheLobby) {
+  Driver game{{.server = false, .blursRoom = true}};
+  game.EnterLobby();
+  TMatchPlayer::MarkGiftOffersShown();
+  RcModel::StorageTMatch().SetMainLevel(2);
+  StartFromTheTab(game);
+  RcSystem::LevelCtl->LevelData().LastTimes = 0.5f;
+  game.Tap("UISettlementTimeout/Root/Root2/layout2/BGL_ReplaceDiff/Top/CloseButton", 5);
+  game.Tap("UISettlementInterrupt/Root/QuitButton");
+  game.WaitFor("UISettlementFail", 5);
+  int frame = 0, drawn = 0;
+  std::vector<int> outOfView;
+  std::optional<Vec3> cameraAsTheLobbyArrives;
+  game.AfterEachFrame([&] {
+    ++frame;
+    const auto island = IslandInSight();
+    if (!island) return;
+    ++drawn;
+    const Rect screen{0, 0, Screen::Size().x, Screen::Size().y};
+    if (!screen.Contains(island->second.Center())) outOfView.push_back(frame);
+    if (!cameraAsTheLobbyArrives && SceneFsm::Instance().GetCurStatusTypeNewFunc() == StatusType::BackHomeFromTM)
+      cameraAsTheLobbyArrives = island->first;
+  });
+  game.Tap("UISettlementFail/Root/BGGroup/CloseButton");
+  game.WaitUntil("the lobby's home",
+                 [] { return SceneFsm::Instance().GetCurStatusTypeNewFunc() == StatusType::BackHomeFromTM; });
+  game.Step(10);
+  game.AfterEachFrame(nullptr);
+  EXPECT_GT(drawn, 10);
+  EXPECT_EQ(outOfView, std::vector<int>{}) << "frames after the tap that draw the island out of view";
+  const auto settled = IslandInSight();
+  ASSERT_TRUE(settled && cameraAsTheLobbyArrives);
+  EXPECT_EQ(*cameraAsTheLobbyArrives, settled->first) << "the island moves after the lobby's first whole frame";
 }
 
 // A full bar's offer given up stands aside for the question whether to quit, so that one title shows; staying brings

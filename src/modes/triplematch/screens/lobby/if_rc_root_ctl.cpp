@@ -219,6 +219,12 @@ Routine IfRcRootCtl::ReadyHatterHelp() {
 
 void IfRcRootCtl::Update() {
   if (time < CloseTime) time = std::min(CloseTime, time + Time::DeltaTime());
+}
+
+// After the frame's routines, which bring the home's page into sight on the way back from a level, and after the
+// window is fitted to the screen: the island is framed for the page as this frame shows it.
+void IfRcRootCtl::LateUpdate() {
+  UIWindowForRcOnlyController::LateUpdate();
   FrameIsland();
 }
 
@@ -244,8 +250,12 @@ void IfRcRootCtl::FrameIsland() {
   // entrances to the right column's, or to the screen's edge where a column shows none.
   const auto width = static_cast<float>(camera->PixelWidth());
   const auto height = static_cast<float>(camera->PixelHeight());
-  const float floor = ScreenRectOf(*plate).YMax() + kIslandRoomPixels;
-  const float ceiling = ScreenRectOf(*gate).y - kIslandRoomPixels;
+  // The home parks a page that it does not show beside the screen, as it does this one until the way back from a level
+  // has passed: framed for the band there, the island would be drawn out of view.
+  const Rect screen{0, 0, width, height}, plateArea = ScreenRectOf(*plate), gateArea = ScreenRectOf(*gate);
+  if (!screen.Overlaps(plateArea) || !screen.Overlaps(gateArea)) return;
+  const float floor = plateArea.YMax() + kIslandRoomPixels;
+  const float ceiling = gateArea.y - kIslandRoomPixels;
   float left = 0, right = width;
   const auto shown = [this](std::string_view column, auto&& take) {
     if (const Ref<Node> content = Child(column)) {

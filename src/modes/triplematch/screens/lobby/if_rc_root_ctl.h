@@ -62,6 +62,7 @@ class IfRcRootCtl : public UIWindowForRcOnlyController {
   void PrivateAwake() override;
   void OnOpenWindow(const UIWindowDataPtr& data) override;
   void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
  private:
