@@ -91,6 +91,21 @@ TEST_F(Shopping, APlayerCancelsThenBuysCoinsAndABundle) {
   game.WaitForGone("UIShopMain");
 }
 
+// A sale that the store cannot write down, as when the disk fills while its sheet is open, is refused in words that
+// name the disk, and nothing is given.
+TEST_F(Shopping, ASaleTheStoreCannotWriteDownIsRefusedForTheDisk) {
+  Driver game;
+  game.EnterLobby();
+  TapToBuyCoins(game);
+  game.WaitFor(kPay);
+  std::filesystem::create_directories(Files::DataFolder() / "simulated-store.json" / "in-the-way");
+  game.Tap(kPay);
+  game.WaitFor("UIPopupNotice/MiddleGroup/TextHint", 2);
+  EXPECT_EQ(game.TextOf("UIPopupNotice/MiddleGroup/TextHint"), Localized("UI_storagefull_notice_text"));
+  EXPECT_EQ(CoinsGained(), 0);
+  EXPECT_FALSE(ShopModel::Instance().IsPaying());
+}
+
 TEST_F(Shopping, APlayerRemovesTheAdsAndRestoresThemToANewProfile) {
   Driver game;
   game.EnterLobby();
@@ -501,7 +516,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Outage{"FromTheStart", false, {}, "UI_answer_not_received"},
         Outage{"FromThePurchase", true, {.cut = true, .times = 100}, "UI_answer_not_received"},
-        Outage{"AnsweringJunk", true, {.headers = {{"x-gzip", {"1"}}}, .times = 100}, "UI_answer_not_understood"}),
+        Outage{"AnsweringJunk", true, {.headers = {{"x-gzip", {"1"}}}, .times = 100}, "UI_answer_not_understood"},
+        // As the server answers what its full disk could not keep.
+        Outage{"RefusingIt", true, {.error = ErrorCode::UnknownError, .times = 100}, "UI_purchase_refused"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace velmora

@@ -87,7 +87,7 @@ TEST_F(SimulatedStore, RefusesASaleThatItsLedgerCannotKeep) {
   std::filesystem::create_directories(ledger / "in-the-way");
   store->InitiatePurchase("coins");
   Step(3);
-  EXPECT_THAT(listener->heard, ElementsAre("started", "refused coins: PurchasingUnavailable"));
+  EXPECT_THAT(listener->heard, ElementsAre("started", "refused coins: NoStorage"));
   EXPECT_FALSE(store->IsUnconfirmed("coins"));
   EXPECT_FALSE(store->FindProduct("coins")->HasReceipt());
 

@@ -99,7 +99,7 @@ void DesktopStore::Pay(const std::string& id) {
   if (!SaveLedger()) {
     _ledger.held.erase(id);
     ShowReceipts();
-    return Refuse(id, PurchaseFailureReason::PurchasingUnavailable);
+    return Refuse(id, PurchaseFailureReason::NoStorage);
   }
   AnswerLater(Guard(this, [this, id] { Report(id); }));
 }

@@ -11,8 +11,10 @@
 namespace velmora {
 
 NAMED_ENUM(EProductType, UNKNOWN = -1, CONSUMABLE = 0, NONCONSUMABLE = 1, SUBSCRIPTION = 2);
+// NoStorage: the sale could not be written down on this device, as on a full disk. ServerRefused: the game's server
+// answered, and would not take the payment.
 NAMED_ENUM(PurchaseFailureReason, PurchasingUnavailable, ExistingPurchasePending, ProductUnavailable, SignatureInvalid,
-           UserCancelled, PaymentDeclined, DuplicateTransaction, Unknown);
+           UserCancelled, PaymentDeclined, DuplicateTransaction, Unknown, NoStorage, ServerRefused);
 NAMED_ENUM(StoreStartFailure, PurchasingUnavailable, NoProductsAvailable, AppNotKnown);
 
 // Something that the store sells, as it stands for this player.

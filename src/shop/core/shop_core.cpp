@@ -124,6 +124,9 @@ void ShopCore::Settle(bool success, const std::string& productId, ProductPtr pro
     }
     // The connection works, so checking it would not help.
     if (reason == PurchaseFailureReason::Unknown) Tell("&key.UI_answer_not_understood");
+    // The store could not write the sale down here: nothing was charged, and the disk is what stands in the way.
+    if (reason == PurchaseFailureReason::NoStorage) Tell("&key.UI_storagefull_notice_text");
+    if (reason == PurchaseFailureReason::ServerRefused) Tell("&key.UI_purchase_refused");
     return;
   }
 

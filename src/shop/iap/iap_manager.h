@@ -88,8 +88,9 @@ class IAPManager : public StoreListener, public std::enable_shared_from_this<IAP
   void ScanPayments();
   void ScanSoon() { _checkPendingPurchaseClock = checkPendingPurchaseInterval; }
 
-  // The callback gets null when the server gave no id, and the failure's text.
-  void PreparePayment(const std::string& productId, Action<const proto::Payment*, ErrorCode, const std::string&> done);
+  // The callback gets null when the server gave no id, the failure's text, and whether the server answered at all.
+  void PreparePayment(const std::string& productId,
+                      Action<const proto::Payment*, ErrorCode, const std::string&, bool> done);
   // The newest payment of the product that the server holds open and that no payment here has; null when there is
   // none, or the server cannot tell.
   void FindServersOpenPayment(const std::string& productId, Action<const proto::Payment*> done);

@@ -27,9 +27,11 @@ void TakeIssued(UnfulfilledPayment& payment, const proto::Payment& issued) {
 
 // What a failed request to prepare a payment tells the player: a server that could not be reached, or that the player
 // could not log in to, is the network's fault; one whose answer could not be read is nobody's that the player can
-// mend; one that refused has no such product to sell.
-PurchaseFailureReason ReasonOf(ErrorCode code, const std::string& text) {
+// mend; one that answered with a failure of its own, as on its full disk, refused it; one that refused otherwise has
+// no such product to sell.
+PurchaseFailureReason ReasonOf(ErrorCode code, const std::string& text, bool answered) {
   if (IsUnreadableReply(code, text)) return PurchaseFailureReason::Unknown;
+  if (answered && code == ErrorCode::UnknownError) return PurchaseFailureReason::ServerRefused;
   switch (code) {
     case ErrorCode::TokenExpireError:
     case ErrorCode::UnknownError:
@@ -63,25 +65,26 @@ void IAPManager::PurchaseProduct(const std::string& productId, PurchaseCallback 
   }
 
   PreparePayment(productId, [this, product, userData, callback](const proto::Payment* issued, ErrorCode code,
-                                                                const std::string& text) {
+                                                                const std::string& text, bool answered) {
     if (issued) return StartAtStore(product, *issued, userData, callback);
     Log::Error("IAPManager: prepare product {} failed", product->id);
-    callback(false, product->id, product, ReasonOf(code, text));
+    callback(false, product->id, product, ReasonOf(code, text, answered));
   });
 }
 
 void IAPManager::PreparePayment(const std::string& productId,
-                                Action<const proto::Payment*, ErrorCode, const std::string&> done) {
-  const auto onError = [productId, done](ErrorCode code, const std::string& text, const proto::SPreparePayment*) {
+                                Action<const proto::Payment*, ErrorCode, const std::string&, bool> done) {
+  // A reply, though empty, comes only from a server that answered.
+  const auto onError = [productId, done](ErrorCode code, const std::string& text, const proto::SPreparePayment* reply) {
     Log::Error("IAPManager: prepare purchase failed with errno = {} errmsg = {}", EnumName(code), text);
     IapReports::Step(IapStep::Prepare, {.productId = productId, .data = text});
-    done(nullptr, code, text);
+    done(nullptr, code, text, reply != nullptr);
   };
   const auto onReply = [productId, done, onError](const proto::SPreparePayment& reply) {
     const std::string& paymentId = reply.payment().payment_id();
     if (paymentId.empty()) return onError(ErrorCode::PaymentNotExistsError, "the reply has no payment", &reply);
     IapReports::Step(IapStep::Prepare, {.productId = productId, .paymentId = paymentId, .data = "success"});
-    done(&reply.payment(), ErrorCode::Success, {});
+    done(&reply.payment(), ErrorCode::Success, {}, true);
   };
   proto::CPreparePayment request;
   request.set_product_id(productId);
@@ -166,12 +169,12 @@ void IAPManager::CompleteUnfulfilledPayment(const std::string& productId, Purcha
       TakeIssued(*payment, *open);
       return Accept(payment->ProductId);
     }
-    PreparePayment(payment->ProductId,
-                   [this, payment](const proto::Payment* issued, ErrorCode code, const std::string& text) {
-                     if (!issued) return FailPurchase(payment->ProductId, nullptr, ReasonOf(code, text));
-                     TakeIssued(*payment, *issued);
-                     Accept(payment->ProductId);
-                   });
+    PreparePayment(payment->ProductId, [this, payment](const proto::Payment* issued, ErrorCode code,
+                                                       const std::string& text, bool answered) {
+      if (!issued) return FailPurchase(payment->ProductId, nullptr, ReasonOf(code, text, answered));
+      TakeIssued(*payment, *issued);
+      Accept(payment->ProductId);
+    });
   });
 }
 
