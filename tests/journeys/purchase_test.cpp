@@ -176,6 +176,30 @@ void ExpectAfterRestart(int purchases) {
   if (purchases > 0) EXPECT_TRUE(IsSettled());
 }
 
+// The store's note that a sale was confirmed does not reach its disk, while the game's saves do: the next start hears
+// of the sale again after its payment was closed, and gives nothing for it a second time.
+TEST_F(Shopping, ASaleReportedAgainAfterItsPaymentWasClosedArrivesOnce) {
+  const auto ledger = Files::DataFolder() / "simulated-store.json";
+  std::string paid;
+  {
+    Driver game;
+    game.EnterLobby();
+    TapToBuyCoins(game);
+    game.Tap(kPay);
+    paid = Files::Read(ledger);
+    ASSERT_TRUE(Store().IsUnconfirmed(kFirstCoinsProduct));
+    std::filesystem::remove(ledger);
+    std::filesystem::create_directories(ledger / "in-the-way");
+    Claim(game);
+    game.WaitUntil("the payment to be closed", [] { return !Purchases().GetPaymentId(kFirstCoinsProduct); });
+    ASSERT_EQ(CoinsGained(), kFirstCoins);
+  }
+  std::filesystem::remove_all(ledger);
+  Files::Write(ledger, paid);
+  ExpectAfterRestart(1);
+  EXPECT_FALSE(Store().IsUnconfirmed(kFirstCoinsProduct));
+}
+
 class KilledPurchase : public EngineTest, public testing::WithParamInterface<PurchaseMoment> {};
 
 TEST_P(KilledPurchase, ArrivesOnceIfItWasPaid) {
