@@ -111,9 +111,15 @@ void IAPManager::StartAtStore(ProductPtr product, const proto::Payment& issued, 
 
 IAPManager::Processing IAPManager::ProcessPurchase(ProductPtr product) {
   const std::string& id = product->id;
-  _owned.insert(id);
   IapReports::Step(IapStep::Callback,
                    {.productId = id, .transactionId = product->transactionId, .data = product->receipt});
+  // Paid out and closed with the server, though the store did not keep that it was confirmed: confirmed, not paid
+  // again.
+  if (!product->transactionId.empty() && _payments.Closed(product->transactionId)) {
+    Store().ConfirmPendingPurchase(id);
+    return Processing::Complete;
+  }
+  _owned.insert(id);
 
   const PaymentPtr payment = NotePaid(*product);
   // The store is left to report it again when the earlier one is out of the way.

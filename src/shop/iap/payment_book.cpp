@@ -33,11 +33,13 @@ void PaymentBook::Load() {
   }
   _superseded = Read<decltype(_superseded)>(kSupersededKey);
   std::erase(_superseded, nullptr);
+  _closed = Read<decltype(_closed)>(kClosedKey);
 }
 
 void PaymentBook::Store() const {
   CommonUtils::SaveToLocal(kOpenKey, ToJsonText(_open));
   CommonUtils::SaveToLocal(kSupersededKey, ToJsonText(_superseded));
+  CommonUtils::SaveToLocal(kClosedKey, ToJsonText(_closed));
 }
 
 bool PaymentBook::Save() {
@@ -66,7 +68,12 @@ PaymentPtr PaymentBook::Open(const std::string& productId) {
 
 void PaymentBook::Close(const std::string& paymentId) {
   const auto isClosed = [&](const PaymentPtr& payment) {
-    return payment->Delivered && payment->PaymentId == paymentId;
+    const bool closed = payment->Delivered && payment->PaymentId == paymentId;
+    if (closed && !payment->TransactionId.empty() && !Closed(payment->TransactionId)) {
+      _closed.push_back(payment->TransactionId);
+      if (_closed.size() > kClosedKept) _closed.erase(_closed.begin());
+    }
+    return closed;
   };
   std::erase_if(_superseded, isClosed);
   for (const PaymentPtr& payment : _open.Values()) {
@@ -84,6 +91,10 @@ PaymentPtr PaymentBook::FirstPending() const {
 bool PaymentBook::Holds(const std::string& paymentId) const {
   const auto has = [&](const PaymentPtr& payment) { return payment->PaymentId == paymentId; };
   return std::ranges::any_of(_superseded, has) || std::ranges::any_of(_open.Values(), has);
+}
+
+bool PaymentBook::Closed(const std::string& transactionId) const {
+  return std::ranges::find(_closed, transactionId) != _closed.end();
 }
 
 std::vector<PaymentPtr> PaymentBook::Delivered() const {

@@ -42,6 +42,9 @@ class PaymentBook {
   static constexpr auto kOpenKey = "unfulfilled_payments";
   // Delivered payments whose product was bought again before the server had heard of them.
   static constexpr auto kSupersededKey = "superseded_payments";
+  // The store's transactions of the payments closed last, so that one the store reports again is not paid out twice.
+  static constexpr auto kClosedKey = "closed_transactions";
+  static constexpr size_t kClosedKept = 64;
 
   void Load();
   // True once it is on the disk.
@@ -57,6 +60,8 @@ class PaymentBook {
   PaymentPtr FirstPending() const;
   // Whether any payment here, open or superseded, has this id.
   bool Holds(const std::string& paymentId) const;
+  // Whether a payment closed here was paid by this transaction of the store's.
+  bool Closed(const std::string& transactionId) const;
   std::vector<PaymentPtr> Delivered() const;
 
  private:
@@ -64,6 +69,7 @@ class PaymentBook {
 
   OrderedMap<std::string, PaymentPtr> _open;
   std::vector<PaymentPtr> _superseded;
+  std::vector<std::string> _closed;
 };
 
 }  // namespace velmora
