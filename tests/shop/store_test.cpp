@@ -90,14 +90,47 @@ TEST_F(SimulatedStore, RefusesASaleThatItsLedgerCannotKeep) {
   EXPECT_THAT(listener->heard, ElementsAre("started", "refused coins: NoStorage"));
   EXPECT_FALSE(store->IsUnconfirmed("coins"));
   EXPECT_FALSE(store->FindProduct("coins")->HasReceipt());
+  EXPECT_EQ(store->SalesMade(), 0);
 
   std::filesystem::remove_all(ledger);
   store->InitiatePurchase("coins");
   Step(3);
   EXPECT_EQ(listener->heard.back(), "paid coins");
+  EXPECT_EQ(store->SalesMade(), 1);
   store = Start();
   Step(3);
   EXPECT_THAT(listener->heard, ElementsAre("started", "paid coins"));
+  EXPECT_EQ(store->SalesMade(), 1);
+
+  // A product already held, refused again for the disk, is still held as it was.
+  store->ConfirmPendingPurchase("coins");
+  store->InitiatePurchase("noads");
+  Step(3);
+  const std::string owned = store->FindProduct("noads")->transactionId;
+  std::filesystem::remove(ledger);
+  std::filesystem::create_directories(ledger / "in-the-way");
+  store->Pay("noads");
+  EXPECT_EQ(listener->heard.back(), "refused noads: NoStorage");
+  EXPECT_TRUE(store->IsUnconfirmed("noads"));
+  EXPECT_EQ(store->FindProduct("noads")->transactionId, owned);
+  EXPECT_EQ(store->SalesMade(), 2);
+}
+
+// A store started again in the same process on another data folder knows only that folder's sales.
+TEST_F(SimulatedStore, StartedOnAnotherDataFolderHoldsNothingOfTheLast) {
+  auto store = Start();
+  Step(2);
+  store->InitiatePurchase("coins");
+  Step(3);
+  ASSERT_TRUE(store->IsUnconfirmed("coins"));
+
+  Files::SetDataFolder(Files::DataFolder() / "another");
+  store->Initialize({{"coins", Kind::CONSUMABLE}}, listener);
+  Step(3);
+  EXPECT_THAT(listener->heard, ElementsAre("started", "paid coins", "started"));
+  EXPECT_FALSE(store->IsUnconfirmed("coins"));
+  EXPECT_FALSE(store->FindProduct("coins")->HasReceipt());
+  EXPECT_EQ(store->SalesMade(), 0);
 }
 
 TEST_F(SimulatedStore, KeepsWhatIsOwnedAndRefusesAsItIsTold) {

@@ -48,6 +48,7 @@
 #include "network/server_time.h"
 #include "platform/ads/ad_network.h"
 #include "platform/device.h"
+#include "platform/store/desktop_store.h"
 #include "server/local_server.h"
 #include "storage/records/storage_home.h"
 #include "storage/records/storage_m3_game.h"
@@ -147,6 +148,14 @@ Driver::Driver(DriveOptions options) : _options(std::move(options)) {
     ads.displays = displays;
   };
 
+  const DesktopStore& store = storeService.StandIn();
+  _putBackStore = [answer = store.answer, failure = store.failure, startFailure = store.startFailure] {
+    DesktopStore& simulated = storeService.StandIn();
+    simulated.answer = answer;
+    simulated.failure = failure;
+    simulated.startFailure = startFailure;
+  };
+
   _device = &ScriptedDevice::Use();
   SetLanguage(_device->info, _options.locale);
   SetOnline(!_options.offline);
@@ -181,6 +190,7 @@ Driver::~Driver() {
   ScriptedDevice::Use();
   // What the drive scripted of the ad network, such as every ad watched unseen, is its own too.
   _putBackAdNetwork();
+  _putBackStore();
   // And the 3D mode's model and its star count, which set themselves up once: the count listened on this start's event
   // bus, so a later start would never pay a won level's stars, and its lobby's popups would wait for them without end.
   RcModel::Instance().Release();

@@ -155,6 +155,8 @@ class Driver {
   VersionStatus _versionFound = VersionStatus::RELEASE;
   // The ad network lasts the process: how its ads are watched, filled and shown, as this drive found it.
   std::function<void()> _putBackAdNetwork;
+  // And so does the simulated store: how it answers a purchase and a start.
+  std::function<void()> _putBackStore;
   ScriptedDevice* _device = nullptr;
   std::unique_ptr<LocalServer> _server;
   double _deviceAheadSeconds = 0;

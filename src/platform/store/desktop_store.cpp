@@ -94,10 +94,12 @@ void DesktopStore::ShowSheet(const std::string& id) {
 
 void DesktopStore::Pay(const std::string& id) {
   const int64_t now = Clock::UnixMilliseconds();
+  const Ledger before = _ledger;
   _ledger.held[id] = {fmt::format("simulated-{}-{}", now, ++_ledger.salesMade), now, false};
   // A sale that is not written down would be charged and never reported again, as a real store never loses one.
+  // Refused, it was never made: neither counted nor held, and what the store held of the product before is kept.
   if (!SaveLedger()) {
-    _ledger.held.erase(id);
+    _ledger = before;
     ShowReceipts();
     return Refuse(id, PurchaseFailureReason::NoStorage);
   }
@@ -150,6 +152,8 @@ void DesktopStore::SetAvailable(const std::string& id, bool available) {
 }
 
 void DesktopStore::LoadLedger() {
+  // What this data folder's store has sold, and nothing of another folder's opened before it in the same process.
+  _ledger = {};
   try {
     if (const auto text = Files::TryRead(LedgerFile())) _ledger = FromJsonText<Ledger>(*text);
   } catch (const JsonError& error) {
