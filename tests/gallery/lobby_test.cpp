@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "framework/utils/time_utils.h"
 #include "gallery/checks.h"
 #include "network/server_time.h"
@@ -145,6 +147,19 @@ TEST(TheLivesWindow, ShowsTheWaitForTheNextLifeOnlyWhileItIsKnown) {
   EXPECT_TRUE(countdown->ActiveInHierarchy());
   EXPECT_GT(ItemAutoClaimModel::Instance().GetNextClaimCD(kLives), 0);
   EXPECT_NE(countdown->Require<Text>()->GetText(), "00:00:00");
+}
+
+// Where no server ever answered, the contest whose entries crowd the side bars was never downloaded: the page says so
+// rather than falling over.
+TEST(TheSideBars, SayWhatIsMissingWhenTheContestsEntryNeverCame) {
+  Driver game({.server = false});
+  try {
+    Gallery::Whole().Named("lobby-side-bars").Stage(game);
+    ADD_FAILURE() << "the side bars were staged without their contest's entry";
+  } catch (const DriveError& error) {
+    EXPECT_THAT(error.what(), testing::HasSubstr("UI/Activities/Rank/ButtonRanking"));
+  }
+  EXPECT_TRUE(game.Sees("UIHomeMain"));
 }
 
 // The newcomer gift writes every reward after an "x", its unlimited lives as the time that they last: "x2h".

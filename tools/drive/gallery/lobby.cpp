@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <limits>
 
 #include "assets/resources_manager.h"
@@ -25,8 +27,11 @@ namespace {
 
 UIHomeMainController& Home() { return *UIHomeMainController::mainController; }
 
+// An activity's layouts come with its download, which only a server that schedules the activity sends.
 Ref<Node> Make(std::string_view layout, Node* parent) {
-  return ResourcesManager::Instance().LoadResource<Layout>(layout)->Instantiate(parent);
+  const auto found = ResourcesManager::Instance().LoadResource<Layout>(layout);
+  if (!found) throw DriveError(fmt::format("there is no layout {}: its activity was never downloaded", layout));
+  return found->Instantiate(parent);
 }
 
 void ShowFurnished(Driver& game, int leftOver) {
