@@ -18,6 +18,13 @@ struct Shader;
 // remarks added to `remarks`.
 unsigned LinkProgram(const std::string& vertexSource, const std::string& fragmentSource, std::string& remarks);
 
+// A program that copies a picture's pixels into the target's one for one, within the scissor's box, by one triangle
+// over the whole target: its vertex source, and its fragment source, which reads the sampler uPicture. Where its
+// uTopRow is not negative, the picture was drawn from its top, as the window is: uTopRow is its last row, and its rows
+// are read upside down. `intoDepth` writes the picture's red as each pixel's depth, in place of its colours.
+extern const char* const kWholeTargetVertexSource;
+std::string PictureCopySource(bool intoDepth = false);
+
 // What a vertex shader reads from an attribute of the device's vertex layout: its type and its name in the shader.
 struct VertexInput {
   unsigned attribute;

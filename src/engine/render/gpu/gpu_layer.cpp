@@ -23,50 +23,33 @@
 namespace velmora {
 namespace {
 
-// The layer over the target pixel for pixel, blended as the lists are, by one triangle over the whole target.
-constexpr const char* kLayerVertexSource = R"(#version 300 es
-void main() {
-  vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  gl_Position = vec4(corner, 0.0, 1.0);
-})";
-
+// The layer over the target pixel for pixel, blended as the lists are, by one triangle over the whole target; from a
+// layer drawn from its top, as the window is, by PictureCopySource.
 constexpr const char* kLayerFragmentSource = R"(#version 300 es
 precision highp float;
-uniform highp sampler2D uLayer;
+uniform highp sampler2D uPicture;
 out vec4 pixel;
 void main() {
-  pixel = texelFetch(uLayer, ivec2(gl_FragCoord.xy), 0);
-})";
-
-// The same from a layer drawn from its top, as the window is, whose rows lie upside down: uTopRow is its last row's.
-constexpr const char* kLayerRowsFragmentSource = R"(#version 300 es
-precision highp float;
-uniform highp sampler2D uLayer;
-uniform int uTopRow;
-out vec4 pixel;
-void main() {
-  ivec2 at = ivec2(gl_FragCoord.xy);
-  if (uTopRow >= 0) at.y = uTopRow - at.y;
-  pixel = texelFetch(uLayer, at, 0);
+  pixel = texelFetch(uPicture, ivec2(gl_FragCoord.xy), 0);
 })";
 
 // The same from a picture's pixels some rows above.
 constexpr const char* kRowsAboveFragmentSource = R"(#version 300 es
 precision highp float;
-uniform highp sampler2D uLayer;
+uniform highp sampler2D uPicture;
 uniform ivec2 uPixelsBeyond;
 out vec4 pixel;
 void main() {
-  pixel = texelFetch(uLayer, ivec2(gl_FragCoord.xy) + uPixelsBeyond, 0);
+  pixel = texelFetch(uPicture, ivec2(gl_FragCoord.xy) + uPixelsBeyond, 0);
 })";
 
 // Null if it does not build, which leaves every list drawn in place.
-GLuint LinkLayerProgram(const char* fragmentSource = kLayerFragmentSource) {
+GLuint LinkLayerProgram(const std::string& fragmentSource = kLayerFragmentSource) {
   std::string remarks;
-  const GLuint program = LinkProgram(kLayerVertexSource, fragmentSource, remarks);
+  const GLuint program = LinkProgram(kWholeTargetVertexSource, fragmentSource, remarks);
   if (program == 0) return 0;
   glUseProgram(program);
-  glUniform1i(glGetUniformLocation(program, "uLayer"), 0);
+  glUniform1i(glGetUniformLocation(program, "uPicture"), 0);
   return program;
 }
 
@@ -206,7 +189,7 @@ struct GpuDevice::Layers {
 
 void GpuDevice::MakeLayers() {
   _layers = new Layers;
-  _layers->program = LinkLayerProgram(kLayerRowsFragmentSource);
+  _layers->program = LinkLayerProgram(PictureCopySource());
   if (!_layers->program) return;
   _layers->topRow = glGetUniformLocation(_layers->program, "uTopRow");
   glGenVertexArrays(1, &_layers->array);

@@ -87,6 +87,32 @@ std::string ShapeValueNames(const Shader& shader) {
 
 }  // namespace
 
+const char* const kWholeTargetVertexSource = R"(#version 300 es
+void main() {
+  vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  gl_Position = vec4(corner, 0.0, 1.0);
+})";
+
+std::string PictureCopySource(bool intoDepth) {
+  constexpr const char* kCopy = R"(
+precision highp float;
+uniform highp sampler2D uPicture;
+uniform int uTopRow;
+#ifndef INTO_DEPTH
+out vec4 pixel;
+#endif
+void main() {
+  ivec2 at = ivec2(gl_FragCoord.xy);
+  if (uTopRow >= 0) at.y = uTopRow - at.y;
+#ifdef INTO_DEPTH
+  gl_FragDepth = texelFetch(uPicture, at, 0).r;
+#else
+  pixel = texelFetch(uPicture, at, 0);
+#endif
+})";
+  return std::string("#version 300 es\n") + (intoDepth ? "#define INTO_DEPTH\n" : "") + kCopy;
+}
+
 std::string DeclareVertexInputs(std::initializer_list<VertexInput> inputs) {
   std::string declared;
   for (const VertexInput& input : inputs)

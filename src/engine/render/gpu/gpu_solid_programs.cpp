@@ -156,38 +156,6 @@ void main() {
 #endif
 )";
 
-// The kept picture's colours, or its depth, into the window pixel for pixel, within the scissor's box. Drawn, rather
-// than copied by the device's own blit: the software renderer blits between the window's layout and the picture's on
-// one thread, and draws on all of them.
-constexpr const char* kCopyVertexShader = R"(
-void main() {
-  // One triangle over the whole target.
-  vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  gl_Position = vec4(corner, 0.0, 1.0);
-})";
-
-// From a picture drawn from its top, as the window is, uTopRow is its last row, and its rows are read upside down.
-constexpr const char* kCopyColoursShader = R"(
-precision highp float;
-uniform highp sampler2D uKept;
-uniform int uTopRow;
-out vec4 pixel;
-void main() {
-  ivec2 at = ivec2(gl_FragCoord.xy);
-  if (uTopRow >= 0) at.y = uTopRow - at.y;
-  pixel = texelFetch(uKept, at, 0);
-})";
-
-constexpr const char* kCopyDepthShader = R"(
-precision highp float;
-uniform highp sampler2D uKept;
-uniform int uTopRow;
-void main() {
-  ivec2 at = ivec2(gl_FragCoord.xy);
-  if (uTopRow >= 0) at.y = uTopRow - at.y;
-  gl_FragDepth = texelFetch(uKept, at, 0).r;
-})";
-
 // Null, reported, if it does not build.
 GLuint Link(const std::string& vertexSource, const std::string& fragmentSource) {
   std::string remarks;
@@ -232,8 +200,11 @@ void GpuDevice::MakeSolidState() {
                             kVertexOutputs + kSlotsVertexShader;
   state.slotsProgram = Link(slots, version + kFragmentShader);
   state.plainSlotsProgram = Link(slots, version + "#define UNPRINTED\n" + kFragmentShader);
-  state.copyColoursProgram = Link(version + kCopyVertexShader, version + kCopyColoursShader);
-  state.copyDepthProgram = Link(version + kCopyVertexShader, version + kCopyDepthShader);
+  // The kept picture's colours, or its depth, into the window pixel for pixel, within the scissor's box. Drawn, rather
+  // than copied by the device's own blit: the software renderer blits between the window's layout and the picture's on
+  // one thread, and draws on all of them.
+  state.copyColoursProgram = Link(kWholeTargetVertexSource, PictureCopySource());
+  state.copyDepthProgram = Link(kWholeTargetVertexSource, PictureCopySource(true));
   const GLuint programs[] = {state.outlineProgram,    state.shadowProgram,      state.slotsProgram,
                              state.plainSlotsProgram, state.copyColoursProgram, state.copyDepthProgram};
   if (std::ranges::find(programs, GLuint{0}) != std::end(programs)) {
@@ -252,7 +223,7 @@ void GpuDevice::MakeSolidState() {
   for (const int depth : {0, 1}) {
     const GLuint program = depth ? state.copyDepthProgram : state.copyColoursProgram;
     glUseProgram(program);
-    glUniform1i(glGetUniformLocation(program, "uKept"), 0);
+    glUniform1i(glGetUniformLocation(program, "uPicture"), 0);
     state.copyTopRow[depth] = glGetUniformLocation(program, "uTopRow");
   }
   glGenVertexArrays(1, &state.copyArray);
