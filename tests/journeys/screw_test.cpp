@@ -288,6 +288,30 @@ void OpenTheScrewShop(Driver& game) {
   game.Wait(1);
 }
 
+// The home's coin and key "+" hide while the shop is open over the home; as it closes they are back in the first frame
+// that no longer shows it, not a frame or more later, over a bare bar.
+TEST_F(ScrewJourney, TheCoinBarsPlusIsBackInTheFrameThatTheShopLeaves) {
+  constexpr auto kAddCoins = "SMMainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup0/ButtonAdd";
+  constexpr auto kShop = "UIShopMain/Root/TopGroup/ButtonClose";
+  Driver game;
+  game.EnterLobby();
+  game.Wait(1.5);
+  game.Tap("Middle/SM");
+  OpenTheScrewShop(game);
+  EXPECT_FALSE(game.Sees(kAddCoins));
+  game.Tap(kShop);
+  int frames = 0;
+  while (game.Sees(kShop) && frames < 120) {
+    EXPECT_FALSE(game.Sees(kAddCoins)) << "frame " << frames;
+    game.Step();
+    ++frames;
+  }
+  ASSERT_FALSE(game.Sees(kShop));
+  EXPECT_TRUE(game.Sees(kAddCoins)) << "frame " << frames << " shows neither the shop nor the coins' \"+\"";
+  game.Step();
+  EXPECT_TRUE(game.Sees(kAddCoins));
+}
+
 // A player who has paid before buys the 700 coins: the bundle that fits their spending leads the page, and the one it
 // displaces stays on it, also after a restart.
 TEST_F(ScrewJourney, TheShopListsEachBundleOnceAfterACoinPurchase) {

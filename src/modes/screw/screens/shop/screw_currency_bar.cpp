@@ -1,13 +1,16 @@
 #include "modes/screw/screens/shop/screw_currency_bar.h"
 
 #include "app/scenes/scene_fsm.h"
+#include "engine/animation/animator.h"
 #include "engine/canvas/button.h"
+#include "engine/canvas/canvas_group.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/screens/shop/screw_offer_windows.h"
 #include "modes/screw/screens/shop/screw_shop_window.h"
 #include "ui/windows/ui_manager.h"
+#include "ui/windows/window_kinds.h"
 #include "ui/windows/window_names.h"
 
 namespace velmora::ScrewScripts {
@@ -30,6 +33,14 @@ void UIResourcesGroupController::Awake() {
   events.AddEventListener(EventEnum::OnIAPItemPaidForSM, Bind(this, &Self::UpdateUI));
   events.AddEventListener(EventEnum::OnShopViewOpen, Bind(this, &Self::OnShopOpened));
   events.AddEventListener(EventEnum::OnShopViewClose, Bind(this, &Self::OnShopClosed));
+}
+
+void UIResourcesGroupController::LateUpdate() {
+  if (!isOpenShop || btnList.empty()) return;
+  const Ref<UIWindow> shop = UIManager::Instance().GetOpenedWindowByPath(SMUINameConst::UIShop);
+  const Ref<Animator> animator = shop ? shop->Get<Animator>() : nullptr;
+  const Ref<CanvasGroup> fade = shop ? shop->Get<CanvasGroup>() : nullptr;
+  if (animator && fade && animator->IsInState(UIAnimationConst::DisAppear) && fade->Alpha() <= 0) OnShopClosed();
 }
 
 void UIResourcesGroupController::OnDestroy() {
