@@ -234,8 +234,8 @@ struct Ground {
   // frame that found such a ground gone at once.
   int64_t guessedAt = -1;
   int64_t guessDroppedAt = std::numeric_limits<int64_t>::min() / 2;
-  // Whether it was made for the window itself, and drawn as the window is where the device can, rather than for a
-  // texture: each places a shape's pixels as its own target does.
+  // Whether it was made for the window itself, or for the picture of the screen kept for it, and drawn as the window is
+  // where the device can, rather than for a texture: each places a shape's pixels as its own target does.
   bool forWindow = false;
 };
 
@@ -262,8 +262,8 @@ bool windowFrameDrawn = false;
 
 KeptBackBuffer windowBackBuffer;
 // Where the window's surface loses its picture at a swap, the window's frames are drawn into this picture of the
-// screen as into a texture, in part where they may be, and each frame drawn is copied whole into the surface. Made
-// only while it is needed.
+// screen, as the window is drawn but while it shows 3D things, in part where they may be, and each frame drawn is
+// copied whole into the surface. Made only while it is needed.
 std::unique_ptr<RenderTexture> windowPicture;
 // The window is to be given the kept picture at the next frame, drawn or not, as what it showed may be gone.
 bool windowCopyOwed = false;
@@ -846,6 +846,12 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   for (const size_t i : drawn) passes[i].Collect(*cameras[i]);
   DrawList& overlay = SharedList();
   Collect(nullptr, overlay);
+  const bool solid = std::ranges::any_of(drawn, [&](size_t i) { return !passes[i].batches.empty(); });
+  // Whether the screen places shapes as the window does. The picture of the screen kept for the window is drawn so,
+  // from its top, so that it holds what drawing the frame there gives, but while it shows 3D things, which are drawn
+  // into it as into a texture, their kept picture with them; a frame that turns it is drawn whole, as the picture's
+  // version moves on.
+  const bool asWindow = !screen || (keptForWindow && device.DrawAsWindow(*screen, !solid));
 
   // A frame the same as the one the screen holds is not drawn again, and one that differs only in a few flat parts is
   // drawn only within the boxes around them, old and new. A way of drawing made ahead is drawn unseen in any of them,
@@ -877,7 +883,6 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   // A frame of 3D things with a window over them draws the window in place within each box, several screens of its
   // pictures there, where a frame drawn whole shows it from its kept layer in one copy: it is drawn in part only within
   // a quarter of the screen.
-  const bool solid = std::ranges::any_of(drawn, [&](size_t i) { return !passes[i].batches.empty(); });
   wipesSparedBeneathCovers = true;
   wipesBeneathThings = solid;
   device.SetFrameHasThings(solid);
@@ -939,7 +944,7 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
         constexpr int64_t kLargeFrameShare = 2;
         return Area(mend.boxes) <= std::max(screenPixels, large ? frameArea * kLargeFrameShare : 0) / kMostMendedShare;
       };
-      if (ground.forWindow != (screen == nullptr)) ground.parts.clear();
+      if (ground.forWindow != asWindow) ground.parts.clear();
       if (Holds(ground, parts, count, size)) {
         groundParts = ground.parts.size();
       } else if ((groundMends = GroundChanged(ground, parts, count, size)) && mendable(*groundMends)) {
@@ -1156,7 +1161,7 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   };
   if (groundMade) {
     const FrameNotes::Span note("ground kept anew of {} parts", groundParts);
-    ground.forWindow = screen == nullptr;
+    ground.forWindow = asWindow;
     device.DrawAsWindow(Resized(ground.picture, size, 24), ground.forWindow);
     if (solid) {
       drawCopyingGround();

@@ -90,6 +90,18 @@ class Drawing : public EngineTest {
     return backdrop;
   }
 
+  // A colour that changes from the bottom to the top of the whole screen, on a quad a little askew: where it is drawn
+  // from the window's top, some rows round to another step than in a texture's rows.
+  static Ref<Sketch> GradedBackdrop() {
+    const auto backdrop = Spawn<Sketch>();
+    backdrop->draw = [](DrawList& list) {
+      const Color low(0.1f, 0.3f, 0.9f, 1), high(0.9f, 0.5f, 0.2f, 1);
+      list.AddQuad(nullptr, {Vertex{{-1.137f, -1.0913f, 0}, {}, low}, Vertex{{-1.071f, 1.1291f, 0}, {}, high},
+                             Vertex{{1.113f, 1.0177f, 0}, {}, high}, Vertex{{1.0391f, -1.173f, 0}, {}, low}});
+    };
+    return backdrop;
+  }
+
   static Color32 Shown(float x = 0, float y = 0) { return Rendering::Screenshot().At(100 + x * 100, 100 - y * 100); }
 
   // A camera drawn after the fixture's, over the same square of the world, that alone draws layer 3.
@@ -2272,13 +2284,8 @@ TEST_F(Drawing, KeepsWhatStandsStillBeneathWhatMovesAsOnePicture) {
 TEST_F(Drawing, FramesDrawnInPartOverTheGroundInTheWindowAreThoseDrawnWholeThere) {
   const ScreenSizedWindow window;
   ASSERT_TRUE(window.Open()) << SDL_GetError();
-  // A colour that changes from the bottom to the top of the whole screen, kept as the ground.
-  const auto backdrop = Spawn<Sketch>();
-  backdrop->draw = [](DrawList& list) {
-    const Color low(0.1f, 0.3f, 0.9f, 1), high(0.9f, 0.5f, 0.2f, 1);
-    list.AddQuad(nullptr, {Vertex{{-1.137f, -1.0913f, 0}, {}, low}, Vertex{{-1.071f, 1.1291f, 0}, {}, high},
-                           Vertex{{1.113f, 1.0177f, 0}, {}, high}, Vertex{{1.0391f, -1.173f, 0}, {}, low}});
-  };
+  // Kept as the ground.
+  GradedBackdrop();
   const auto mover = Square(kRed, {-0.6f, 0.6f}, 1);
   mover->OwnNode().SetLocalScale(0.8f);
   constexpr int kFrames = 14;
@@ -3278,6 +3285,15 @@ TEST(KeptBackBuffer, DrawsInPartOnlyOverTheFrameBefore) {
   }
 }
 
+// What a surface that loses its picture at a swap holds after it.
+constexpr Color32 kWiped{255, 0, 255, 255};
+void WipeTheWindow() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(1, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
 // A window whose surface is wiped at each swap, as one of the surfaces above is, is given its frames through a picture
 // of the screen that the game keeps: each frame that changed is drawn there within its boxes and copied whole into the
 // surface, so that the window shows what a frame drawn whole shows. A frame the same as the one before is neither
@@ -3296,13 +3312,6 @@ TEST_F(Drawing, AWindowThatLosesItsPictureAtEachSwapIsDrawnInPartThroughAKeptOne
     if (frame == kUncovered) Rendering::DrawNextFrameWhole();
     Screen::SetSize(frame < kResized ? 200 : 160, 200);
   };
-  constexpr Color32 kWiped{255, 0, 255, 255};
-  const auto swap = [] {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(1, 0, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-  };
   struct Frame {
     bool drawn = false;
     Bitmap shown;
@@ -3316,7 +3325,7 @@ TEST_F(Drawing, AWindowThatLosesItsPictureAtEachSwapIsDrawnInPartThroughAKeptOne
     Rendering::DrawToWindow();
     std::vector<std::string> notes = FrameNotes::Take();
     frames.push_back({Rendering::WindowFrameDrawn(), ScreenSizedWindow::Shown(), std::move(notes)});
-    swap();
+    WipeTheWindow();
   }
   FrameNotes::Listen(false);
   const auto whole = NotedFrames(kFrames, false, stage);
@@ -3340,6 +3349,42 @@ TEST_F(Drawing, AWindowThatLosesItsPictureAtEachSwapIsDrawnInPartThroughAKeptOne
   EXPECT_TRUE(frames[kUncovered].drawn && Noted(frames[kUncovered].notes, kCopied));
   EXPECT_FALSE(Noted(frames[kUncovered].notes, "drawn within")) << "the kept picture shown again as it stands";
   EXPECT_TRUE(frames[kResized].drawn && !Noted(frames[kResized].notes, "drawn within"));
+}
+
+// The picture of the screen kept for such a window is drawn as the window is, from its top, and so is the ground kept
+// for it: over a colour that changes across the screen, each frame that the window shows through it, drawn in part
+// over the ground, is what drawing it whole in the window itself gives, to the bit.
+TEST_F(Drawing, AWindowThatLosesItsPictureShowsThroughTheKeptOneWhatDrawingItWholeThereGives) {
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  GradedBackdrop();
+  const auto mover = Square(kRed, {-0.6f, 0.6f}, 1);
+  mover->OwnNode().SetLocalScale(0.4f);
+  constexpr int kFrames = 14;
+  const auto stage = [&](int frame) {
+    const float step = static_cast<float>(std::min(frame, 10));
+    mover->OwnNode().SetPosition({-0.6f + 0.11f * step, 0.6f - 0.12f * step});
+  };
+  const auto run = [&](bool onlyChanges) {
+    return NotedFrames(kFrames, onlyChanges, stage, [] {
+      Rendering::DrawToWindow();
+      Bitmap shown = Rendering::WindowFrameDrawn() ? ScreenSizedWindow::Shown() : Bitmap();
+      WipeTheWindow();
+      return shown;
+    });
+  };
+  const auto kept = run(true);
+  Rendering::DrawNextFrameWhole();
+  const auto whole = run(false);
+  int throughPicture = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    const auto& [shown, notes] = kept[frame];
+    if (shown.pixels.empty()) continue;
+    throughPicture += Noted(notes, "kept picture of the screen copied") && Noted(notes, "drawn within");
+    EXPECT_EQ(shown.LargestColourDifference(whole[frame].first), 0);
+  }
+  EXPECT_GE(throughPicture, 7);
 }
 
 // With no display the device opens at the first drawing, while the loaders read the environment on their threads (the

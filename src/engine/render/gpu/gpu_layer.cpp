@@ -509,14 +509,16 @@ bool GpuDevice::ShowKept(const RenderTexture& picture) {
 void GpuDevice::CopyIntoWindow(const RenderTexture& picture, uint64_t since,
                                std::span<const DrawList::PixelBox> boxes) {
   DrawWaiting();
-  if (_windowCopy.of != &picture || _windowCopy.version != picture._deviceVersion) {
+  // A picture drawn as the window is lies as the window's rows do, and is its own copy.
+  const bool asCopy = picture._asWindow;
+  if (!asCopy && (_windowCopy.of != &picture || _windowCopy.version != picture._deviceVersion)) {
     const bool heldSince = _windowCopy.of == &picture && _windowCopy.version == since;
     CopyForWindow(picture, heldSince ? boxes : std::span<const DrawList::PixelBox>());
   }
-  if (_windowCopy.of == &picture) {
+  if (asCopy || _windowCopy.of == &picture) {
     // The whole of it, with the scissor off, so that its rows are moved as memory.
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _windowCopy.framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, asCopy ? picture._framebuffer : _windowCopy.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     const int width = picture.Width(), height = picture.Height();
     glBlitFramebuffer(0, height, width, 0, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
