@@ -45,7 +45,14 @@ void SceneFsmGame::Exit() {
   events.RemoveEvent(M3_GAME_VICTORY, Bind(this, &SceneFsmGame::OnEventGameVictory));
   events.RemoveEvent(M3_GAME_PAUSE, Bind(this, &SceneFsmGame::OnEventGamePause));
   Tweens::KillAll(/*complete=*/true);
-  if (M3GameManager::HasInstance()) M3GameManager::Instance().Clear();
+  if (!M3GameManager::HasInstance()) return;
+  // Through the passage the board stays on the screen with the rest of the level until the next world is prepared,
+  // which clears it.
+  if (SceneFsm::Instance().GetCurStatusTypeNewFunc() == StatusType::Transition) {
+    M3GameManager::Instance().Halt();
+  } else {
+    M3GameManager::Instance().Clear();
+  }
 }
 
 void SceneFsmGame::OnEventGameVictory() {
@@ -84,7 +91,8 @@ void SceneFsmAsmr::Update(float) { ModeOf(GameMode::Asmr).Update(); }
 
 void SceneFsmAsmr::Exit() {
   constexpr float kLongestLoadingScreen = 10;
-  ModeOf(GameMode::Asmr).Leave();
+  // Through the passage the level stays on the screen until what comes next is prepared, which takes it down.
+  if (SceneFsm::Instance().GetCurStatusTypeNewFunc() != StatusType::Transition) ModeOf(GameMode::Asmr).Leave();
   AudioManager::Instance().StopAllMusic();
   Input::SetMultiTouchEnabled(false);
   CoroutineManager::Run(DelayHideLoading(kLongestLoadingScreen));

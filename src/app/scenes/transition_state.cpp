@@ -131,6 +131,9 @@ void PrepareScrewLobby(const Args& param) {
     if (exit == EGameBackToHomeType::FromVictory) TryPlayInterstitial(kScrewWinPlacement);
   }
   if (CameFrom(StatusType::Asmr)) TryPlayInterstitial(kAfterAsmrPlacement);
+  // A level left for the home leaves its board on the screen through the passage: the home takes its place in the
+  // same frame.
+  ModeOf(GameMode::Screw).Leave();
   ShowLobby(LobbyView::SMHome);
   PrepareForWinnings(UserData::Instance().GetWinResDataForSM());
 }
@@ -176,16 +179,16 @@ Routine Pass(StatusType target, Args param) {
   Framework::Device::Instance().RemoveBackButtonCallback(&M3GameManager::BackButtonQuickApp);
 
   using enum StatusType;
-  // The lobby stays on the screen until the level is prepared, but a window that a tap opened meanwhile would stand
-  // over the level.
+  // The lobby stays on the screen until the level is prepared, and a tile, screw or care level until the home is, but
+  // a window that a tap opened meanwhile would stand over what comes next.
   const bool intoLevel = target == Game || target == TM || target == SMGame || target == Asmr;
-  const TapsHeld held(intoLevel);
+  const bool outOfLevel = CameFrom(Game) || CameFrom(SMGame) || CameFrom(Asmr);
+  const TapsHeld held(intoLevel || outOfLevel);
   // The lobby's preparation loads the remote config again when it is due: its documents are parsed in the passage's
   // frames, which have little else to do.
   const bool intoLobby = target == BackHome || target == BackHomeFromTM || target == BackHomeFromSM;
   if (intoLobby && ConfigHubDue()) ConfigHubManager::Instance().PrepareInit();
   if (target == Asmr) co_await Seconds(kAsmrCurtainSeconds);
-  if (target == Game || target == TM || target == SMGame || target == Asmr) HideRoom();
   if (target == BackHome || target == BackHomeFromSM) ActivityManager::Instance().RequestActivityInfosFromServer();
   Tweens::KillAll();
 
@@ -195,6 +198,11 @@ Routine Pass(StatusType target, Args param) {
     if (target == SMGame) {
       for (int frame = 0; frame < kMostScrewFrames && !ModeOf(GameMode::Screw).Ready(); ++frame) co_await NextFrame();
     }
+    // What was left stands still on the screen through the passage, the home's room, a tile level's board or a care
+    // level, and goes in the frame that shows what comes next.
+    if (intoLevel) HideRoom();
+    if (M3GameManager::HasInstance()) M3GameManager::Instance().Clear();
+    if (CameFrom(Asmr)) ModeOf(GameMode::Asmr).Leave();
     prepare(param);
   }
   SceneFsm::Instance().ChangeState(target, param);

@@ -273,6 +273,11 @@ void M3GameManager::Clear() {
   _dungeonUnlocking.fill(false);
 }
 
+void M3GameManager::Halt() {
+  StopAllRoutines();
+  if (PathMapManager::HasInstance()) PathMapManager::Instance().Cancel();
+}
+
 void M3GameManager::RecycleViews() {
   const auto recycle = [](const Ref<Component>& view) {
     if (!view) return;

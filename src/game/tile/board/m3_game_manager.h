@@ -41,6 +41,8 @@ class M3GameManager : public Component {
   void CreateLevel(GameStartEnum startEnum);
   void CleanLevel();
   void Clear();
+  // The level is over but its board stays in sight, still, until Clear: nothing on it moves on.
+  void Halt();
 
   // Tiles
 

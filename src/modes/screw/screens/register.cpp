@@ -32,12 +32,13 @@ struct LevelWindowsOfScreens : ScrewLevelWindowsPort {
     if (PopupMgr* popups = GameGlobal::PopupMgr()) popups->SetCanCheckPopup(EPopupBelongType::ScrewMatch, true);
     return QueueStartNotices();
   }
-  void CloseLevelWindows() override {
+  void CloseLevelWindows(bool keepHud) override {
     if (AdSubSystem::HasInstance()) AdSubSystem::Instance().HideBanner();
     if (PopupMgr* popups = GameGlobal::PopupMgr()) popups->RemovePopup(EPopupBelongType::ScrewMatch);
     UIManager& windows = UIManager::Instance();
-    for (const char* path : {SMUINameConst::UIWin_Game, SMUINameConst::UIPop_BuyItem, SMUINameConst::UIPop_GameQuit,
-                             SMUINameConst::UIPop_GameQuitConfirm})
+    if (!keepHud) windows.CloseWindow(SMUINameConst::UIWin_Game);
+    for (const char* path :
+         {SMUINameConst::UIPop_BuyItem, SMUINameConst::UIPop_GameQuit, SMUINameConst::UIPop_GameQuitConfirm})
       windows.CloseWindow(path);
   }
   void OpenVictory() override { UIManager::Instance().OpenWindow(SMUINameConst::UIWin_GameVictory); }

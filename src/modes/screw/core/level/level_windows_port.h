@@ -10,8 +10,9 @@ struct ScrewLevelWindowsPort {
   virtual ~ScrewLevelWindowsPort() = default;
   // Opens the head-up display and queues the level's start notices; true while they hold the level before play.
   virtual bool OpenGameWindow() { return false; }
-  // The level is being left: its windows close and its queued notices are dropped.
-  virtual void CloseLevelWindows() {}
+  // The level is being left: its windows close and its queued notices are dropped. `keepHud` leaves the head-up
+  // display open, for the way home to close with the board.
+  virtual void CloseLevelWindows(bool keepHud = false) {}
   virtual void OpenVictory() {}
   virtual void OpenFail(int failReason) {}
   virtual void OpenQuit() {}

@@ -349,15 +349,20 @@ void ScrewMatchGameManager::Dispose() {
 }
 
 void ScrewMatchGameManager::ExitGame(EGameBackToHomeType backToHomeType, bool isBI) {
-  if (screwLevelWindows.IsWired()) screwLevelWindows->CloseLevelWindows();
+  // On the way home the board and its head-up display stay on the screen, still, until the home is shown in their
+  // place (OnDestroyGameScreen); the way to the next level replaces them at once.
+  const bool home = backToHomeType != EGameBackToHomeType::None;
+  if (screwLevelWindows.IsWired()) screwLevelWindows->CloseLevelWindows(/*keepHud=*/home);
   if (isBI && inGameData) GameBIManager::Instance().SendLevelInfoEvent("quit");
   Dispose();
+  if (home) {
+    SceneFsm::Instance().ChangeState(StatusType::Transition,
+                                     {StatusType::BackHomeFromSM, static_cast<int>(backToHomeType)});
+    return;
+  }
   if (gameScreen) gameScreen->Destroy();
   gameScreen = nullptr;
   gameGoRoot = nullptr;
-  if (backToHomeType != EGameBackToHomeType::None)
-    SceneFsm::Instance().ChangeState(StatusType::Transition,
-                                     {StatusType::BackHomeFromSM, static_cast<int>(backToHomeType)});
 }
 
 void ScrewMatchGameManager::HandleUnableEnterToGame(const std::string& path) {
@@ -379,8 +384,12 @@ void ScrewMatchGameManager::OnDestroyGameScreen() {
   // The level's state stays for the next level, but its attempt ends here: a bomb's burst or a hammer's strike that
   // ends after it fails or wins nothing over the login.
   ++_attempt;
-  if (gameScreen) gameScreen->Destroy();
+  if (gameScreen) {
+    if (screwLevelWindows.IsWired()) screwLevelWindows->CloseLevelWindows();
+    gameScreen->Destroy();
+  }
   gameScreen = nullptr;
+  gameGoRoot = nullptr;
 }
 
 // The ends

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/scenes/scene_fsm.h"
+#include "drive/asmr_play.h"
+#include "drive/driver.h"
+#include "drive/node_search.h"
+#include "drive/screw_play.h"
+#include "drive/tile_play.h"
+#include "engine/render/bitmap.h"
+#include "engine/render/rendering.h"
+#include "game/tile/board/m3_game_manager.h"
+#include "game/tile/tiles/m3_item_view.h"
+#include "home/lobby/lobby_paths.h"
+#include "modes/asmr/model/asmr_model.h"
+#include "modes/screw/core/level/screw_match_game_manager.h"
+#include "support/engine_test.h"
+
+// The way into a level and out of it: the world that is left stays whole on the screen until the next one is shown in
+// its place, in the same frame. No frame between shows half of either, or nothing.
+namespace velmora {
+namespace {
+
+// Black, as the screen is where nothing is drawn.
+double ShareOfBlack(const Bitmap& picture) {
+  const auto black = std::ranges::count_if(
+      picture.pixels, [](const Color32& pixel) { return pixel.r == 0 && pixel.g == 0 && pixel.b == 0; });
+  return picture.pixels.empty() ? 1 : static_cast<double>(black) / static_cast<double>(picture.pixels.size());
+}
+
+// Looks at every frame drawn as the window would show it, from its making to its end.
+class Frames {
+ public:
+  explicit Frames(Driver& game, std::function<void(int frame)> look = {}) : _game(game), _look(std::move(look)) {
+    _game.AfterEachFrame([this] {
+      ++_count;
+      const StatusType scene = SceneFsm::Instance().GetCurStatusTypeNewFunc();
+      _passage += scene == StatusType::Transition;
+      // Half or more of the screen with nothing drawn on it.
+      if (ShareOfBlack(Rendering::Screenshot()) >= 0.5)
+        _dark.push_back(fmt::format("{} ({})", _count, EnumName(scene)));
+      if (_look) _look(_count);
+    });
+  }
+  ~Frames() { _game.AfterEachFrame(nullptr); }
+  Frames(const Frames&) = delete;
+  Frames& operator=(const Frames&) = delete;
+
+  int PassageFrames() const { return _passage; }
+  const std::vector<std::string>& Dark() const { return _dark; }
+
+ private:
+  Driver& _game;
+  std::function<void(int)> _look;
+  int _count = 0;
+  int _passage = 0;
+  std::vector<std::string> _dark;
+};
+
+bool AtHome() { return SceneFsm::Instance().IsInHome(); }
+
+// The graphics driver, for the pictures of the frames.
+DriveOptions Drawn(bool server = false) { return {.server = server, .blursRoom = true}; }
+
+// Quit from the settings and the question after them, or won; both go back to the screw home from level 1.
+struct ScrewWayHome {
+  const char* name;
+  void (*leave)(Driver& game);
+};
+
+void QuitFromTheSettings(Driver& game) {
+  game.Tap(game.WaitFor("UIGame/Root/TopGroup/UIBtn_Setting"));
+  game.Tap(game.WaitFor("UIQuitGame/Root/UIBtn_Quit"));
+  game.WaitFor("UISettlementInterrupt/Root/Buttons/UIBtn_Quit");
+  game.Wait(1);
+}
+
+void Win(Driver& game) {
+  ASSERT_TRUE(WinScrewLevel(game, 1).won);
+  game.WaitFor("UIGameVictory/Root/Buttons/UIBtn_Continue");
+  game.Wait(1);
+}
+
+class ScrewPassageHome : public EngineTest, public testing::WithParamInterface<ScrewWayHome> {};
+
+TEST_P(ScrewPassageHome, TheLevelStaysOnTheScreenUntilTheHomeTakesItsPlace) {
+  Driver game(Drawn());
+  game.EnterLobby();
+  game.Wait(1.5);
+  game.Tap(LobbyPaths::kScrewTab, Driver::kPatience);
+  game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
+  game.WaitUntil("level 1", [] { return PlayingScrewLevel() == 1; });
+  PastScrewNotices(game);
+  GetParam().leave(game);
+  const std::string button = game.Sees("UIGameVictory") ? "UIGameVictory/Root/Buttons/UIBtn_Continue"
+                                                        : "UISettlementInterrupt/Root/Buttons/UIBtn_Quit";
+  {
+    Frames frames(game);
+    game.Tap(button);
+    game.WaitUntil("the screw home", AtHome);
+    game.Wait(0.3);
+    EXPECT_GT(frames.PassageFrames(), 0);
+    EXPECT_EQ(frames.Dark(), std::vector<std::string>{}) << "frames with half the screen black";
+  }
+  const ScrewScripts::ScrewMatchGameManager* manager = ScrewScripts::ScrewMatchGameManager::Instance();
+  EXPECT_FALSE(manager && manager->GameScreen()) << "the level's board is left beneath the home";
+  EXPECT_FALSE(game.Sees("UIGame/Root/TopGroup/UIBtn_Setting")) << "the level's display is left over the home";
+}
+
+INSTANTIATE_TEST_SUITE_P(, ScrewPassageHome,
+                         testing::Values(ScrewWayHome{"Quit", QuitFromTheSettings}, ScrewWayHome{"Won", Win}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The tiles of the board that are in sight.
+int TilesInSight() {
+  int tiles = 0;
+  for (const Ref<Node>& node : NodeSearch::AllVisible()) tiles += static_cast<bool>(node->Get<M3ItemView>());
+  return tiles;
+}
+
+using TilePassages = EngineTest;
+
+TEST_F(TilePassages, ALevelLeftForTheHomeKeepsItsTilesInSightUntilTheHomeTakesItsPlace) {
+  Driver game(Drawn());
+  game.EnterLobby();
+  EnterLevel(game, 12);
+  WaitForBoard(game);
+  const int left = TilesInSight();
+  ASSERT_GT(left, 0);
+  game.Back();
+  game.Tap("UIPopupPause/ButtonHome");
+  game.WaitFor("UIGameFailed/ExitButton");
+  game.Wait(1);
+  std::vector<int> bare;
+  {
+    Frames frames(game, [&](int frame) {
+      const bool passing = SceneFsm::Instance().GetCurStatusTypeNewFunc() == StatusType::Transition;
+      if (passing && TilesInSight() != left) bare.push_back(frame);
+    });
+    game.Tap("UIGameFailed/ExitButton");
+    game.WaitUntil("the home", AtHome);
+    game.Wait(0.3);
+    EXPECT_GT(frames.PassageFrames(), 0);
+    EXPECT_EQ(frames.Dark(), std::vector<std::string>{}) << "frames with half the screen black";
+  }
+  EXPECT_EQ(bare, std::vector<int>{}) << "frames of the level without its " << left << " tiles";
+  EXPECT_FALSE(M3GameManager::HasInstance()) << "the level's board is left beneath the home";
+}
+
+TEST_F(TilePassages, TheHomeStaysWholeOnTheScreenUntilTheLevelTakesItsPlace) {
+  Driver game(Drawn());
+  game.EnterLobby();
+  game.Wait(1.5);
+  Frames frames(game);
+  game.Tap(LobbyPaths::kPlay);
+  game.WaitUntil("the level", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Game; });
+  game.Wait(0.3);
+  EXPECT_GT(frames.PassageFrames(), 0);
+  EXPECT_EQ(frames.Dark(), std::vector<std::string>{}) << "frames with half the screen black";
+}
+
+// The care level's content comes from the server.
+using CarePassages = EngineTest;
+
+TEST_F(CarePassages, TheHomeAndTheLevelEachStayOnTheScreenUntilTheOtherTakesItsPlace) {
+  Driver game(Drawn(/*server=*/true));
+  game.EnterLobby();
+  ASSERT_TRUE(FetchAsmrLevel(game, 1));
+  SetAsmrProgress(1, 0);
+  {
+    Frames frames(game);
+    ASMR::Model::Instance().EnterAsmrGame(1);
+    game.WaitUntil("the care level", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Asmr; });
+    game.Wait(0.3);
+    EXPECT_GT(frames.PassageFrames(), 0);
+    EXPECT_EQ(frames.Dark(), std::vector<std::string>{}) << "frames on the way in with half the screen black";
+  }
+  ASSERT_TRUE(PlayRunningAsmrLevel(game).finished);
+  game.WaitFor("UIGameSuccess/BtQuit", Driver::kPatience);
+  game.Wait(1);
+  Frames frames(game);
+  game.Tap("UIGameSuccess/BtQuit");
+  game.WaitUntil("the home", AtHome);
+  game.Wait(0.3);
+  EXPECT_GT(frames.PassageFrames(), 0);
+  EXPECT_EQ(frames.Dark(), std::vector<std::string>{}) << "frames on the way home with half the screen black";
+  EXPECT_EQ(ASMR::Model::Instance().RunningLevel(), nullptr) << "the care level is left beneath the home";
+}
+
+}  // namespace
+}  // namespace velmora
