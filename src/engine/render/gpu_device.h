@@ -489,6 +489,8 @@ class GpuDevice {
   DrawList::PixelBox _stillDepth;
   bool _keepsStill = true;
   bool _unseen = false;
+  // While the storage of a target in the window's order of colours is made: its room is made in that order alone.
+  bool _roomInWindowColours = false;
   bool _smallDrawnUnseen = false;
   // The parts of flat lists kept as layers, for each list drawn on each target in a frame; made when first needed.
   struct Layers;

@@ -237,6 +237,8 @@ struct Ground {
   // Whether it was made for the window itself, or for the picture of the screen kept for it, and drawn as the window is
   // where the device can, rather than for a texture: each places a shape's pixels as its own target does.
   bool forWindow = false;
+  // Whether it last held 3D things: its room then stays while frames show them.
+  bool overThings = false;
 };
 
 // What a screen showed in the last frame drawn into it, part by part, and the version that its texture was left at;
@@ -689,6 +691,11 @@ size_t FirstListBeneath(const std::vector<Part>& parts, size_t count, const Show
 // the same way told shape by shape. False where the two are not parts of the same kind in the same place.
 bool PartChanged(const Part& now, const Part& was, std::vector<PixelBox>& boxes) {
   if (now.bytes == was.bytes) return true;
+  if (now.thing && was.thing && now.list == was.list) {
+    boxes.push_back(now.box);
+    boxes.push_back(was.box);
+    return true;
+  }
   if (now.whole || was.whole || now.thing || was.thing || now.list != was.list || now.batch != was.batch ||
       now.masked != was.masked) {
     return false;
@@ -722,8 +729,18 @@ std::optional<GroundMend> GroundChanged(const Ground& ground, const std::vector<
     if (i >= count || parts[i].testsDepth) return std::nullopt;
     const Part& now = parts[i];
     const Part& then = was[j];
-    // A 3D thing is held only as it was.
-    if ((now.thing || then.thing) && now.bytes != then.bytes) return std::nullopt;
+    // A 3D thing that moved in its place, as the things of a won level do beneath the window fading in over them, is
+    // drawn again within its boxes, old and new; one that came or went is not walked past.
+    if (now.thing || then.thing) {
+      if (!now.thing || !then.thing || now.list != then.list) return std::nullopt;
+      if (now.bytes != then.bytes) {
+        mend.boxes.push_back(then.box);
+        mend.boxes.push_back(now.box);
+      }
+      ++i;
+      ++j;
+      continue;
+    }
     if (now.bytes == then.bytes) {
       ++i;
       ++j;
@@ -766,14 +783,20 @@ size_t MendableBeneath(const std::vector<Part>& parts, size_t count, const Shown
                        int64_t mostMended) {
   size_t cut = 0;
   int64_t painted = 0, changed = 0;
-  std::vector<PixelBox> boxes;
+  std::vector<PixelBox> boxes, things;
   for (size_t i = 0; i < count && i < shown.count; ++i) {
     const Part& part = parts[i];
     if (i > 0 && part.starts && !part.masked && painted >= screenPixels) cut = i;
     boxes.clear();
     if (part.testsDepth || !PartChanged(part, shown.parts[i], boxes)) break;
-    changed += Area(boxes);
-    if (changed > mostMended) break;
+    // A moved thing's boxes, old and new, overlap each other and its shadow's: they are counted joined.
+    if (part.thing) {
+      things.insert(things.end(), boxes.begin(), boxes.end());
+      JoinOverlapping(things);
+    } else {
+      changed += Area(boxes);
+    }
+    if (changed + Area(things) > mostMended) break;
     if (part.batch >= 0) painted += Area(part.box);
   }
   return cut;
@@ -1007,18 +1030,21 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   // one drops what it held, and its room stays a while for the next, as a level's second frame keeps the ground that
   // its first, a new scene, dropped: made anew, its room and the renderer's first drawing into it cost that frame some
   // milliseconds more of its own.
+  // Over 3D things its room stays while they are shown: made in the frame that first copies the ground out of the
+  // screen, as a window fades in over a level's things, it cost that frame as much again as the copy.
   constexpr int64_t kFramesRoomKept = 120;
   if (groundParts > 0) {
     ground.heldAt = framesDrawn;
+    ground.overThings = solid;
   } else if (told) {
     ground.parts.clear();
-    if (framesDrawn - ground.heldAt > kFramesRoomKept) ground.picture.reset();
+    if (framesDrawn - ground.heldAt > kFramesRoomKept && !(solid && ground.overThings)) ground.picture.reset();
   }
   // Where 3D things moved, those that stand still come from their kept picture within the boxes, and the rest are lit
   // over it there, as a frame drawn whole draws them; the picture serves only while what lies beneath the things, the
   // parts before the first of them, is as it was.
   bool thingsMoved = false, beneathAsBefore = true;
-  if (changed) {
+  if (changed || groundMends) {
     bool pastBeneath = false;
     for (size_t i = 0; i < count; ++i) {
       const Part& part = parts[i];
@@ -1027,6 +1053,8 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
       if (part.thing && !same) thingsMoved = true;
       if (!pastBeneath && !same) beneathAsBefore = false;
     }
+  }
+  if (changed) {
     const int64_t area = Area(*changed);
     // Beyond this, the lists drawn again for each box cost more than the pixels spared; over the ground, each box
     // costs no more than its pixels. Where 3D things moved over their kept picture, the boxes cost about what a frame
@@ -1159,6 +1187,7 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
       device.FinishTarget();
     });
   };
+  bool groundMendWantsWhole = false;
   if (groundMade) {
     const FrameNotes::Span note("ground kept anew of {} parts", groundParts);
     ground.forWindow = asWindow;
@@ -1178,7 +1207,8 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
       const std::vector<int> upTo = heldIn(before);
       const uint64_t version = GpuDevice::Version(*ground.picture);
       for (const PixelBox& box : groundMends->boxes) {
-        device.DrawOnlyWithin(box);
+        // Things that moved are lit over their kept picture there, as a frame drawn within boxes lights them.
+        device.DrawOnlyWithin(box, thingsMoved, beneathAsBefore);
         if (solid) {
           drawGround(upTo, screen);
           device.CopyTargetInto(*ground.picture, box);
@@ -1189,15 +1219,24 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
       device.DrawOnlyWithin(std::nullopt);
       device.KeptRedrawnWithin(*ground.picture, version, groundMends->boxes);
       if (!changed) device.DrawWholeAfterBoxes();
+      // Where the moved things' kept picture was to be kept anew rather than shown or mended, the pass drew nothing
+      // within the boxes: the ground is dropped and the frame drawn whole.
+      if (thingsMoved && device.TakeWholeFrameWanted()) {
+        FrameNotes::Note("ground dropped for things kept anew");
+        groundMendWantsWhole = true;
+        ground.parts.clear();
+        groundParts = groundRaisedFrom = 0;
+        device.DrawWholeAfterBoxes();
+      }
     }
     if (groundRaisedFrom > 0) {
       const FrameNotes::Span note("ground raised from {} parts to {}", groundRaisedFrom, groundParts);
       raiseGround(groundRaisedFrom, groundParts);
     }
-    if (groundMends || groundRaisedFrom > 0) {
+    if (!groundMendWantsWhole && (groundMends || groundRaisedFrom > 0)) {
       ground.parts.assign(parts.begin(), parts.begin() + static_cast<ptrdiff_t>(groundParts));
     }
-    FrameNotes::Note("ground shown of {} parts", groundParts);
+    if (!groundMendWantsWhole) FrameNotes::Note("ground shown of {} parts", groundParts);
   }
   // Within the pixels that a shape above the ground paints over opaque, as the middle of a window's panel does over
   // the window beneath it, nothing that comes before that shape shows: there the frame is drawn from its batch on
@@ -1228,7 +1267,7 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   };
   if (hiddenPixels > 0) FrameNotes::Note("{} pixels drawn from a shape that hides all beneath", hiddenPixels);
   for (const PixelBox& box : boxes) {
-    if (solid && groundMade) break;
+    if ((solid && groundMade) || groundMendWantsWhole) break;
     const PixelBox hidden = hiddenPixels > 0 ? Within(box, hiding->box) : PixelBox{};
     for (const PixelBox& part : Outside(box, hidden)) {
       if (changed) device.DrawOnlyWithin(part, thingsMoved, beneathAsBefore);
@@ -1242,7 +1281,7 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   device.DrawOnlyWithin(std::nullopt);
   // A 3D pass whose moved things could not be drawn over their kept picture as it stands, whose picture would be kept
   // anew or mended, has its frame drawn whole.
-  const bool wholeAfterAll = changed && device.TakeWholeFrameWanted();
+  const bool wholeAfterAll = groundMendWantsWhole || (changed && device.TakeWholeFrameWanted());
   if (wholeAfterAll) {
     FrameNotes::Note("drawn whole after all");
     drawFrame(false);

@@ -1828,6 +1828,54 @@ TEST_P(GroundOverThings, KeptBeneathAWindowOpeningOverStillThings) {
   EXPECT_FALSE(fresh[kFrames - 1].picture.pixels == fresh[kFrames - 2].picture.pixels) << "the square breathes";
 }
 
+// A window fades in over the lawn's things while one of them creeps beneath its dim, as the window of a won 3D level
+// fades in over the things that still move: what lies beneath the dim, things and all, is kept as the ground, the
+// moving thing mended there within its boxes, old and new, and each frame, in a texture and in the game's window, is
+// the frame drawn afresh, to the bit. Where the thing's move takes much of the screen, the ground is dropped.
+TEST_P(GroundOverThings, KeptBeneathAWindowFadingInOverAMovingThing) {
+  const auto [stripes, lawn, backdrop, things] = StageOverALawn();
+  const auto [dim, panel] = SpawnAWindow(Bitmap(16, 16, {200, 200, 90, 160}));
+  constexpr int kFrames = 18, kLeaps = 15;
+  const auto stage = [&](int frame) {
+    const float open = std::clamp(static_cast<float>(frame) / kWindowOpens, 0.f, 1.f);
+    dim->SetAlpha(0.74f * open);
+    panel->SetSize({1.4f * open, open});
+    things[1]->OwnNode().SetPosition({-0.42f + 0.01f * static_cast<float>(frame), 0, -0.25f});
+    things[1]->OwnNode().SetLocalScale(frame == kLeaps ? 1.8f : 0.3f);
+  };
+  std::optional<ScreenSizedWindow> window;
+  if (GetParam()) {
+    window.emplace();
+    ASSERT_TRUE(window->Open()) << SDL_GetError();
+  }
+  const auto draw = [&] {
+    if (!window) return Rendering::Screenshot();
+    Rendering::DrawToWindow();
+    return window->Shown();
+  };
+  const auto kept = DrawInPartOrWhole(true, kFrames, stage, draw);
+  const auto fresh = DrawInPartOrWhole(false, kFrames, stage, draw);
+  const auto noted = [](const NotedFrame& frame, std::string_view start) {
+    return std::ranges::any_of(frame.notes, [&](const std::string& note) { return note.starts_with(start); });
+  };
+  int made = 0, madeAt = kFrames, mended = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(kept[frame].picture.LargestColourDifference(fresh[frame].picture), 0);
+    if (frame >= kLeaps) continue;
+    if (noted(kept[frame], "ground kept anew")) {
+      ++made;
+      madeAt = std::min(madeAt, frame);
+    }
+    mended += noted(kept[frame], "ground of") && noted(kept[frame], "ground shown");
+  }
+  EXPECT_EQ(made, 1);
+  EXPECT_LE(madeAt, kWindowOpens / 2) << "a few frames into the fading";
+  EXPECT_EQ(mended, kLeaps - madeAt - 1) << "the thing mended in the ground in every frame after, to the leap";
+  EXPECT_FALSE(noted(kept[kLeaps], "ground shown")) << "dropped where the thing takes much of the screen";
+  EXPECT_FALSE(fresh[4].picture.pixels == fresh[5].picture.pixels) << "the thing moves beneath";
+}
+
 // Beneath the window opening over the lawn's still things stands another, shown from its kept layer in the frames drawn
 // whole while the upper one opens. The ground kept beneath the opening window holds the lower one drawn in place, as
 // a frame drawn afresh draws it, not through its layer, whose pixels round otherwise: each frame over the ground is the

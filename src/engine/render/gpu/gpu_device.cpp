@@ -403,6 +403,11 @@ void GpuDevice::Upload(Texture& texture, bool withMipmaps) {
   if (!texture._holdsPicture) {
     const FrameNotes::Span note("room for {} {}x{} made on the renderer", texture._name, texture._width,
                                 texture._height);
+    // A target in the window's order of colours has its room made in that order as its storage is made, at once.
+    if (_roomInWindowColours) {
+      SetDeviceBytes(texture, PixelBytes(texture._width, texture._height));
+      return;
+    }
     // The device wipes its own room: a cleared picture handed to it would be read through and copied, which costs the
     // software renderer half as much again as the room itself.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture._width, texture._height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -726,7 +731,9 @@ void GpuDevice::MakeMipmaps(Texture& texture) {
 
 void GpuDevice::MakeStorage(RenderTexture& target) {
   if (target.HasStorage()) return;
+  _roomInWindowColours = target._inWindowColours;
   Bind(target);
+  _roomInWindowColours = false;
   target._framebuffer = NewFramebuffer();
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target._handle, 0);
   if (target._inWindowColours) {
