@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <exception>
 #include <future>
 #include <utility>
 
@@ -34,7 +35,43 @@ std::string BundleNameOf(const std::string& key, std::string_view deepPath = {})
   return key.substr(0, start - 1) + ".ab";
 }
 
+// What a reading on another thread gives: the asset, decoded already where its kind allows, or else its bytes.
+struct Fetched {
+  std::optional<AssetData> data;
+  std::string name;
+  std::shared_ptr<void> decoded;
+};
+
 }  // namespace
+
+// An asset being read on another thread, taken on the game's thread once, by whichever wants it first: the load that
+// started it, in its frame, or one that wants it sooner.
+struct ResourcesManager::Reading {
+  std::shared_ptr<Bundle> bundle;
+  const AssetKind* kind = nullptr;
+  std::future<Fetched> fetched;
+  bool taken = false;
+  // Once taken: whether the bundle held it, the asset, or what its decoding threw.
+  bool found = false;
+  std::shared_ptr<void> asset;
+  std::exception_ptr failure;
+
+  // Waits for the thread where it is not done yet.
+  void Take() {
+    if (std::exchange(taken, true)) return;
+    try {
+      Fetched read = fetched.get();
+      found = read.decoded || read.data;
+      if (read.decoded) {
+        asset = bundle->Keep(*kind, read.name, std::move(read.decoded));
+      } else if (read.data) {
+        asset = bundle->Decode(*kind, std::move(*read.data));
+      }
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+};
 
 ResourcesManager::ResourcesManager() = default;
 ResourcesManager::~ResourcesManager() = default;
@@ -58,6 +95,15 @@ std::shared_ptr<void> ResourcesManager::Load(std::type_index type, std::string_v
   ExpireObjectCache();
 
   try {
+    if (const auto reading = _readings.find({key, type}); reading != _readings.end() && deepPath.empty()) {
+      const std::shared_ptr<Reading> held = reading->second;
+      held->Take();
+      if (held->failure) std::rethrow_exception(held->failure);
+      if (held->asset) {
+        if (addToCache) Store(key, type, held->asset);
+        return held->asset;
+      }
+    }
     std::vector<std::string> opened;
     const auto bundle = LoadBundle(BundleNameOf(key, deepPath), opened, 0);
     if (!bundle) {
@@ -243,19 +289,20 @@ void ResourcesManager::UnLoadCachePart(int part) {
 
 void ResourcesManager::Clear() {
   _dicCacheObject.clear();
+  _readings.clear();
   _assetBundleCache.Clear();
 }
 
 std::string ResourcesManager::GetDirectoryName(std::string_view path) { return FilePathTools::GetDirectoryName(path); }
 
-void ResourcesManager::LoadAsync(std::type_index type, std::string_view path, AssetHandler onFinished,
-                                 bool addToCache) {
+void ResourcesManager::LoadAsync(std::type_index type, std::string_view path, AssetHandler onFinished, bool addToCache,
+                                 int leastFrames) {
   const std::string key = Assets::Key(path);
   if (auto cached = Cached(key, type)) return onFinished(std::move(cached));
   ExpireObjectCache();
 
   const auto read = [=, this](std::shared_ptr<Bundle> bundle) {
-    StartRoutine(LoadFromAssetBundle(std::move(bundle), type, key, onFinished, addToCache));
+    StartRoutine(LoadFromAssetBundle(std::move(bundle), type, key, onFinished, addToCache, leastFrames));
   };
   const std::string bundleName = BundleNameOf(key);
   if (auto bundle = _assetBundleCache.GetAssetBundle(bundleName)) return read(std::move(bundle));
@@ -271,21 +318,18 @@ int ResourcesManager::FramesToRead(uint64_t unpackedBytes) {
 }
 
 Routine ResourcesManager::LoadFromAssetBundle(std::shared_ptr<Bundle> bundle, std::type_index type, std::string key,
-                                              AssetHandler onFinished, bool addToCache) {
+                                              AssetHandler onFinished, bool addToCache, int leastFrames) {
   if (!bundle) {
     Log::Error("LoadFromAssetBundle error: null, bundle = null");
     co_return onFinished(nullptr);
   }
   const AssetKind& kind = AssetKinds::Of(type);
-  // The asset, decoded already where its kind allows, or else its bytes.
-  struct Fetched {
-    std::optional<AssetData> data;
-    std::string name;
-    std::shared_ptr<void> decoded;
-  };
   const bool decodesPicture = type == typeid(Sprite) && _preloadingPictures.contains(key);
   const int frames = FramesToRead(bundle->UnpackedBytes(kind, FilePathTools::GetFileName(key)));
-  auto reading =
+  const auto reading = std::make_shared<Reading>();
+  reading->bundle = bundle;
+  reading->kind = &kind;
+  reading->fetched =
       std::async(std::launch::async, [bundle, &kind, decodesPicture, name = FilePathTools::GetFileName(key)] {
         Fetched fetched{bundle->Read(kind, name)};
         if (fetched.data) fetched.name = fetched.data->name;
@@ -296,19 +340,20 @@ Routine ResourcesManager::LoadFromAssetBundle(std::shared_ptr<Bundle> bundle, st
         if (fetched.decoded && decodesPicture) std::static_pointer_cast<Sprite>(fetched.decoded)->texture->DecodeFile();
         return fetched;
       });
-  co_await Frames(frames);
+  const ReadingKey readingKey{key, type};
+  _readings.try_emplace(readingKey, reading);
+  co_await Frames(std::max(frames, leastFrames));
+  if (const auto ours = _readings.find(readingKey); ours != _readings.end() && ours->second == reading)
+    _readings.erase(ours);
   // Closed meanwhile, perhaps for a newer file.
-  if (!bundle->IsOpen()) co_return LoadAsync(type, key, onFinished, addToCache);
+  if (!reading->taken && !bundle->IsOpen()) co_return LoadAsync(type, key, onFinished, addToCache);
 
   std::shared_ptr<void> asset;
   try {
-    if (Fetched fetched = reading.get(); fetched.decoded) {
-      asset = bundle->Keep(kind, fetched.name, std::move(fetched.decoded));
-    } else if (fetched.data) {
-      asset = bundle->Decode(kind, std::move(*fetched.data));
-    } else if (RestoreIfDamaged(bundle->Name())) {
-      co_return LoadAsync(type, key, onFinished, addToCache);
-    }
+    reading->Take();
+    if (reading->failure) std::rethrow_exception(reading->failure);
+    asset = reading->asset;
+    if (!reading->found && RestoreIfDamaged(bundle->Name())) co_return LoadAsync(type, key, onFinished, addToCache);
   } catch (const DamagedAsset& error) {
     Log::Error("Cannot load {}: {}", key, error.what());
     if (RestoreDamagedBundle(bundle->Name())) co_return LoadAsync(type, key, onFinished, addToCache);

@@ -69,7 +69,8 @@ class ResourcesManager : public Manager<ResourcesManager> {
   void Clear();
   // The frames that an asset read on another thread is given before the frame that takes it waits for it: one, and
   // one more for each few megabytes that its reading unpacks, so that a large atlas is not waited for while the game
-  // stands still. Counted from its size alone, so that every run takes it in the same frame.
+  // stands still. Counted from its size alone, so that every run takes it in the same frame. A load that wants the
+  // asset sooner waits for that reading rather than read it a second time.
   static int FramesToRead(uint64_t unpackedBytes);
 
   void SetAlwaysCache(bool always) { _alwaysCache = always; }
@@ -102,8 +103,9 @@ class ResourcesManager : public Manager<ResourcesManager> {
   SpriteAtlasPtr LoadSpriteAtlasVariant(std::string_view atlasName, bool forceBundle = false);
   // Reads an atlas on another thread and keeps it, then hands its pages to the renderer, one a frame, so that the
   // first window that shows it need not wait. Nothing for an atlas that is loaded or on its way, or one that is
-  // unknown.
-  void PreloadSpriteAtlas(std::string_view atlasName);
+  // unknown. `leastFrames`: a caller that needs it no sooner gives its reading at least so many frames, where frames
+  // drawn quickly one after another would leave the frame that takes it waiting for the thread.
+  void PreloadSpriteAtlas(std::string_view atlasName, int leastFrames = 0);
   // The atlas is loaded and none of its pages waits to be handed to the renderer; false for an unknown one.
   bool IsAtlasReady(std::string_view atlasName) const;
   // The same for a picture of its own, which is also decoded on the other thread.
@@ -146,6 +148,8 @@ class ResourcesManager : public Manager<ResourcesManager> {
 
  private:
   using AssetHandler = Action<std::shared_ptr<void>>;
+  struct Reading;
+  using ReadingKey = std::pair<std::string, std::type_index>;
   static constexpr int kMaxDependencyDeep = 6;
   static constexpr int kMaxRequest = 50;
 
@@ -172,9 +176,11 @@ class ResourcesManager : public Manager<ResourcesManager> {
   void ExpireObjectCache();
   void Release(const std::string& key);
 
-  void LoadAsync(std::type_index type, std::string_view path, AssetHandler onFinished, bool addToCache);
+  // `leastFrames`: what the reading is given at the least, as FramesToRead counts it.
+  void LoadAsync(std::type_index type, std::string_view path, AssetHandler onFinished, bool addToCache,
+                 int leastFrames = 0);
   Routine LoadFromAssetBundle(std::shared_ptr<Bundle> bundle, std::type_index type, std::string key,
-                              AssetHandler onFinished, bool addToCache);
+                              AssetHandler onFinished, bool addToCache, int leastFrames);
 
   SpriteAtlasPtr LoadAtlasAt(const std::string& path);
   void KeepAtlas(const std::string& path, SpriteAtlasPtr atlas);
@@ -211,6 +217,8 @@ class ResourcesManager : public Manager<ResourcesManager> {
   // Some ten megabytes in the renderer, pages in blocks with their smaller copies: the last few places' windows.
   int64_t _unshownAtlasPixels = int64_t{8} << 20;
   std::set<std::string> _preloadingAtlases;
+  // The assets being read on other threads, by their keys and kinds.
+  std::map<ReadingKey, std::shared_ptr<Reading>> _readings;
   // The pictures on their way to be decoded as they are read, by their keys.
   std::set<std::string> _preloadingPictures;
   // The preloaded atlases' and pictures' pages still to go to the renderer, in turn.

@@ -71,11 +71,12 @@ SpriteAtlasPtr ResourcesManager::LoadSpriteAtlasVariant(std::string_view atlasNa
   return atlas;
 }
 
-void ResourcesManager::PreloadSpriteAtlas(std::string_view atlasName) {
+void ResourcesManager::PreloadSpriteAtlas(std::string_view atlasName, int leastFrames) {
   if (!AtlasConfigController::Instance().GetAtlasPath(atlasName)) return;
   const std::optional<std::string> path = GetExistingSpriteAtlasPath(atlasName);
   if (!path || _loadedAtlasDict.contains(*path) || !_preloadingAtlases.insert(*path).second) return;
-  LoadResourceAsync<SpriteAtlas>(*path, [this, path = *path, name = std::string(atlasName)](SpriteAtlasPtr atlas) {
+  const auto taken = [this, path = *path, name = std::string(atlasName)](std::shared_ptr<void> read) {
+    const auto atlas = std::static_pointer_cast<SpriteAtlas>(std::move(read));
     _preloadingAtlases.erase(path);
     if (!atlas) return;
     NameSprites(path, *atlas);
@@ -86,7 +87,8 @@ void ResourcesManager::PreloadSpriteAtlas(std::string_view atlasName) {
       for (const TexturePtr& page : atlas->Pages()) Rendering::Warm(material->second, page);
     }
     if (!_preparingPages) _preparingPages = StartRoutine(PreparePagesInTurn());
-  });
+  };
+  LoadAsync(typeid(SpriteAtlas), *path, taken, true, leastFrames);
 }
 
 void ResourcesManager::PreloadPicture(std::string_view path) {

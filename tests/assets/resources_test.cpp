@@ -2,7 +2,11 @@
 #include <sys/resource.h>
 #include <zip.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "assets/asset_bundle_async_loader.h"
 #include "assets/encrypt_decrypt.h"
@@ -89,6 +93,81 @@ TEST_F(ResourcesTest, ALargeAssetIsTakenAFrameLaterForEachFewMegabytesItUnpacks)
   EXPECT_EQ(framesToAnswer("big/small"), 1);
   EXPECT_EQ(framesToAnswer("big/large"), 3);
   EXPECT_EQ(framesToAnswer("big/large"), 3) << "taken in another frame the second time";
+}
+
+// A kind of asset whose decoding, on the reading thread, waits until the test lets it go on, and counts itself.
+struct HeldText {
+  std::string text;
+};
+
+class ReadingGate {
+ public:
+  static ReadingGate& Instance() {
+    static ReadingGate gate;
+    return gate;
+  }
+  void Hold() {
+    const std::scoped_lock lock(_mutex);
+    _open = false;
+  }
+  void Open() {
+    {
+      const std::scoped_lock lock(_mutex);
+      _open = true;
+    }
+    _changed.notify_all();
+  }
+  // Gives up after a few seconds, so that a frame that waits for the reading is told rather than stuck.
+  void PassThrough() {
+    std::unique_lock lock(_mutex);
+    if (!_changed.wait_for(lock, std::chrono::seconds(3), [this] { return _open; })) _gaveUp = true;
+    ++_decoded;
+  }
+  bool GaveUp() const {
+    const std::scoped_lock lock(_mutex);
+    return _gaveUp;
+  }
+  int Decoded() const {
+    const std::scoped_lock lock(_mutex);
+    return _decoded;
+  }
+
+ private:
+  mutable std::mutex _mutex;
+  std::condition_variable _changed;
+  bool _open = true;
+  bool _gaveUp = false;
+  int _decoded = 0;
+};
+
+std::shared_ptr<HeldText> DecodeHeldText(AssetData data) {
+  ReadingGate::Instance().PassThrough();
+  return std::make_shared<HeldText>(HeldText{std::move(data.bytes)});
+}
+
+// A load that wants an asset while another thread reads it waits for that reading rather than read it a second time,
+// and the load that started the reading is given the same asset.
+TEST_F(ResourcesTest, ALoadWantingAnAssetAtOnceTakesTheReadingOnItsWay) {
+  AssetKinds::Register<HeldText>("text", &DecodeHeldText, /*decodesOnAnyThread=*/true);
+  ReadingGate& gate = ReadingGate::Instance();
+  EXPECT_EQ(TextAt("b1/t"), "t") << "its bundle open";
+  const int decodedBefore = gate.Decoded();
+
+  std::shared_ptr<HeldText> later;
+  gate.Hold();
+  Resources().LoadResourceAsync<HeldText>("b1/t", [&](std::shared_ptr<HeldText> asset) { later = asset; });
+  std::thread opener([&gate] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    gate.Open();
+  });
+  const std::shared_ptr<HeldText> now = Resources().LoadResource<HeldText>("b1/t");
+  opener.join();
+  ASSERT_TRUE(now);
+  EXPECT_EQ(now->text, "t");
+  Step(3);
+  EXPECT_EQ(later, now) << "the load that started the reading is given what it read";
+  EXPECT_EQ(gate.Decoded() - decodedBefore, 1) << "read again on the game's thread";
+  EXPECT_FALSE(gate.GaveUp());
 }
 
 TEST_F(ResourcesTest, CachesExpire) {
@@ -283,6 +362,25 @@ TEST_F(ResourcesTest, APreloadedAtlasIsReadOnAnotherThreadAndKept) {
 bool AtlasLoaded(std::string_view name) {
   const std::vector<std::string> held = ResourcesManager::Instance().GetAllCachedAtlasName();
   return std::ranges::find(held, name) != held.end();
+}
+
+// A caller that needs a preloaded atlas no sooner gives its reading more frames than its size asks for, however
+// quickly they follow one another; it is taken in the last of them.
+TEST_F(ResourcesTest, AnAtlasPreloadedWithFramesToSpareIsTakenInTheLastOfThem) {
+  const auto framesToTake = [](std::string_view name, int frames) {
+    Resources().PreloadSpriteAtlas(name, frames);
+    int stepped = 0;
+    while (!AtlasLoaded(name) && stepped < 40) {
+      Step();
+      ++stepped;
+    }
+    return stepped;
+  };
+  const int asked = framesToTake("g", 0);
+  const int spared = framesToTake("h", 24);
+  EXPECT_LT(asked, 24);
+  EXPECT_GE(spared, 24);
+  EXPECT_LE(spared, 24 + asked) << "given more than it was to have";
 }
 
 // An atlas stays while anything holds it, and for a while after it was last asked for; then the next clearing lets it

@@ -9,12 +9,19 @@
 #include "ui/windows/common_animation.h"
 
 namespace velmora::ASMR {
+namespace {
+
+constexpr int kFramesToReadTheAtlas = 30;
+
+}  // namespace
 
 void UILoading::Open(LoadingType type, Action<> callback, RowPtr<Level> row) {
   switch (type) {
     case LoadingType::Enter:
-      // The level's pictures and music, which its first frame would otherwise read itself.
-      ResourcesManager::Instance().PreloadSpriteAtlas("asmr");
+      // The level's pictures and music, which its first frame would otherwise read itself. The level comes after the
+      // curtain: its atlas is given half a second of frames to be read in, where frames drawn one after another at
+      // once gave the 10 MB of it too few and the fourth stood waiting for the thread.
+      ResourcesManager::Instance().PreloadSpriteAtlas("asmr", kFramesToReadTheAtlas);
       Model::Instance().PreloadMusic("sfx_ASMR_bg");
       SceneFsm::Instance().ChangeState(StatusType::Transition, {StatusType::Asmr, std::move(row)});
       break;
