@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 
 #include "drive/driver.h"
+#include "drive/shopping.h"
 #include "drive/tile_play.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/files.h"
@@ -13,7 +15,11 @@
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/screens/base/level_screens.h"
 #include "server/database.h"
+#include "shop/iap/iap_manager.h"
+#include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
 
 namespace velmora {
 namespace {
@@ -31,18 +37,17 @@ struct Choice {
 };
 void PrintTo(const Choice& choice, std::ostream* out) { *out << choice.name; }
 
-// One account on two installs of the game: the phone wins a level and puts it on the server; the tablet, which shares
-// the phone's sign-in, plays further offline and then meets the server's copy.
-class ProfileConflict : public testing::TestWithParam<Choice> {
+// One account on two installs of the game, which reach the one server.
+class TwoDevices : public testing::Test {
  protected:
-  ProfileConflict() {
+  TwoDevices() {
     std::filesystem::remove_all(_devices);
     std::filesystem::create_directories(Phone() / "server");
     std::filesystem::create_directories(Tablet());
     // Both reach the one server.
     std::filesystem::create_directory_symlink(Phone() / "server", Tablet() / "server");
   }
-  ~ProfileConflict() override { std::filesystem::remove_all(_devices); }
+  ~TwoDevices() override { std::filesystem::remove_all(_devices); }
 
   std::filesystem::path Phone() const { return _devices / "phone"; }
   std::filesystem::path Tablet() const { return _devices / "tablet"; }
@@ -66,6 +71,21 @@ class ProfileConflict : public testing::TestWithParam<Choice> {
     int level = 0;
     int coins = 0;
   };
+
+  static Seen Read(const std::filesystem::path& file) {
+    Seen seen;
+    std::istringstream(Files::Read(file)) >> seen.level >> seen.coins;
+    return seen;
+  }
+
+ private:
+  std::filesystem::path _devices = Files::DataFolder() / "devices";
+};
+
+// The phone wins a level and puts it on the server; the tablet, which shares the phone's sign-in, plays further offline
+// and then meets the server's copy.
+class ProfileConflict : public TwoDevices, public testing::WithParamInterface<Choice> {
+ protected:
   void PlayOnPhone() {
     const auto play = [this] {
       {
@@ -96,15 +116,6 @@ class ProfileConflict : public testing::TestWithParam<Choice> {
     };
     ASSERT_EXIT(play(), testing::ExitedWithCode(0), "");
   }
-
-  static Seen Read(const std::filesystem::path& file) {
-    Seen seen;
-    std::istringstream(Files::Read(file)) >> seen.level >> seen.coins;
-    return seen;
-  }
-
- private:
-  std::filesystem::path _devices = Files::DataFolder() / "devices";
 };
 
 TEST_P(ProfileConflict, TheTabletKeepsTheChosenCopyAndSoDoesTheServer) {
@@ -142,6 +153,146 @@ TEST_P(ProfileConflict, TheTabletKeepsTheChosenCopyAndSoDoesTheServer) {
   EXPECT_EQ(game.TextOf(kPlayButton), fmt::format("Level {}", level + 1));
   EXPECT_EQ(game.TextOf(kCoinBar), std::to_string(takesServer ? phone.coins : tabletCoins));
   EXPECT_EQ(LevelsOnServer(), level);
+}
+
+// The tablet buys coins and puts them on the server; the phone, which was played offline until then, meets that copy
+// and either keeps its own, putting it on the server in the tablet's place, or takes the tablet's and plays on. Then
+// the tablet meets the phone's copy and takes it.
+class PaidConflict : public TwoDevices {
+ protected:
+  static constexpr auto kPay = "SimulatedPurchase/ButtonPay";
+
+  // Each device starts in a process of its own, as on two machines.
+  void BuyOnTablet() {
+    const auto play = [this] {
+      {
+        Driver game{{.data = Tablet()}};
+        game.EnterLobby();
+        OpenShop(game);
+        TapBuyFirstCoins(game);
+        game.Tap(kPay);
+        Claim(game);
+        game.WaitUntil("the payment to be closed",
+                       [] { return !IAPManager::Current()->GetPaymentId(kFirstCoinsProduct); });
+        game.WaitUntil("the goods to reach the server", Synced, 60);
+        Files::Write(Tablet() / "seen", fmt::format("{} {}", PassedLevelCount(), Coins()));
+      }
+      std::_Exit(0);
+    };
+    ASSERT_EXIT(play(), testing::ExitedWithCode(0), "");
+    _tabletCoins = Read(Tablet() / "seen").coins;
+  }
+
+  void PlayOnPhone(bool takesServer) {
+    const auto play = [this, takesServer] {
+      {
+        Driver game{{.data = Phone(), .offline = true}};
+        game.EnterLobby();
+        LevelGroupSystem::Instance().DebugJumpLevel(kTabletLevel);
+        game.Wait(1);
+      }
+      {
+        Driver game{{.data = Phone()}};
+        game.Launch();
+        Choose(game, takesServer);
+        game.WaitFor(kPlayButton, 60);
+        // Played on, so that the copy the tablet meets is the phone's.
+        LevelGroupSystem::Instance().DebugJumpLevel(kTabletLevel + 1);
+        game.WaitUntil("the phone's copy to reach the server", Synced, 60);
+        Files::Write(Phone() / "seen", fmt::format("{} {}", PassedLevelCount(), Coins()));
+      }
+      std::_Exit(0);
+    };
+    ASSERT_EXIT(play(), testing::ExitedWithCode(0), "");
+  }
+
+  static void Choose(Driver& game, bool takesServer) {
+    const std::string picked = takesServer ? "Progress1" : "Progress2";
+    game.Tap("UIPopupChooseProgress/" + picked + "/Button", 60);
+    game.Tap("UIPopupConfirmProgress/" + picked + "/Button", Driver::kPatience);
+    game.WaitForGone("UIPopupConfirmProgress");
+  }
+
+  static void Claim(Driver& game) {
+    const auto rewards = [] { return UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIReward); };
+    game.WaitUntil("the rewards", [&] { return rewards() != nullptr; });
+    game.Tap(rewards()->Child("Button"));
+    game.WaitUntil("the claim", [&] { return !rewards(); });
+  }
+
+  static size_t PaymentsHeld() {
+    return StorageManager::GetStorage<StorageCommon>()->DeliveredPayments().value_or(std::vector<std::string>()).size();
+  }
+
+  int _tabletCoins = 0;
+};
+
+TEST_F(PaidConflict, TheServersCopyWithoutTheTabletsCoinsGetsThemOnce) {
+  BuyOnTablet();
+  PlayOnPhone(/*takesServer=*/false);
+  const Seen phone = Read(Phone() / "seen");
+  ASSERT_NE(phone.coins, _tabletCoins);
+  {
+    Driver game{{.data = Tablet()}};
+    game.Launch();
+    game.WaitFor("UIPopupChooseProgress", 60);
+    EXPECT_EQ(game.TextOf("UIPopupChooseProgress/Progress1/Diamonds"), std::to_string(phone.coins));
+    Choose(game, /*takesServer=*/true);
+    game.WaitUntil("the coins paid for", [&] { return Coins() == phone.coins + kFirstCoins; }, 60);
+    game.WaitUntil("the copy with them to reach the server", Synced, 60);
+    WaitForPaymentScan(game);
+    EXPECT_EQ(Coins(), phone.coins + kFirstCoins);
+    EXPECT_EQ(PaymentsHeld(), 1u);
+  }
+  // Nothing more at the next start, nor in the server's copy that the phone meets next.
+  Driver game{{.data = Tablet()}};
+  game.EnterLobby();
+  WaitForPaymentScan(game);
+  EXPECT_EQ(Coins(), phone.coins + kFirstCoins);
+  EXPECT_EQ(LevelsOnServer(), phone.level);
+}
+
+TEST_F(PaidConflict, TheServersCopyThatHoldsTheTabletsCoinsGetsNothingMore) {
+  BuyOnTablet();
+  PlayOnPhone(/*takesServer=*/true);
+  const Seen phone = Read(Phone() / "seen");
+  ASSERT_EQ(phone.coins, _tabletCoins);
+
+  Driver game{{.data = Tablet()}};
+  game.Launch();
+  game.WaitFor("UIPopupChooseProgress", 60);
+  Choose(game, /*takesServer=*/true);
+  game.WaitFor(kPlayButton, 60);
+  game.WaitUntil("the copy to be the phone's", [&] { return PassedLevelCount() == phone.level; }, 60);
+  WaitForPaymentScan(game);
+  EXPECT_EQ(Coins(), phone.coins);
+  EXPECT_EQ(PaymentsHeld(), 1u);
+}
+
+// Killed once the copy is on the disk and before the coins came: they come at the next start, and once.
+TEST_F(PaidConflict, AKillBeforeTheCoinsCameCostsNoneAndRepeatsNone) {
+  BuyOnTablet();
+  PlayOnPhone(/*takesServer=*/false);
+  const Seen phone = Read(Phone() / "seen");
+  const auto run = [this, phone] {
+    Driver game{{.data = Tablet()}};
+    game.Launch();
+    game.WaitFor("UIPopupChooseProgress", 60);
+    Choose(game, /*takesServer=*/true);
+    game.WaitForTheSave();
+    if (Coins() != phone.coins || PaymentsHeld() != 0) std::_Exit(1);
+    raise(SIGKILL);
+  };
+  ASSERT_EXIT(run(), testing::KilledBySignal(SIGKILL), "");
+
+  for (int start = 0; start < 2; ++start) {
+    Driver game{{.data = Tablet()}};
+    game.EnterLobby();
+    game.WaitUntil("the coins paid for", [&] { return Coins() >= phone.coins + kFirstCoins; }, 60);
+    WaitForPaymentScan(game);
+    EXPECT_EQ(Coins(), phone.coins + kFirstCoins) << "start " << start;
+    EXPECT_EQ(PassedLevelCount(), phone.level);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, ProfileConflict,

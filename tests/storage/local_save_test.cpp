@@ -52,7 +52,14 @@ void ExpectWithin(const Json& part, const Json& whole, const std::string& path =
 
 void MakeValuesDistinct(Json& json, int& counter) {
   if (json.IsObject()) {
-    for (JsonMember& member : json.Members()) MakeValuesDistinct(member.value, counter);
+    for (JsonMember& member : json.Members()) {
+      // The one absent list; the other absent members are texts.
+      if (member.name == "deliveredPayments" && member.value.IsNull()) {
+        member.value = Json(Json::Array{Json(std::to_string(++counter))});
+        continue;
+      }
+      MakeValuesDistinct(member.value, counter);
+    }
   } else if (!json.IsArray()) {
     ++counter;
     json = json.IsBool() ? Json(true) : json.IsNumber() ? Json(counter) : Json(std::to_string(counter));

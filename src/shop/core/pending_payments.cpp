@@ -26,12 +26,31 @@ Routine Deliver(std::string productId) {
   store.CompleteUnfulfilledPayment(productId, Bind(&ShopModel::Instance(), &ShopModel::OnPurchasedBuDan));
 }
 
+bool CanDeliverAgain() { return CanDeliver() && IAPManager::Current()->IsInitialized(); }
+
+// Into a profile that the server's copy, or an older save, has replaced since the goods were delivered.
+Routine DeliverAgain() {
+  co_await Until(&CanDeliverAgain);
+  IAPManager::Current()->RedeliverMissing(Bind(&ShopModel::Instance(), &ShopModel::OnPurchasedBuDan));
+}
+
 }  // namespace
 
 void ListenForPendingPayments() {
   const auto delivery = std::make_shared<RoutineHandle>();
   EventManager::Instance().Subscribe<UnfulfilledPaymentPending>([delivery](const UnfulfilledPaymentPending& event) {
     if (!*delivery && IAPManager::Current()) *delivery = StartGlobalRoutine(Deliver(event.data->ProductId));
+  });
+  // Looked at once the store has started, as the profile loaded may be one taken before the game stopped, and after
+  // every copy taken. One that waits looks at the profile as it is when the player is at home.
+  const auto again = std::make_shared<RoutineHandle>();
+  const auto lookAgain = [again] {
+    if (!*again && IAPManager::Current()) *again = StartGlobalRoutine(DeliverAgain());
+  };
+  EventManager::Instance().Subscribe<IAPInitialized>([lookAgain](const IAPInitialized&) { lookAgain(); });
+  EventManager::Instance().Subscribe<ProfileReplacedEvent>([lookAgain](const ProfileReplacedEvent&) {
+    if (IAPManager* store = IAPManager::Current()) store->OnProfileTaken();
+    lookAgain();
   });
 }
 

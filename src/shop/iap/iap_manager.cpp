@@ -51,6 +51,7 @@ void IAPManager::Init(std::optional<Ids> consumableProductIds, std::optional<Ids
     if (*given[i]) _productIds[i] = std::move(**given[i]);
   }
   _payments.Load();
+  OnProfileTaken();
 
   if (!IdsOf(EProductType::CONSUMABLE).empty()) {
     std::vector<StoreService::Wanted> wanted;

@@ -46,6 +46,12 @@ class IAPManager : public StoreListener, public std::enable_shared_from_this<IAP
   // Delivers what was paid for earlier.
   void CompleteUnfulfilledPayment(const std::string& productId, PurchaseCallback callback);
   void RestorePurchases(Action<const Ids&> restoreCompleted);
+  // Gives the profile, once, the goods of the payments delivered on this device that it lacks, as when it was taken
+  // from a copy made elsewhere before they were bought; `payout` pays one out as a late delivery does. Nothing while a
+  // purchase is under way or the store has not started.
+  void RedeliverMissing(const PurchaseCallback& payout);
+  // For a profile just loaded or taken in place of this device's.
+  void OnProfileTaken() { _payments.NameProfilesPayments(); }
   void OnTransactionsRestored(bool success);
 
   PaymentPtr CheckPendingPurchase() const { return _payments.FirstPending(); }

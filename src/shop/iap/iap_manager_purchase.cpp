@@ -225,6 +225,7 @@ void IAPManager::DoConfirmPendingPurchaseByID(const std::string& productId) {
     // Nobody can pay out without the product, so the payment then waits for the scan.
     payment->Delivered = callback && product;
     payment->pending = !payment->Delivered;
+    if (payment->Delivered) _payments.NoteDelivered(*payment);
     callback(true, productId, product, Reason::Unknown);
   });
 
@@ -240,6 +241,32 @@ void IAPManager::DoConfirmPendingPurchaseByID(const std::string& productId) {
   if (!payment->Delivered || !kept) return endPurchase();
   FulfillPayment(*payment, endPurchase);
   if (CheckPendingPurchase()) ScanSoon();
+}
+
+void IAPManager::RedeliverMissing(const PurchaseCallback& payout) {
+  if (!_initialized || IsPurchaseInProgress()) return;
+  _payments.NameProfilesPayments();
+  for (const DeliveredPayment& delivered : _payments.MissingFromProfile()) {
+    const ProductPtr product = Store().FindProduct(delivered.ProductId);
+    if (!product) {
+      Log::Error("IAPManager: the goods of payment {} cannot be given again: the store has no {}", delivered.PaymentId,
+                 delivered.ProductId);
+      continue;
+    }
+    Log::Info("IAPManager: payment {} of {} was delivered here, and the profile taken since lacks it",
+              delivered.PaymentId, delivered.ProductId);
+    UnfulfilledPayment payment;
+    payment.PaymentId = delivered.PaymentId;
+    payment.ProductId = delivered.ProductId;
+    payment.TransactionId = delivered.TransactionId;
+    payment.PriceUS = delivered.PriceUS;
+    // Noted first, as a delivery is: the profile that names the payment is not given its goods again.
+    _payments.SaveWithProfile([&] {
+      PaymentBook::NoteHeld(payment.PaymentId);
+      IapReports::BookRevenue(payment);
+      payout(true, payment.ProductId, product, Reason::Unknown);
+    });
+  }
 }
 
 void IAPManager::ConfirmAtStore(const std::string& productId) {

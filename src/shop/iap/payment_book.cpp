@@ -1,11 +1,14 @@
 #include "shop/iap/payment_book.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 
 #include "engine/core/log.h"
 #include "engine/data/preferences.h"
 #include "engine/data/preferences_batch.h"
 #include "framework/utils/utils.h"
+#include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
 
 namespace velmora {
@@ -22,6 +25,15 @@ T Read(std::string_view key) {
   return {};
 }
 
+bool IsNoted(const std::vector<DeliveredPayment>& delivered, const std::string& paymentId) {
+  return std::ranges::find(delivered, paymentId, &DeliveredPayment::PaymentId) != delivered.end();
+}
+
+void Append(std::vector<DeliveredPayment>& delivered, const UnfulfilledPayment& payment) {
+  delivered.push_back({payment.PaymentId, payment.ProductId, payment.TransactionId, payment.PriceUS});
+  if (delivered.size() > PaymentBook::kDeliveredKept) delivered.erase(delivered.begin());
+}
+
 }  // namespace
 
 void PaymentBook::Load() {
@@ -34,12 +46,19 @@ void PaymentBook::Load() {
   _superseded = Read<decltype(_superseded)>(kSupersededKey);
   std::erase(_superseded, nullptr);
   _closed = Read<decltype(_closed)>(kClosedKey);
+  _delivered = Read<decltype(_delivered)>(kDeliveredKey);
+  _loaded = true;
+  // Those delivered before this list was kept.
+  for (const PaymentPtr& payment : Delivered()) {
+    if (!IsNoted(_delivered, payment->PaymentId)) Append(_delivered, *payment);
+  }
 }
 
 void PaymentBook::Store() const {
   CommonUtils::SaveToLocal(kOpenKey, ToJsonText(_open));
   CommonUtils::SaveToLocal(kSupersededKey, ToJsonText(_superseded));
   CommonUtils::SaveToLocal(kClosedKey, ToJsonText(_closed));
+  CommonUtils::SaveToLocal(kDeliveredKey, ToJsonText(_delivered));
 }
 
 bool PaymentBook::Save() {
@@ -103,6 +122,49 @@ std::vector<PaymentPtr> PaymentBook::Delivered() const {
     if (payment->Delivered) delivered.push_back(payment);
   }
   return delivered;
+}
+
+void PaymentBook::NoteDelivered(const UnfulfilledPayment& payment) {
+  if (payment.PaymentId.empty()) return;
+  if (!IsNoted(_delivered, payment.PaymentId)) Append(_delivered, payment);
+  NoteHeld(payment.PaymentId);
+}
+
+void PaymentBook::NoteHeld(const std::string& paymentId) {
+  auto* common = StorageManager::FindStorage<StorageCommon>();
+  if (!common) return;
+  std::vector<std::string> held = common->DeliveredPayments().value_or(std::vector<std::string>());
+  if (std::ranges::find(held, paymentId) != held.end()) return;
+  held.push_back(paymentId);
+  if (held.size() > kDeliveredKept) held.erase(held.begin());
+  common->SetDeliveredPayments(std::move(held));
+}
+
+std::vector<DeliveredPayment> PaymentBook::MissingFromProfile() const {
+  const auto* common = StorageManager::FindStorage<StorageCommon>();
+  if (!common || !common->DeliveredPayments()) return {};
+  const std::vector<std::string>* named = &*common->DeliveredPayments();
+  const auto isHeld = [&](const DeliveredPayment& payment) {
+    return std::ranges::find(*named, payment.PaymentId) != named->end();
+  };
+  // A full list has let its oldest go: what was delivered here before the last of ours that it still names came to
+  // it with that one, as every profile here since held it.
+  auto from = _delivered.begin();
+  if (named->size() >= kDeliveredKept) {
+    const auto last = std::ranges::find_if(_delivered.rbegin(), _delivered.rend(), isHeld);
+    if (last != _delivered.rend()) from = last.base();
+  }
+  std::vector<DeliveredPayment> missing;
+  std::copy_if(from, _delivered.end(), std::back_inserter(missing), std::not_fn(isHeld));
+  return missing;
+}
+
+void PaymentBook::NameProfilesPayments() const {
+  auto* common = StorageManager::FindStorage<StorageCommon>();
+  if (!_loaded || !common || common->DeliveredPayments()) return;
+  std::vector<std::string> held;
+  for (const DeliveredPayment& payment : _delivered) held.push_back(payment.PaymentId);
+  common->SetDeliveredPayments(std::move(held));
 }
 
 }  // namespace velmora

@@ -36,6 +36,17 @@ struct UnfulfilledPayment {
 };
 using PaymentPtr = std::shared_ptr<UnfulfilledPayment>;
 
+// A payment whose goods went into the profile on this device: what it takes to give them again to a profile that
+// lacks them.
+struct DeliveredPayment {
+  std::string PaymentId;
+  std::string ProductId;
+  std::string TransactionId;
+  std::string PriceUS;
+
+  FIELDS(DeliveredPayment, PaymentId, ProductId, TransactionId, PriceUS);
+};
+
 // The open payments, at most one for each product, and their copy in the preferences.
 class PaymentBook {
  public:
@@ -45,6 +56,9 @@ class PaymentBook {
   // The store's transactions of the payments closed last, so that one the store reports again is not paid out twice.
   static constexpr auto kClosedKey = "closed_transactions";
   static constexpr size_t kClosedKept = 64;
+  // The payments delivered on this device last, oldest first, also once closed.
+  static constexpr auto kDeliveredKey = "delivered_payments";
+  static constexpr size_t kDeliveredKept = 64;
 
   void Load();
   // True once it is on the disk.
@@ -64,12 +78,26 @@ class PaymentBook {
   bool Closed(const std::string& transactionId) const;
   std::vector<PaymentPtr> Delivered() const;
 
+  // Notes that the payment's goods are in the profile, there and here. Call it in the change of SaveWithProfile that
+  // puts them there.
+  void NoteDelivered(const UnfulfilledPayment& payment);
+  // The payments delivered on this device whose goods the profile lacks, oldest first: none for a profile saved before
+  // it named the payments that it holds, which holds them all.
+  std::vector<DeliveredPayment> MissingFromProfile() const;
+  // A profile that does not name its payments, saved before they were named, holds those delivered here: it is given
+  // their names, so that a copy of it taken elsewhere is known to hold them. One made since names them from the start.
+  void NameProfilesPayments() const;
+  // Notes in the profile that it holds the payment's goods.
+  static void NoteHeld(const std::string& paymentId);
+
  private:
   void Store() const;
 
   OrderedMap<std::string, PaymentPtr> _open;
   std::vector<PaymentPtr> _superseded;
   std::vector<std::string> _closed;
+  std::vector<DeliveredPayment> _delivered;
+  bool _loaded = false;
 };
 
 }  // namespace velmora

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -25,7 +26,8 @@ bool ResetValue(const Field& field, void* address) {
          ResetIfOfType<uint32_t>(field, address) || ResetIfOfType<int64_t>(field, address) ||
          ResetIfOfType<uint64_t>(field, address) || ResetIfOfType<float>(field, address) ||
          ResetIfOfType<double>(field, address) || ResetIfOfType<std::string>(field, address) ||
-         ResetIfOfType<std::optional<std::string>>(field, address, "");
+         ResetIfOfType<std::optional<std::string>>(field, address, "") ||
+         ResetIfOfType<std::optional<std::vector<std::string>>>(field, address, std::nullopt);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "storage/core/storage_record.h"
 
 namespace velmora {
@@ -92,6 +96,9 @@ class StorageCommon : public StorageRecord<StorageCommon> {
   STORED_MAP(std::string, StorageConfigHub, ConfigHub, "configHub");
   STORED(int, CampaignTypeCode, "campaignTypeCode");
   STORED_MAP(std::string, std::string, Extensions, "extensions", kSaveNow | kUploadNow);
+  // The payments whose goods this copy holds, the last kept ones, oldest first, from whichever device they were bought
+  // on. Absent from a copy saved before it was kept.
+  STORED(std::optional<std::vector<std::string>>, DeliveredPayments, "deliveredPayments", kSaveNow);
 };
 
 }  // namespace velmora
