@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
+#include <iterator>
 
 #include "engine/render/render_texture.h"
 #include "engine/render/rendering.h"
@@ -16,12 +17,21 @@ std::vector<Camera*> enabledCameras;
 
 std::vector<Camera*> Camera::All() {
   std::vector<Camera*> cameras = enabledCameras;
+  std::erase_if(cameras, &Camera::HeldAhead);
+  std::ranges::stable_sort(cameras, {}, &Camera::Depth);
+  return cameras;
+}
+
+std::vector<Camera*> Camera::Ahead() {
+  std::vector<Camera*> cameras;
+  std::ranges::copy_if(enabledCameras, std::back_inserter(cameras), &Camera::HeldAhead);
   std::ranges::stable_sort(cameras, {}, &Camera::Depth);
   return cameras;
 }
 
 Camera* Camera::Main() {
-  const auto found = std::ranges::find_if(enabledCameras, &Camera::IsMain);
+  const auto found = std::ranges::find_if(
+      enabledCameras, [](const Camera* camera) { return camera->IsMain() && !camera->HeldAhead(); });
   return found == enabledCameras.end() ? nullptr : *found;
 }
 

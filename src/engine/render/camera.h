@@ -25,10 +25,18 @@ class Camera : public Component {
   FIELDS(Camera, _main, _orthographic, _orthographicSize, _fieldOfView, _nearClip, _farClip, _depth, _cullingMask,
          _clear, _backgroundColor, _effect);
 
-  // The enabled cameras in drawing order.
+  // The enabled cameras in drawing order, but for those held ahead.
   static std::vector<Camera*> All();
+  // The enabled cameras held ahead, in drawing order.
+  static std::vector<Camera*> Ahead();
   // The first enabled camera marked as main, or null.
   static Camera* Main();
+
+  // While held ahead, a camera is out of the frames, and of All and Main: the view that it shows is about to come into
+  // sight, and the frames before it draw that view's kept picture of 3D things ahead, a band of it a frame
+  // (Rendering::DrawToWindow), so that the frame that first shows it has only to copy it in.
+  bool HeldAhead() const { return _heldAhead; }
+  void SetHeldAhead(bool held) { _heldAhead = held; }
 
   bool IsMain() const { return _main; }
   void SetMain(bool main) { _main = main; }
@@ -102,6 +110,7 @@ class Camera : public Component {
   Color _backgroundColor{0, 0, 0, 1};
   std::shared_ptr<RenderTexture> _target;
   MaterialPtr _effect;
+  bool _heldAhead = false;
 };
 
 }  // namespace velmora

@@ -198,6 +198,14 @@ class GpuDevice {
   // so that the frames after it show them from there; the plain lists over the wiped window beneath them wait for the
   // pass, which draws them into that picture, in a frame drawn whole. Set for each frame and cleared at its end.
   void SetFrameHasThings(bool has) { _frameHasThings = has; }
+  // The kept picture of a view about to come into sight, whose cameras are held out of the frames until then
+  // (Camera::HeldAhead): the lit things and shadows of `pass` over the flat lists beneath them, `beneath`, on the
+  // window wiped to `wiped`, drawn as the frame that first shows them would keep them, a band of the window in each
+  // frame that calls it. Once every band is in, the picture serves that frame as it stands, and it copies the picture
+  // in rather than drawing it all. Only in the window where it keeps 3D things' pictures, with every picture held
+  // whole; begun again wherever what it shows differs from what the bands before drew, and drawn no further once done.
+  void DrawViewAhead(const SolidPass& pass, Color wiped, const std::vector<DrawList>& beneath);
+  static constexpr int kBandsAhead = 3;
   // Whether the last 3D pass drawn over the whole target showed its lit things from their kept picture as it stood.
   bool ShowedThingsFromKeptPicture() const { return _showedThingsFromKept; }
   // Whether the frame being drawn, up to its end, showed a list's kept layer or kept one anew.
@@ -272,6 +280,8 @@ class GpuDevice {
   const GpuProgram& ProgramFor(const DrawList::State& state);
   void Upload(SolidMesh& mesh);
   void MakeSolidState();
+  // The light's values in each program that draws a pass, and its instances handed over.
+  void LightPass(const SolidPass& pass, const SolidLighting& light);
   // How a pass's lit things are drawn: all of them, those that stay still from the kept picture and the rest over it,
   // the same with the picture kept anew, or with the picture mended where kept things moved or left.
   enum class StillUse { Drawn, Kept, Remade, Mended };

@@ -1327,6 +1327,34 @@ Bitmap Screenshot() { return GpuDevice::Read(DrawToTexture(), true); }
 
 bool SaveScreenshot(const std::string& path) { return Screenshot().Save(path); }
 
+namespace {
+
+// The cameras held ahead, as the window's frame would draw them once they are not: the first wipes the screen to its
+// colour, those after it add their flat things, and the first with 3D things has the device draw their kept picture
+// over what those lie on, a band of it in each frame, as the frame that first shows them would keep it. Only where
+// that frame would draw them so: straight into the window, the first camera wiping its colours and none of them
+// passing its picture through an effect or to a listener.
+void DrawViewAhead() {
+  const std::vector<Camera*> ahead = Camera::Ahead();
+  if (ahead.empty() || ahead.front()->Clear() != CameraClear::Color) return;
+  static std::vector<DrawList> beneath;
+  static SolidPass pass;
+  beneath.clear();
+  for (Camera* camera : ahead) {
+    if (camera->TargetTexture() || !MayBeLeftOut(*camera)) return;
+    if (camera != ahead.front() && camera->Clear() == CameraClear::Color) return;
+    pass.Collect(*camera);
+    if (!pass.batches.empty()) {
+      GpuDevice::Instance().DrawViewAhead(pass, ahead.front()->BackgroundColor(), beneath);
+      return;
+    }
+    Collect(camera, beneath.emplace_back());
+    if (beneath.back().Batches().empty()) beneath.pop_back();
+  }
+}
+
+}  // namespace
+
 void DrawToWindow() {
   // Through the kept picture only where frames are drawn in part: a frame drawn whole goes as well into the surface.
   GpuDevice& device = GpuDevice::Instance();
@@ -1334,6 +1362,7 @@ void DrawToWindow() {
     windowPicture.reset();
     windowCopyOwed = false;
     windowFrameDrawn = DrawFrame(nullptr);
+    DrawViewAhead();
     return;
   }
   RenderTexture& picture = Resized(windowPicture, Screen::Size(), 24);

@@ -1008,6 +1008,57 @@ TEST_F(SolidDrawing, ThingsComeIntoSightKeepTheirPictureInTheirFirstFrame) {
   });
 }
 
+// A view whose cameras are held ahead in the frames before it comes into sight, as a level's box made in the wait
+// before the level: those frames draw its picture a band each, and its first frame copies the picture in as it
+// stands, where a view that has just come would keep it anew. Where a thing moves as the view comes, the picture is
+// mended there. Every frame is alike to the bit to it drawn afresh.
+TEST_F(SolidDrawing, AViewDrawnAheadIsCopiedInByItsFirstFrame) {
+  const OverALawn staged = StageOverALawn();
+  const auto waiting = Spawn<Camera>("WaitingCamera");
+  waiting->SetDepth(-2);
+  waiting->SetCullingMask(0);
+  waiting->SetBackgroundColor(Color(0.1f, 0.1f, 0.2f, 1));
+  std::vector<Camera*> held{_camera.Get()};
+  for (Camera* camera : Camera::All()) {
+    if (camera->OwnNode().Name() == "BackdropCamera") held.push_back(camera);
+  }
+  ASSERT_EQ(held.size(), 2u);
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  // As the game hands the lawn over ahead of the level.
+  Rendering::Prepare(*staged.lawn);
+  constexpr int kComes = GpuDevice::kBandsAhead + 1, kFrames = kComes + 2;
+  struct Case {
+    const char* name;
+    bool moves;
+    const char* first;
+  };
+  for (const Case& c : {Case{"as drawn ahead", false, "lit things shown from the kept picture"},
+                        Case{"a thing moved as it comes", true, "lit things shown from the kept picture mended"}}) {
+    SCOPED_TRACE(c.name);
+    const auto [kept, fresh] = DrawKeptAndAfresh(
+        kFrames, [&] { staged.things[1]->OwnNode().SetPosition({-0.42f, 0, 0.15f}); },
+        [&](int frame) {
+          for (Camera* camera : held) camera->SetHeldAhead(frame < kComes);
+          if (c.moves && frame == kComes) staged.things[1]->OwnNode().SetPosition({-0.3f, 0.1f, 0.15f});
+        },
+        [&] {
+          Rendering::DrawToWindow();
+          return window.Shown();
+        });
+    int64_t ahead = 0;
+    for (int frame = 0; frame < kComes; ++frame) {
+      EXPECT_FALSE(kept[frame].Noted("lit things kept anew")) << "frame " << frame;
+      ahead += kept[frame].Covered("view drawn ahead in %dx%d").first;
+    }
+    EXPECT_EQ(ahead, 200 * 200) << "every band once";
+    EXPECT_TRUE(kept[kComes].Noted(c.first));
+    EXPECT_FALSE(kept[kComes].Noted("lit things kept anew"));
+    EXPECT_FALSE(fresh[kComes].picture.pixels == fresh[kComes - 1].picture.pixels) << "the view comes";
+    EXPECT_TRUE(kept[kComes + 1].Noted("lit things shown from the kept picture"));
+  }
+}
+
 // The lawn beneath the things paints every pixel, so the camera that draws it wipes no colours beneath it, kept or
 // drawn afresh, in the window and in a texture; half clear, it is wiped in every frame.
 TEST_F(SolidDrawing, AnOpaqueLawnBeneathThingsTakesNoWipeOfColours) {

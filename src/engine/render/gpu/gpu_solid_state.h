@@ -231,6 +231,11 @@ struct GpuDevice::SolidState {
   std::vector<float> key;
   std::vector<SolidPass::Instance> shadows;
   int steadyShadows = 0;
+  // A view drawn ahead of its coming into sight (DrawViewAhead): what its bands drew, the bands drawn so far, and the
+  // frame that drew the last of them.
+  std::string aheadOf;
+  int aheadBands = 0;
+  int64_t aheadFrame = -1;
 };
 
 }  // namespace velmora

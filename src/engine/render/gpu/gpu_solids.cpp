@@ -178,6 +178,32 @@ int GpuDevice::DrawBatch(const SolidPass& pass, const SolidPass::Batch& batch) {
   return 1;
 }
 
+void GpuDevice::LightPass(const SolidPass& pass, const SolidLighting& light) {
+  SolidState& state = *_solid;
+  const GLuint lightPrograms[] = {state.slotsProgram, state.plainSlotsProgram, state.outlineProgram,
+                                  state.shadowProgram};
+  const Vec3 key = Direction(light.keyDirection);
+  // Halfway between the key light and a viewer above, towards the front, for the sheen.
+  const Vec3 halfway = glm::normalize(-key + Vec3(0, 1, -0.35f));
+  for (int i = 0; i < 4; ++i) {
+    const SolidState::LightPlaces& places = state.light[i];
+    glUseProgram(lightPrograms[i]);
+    SetVector(places.keyDirection, key);
+    SetVector(places.halfway, halfway);
+    SetColor(places.keyColor, light.keyColor);
+    SetVector(places.fillDirection, Direction(light.fillDirection));
+    SetColor(places.fillColor, light.fillColor);
+    const Color sky = light.skyColor, ground = light.groundColor;
+    SetVector(places.aroundMean, Vec3(sky.r + ground.r, sky.g + ground.g, sky.b + ground.b) * 0.5f);
+    SetVector(places.aroundHalf, Vec3(sky.r - ground.r, sky.g - ground.g, sky.b - ground.b) * 0.5f);
+    glUniform4f(places.contact, light.floorHeight, std::max(light.contactHeight, 1e-3f), light.contactDarkness,
+                light.shadowDarkness);
+  }
+  // Handed over before any lit thing is drawn: an upload of this size makes the driver's command thread catch up
+  // first, and the commands it has not yet taken then run on this thread.
+  UploadInstances(pass);
+}
+
 int GpuDevice::Draw(const SolidPass& pass) {
   if (pass.batches.empty()) return 0;
   _drewSinceFrameEnd = true;
@@ -246,28 +272,7 @@ int GpuDevice::Draw(const SolidPass& pass) {
     if (batch.mesh && batch.mesh->texture) Bind(*batch.mesh->texture, true);
   }
 
-  const GLuint lightPrograms[] = {state.slotsProgram, state.plainSlotsProgram, state.outlineProgram,
-                                  state.shadowProgram};
-  const Vec3 key = Direction(light.keyDirection);
-  // Halfway between the key light and a viewer above, towards the front, for the sheen.
-  const Vec3 halfway = glm::normalize(-key + Vec3(0, 1, -0.35f));
-  for (int i = 0; i < 4; ++i) {
-    const SolidState::LightPlaces& places = state.light[i];
-    glUseProgram(lightPrograms[i]);
-    SetVector(places.keyDirection, key);
-    SetVector(places.halfway, halfway);
-    SetColor(places.keyColor, light.keyColor);
-    SetVector(places.fillDirection, Direction(light.fillDirection));
-    SetColor(places.fillColor, light.fillColor);
-    const Color sky = light.skyColor, ground = light.groundColor;
-    SetVector(places.aroundMean, Vec3(sky.r + ground.r, sky.g + ground.g, sky.b + ground.b) * 0.5f);
-    SetVector(places.aroundHalf, Vec3(sky.r - ground.r, sky.g - ground.g, sky.b - ground.b) * 0.5f);
-    glUniform4f(places.contact, light.floorHeight, std::max(light.contactHeight, 1e-3f), light.contactDarkness,
-                light.shadowDarkness);
-  }
-  // Handed over before any lit thing is drawn: an upload of this size makes the driver's command thread catch up
-  // first, and the commands it has not yet taken then run on this thread.
-  UploadInstances(pass);
+  LightPass(pass, light);
 
   BeginSolidDrawing(within ? &*within : nullptr);
 

@@ -3,9 +3,11 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/frame_notes.h"
 #include "engine/render/gpu/gpu_solid_state.h"
 #include "engine/render/gpu_device.h"
 #include "engine/render/gpu_pixel_boxes.h"
@@ -148,6 +150,30 @@ ShadowPlan PlanShadows(std::span<const SolidPass::Instance> kept, std::span<cons
   JoinOverlapping(cut.boxes);
   const int64_t share = walked.mendedIn && mendedInBefore ? kShareToMendShadowsAgain : 1;
   return Area(walked.boxes) * share <= Area(cut.boxes) ? walked : cut;
+}
+
+// A lit thing's pixel costs some three times one of the lists beneath it, which every row of the window holds, or a
+// wipe's: the rows of a band drawn ahead are those of a share of the cost alike to every other band's.
+constexpr int64_t kLitToBeneath = 3;
+
+DrawList::PixelBox BandOfRows(int band, Vec2 size, const DrawList::PixelBox& things, bool beneath) {
+  const int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
+  const auto cost = [&](int row) {
+    const bool lit = row >= things.bottom && row < things.top;
+    return (beneath ? width : 0) + (lit ? kLitToBeneath * (things.right - things.left) : 0) + 1;
+  };
+  int64_t total = 0;
+  for (int row = 0; row < height; ++row) total += cost(row);
+  const auto rowAt = [&](int64_t share) {
+    int64_t sum = 0;
+    int row = 0;
+    for (; row < height && sum < share; ++row) sum += cost(row);
+    return row;
+  };
+  const int bands = GpuDevice::kBandsAhead;
+  const int from = band == 0 ? 0 : rowAt(total * band / bands);
+  const int to = band + 1 == bands ? height : rowAt(total * (band + 1) / bands);
+  return {0, from, width, to};
 }
 
 }  // namespace
@@ -314,6 +340,127 @@ GpuDevice::PartUse GpuDevice::WeighStillInPart(const SolidPass& pass, const Soli
   if (use == StillUse::Mended) return PartUse::Mended;
   state = before;
   return PartUse::Whole;
+}
+
+void GpuDevice::DrawViewAhead(const SolidPass& pass, Color wiped, const std::vector<DrawList>& beneath) {
+  if (_target || !KeepsStillOnTarget()) return;
+  if (!_solid) MakeSolidState();
+  if (!_solid->slotsProgram) return;
+  SolidState& state = *_solid;
+  if (state.aheadFrame == _framesEnded) return;
+  const auto lit = std::ranges::find_if(
+      pass.batches, [](const SolidPass::Batch& batch) { return batch.kind == SolidPass::Kind::Lit && !batch.mesh; });
+  if (lit == pass.batches.end() || lit->count == 0) return;
+  // Drawn only with what the frame that shows them will find: every picture held whole, as the lists beneath are
+  // noted by what the device holds of their pictures.
+  for (const DrawList& list : beneath) {
+    for (const DrawList::Batch& batch : list.Batches()) {
+      if (!Holds(*batch.state.texture)) return;
+    }
+  }
+  for (const SolidPass::Batch& batch : pass.batches) {
+    if (batch.mesh && batch.mesh->texture && !Holds(*batch.mesh->texture)) return;
+  }
+  for (int slot = lit->first; slot < lit->first + lit->count; ++slot) {
+    const SolidMesh& mesh = *pass.meshes[slot];
+    if (mesh.texture && !Holds(*mesh.texture)) return;
+  }
+  // What the window holds is left as it is: what waits to be drawn there goes in now, as at the frame's end.
+  DrawWaiting();
+  CopyStillDepth();
+  // The lists beneath as that frame notes them, drawn over the window wiped to the first camera's colour.
+  std::optional<Wiped> window = std::exchange(_wiped, Wiped{wiped, {}, {}});
+  for (const DrawList& list : beneath) {
+    BindPictures(list.Batches());
+    NoteDrawn(list);
+  }
+  if (!_wiped) {
+    _wiped = std::move(window);
+    return;
+  }
+  static const SolidLighting plain;
+  const SolidLighting& light = pass.lighting ? *pass.lighting : plain;
+  const int count = lit->count;
+  const std::span<const SolidPass::Instance> instances(pass.instances.data() + lit->first, count);
+  const std::span<const SolidMesh* const> meshes(pass.meshes.data() + lit->first, count);
+  RankTies(instances);
+  const Vec2 size = TargetSize();
+  DescribeView(pass, light, wiped, size, TargetFramebuffer(), state.tieRanking, state.key);
+  // The bands before drew this view, unless something else was drawn into the picture since, as a pass shown in
+  // the window may do.
+  std::string of(reinterpret_cast<const char*>(state.key.data()), state.key.size() * sizeof(float));
+  of.append(reinterpret_cast<const char*>(pass.instances.data()), pass.instances.size() * sizeof(SolidPass::Instance));
+  of.append(reinterpret_cast<const char*>(pass.meshes.data()), pass.meshes.size() * sizeof(const SolidMesh*));
+  of += _wiped->drawn;
+  if (of != state.aheadOf || _litBefore) {
+    state.aheadOf = std::move(of);
+    state.aheadBands = 0;
+  }
+  const bool done = state.aheadBands == kBandsAhead && state.stillValid && state.stillKey == state.key &&
+                    state.stillBeneath == _wiped->drawn;
+  if (state.aheadBands == kBandsAhead && !done) state.aheadBands = 0;
+  if (done) {
+    _wiped = std::move(window);
+    return;
+  }
+  // The things and every shadow, as a picture kept anew in a view's first frame holds them.
+  state.aheadFrame = _framesEnded;
+  MakeStillBuffers(size);
+  state.stillValid = false;
+  state.still.assign(count, 1);
+  state.kept = state.still;
+  const auto shadowBatch = std::ranges::find(pass.batches, SolidPass::Kind::Shadow, &SolidPass::Batch::kind);
+  state.shadows.clear();
+  if (shadowBatch != pass.batches.end()) {
+    const auto first = pass.instances.begin() + shadowBatch->first;
+    state.shadows.assign(first, first + shadowBatch->count);
+  }
+  state.steadyShadows = static_cast<int>(state.shadows.size());
+  state.keptShadows = state.shadows;
+  GatherSlots(pass, *lit);
+  LightPass(pass, light);
+  const int height = static_cast<int>(size.y);
+  const DrawList::PixelBox things =
+      BoxOf(pass.worldToClip, instances, [](size_t) { return true; }, state.slotBounds, state.keptShadows, size);
+  const DrawList::PixelBox rows = BandOfRows(state.aheadBands, size, things, !_wiped->lists.empty());
+  FrameNotes::Note("view drawn ahead in {}x{}", rows.right - rows.left, rows.top - rows.bottom);
+  glBindFramebuffer(GL_FRAMEBUFFER, state.stillFramebuffer);
+  DrawFromTop(StillFromTop());
+  glDepthMask(GL_TRUE);
+  WipeInStill(rows, _wiped->lists);
+  BeginSolidDrawing(&rows);
+  Scissor(rows);
+  DrawKept(pass, instances);
+  glDisable(GL_SCISSOR_TEST);
+  DrawFromTop(false);
+  if (++state.aheadBands == kBandsAhead) {
+    // Kept as that frame would keep it, and the things' and shadows' last frame taken as this one.
+    state.pictureMade = true;
+    state.keptWorldToClip = pass.worldToClip;
+    state.keptInstances.assign(instances.begin(), instances.end());
+    state.keptDepth = {0, 0, static_cast<int>(size.x), height};
+    state.stillBox =
+        BoxOf(pass.worldToClip, instances, [](size_t) { return true; }, state.slotBounds, state.keptShadows, size);
+    state.stillKey = state.key;
+    state.stillBeneath = _wiped->drawn;
+    state.stillValid = true;
+    state.lastInstances.assign(instances.begin(), instances.end());
+    state.lastMeshes.assign(meshes.begin(), meshes.end());
+    state.lastStill = state.still;
+    state.lastShadows = state.shadows;
+    state.steadyFrames = 0;
+    state.mendBoxes.clear();
+    state.shadowsMendedIn = false;
+  }
+  _wiped = std::move(window);
+  BindTarget();
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glFrontFace(GL_CCW);
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, _flatVertices);
+  glFlush();
 }
 
 bool GpuDevice::KeepsStillOnTarget() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "assets/resources_manager.h"
 #include "engine/assets/assets.h"
@@ -33,65 +34,159 @@ Vec3 ColliderSize(const Node& node) {
 
 }  // namespace
 
-void MatchEnvSystemTM::Init() {
-  Root = Node::Create("TMatchEnvRoot");
-  ItemRoot = Node::Create("Item", Root.Get());
+std::optional<MatchEnvSystemTM::Made> MatchEnvSystemTM::_ahead;
+
+MatchEnvSystemTM::Made MatchEnvSystemTM::MakeScene(bool holdColliders) {
+  Made made;
+  made.root = Node::Create("TMatchEnvRoot");
+  made.items = Node::Create("Item", made.root.Get());
   const auto scene = Assets::Find<Layout>(RcPathManager::ScenePath);
   if (!scene) {
     DebugUtil::LogError("can not find : {0} asset.", RcPathManager::ScenePath);
-    return;
+    return made;
   }
-  sceneInstant = scene->Instantiate(Root);
-  sceneInstant->SetName("Rc3DPlant(Clone)");
-  tMatchCamera = sceneInstant->Child<Camera>("TMatchCamera");
-  tMatchUICamera = CameraManager_TM::UICamera();
-  if (tMatchCamera) {
-    tMatchCamera->SetOrthographic(true);
-    tMatchCamera->SetOrthographicSize(kFitSize);
-    tMatchCamera->SetNearClip(0.5f);
-    tMatchCamera->SetFarClip(20);
+  // Made ahead, the scene comes in whole but for its colliders, which wait, held back, for the level.
+  if (holdColliders) made.root->SetActive(false);
+  made.scene = scene->Instantiate(made.root);
+  made.scene->SetName("Rc3DPlant(Clone)");
+  if (holdColliders) {
+    const std::function<void(const Node&)> holdBack = [&](const Node& node) {
+      if (const Ref<Collider> collider = node.Get<Collider>()) {
+        collider->SetEnabled(false);
+        made.heldColliders.push_back(collider);
+      }
+      for (const Ref<Node>& child : node.Children()) holdBack(*child);
+    };
+    holdBack(*made.scene);
+    made.root->SetActive(true);
   }
-  _laid.clear();
+  made.camera = made.scene->Child<Camera>("TMatchCamera");
+  if (made.camera) {
+    made.camera->SetOrthographic(true);
+    made.camera->SetOrthographicSize(kFitSize);
+    made.camera->SetNearClip(0.5f);
+    made.camera->SetFarClip(20);
+  }
   for (const char* path : {"AirWalls/Left", "AirWalls/Right", "AirWalls/Top", "AirWalls/Bottom", "AirWalls/Top/Rim",
                            "AirWalls/Bottom/Collect/Rim", "AirWalls/Bottom/Collect/Pos", "AirWalls/Bottom/Collect/Top",
                            "AirWalls/Bottom/Collect/Mesh"}) {
-    if (const Ref<Node> node = sceneInstant->Find(path)) _laid.push_back({node, node->Position(), node->LocalScale()});
+    if (const Ref<Node> node = made.scene->Find(path)) {
+      made.laid.push_back({node, node->Position(), node->LocalScale(), node->LocalPosition()});
+    }
   }
-  LookDown();
-  FitWalls();
-  LookAtSlant();
+  return made;
+}
+
+void MatchEnvSystemTM::PutAsLaid(const std::vector<Laid>& laid) {
+  for (const Laid& piece : laid) {
+    if (!piece.node) continue;
+    piece.node->SetPosition(piece.position);
+    piece.node->SetLocalScale(piece.scale);
+  }
+}
+
+void MatchEnvSystemTM::FitScene(const Made& made, const Camera* ui) {
+  if (!made.scene) return;
+  Camera* camera = made.camera.Get();
+  LookDown(camera);
+  if (camera && ui) FitWalls(*made.scene, *camera, *ui);
+  LookAtSlant(camera);
+  FitBoard(*made.scene);
+  ShowLawn(*made.scene);
+}
+
+MatchEnvSystemTM::FitFrom MatchEnvSystemTM::WhatFitsIt() {
+  FitFrom from;
+  if (const Ref<Camera> ui = CameraManager_TM::UICamera()) from.ui = ui->WorldToClip();
+  if (UIRoot::HasInstance() && UIRoot::Instance().mRootCanvas) {
+    if (const Ref<Node> env = UIRoot::Instance().mRootCanvas->OwnNode().Child("EnvGroup")) {
+      from.markers.push_back(env->Position());
+      for (const char* name : {"Left", "Up"}) {
+        if (const Ref<Node> marker = env->Child(name)) from.markers.push_back(marker->Position());
+      }
+    }
+  }
+  from.banner = RcModel::Instance().GetAdaptiveBannerHeight();
+  from.lawn = Assets::TryFind<Sprite>(kLawn).get();
+  return from;
+}
+
+void MatchEnvSystemTM::MakeSceneAhead() {
+  DropSceneAhead();
+  // Not once the level has its own.
+  if (HasInstance()) return;
+  _ahead = MakeScene(true);
+  _ahead->fitFrom = WhatFitsIt();
+  FitScene(*_ahead, CameraManager_TM::UICamera().Get());
+  if (!_ahead->scene) return;
+  for (const Ref<Camera>& camera : {_ahead->scene->Child<Camera>("BackdropCamera"), _ahead->camera}) {
+    if (camera) camera->SetHeldAhead(true);
+  }
+}
+
+void MatchEnvSystemTM::DropSceneAhead() {
+  if (!_ahead) return;
+  if (_ahead->root) _ahead->root->Destroy();
+  _ahead.reset();
+}
+
+void MatchEnvSystemTM::Init() {
+  tMatchUICamera = CameraManager_TM::UICamera();
+  const bool taken = _ahead.has_value();
+  Made made = taken ? *std::exchange(_ahead, std::nullopt) : MakeScene();
+  Root = made.root;
+  ItemRoot = made.items;
+  sceneInstant = made.scene;
+  tMatchCamera = made.camera;
+  _laid = made.laid;
+  if (!sceneInstant) return;
+  if (!taken) {
+    FitScene(made, tMatchUICamera.Get());
+  } else {
+    for (const Ref<Camera>& camera : {sceneInstant->Child<Camera>("BackdropCamera"), tMatchCamera}) {
+      if (camera) camera->SetHeldAhead(false);
+    }
+    // The colliders held back enter the world where the scene was laid, as those of a scene made now do, and the
+    // scene then stands as it was fitted ahead, unless what it was fitted to has moved since.
+    const bool fits = made.fitFrom == WhatFitsIt();
+    std::vector<std::pair<Vec3, Vec3>> fitted;
+    for (const Laid& piece : made.laid) fitted.emplace_back(piece.node->LocalPosition(), piece.node->LocalScale());
+    for (const Laid& piece : made.laid) {
+      piece.node->SetLocalPosition(piece.local);
+      piece.node->SetLocalScale(piece.scale);
+    }
+    for (const Ref<Collider>& collider : made.heldColliders) collider->SetEnabled(true);
+    if (fits) {
+      for (size_t i = 0; i < made.laid.size(); ++i) {
+        made.laid[i].node->SetLocalPosition(fitted[i].first);
+        made.laid[i].node->SetLocalScale(fitted[i].second);
+      }
+    } else {
+      FitScene(made, tMatchUICamera.Get());
+    }
+  }
   SetCollect();
   SetBound();
-  FitBoard(*sceneInstant);
-  ShowLawn(*sceneInstant);
 }
 
-void MatchEnvSystemTM::LookDown() {
-  if (!tMatchCamera) return;
-  tMatchCamera->GetNode()->SetPosition({0, 0, 0});
-  tMatchCamera->GetNode()->SetEulerAngles({90, 0, 0});
+void MatchEnvSystemTM::LookDown(Camera* camera) {
+  if (!camera) return;
+  camera->GetNode()->SetPosition({0, 0, 0});
+  camera->GetNode()->SetEulerAngles({90, 0, 0});
 }
 
-void MatchEnvSystemTM::LookAtSlant() {
-  if (!tMatchCamera) return;
-  tMatchCamera->GetNode()->SetPosition({0, 10, -4.5f});
-  tMatchCamera->GetNode()->SetEulerAngles({70, 0, 0});
+void MatchEnvSystemTM::LookAtSlant(Camera* camera) {
+  if (!camera) return;
+  camera->GetNode()->SetPosition({0, 10, -4.5f});
+  camera->GetNode()->SetEulerAngles({70, 0, 0});
 }
 
 void MatchEnvSystemTM::Refit() {
   if (!sceneInstant) return;
-  for (const Laid& laid : _laid) {
-    if (!laid.node) continue;
-    laid.node->SetPosition(laid.position);
-    laid.node->SetLocalScale(laid.scale);
-  }
-  LookDown();
-  FitWalls();
-  LookAtSlant();
+  PutAsLaid(_laid);
+  FitScene({Root, ItemRoot, sceneInstant, tMatchCamera, _laid, {}, {}}, tMatchUICamera.Get());
   SetCollect();
   SetBound();
-  FitBoard(*sceneInstant);
-  ShowLawn(*sceneInstant);
 }
 
 void MatchEnvSystemTM::FitBoard(Node& scene) {
@@ -152,19 +247,17 @@ MatchEnvSystemTM::BannerLift MatchEnvSystemTM::LiftForBanner(float d) {
   return lift;
 }
 
-void MatchEnvSystemTM::FitWalls() {
+void MatchEnvSystemTM::FitWalls(Node& scene, const Camera& level, const Camera& ui) {
   // Seen straight down, a pixel of the screen is a point of the floor: the markers of the interface say how far the
   // pile may reach.
   const Ref<Node> env = UIRoot::HasInstance() && UIRoot::Instance().mRootCanvas
                             ? UIRoot::Instance().mRootCanvas->OwnNode().Child("EnvGroup")
                             : nullptr;
-  if (!tMatchCamera || !tMatchUICamera || !env || !sceneInstant) return;
-  const Camera& ui = *tMatchUICamera;
-  const Camera& level = *tMatchCamera;
-  const Ref<Node> left = sceneInstant->Child("AirWalls/Left");
-  const Ref<Node> right = sceneInstant->Child("AirWalls/Right");
-  const Ref<Node> top = sceneInstant->Child("AirWalls/Top");
-  const Ref<Node> bottom = sceneInstant->Child("AirWalls/Bottom");
+  if (!env) return;
+  const Ref<Node> left = scene.Child("AirWalls/Left");
+  const Ref<Node> right = scene.Child("AirWalls/Right");
+  const Ref<Node> top = scene.Child("AirWalls/Top");
+  const Ref<Node> bottom = scene.Child("AirWalls/Bottom");
   if (const Ref<Node> marker = env->Child("Left"); marker && left && right) {
     const float authored = left->Position().x;
     const float a = UiToLevel(ui, level, marker->Position()).x;
@@ -172,7 +265,7 @@ void MatchEnvSystemTM::FitWalls() {
     right->SetPosition(WithX(right->Position(), -a));
     // The rims along the front and back reach from side to side.
     for (const char* path : {"AirWalls/Top/Rim", "AirWalls/Bottom/Collect/Rim"}) {
-      const Ref<Node> rim = sceneInstant->Child(path);
+      const Ref<Node> rim = scene.Child(path);
       if (rim && authored != 0) rim->SetLocalScale(WithZ(rim->LocalScale(), rim->LocalScale().z * a / authored));
     }
   }

@@ -14,6 +14,9 @@
 
 namespace velmora {
 
+class Collider;
+struct Sprite;
+
 // Where the mode's assets lie.
 struct RcPathManager {
   static constexpr std::string_view VFXPath = "ZoderurAzedozo/RcMain/VFX/";
@@ -53,6 +56,12 @@ class MatchEnvSystemTM : public GlobalSystemTM<MatchEnvSystemTM>, public IInitab
     float bar = 0;
   };
   static BannerLift LiftForBanner(float d);
+  // The level's scene made in a frame of the wait before the level, its cameras held out of the frames: the frames
+  // left of the wait draw the picture of its box ahead (Camera::HeldAhead), and Init takes the scene up as it stands,
+  // so that the level's first frame, which opens the level's window over the box as well, has only to copy it in.
+  static void MakeSceneAhead();
+  // Lets go of a scene made ahead that no level took up.
+  static void DropSceneAhead();
   // Reads and decodes the lawn behind the box on other threads, ahead of the level that shows it.
   static void PreloadLawn();
   // The wooden board under the level scene's box reaches a little beyond its rims and its bar; the lawn shows around
@@ -71,20 +80,47 @@ class MatchEnvSystemTM : public GlobalSystemTM<MatchEnvSystemTM>, public IInitab
   Vec3 SceneRandomPosMin{0}, SceneRandomPosMax{0};
 
  private:
-  void FitWalls();
-  void SetCollect();
-  void SetBound();
-  // The camera looks straight down while the walls are fitted, and at a slant once they are.
-  void LookDown();
-  void LookAtSlant();
-
   // The walls, the rims and the bar as the scene was made, before any screen moved them.
   struct Laid {
     Ref<Node> node;
     Vec3 position{0};
     Vec3 scale{1};
+    Vec3 local{0};
   };
+  // What the scene's fit is worked out from: the interface's camera and markers, the banner and the lawn.
+  struct FitFrom {
+    Mat4 ui{1};
+    std::vector<Vec3> markers;
+    float banner = 0;
+    const Sprite* lawn = nullptr;
+    bool operator==(const FitFrom&) const = default;
+  };
+  static FitFrom WhatFitsIt();
+  // A scene as made, before it is fitted, with the colliders that it holds back where it is made ahead.
+  struct Made {
+    Ref<Node> root, items, scene;
+    Ref<Camera> camera;
+    std::vector<Laid> laid;
+    std::vector<Ref<Collider>> heldColliders;
+    FitFrom fitFrom;
+  };
+  // With `holdColliders`, as made ahead, its colliders are held back, so that the physics meets them as those of a
+  // scene made in the level's first frame: each enters the world in its order where the scene was laid, once the
+  // level takes the scene up.
+  static Made MakeScene(bool holdColliders = false);
+  static void PutAsLaid(const std::vector<Laid>& laid);
+  // Its walls stand where the interface's markers are, seen by the level's camera against the interface's, and the
+  // board and the lawn follow them, from where they stand.
+  static void FitScene(const Made& made, const Camera* ui);
+  static void FitWalls(Node& scene, const Camera& level, const Camera& ui);
+  void SetCollect();
+  void SetBound();
+  // The camera looks straight down while the walls are fitted, and at a slant once they are.
+  static void LookDown(Camera* camera);
+  static void LookAtSlant(Camera* camera);
+
   std::vector<Laid> _laid;
+  static std::optional<Made> _ahead;
 };
 
 }  // namespace velmora

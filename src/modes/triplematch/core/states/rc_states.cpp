@@ -8,6 +8,7 @@
 #include "engine/data/preferences.h"
 #include "engine/layout/layout.h"
 #include "engine/physics/physics.h"
+#include "engine/render/camera.h"
 #include "engine/timing/time.h"
 #include "framework/events/event_dispatcher.h"
 #include "modes/triplematch/core/env/match_env_system.h"
@@ -44,6 +45,25 @@ Routine PrepareLevelHudSoon() {
   co_await NextFrame();
   tripleMatchScreens->PrepareLevelHud();
 }
+
+// In the third frame of the wait, so that the three left of it draw the level's box ahead, a band of it each, and the
+// level's first frame, which opens the level's window over the box, copies its picture in rather than drawing it.
+Routine MakeLevelSceneSoon() {
+  for (int frame = 0; frame < 3; ++frame) co_await NextFrame();
+  MatchEnvSystemTM::MakeSceneAhead();
+}
+
+// The same for the lobby's island, in the third frame of the wait before the lobby.
+Routine MakeLobbySceneSoon() {
+  for (int frame = 0; frame < 3; ++frame) co_await NextFrame();
+  RcLobSystem::MakeSceneAhead();
+}
+
+Ref<Node> lobbyAhead;
+// Between the lobby's wait and its entry, while a scene made ahead may still serve it.
+bool lobbyAwaited = false;
+
+Ref<Camera> IslandCamera(const Node& lobby) { return lobby.Child<Camera>("LobbyCamera"); }
 
 }  // namespace
 
@@ -98,7 +118,27 @@ void RcGoSystem::Update() { _rcSubSystemMgr.Update(Time::DeltaTime()); }
 void RcGoSystem::OnPause(bool paused) { _rcSubSystemMgr.OnApplicationPause(paused); }
 
 void RcLobSystem::Enter() {
+  lobbyAwaited = false;
+  if (lobbyAhead) {
+    lobbyGo = std::exchange(lobbyAhead, nullptr);
+    if (const Ref<Camera> camera = IslandCamera(*lobbyGo)) camera->SetHeldAhead(false);
+    return;
+  }
   if (const auto scene = Assets::TryFind<Layout>(kLobbyScene)) lobbyGo = scene->Instantiate();
+}
+
+void RcLobSystem::MakeSceneAhead() {
+  DropSceneAhead();
+  if (!lobbyAwaited) return;
+  const auto scene = Assets::TryFind<Layout>(kLobbyScene);
+  if (!scene) return;
+  lobbyAhead = scene->Instantiate();
+  if (const Ref<Camera> camera = IslandCamera(*lobbyAhead)) camera->SetHeldAhead(true);
+}
+
+void RcLobSystem::DropSceneAhead() {
+  if (lobbyAhead) lobbyAhead->Destroy();
+  lobbyAhead = nullptr;
 }
 
 void RcLobSystem::Exit(bool) {
@@ -111,6 +151,8 @@ void RcLobSystem::Exit(bool) {
 Routine StateRcLob::PreEnterAsync(FsmParamRcPtr param) {
   // Well before the first level needs it.
   MatchEnvSystemTM::PreloadLawn();
+  lobbyAwaited = true;
+  StartGlobalRoutine(MakeLobbySceneSoon());
   co_await RealSeconds(kEntryWait);
   _fsmParamRcLob = std::dynamic_pointer_cast<FsmParamRcLob>(param);
   _tRcLobSystem = RcLobSystem::CreateTMatchLobbySystem();
@@ -131,6 +173,8 @@ void StateRcLob::EnterFinish() {
 }
 
 void StateRcLob::Exit() {
+  lobbyAwaited = false;
+  RcLobSystem::DropSceneAhead();
   const IFsmStateRc* next = RcFsmMainCtr::Instance().PreviewStateRc();
   if (!next || next->TypeRc() != RcFsmStateEnum::TripleMatch) RcGoSystem::Instance().Exit();
   if (_tRcLobSystem) _tRcLobSystem->Exit(true);
@@ -155,6 +199,7 @@ Routine StateRc::PreEnterAsync(FsmParamRcPtr param) {
   MatchEnvSystemTM::PreloadLawn();
   StartGlobalRoutine(MakePhysicsStoresSoon());
   StartGlobalRoutine(PrepareLevelHudSoon());
+  StartGlobalRoutine(MakeLevelSceneSoon());
   if (const auto* enter = dynamic_cast<const FsmParsForRc*>(param.get()); enter && enter->LayoutRcCfg)
     MatchItemSystemTM::PreloadKinds(*enter->LayoutRcCfg);
   co_await RealSeconds(kEntryWait);
@@ -190,6 +235,7 @@ void StateRc::Update(float deltaTime) {
 void StateRc::LateUpdate(int) {}
 
 void StateRc::Exit() {
+  MatchEnvSystemTM::DropSceneAhead();
   ReleaseTouches();
   _startingMusic.Stop();
   if (_tRcSystem) _tRcSystem->Exit();

@@ -58,6 +58,11 @@ class RcLobSystem {
   static std::unique_ptr<RcLobSystem> CreateTMatchLobbySystem() { return std::make_unique<RcLobSystem>(); }
   void Enter();
   void Exit(bool isReleaseSubSystem);
+  // The island's scene made in a frame of the wait before the lobby, its camera held out of the frames: the frames
+  // left of the wait draw its picture ahead (Camera::HeldAhead), and Enter takes it up as it stands.
+  static void MakeSceneAhead();
+  // Lets go of a scene made ahead that no lobby took up.
+  static void DropSceneAhead();
 
   Ref<Node> lobbyGo;
 };
