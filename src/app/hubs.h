@@ -36,7 +36,7 @@ inline SystemSlots gameplaySystems{
 // Once, after the subsystems. No bundle can be read yet at a first start.
 inline StepSlots appStartSteps{"AppStart",
                                {"AccountManager", "SDK", "SettingManager", "ResourcesManager", "RedPointCenter",
-                                "HapticsManager", "Input", "RcFsmMainCtr", "GameGlobal"}};
+                                "HapticsManager", "Input", "BackHome", "RcFsmMainCtr", "GameGlobal"}};
 inline StepSlots appUpdateSteps{"AppUpdate", {"GameGlobal", "RcFsmMainCtr"}};
 inline StepSlots appReleaseSteps{"AppRelease", {"GameGlobal"}};
 

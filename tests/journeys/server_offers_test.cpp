@@ -7,6 +7,7 @@
 #include "configs/global_config_manager.h"
 #include "drive/driver.h"
 #include "economy/wallet/user_data.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/utf8.h"
 #include "engine/data/preferences.h"
@@ -48,6 +49,21 @@ TEST_F(ServerOffers, ACouponLinkAtTheFirstStartPaysOutOnArrival) {
 
   game.Tap("CommonGetReward/Button");
   game.WaitForGone("CommonGetReward");
+}
+
+// A start that ended while the coupon's coins flew to their bar leaves the next start in the same process nothing to
+// wait for: its own coupon arrives.
+TEST_F(ServerOffers, ACouponArrivesAtAStartAfterOneThatEndedInItsFlight) {
+  constexpr auto kLink = "velmora://open?route=coupon&couponId=WELCOMEHOME";
+  {
+    Driver game({.deepLink = kLink});
+    game.EnterLobby();
+    game.Tap(game.WaitFor("CommonGetReward/Button"));
+  }
+  Driver game({.data = Files::DataFolder() / "next", .deepLink = kLink});
+  game.EnterLobby();
+  game.WaitFor("CommonGetReward");
+  EXPECT_TRUE(DeepLinkModel::Instance().CouponList().empty());
 }
 
 // The server names its coupon by a text of the game's, which reads in the player's language.

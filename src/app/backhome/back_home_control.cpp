@@ -203,6 +203,11 @@ void BreakPopQueue() { breakTaskList = true; }
 
 void SetFlyRewardState(bool flying) { isFlyReward = flying; }
 
+void Restart() {
+  breakTaskList = false;
+  isFlyReward = false;
+}
+
 Routine GuideLogic() {
   if (CheckMainGuide()) {
     EnableInput(true);

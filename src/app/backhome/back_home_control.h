@@ -29,6 +29,8 @@ void BreakPopQueue();
 inline void FinishCurrentPop() {}
 // The popups wait while a reward flies.
 void SetFlyRewardState(bool flying);
+// At a start of the game: nothing of an earlier one's walk or flight is under way, though it ended in the middle.
+void Restart();
 
 Routine GuideLogic();
 // Starts the next guide of the main tutorial if one is due. False once that tutorial has nothing more to say.

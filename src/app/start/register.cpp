@@ -148,6 +148,7 @@ void FillAppStart() {
   appStartSteps.Fill("RedPointCenter", [] { RedPointCenter::Instance().Init(); });
   appStartSteps.Fill("HapticsManager", &HapticsManager::Init);
   appStartSteps.Fill("Input", [] { Input::SetMultiTouchEnabled(false); });
+  appStartSteps.Fill("BackHome", &BackHomeControl::Restart);
 
   initManagerSteps.Fill("UserGroupManager", [] { UserGroupManager::Instance().Init(); });
   initManagerSteps.Fill("PlayerPropertiesManager", [] { PlayerPropertiesManager::Instance().Init(); });
