@@ -24,6 +24,10 @@ struct ItemBarRequests : ItemBarPort {
     ResBarFunc::Instance().Show(&window, request);
   }
   void Hide(UIWindowForRcOnly& window) override { ResBarFunc::Instance().Hide(&window); }
+  void HideNow(UIWindowForRcOnly& window) override {
+    ResBarFunc::Instance().Hide(&window);
+    ResBarFunc::Instance().Refresh();
+  }
   bool Shows() const override { return ResBarFunc::Instance().Shows(); }
 };
 

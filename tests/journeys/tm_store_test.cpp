@@ -88,6 +88,22 @@ class TMStoreJourney : public EngineTest {
   }
 };
 
+// The lobby's coin bar shows its "+" again in the first frame that no longer shows the store, not a frame or two later
+// over the lobby with the store's bar.
+TEST_F(TMStoreJourney, TheCoinBarsPlusIsBackInTheFrameThatTheStoreLeaves) {
+  constexpr auto kPlus = "UIItemTop/Left2/btnAdd";
+  constexpr auto kStore = "UIShopMain/Root/CloseButton";
+  Driver game;
+  game.EnterLobby();
+  TMatchLobby::Enter(game, 6);
+  OpenTheStore(game);
+  EXPECT_FALSE(game.Sees(kPlus));
+  game.Tap(kStore);
+  for (int frames = 0; game.Sees(kStore) && frames < 120; ++frames) game.Step();
+  ASSERT_FALSE(game.Sees(kStore));
+  EXPECT_TRUE(game.Sees(kPlus)) << "the first frame without the store shows the bar without its \"+\"";
+}
+
 TEST_F(TMStoreJourney, ALimitedOfferGivesWayToItsFollowUpsAsEachIsBought) {
   Driver game;
   game.EnterLobby();

@@ -230,7 +230,9 @@ bool ResBarFunc::Shows() const {
   return shown.left1 || shown.left2 || shown.left3 || shown.right || shown.right2 || shown.right3;
 }
 
-void ResBarFunc::Update() {
+void ResBarFunc::Update() { Refresh(); }
+
+void ResBarFunc::Refresh() {
   if (!IfItemOnBar || !std::exchange(_isRefresh, false)) return;
   IfItemOnBar->RefreshItemBar(_datas.empty() ? ItemBarRequest() : _datas.back().request);
   // A starting value is for the first showing only.

@@ -81,6 +81,8 @@ class ResBarFunc : public Manager<ResBarFunc> {
   void Hide(const UIWindowForRcOnly* window);
   // Whether the newest request shows any counter.
   bool Shows() const;
+  // Shows the newest request now, if the requests changed since the bar last showed one; else at the next update.
+  void Refresh();
 
   Ref<IItemOnBar> IfItemOnBar;
 

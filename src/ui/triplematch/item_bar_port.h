@@ -33,6 +33,8 @@ struct ItemBarPort {
   virtual void Show(UIWindowForRcOnly& /*window*/, const ItemBarRequest& /*request*/) {}
   // Drops all of the window's requests.
   virtual void Hide(UIWindowForRcOnly& /*window*/) {}
+  // The same, with the bar showing the request beneath in this frame rather than from the next one.
+  virtual void HideNow(UIWindowForRcOnly& window) { Hide(window); }
   // Whether the bar stands along the screen's top now, whichever window asked for it.
   virtual bool Shows() const { return false; }
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/animation/animator.h"
+#include "engine/canvas/canvas_group.h"
 #include "engine/canvas/graphic_raycaster.h"
 #include "engine/core/log.h"
 #include "engine/input/touch_hold.h"
@@ -38,7 +39,16 @@ void UIWindowForRcOnly::Awake() {
 
 void UIWindowForRcOnly::SetWindowAnimator(Ref<Animator> animator) { _animator = animator; }
 
-void UIWindowForRcOnly::LateUpdate() { FitWindowToScreen(); }
+void UIWindowForRcOnly::LateUpdate() {
+  FitWindowToScreen();
+  // The bar goes back to the window beneath in the frame that the way out leaves this one unseen, as the store's does
+  // to the lobby's with its "+", rather than as the close ends a frame or two later, over a window no longer there.
+  if (!_pendingDestroy || !_isShowItemBar) return;
+  const Ref<Animator> animator = WindowAnimator();
+  const Ref<CanvasGroup> fade = animator ? animator->OwnNode().Get<CanvasGroup>() : nullptr;
+  if (fade && animator->IsInState(HideAnimationName()) && fade->Alpha() <= 0 && std::exchange(_isShowItemBar, false))
+    itemBar->HideNow(*this);
+}
 
 namespace {
 
