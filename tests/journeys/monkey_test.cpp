@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Journeys, MonkeyDrawing,
                              // Windows over the lobby and the levels, shown from their kept layer where what lies
                              // beneath them changes over much of the screen.
                              ComparedRun{.name = "TheThreeDModeFromANewProfile",
-                                         .seed = 8,
+                                         .seed = 11,
                                          .frames = 2500,
                                          .withLayer = true,
                                          .withKeptSolids = true,
