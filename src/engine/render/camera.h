@@ -63,6 +63,12 @@ class Camera : public Component {
   Color BackgroundColor() const { return _backgroundColor; }
   void SetBackgroundColor(Color color) { _backgroundColor = color; }
 
+  // Whether the opaque picture over the whole screen that its flat things begin with, such as a level's backdrop,
+  // stays while what lies over it changes: a frame that keeps what stands still anew then takes that picture from one
+  // kept of it alone, rather than drawing it again.
+  bool KeepsItsBackdrop() const { return _keepsItsBackdrop; }
+  void SetKeepsItsBackdrop(bool keeps) { _keepsItsBackdrop = keeps; }
+
   // Null for the screen.
   const std::shared_ptr<RenderTexture>& TargetTexture() const { return _target; }
   void SetTargetTexture(std::shared_ptr<RenderTexture> target) { _target = std::move(target); }
@@ -108,6 +114,7 @@ class Camera : public Component {
   int _cullingMask = -1;
   CameraClear _clear = CameraClear::Color;
   Color _backgroundColor{0, 0, 0, 1};
+  bool _keepsItsBackdrop = false;
   std::shared_ptr<RenderTexture> _target;
   MaterialPtr _effect;
   bool _heldAhead = false;

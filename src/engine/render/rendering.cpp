@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <deque>
 #include <glm/gtc/matrix_transform.hpp>
@@ -241,6 +242,23 @@ struct Ground {
   bool overThings = false;
 };
 
+// The backdrop that a frame's first list begins with, where its camera keeps it (`Camera::KeepsItsBackdrop`): the
+// frame's parts up to that opaque picture over the whole screen, drawn once into a picture of their own, from which a
+// ground kept anew or mended over the same parts starts, copied in as rows, rather than drawing them again. Two are
+// kept, the one shown least lately giving its room to the next, as a screw level's camera is fitted one of a few ways.
+struct KeptBackdrop {
+  // The bytes of the parts that it holds, its camera's own and the backdrop's batch; empty while it holds none.
+  std::string parts;
+  std::unique_ptr<RenderTexture> picture;
+  bool forWindow = false;
+  int64_t shownAt = 0;
+};
+std::array<KeptBackdrop, 2> keptBackdrops;
+// The last frame whose first camera kept its backdrop: the pictures go a while after, as the home follows a level.
+int64_t backdropsAskedAt = 0;
+// Whether the last frame was drawn into the window itself, for which a backdrop kept ahead is drawn as its frames are.
+bool lastFrameInWindow = false;
+
 // What a screen showed in the last frame drawn into it, part by part, and the version that its texture was left at;
 // empty when that could not be told.
 struct Shown {
@@ -326,6 +344,14 @@ const SolidPass& WithoutThings(const SolidPass& pass) {
   for (SolidPass::Batch& batch : bare.batches) batch.first = batch.count = 0;
   bare.lighting = pass.lighting;
   return bare;
+}
+
+// A camera's own part of the frame: its wipe and its 3D pass, less the things told apart from it.
+bool DescribeOwn(const Camera& camera, const SolidPass& pass, std::string& bytes) {
+  const auto told = [&](const auto& value) { bytes.append(reinterpret_cast<const char*>(&value), sizeof value); };
+  told(camera.Clear());
+  told(camera.BackgroundColor());
+  return GpuDevice::Describe(TellsThingsApart(pass) ? WithoutThings(pass) : pass, bytes);
 }
 
 // The frame part by part, or false where a part of it cannot be told before it is drawn: a camera with an effect or a
@@ -416,12 +442,9 @@ bool Describe(RenderTexture* screen, const std::vector<Camera*>& cameras, const 
     Part& own = NextPart(parts, count);
     own.whole = true;
     own.list = static_cast<int>(order);
-    told(own, camera.Clear());
-    told(own, camera.BackgroundColor());
     const SolidPass& pass = passes[i];
-    const bool apart = TellsThingsApart(pass);
-    if (!GpuDevice::Describe(apart ? WithoutThings(pass) : pass, own.bytes)) return false;
-    if (apart) describeThings(pass, static_cast<int>(order));
+    if (!DescribeOwn(camera, pass, own.bytes)) return false;
+    if (TellsThingsApart(pass)) describeThings(pass, static_cast<int>(order));
     if (!describeList(lists[i], static_cast<int>(order))) return false;
   }
   Part& overlayOwn = NextPart(parts, count);
@@ -867,6 +890,13 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     if (i >= covering || !MayBeLeftOut(*cameras[i])) drawn.push_back(i);
   }
   for (const size_t i : drawn) passes[i].Collect(*cameras[i]);
+  lastFrameInWindow = screen == nullptr;
+  constexpr int64_t kFramesBackdropsKept = 120;
+  if (!drawn.empty() && cameras[drawn.front()]->KeepsItsBackdrop()) {
+    backdropsAskedAt = framesDrawn;
+  } else if (framesDrawn - backdropsAskedAt > kFramesBackdropsKept) {
+    for (KeptBackdrop& kept : keptBackdrops) kept = {};
+  }
   DrawList& overlay = SharedList();
   Collect(nullptr, overlay);
   const bool solid = std::ranges::any_of(drawn, [&](size_t i) { return !passes[i].batches.empty(); });
@@ -1124,14 +1154,54 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     draw();
     device.SetKeepsStillLayers(keeps);
   };
-  // What the ground holds of the frame, drawn into `target`: the ground's picture, or the screen over 3D things.
-  const auto drawGround = [&](const std::vector<int>& upTo, RenderTexture* target) {
+  // The bytes of the frame's parts up to the backdrop that its first list begins with, a flat list whose camera keeps
+  // it, where a ground holding `upTo` of each list holds it; empty where there is none.
+  const auto backdropParts = [&](const std::vector<int>& upTo) {
+    std::string bytes;
+    if (solid || drawn.empty() || upTo.front() < 1 || count < 3) return bytes;
+    const size_t first = drawn.front();
+    if (!cameras[first]->KeepsItsBackdrop() || !lists[first].Covered() || !passes[first].batches.empty()) return bytes;
+    if (parts[1].list != 0 || parts[1].batch != -1 || parts[2].list != 0 || parts[2].batch != 0) return bytes;
+    bytes = parts[1].bytes + parts[2].bytes;
+    return bytes;
+  };
+  // What the ground holds of the frame, drawn into `target`: the ground's picture, or the screen over 3D things. Into
+  // the ground's picture, a kept backdrop of the same parts is copied in rather than drawn; one drawn there over the
+  // whole of it, as a ground kept anew is, is kept for the next.
+  const auto drawGround = [&](const std::vector<int>& upTo, RenderTexture* target, bool whole = false) {
     inPlace([&] {
       device.SetTarget(target);
-      if (drawn.empty() || cameras[drawn.front()]->Clear() != CameraClear::Color) device.Clear(Color::Black());
+      const std::string backdrop = target == ground.picture.get() ? backdropParts(upTo) : std::string();
+      const auto kept = std::ranges::find_if(keptBackdrops, [&](const KeptBackdrop& one) {
+        return !backdrop.empty() && one.parts == backdrop && one.forWindow == ground.forWindow &&
+               one.picture->Size() == size;
+      });
+      size_t backdropBatches = 0;
+      if (kept != keptBackdrops.end()) {
+        FrameNotes::Note("backdrop shown from its kept picture");
+        device.Clear(std::nullopt);
+        device.ShowKept(*kept->picture);
+        kept->shownAt = framesDrawn;
+        backdropBatches = 1;
+      } else {
+        if (drawn.empty() || cameras[drawn.front()]->Clear() != CameraClear::Color) device.Clear(Color::Black());
+        if (!backdrop.empty() && whole) {
+          const FrameNotes::Span note("backdrop kept apart");
+          const size_t i = drawn.front();
+          DrawCollected(target, *cameras[i], passes[i], lists[i], true, 0, 1);
+          KeptBackdrop& room = *std::ranges::min_element(keptBackdrops, {}, &KeptBackdrop::shownAt);
+          room.parts = backdrop;
+          room.forWindow = ground.forWindow;
+          room.shownAt = framesDrawn;
+          device.DrawAsWindow(Resized(room.picture, size, 0), room.forWindow);
+          device.CopyTargetInto(*room.picture, everything);
+          backdropBatches = 1;
+        }
+      }
       for (size_t order = 0; order < drawn.size() && upTo[order] >= 0; ++order) {
         const size_t i = drawn[order];
-        DrawCollected(target, *cameras[i], passes[i], lists[i], true, 0, upTo[order]);
+        const size_t first = order == 0 ? backdropBatches : 0;
+        DrawCollected(target, *cameras[i], passes[i], lists[i], first == 0, first, static_cast<size_t>(upTo[order]));
       }
       if (upTo.back() >= 0) Submit(overlay, 0, upTo.back());
       device.FinishTarget();
@@ -1195,7 +1265,7 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     if (solid) {
       drawCopyingGround();
     } else {
-      drawGround(held, ground.picture.get());
+      drawGround(held, ground.picture.get(), true);
     }
     ground.parts.assign(parts.begin(), parts.begin() + static_cast<ptrdiff_t>(groundParts));
   } else if (groundParts > 0) {
@@ -1464,6 +1534,55 @@ void DrawUnseen(Drawable& drawable, const Camera* camera, bool lettersAhead) {
     GpuDevice::Instance().DrawUnseen(list);
     GpuDevice::Instance().EarnCopiesAhead(list);
   }
+}
+
+bool KeepBackdropAhead(const Camera& camera, Drawable& backdrop) {
+  if (!GpuDevice::IsOpen() || !drawsOnlyChanges || !camera.KeepsItsBackdrop()) return true;
+  GpuDevice& device = GpuDevice::Instance();
+  static SolidPass pass;
+  pass.Collect(camera);
+  // A list of its own, the shared one holding the overlay of the frame before.
+  static DrawList list;
+  BeginFor(&camera, list);
+  list.ResetState();
+  backdrop.Draw(list, &camera);
+  std::string parts;
+  DrawList::PixelBox box;
+  size_t shapes = 0;
+  std::string batch;
+  if (!pass.batches.empty() || !list.Covered() || list.Batches().size() != 1 || !DescribeOwn(camera, pass, parts) ||
+      !GpuDevice::Describe(list, 0, batch, box, shapes)) {
+    return true;
+  }
+  parts += batch;
+  // As the frames are drawn: into the window itself, or into a picture of the screen.
+  const bool forWindow = lastFrameInWindow;
+  const Vec2 size = Screen::Size();
+  const auto held = [&](const KeptBackdrop& one) {
+    return one.parts == parts && one.forWindow == forWindow && one.picture->Size() == size;
+  };
+  if (std::ranges::any_of(keptBackdrops, held)) return true;
+  KeptBackdrop& room = *std::ranges::min_element(keptBackdrops, {}, &KeptBackdrop::shownAt);
+  backdropsAskedAt = framesDrawn;
+  const Color wiped = camera.Clear() == CameraClear::Color ? camera.BackgroundColor() : Color::Black();
+  if (!room.picture || room.picture->Size() != size || room.forWindow != forWindow) {
+    const FrameNotes::Span note("room for a backdrop kept ahead");
+    room = {};
+    room.forWindow = forWindow;
+    device.DrawAsWindow(Resized(room.picture, size, 0), forWindow);
+    device.SetTarget(room.picture.get());
+    device.Clear(wiped);
+    device.FinishTarget();
+    return false;
+  }
+  const FrameNotes::Span note("backdrop kept ahead");
+  room.parts = std::move(parts);
+  room.shownAt = framesDrawn;
+  device.SetTarget(room.picture.get());
+  device.Clear(wiped);
+  Submit(list);
+  device.FinishTarget();
+  return true;
 }
 
 void EarnCopiesAhead(const Camera& camera) {

@@ -79,6 +79,14 @@ void EarnCopyAhead(Texture& page);
 // copy of the sprite's rows ahead, after those of the camera's pages (`GpuDevice::EarnCopyOfSpriteAhead`).
 void EarnCopyOfSpriteAhead(const Sprite& sprite);
 
+// Keeps ahead the backdrop that the frames of a camera that keeps its backdrop (`Camera::KeepsItsBackdrop`) will begin
+// with, `backdrop` drawn alone as the camera sees it: the first frame that keeps what stands still of such a camera
+// then takes it from that picture rather than drawing it, as a screw level's does where its camera is made and fitted
+// ahead, out of the frames, as the level will fit its own. Nothing where the backdrop does not hide all beneath it,
+// or no device is open. Where the picture's room is to be made first, only that is done, and false given: called
+// again in a later frame, it draws the picture there.
+bool KeepBackdropAhead(const Camera& camera, Drawable& backdrop);
+
 // Hands a picture to the graphics device ahead of the frame that first shows it; nothing while no device is open.
 void Prepare(Texture& texture);
 // The same about `mostBytes` at a time where the picture can be parted (a picture in blocks, a band of rows at a time):

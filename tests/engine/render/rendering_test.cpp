@@ -2357,6 +2357,105 @@ TEST_F(Drawing, KeepsTheGroundsRoomAWhileForTheNextGround) {
   EXPECT_EQ(heldBefore - heldAtLast, size_t{200} * 200 * 4) << "its room of colours of 8 bits went";
 }
 
+// A board over a backdrop that its camera keeps, where a square moves, a screw comes and the whole board twice takes
+// another shade, as a level's plates and veils do beneath its bar: each ground kept anew after the first takes the
+// backdrop from the picture kept of it then, as does the mend where the screw comes, and every frame looks as drawn
+// whole. A camera that does not keep its backdrop keeps no such picture, and the picture's room goes a while after the
+// last frame whose camera kept it.
+TEST_F(Drawing, AGroundKeptAnewTakesTheBackdropThatItsCameraKeepsFromItsOwnPicture) {
+  StripedBackdrop()->OwnNode().SetLocalScale(3.2f);
+  const TexturePtr plate = Texture::FromBitmap("", Bitmap(8, 8, Color32{60, 140, 90, 255}));
+  float moved = 0, shade = 0.6f;
+  bool screwed = false;
+  const auto board = Spawn<Sketch>();
+  board->SetSortingOrder(1);
+  board->draw = [&](DrawList& list) {
+    list.AddQuad(plate.get(), {-0.9f, -0.9f, 1.8f, 1.8f}, {0, 0, 1, 1}, Color(1, 1, 1, shade));
+    if (screwed) list.AddQuad(plate.get(), {0.5f, 0.5f, 0.1f, 0.1f}, {0, 0, 1, 1}, Color::White());
+    list.AddQuad(nullptr, {-0.6f + moved, -0.5f, 0.1f, 0.1f}, {}, Color(1, 0, 0, 1));
+  };
+  constexpr int kFrames = 40, kScrewed = 8, kShaded = 14, kShadedAgain = 28;
+  const auto stage = [&](int frame) {
+    moved = 0.02f * static_cast<float>(frame % 20);
+    screwed = frame >= kScrewed;
+    shade = frame < kShaded ? 0.6f : frame < kShadedAgain ? 0.4f : 0.7f;
+  };
+  for (const bool keeps : {false, true}) {
+    SCOPED_TRACE(keeps ? "kept" : "not kept");
+    _camera->SetKeepsItsBackdrop(keeps);
+    // Another scene, whose ground is kept anew.
+    _camera->SetBackgroundColor(keeps ? Color(0.2f, 0.3f, 0.4f, 1) : Color(0.4f, 0.3f, 0.2f, 1));
+    const auto [inPart, whole] = InPartAndWhole(kFrames, [] {}, stage);
+    int keptAnew = 0, keptApart = 0, fromKept = 0, keptAnewFromKept = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      const std::vector<std::string>& notes = inPart[frame].second;
+      const bool anew = Noted(notes, "ground kept anew"), shown = Noted(notes, "backdrop shown from its kept picture");
+      keptAnew += anew;
+      keptApart += Noted(notes, "backdrop kept apart");
+      fromKept += shown;
+      keptAnewFromKept += anew && shown;
+    }
+    EXPECT_GE(keptAnew, 2);
+    EXPECT_EQ(keptApart, keeps ? 1 : 0);
+    EXPECT_EQ(keptAnewFromKept, keeps ? keptAnew - 1 : 0);
+    EXPECT_EQ(fromKept > keptAnewFromKept, keeps) << "the mends take it too";
+    if (keeps) {
+      const size_t held = GpuDevice::PictureBytes();
+      _camera->SetKeepsItsBackdrop(false);
+      NotedFrames(125, true, [&](int frame) { moved = 0.02f * static_cast<float>(frame % 20); });
+      EXPECT_EQ(held - GpuDevice::PictureBytes(), size_t{200} * 200 * 4) << "its room went";
+    }
+  }
+}
+
+// A backdrop kept ahead by a camera made out of the frames and fitted as the scene's will be, as a screw level's next
+// one is beneath the victory window: its room made in one call and the picture drawn in the next, it is what the
+// scene's first ground takes, and the scene looks as drawn whole. Kept for a camera fitted otherwise, it is not taken.
+TEST_F(Drawing, ABackdropKeptAheadIsTakenByTheFirstGroundOfItsScene) {
+  for (const float fitted : {1.f, 1.25f}) {
+    SCOPED_TRACE(fitted);
+    // The scene, not shown yet: a square that moves over its backdrop.
+    const auto backdrop = StripedBackdrop();
+    backdrop->OwnNode().SetLocalScale(3.2f);
+    const auto mover = Square(kRed, {-0.5f, 0}, 1);
+    mover->OwnNode().SetLocalScale(0.2f);
+    backdrop->SetEnabled(false);
+    mover->SetEnabled(false);
+    Rendering::Screenshot();
+    Rendering::Prepare(*backdrop->GetSprite()->texture);
+    // Its camera made ahead, each scene with a colour of its own.
+    const auto ahead = Spawn<Camera>();
+    ahead->SetOrthographicSize(fitted);
+    ahead->OwnNode().SetPosition({0, 0, -10});
+    ahead->SetKeepsItsBackdrop(true);
+    ahead->SetBackgroundColor(fitted == 1 ? Color(0.1f, 0.2f, 0.3f, 1) : Color(0.3f, 0.2f, 0.1f, 1));
+    ahead->SetEnabled(false);
+    const auto picture = Spawn<SpriteRenderer>();
+    picture->SetSprite(backdrop->GetSprite());
+    picture->OwnNode().SetLocalScale(3.2f);
+    picture->SetEnabled(false);
+    int calls = 1;
+    while (!Rendering::KeepBackdropAhead(*ahead, *picture) && calls < 3) ++calls;
+    if (fitted == 1) EXPECT_EQ(calls, 2) << "its room made first";
+    EXPECT_TRUE(Rendering::KeepBackdropAhead(*ahead, *picture)) << "held";
+    _camera->SetKeepsItsBackdrop(true);
+    _camera->SetBackgroundColor(ahead->BackgroundColor());
+    backdrop->SetEnabled(true);
+    mover->SetEnabled(true);
+    const auto stage = [&](int frame) { mover->OwnNode().SetPosition({-0.5f + 0.02f * static_cast<float>(frame), 0}); };
+    const auto [inPart, whole] = InPartAndWhole(6, [] {}, stage);
+    int keptAnew = 0, taken = 0;
+    for (const auto& [shown, notes] : inPart) {
+      keptAnew += Noted(notes, "ground kept anew");
+      taken += Noted(notes, "backdrop shown from its kept picture");
+    }
+    EXPECT_EQ(keptAnew, 1);
+    EXPECT_EQ(taken, fitted == 1 ? 1 : 0);
+    backdrop->SetEnabled(false);
+    mover->SetEnabled(false);
+  }
+}
+
 // Beneath a square that slides over a backdrop, the ground is copied into each frame's box as its pixels stand, with no
 // drawing of its own: each box's one call draws the square, and the frame looks as drawn whole.
 TEST_F(Drawing, CopiesTheGroundIntoEachBoxRatherThanDrawingIt) {

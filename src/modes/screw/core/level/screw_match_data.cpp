@@ -459,6 +459,17 @@ void FitGameCamera(Camera& camera, float extraTopUnits, float boardHalfWidth, fl
       Vec3(at.x, (designTop + designBottom) / 2 + perPixel * (middle - screen.y / 2), at.z));
 }
 
+float NoticeUnits(const TableLevelConfig& config) {
+  const bool groupB =
+      ABTestManager_Screw::LevelGroup() == static_cast<int>(ABTestManager_Screw::LevelABTestGroup::GroupB);
+  const int limit = groupB ? config.Limit_time_GroupB : config.Limit_time;
+  const int difficulty = groupB ? config.difficultyLevel_GroupB : config.difficultyLevel;
+  // A teaching level's notice lies under the title row, and under the hard-level badge or the timer as well.
+  const bool teaching = config.Level_teach == 1 && config.AdditionalPlayId > 0;
+  const bool underTitle = limit != 0 || difficulty == static_cast<int>(EGameDifficulty::Difficult);
+  return teaching ? ScrewMatchConst::TeachNoticeUnits + (underTitle ? ScrewMatchConst::HardBadgeUnits : 0) : 0;
+}
+
 void ScrewMatchData::Init(Node& gameScene, StorageScrewMatch* storage, const TableLevelConfig& config) {
   storageScrewMatch = storage;
   failCount = 0;
@@ -476,10 +487,7 @@ void ScrewMatchData::Init(Node& gameScene, StorageScrewMatch* storage, const Tab
       ABTestManager_Screw::LevelGroup() == static_cast<int>(ABTestManager_Screw::LevelABTestGroup::GroupB);
   const int limit = groupB ? config.Limit_time_GroupB : config.Limit_time;
   const int difficulty = groupB ? config.difficultyLevel_GroupB : config.difficultyLevel;
-  // A teaching level's notice lies under the title row, and under the hard-level badge or the timer as well.
-  const bool teaching = config.Level_teach == 1 && config.AdditionalPlayId > 0;
-  const bool underTitle = limit != 0 || difficulty == static_cast<int>(EGameDifficulty::Difficult);
-  noticeUnits = teaching ? ScrewMatchConst::TeachNoticeUnits + (underTitle ? ScrewMatchConst::HardBadgeUnits : 0) : 0;
+  noticeUnits = NoticeUnits(config);
   FitView(0, -kInfinity);
   curGameMode = limit != 0 ? EGameMode::TimeLimit : EGameMode::Normal;
   remainTime = static_cast<float>(limit);

@@ -371,6 +371,12 @@ namespace ScrewMatchDataFactory {
 std::unique_ptr<ScrewMatchData> CreatScrewMatchData(ScrewMatchGameType type);
 }
 
+// The room that a level's teaching notice takes under the title row, in interface units: none but in a teaching level.
+float NoticeUnits(const TableLevelConfig& config);
+// Fits a level's camera between the HUD's bars, its band's top `extraTopUnits` lower for the notice, to a board that
+// reaches `boardHalfWidth` from the middle and down to `boardFoot`.
+void FitGameCamera(Camera& camera, float extraTopUnits, float boardHalfWidth, float boardFoot);
+
 // Sends a screw-match event.
 void SendScrewEvent(std::string_view name, int integer = 0, bool boolean = false);
 

@@ -19,6 +19,8 @@
 #include "engine/layout/layout.h"
 #include "engine/physics2d/physics_2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/rendering.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/routines/routine.h"
 #include "engine/scene/scene.h"
 #include "engine/timing/time.h"
@@ -257,6 +259,34 @@ Ref<Node> ScrewMatchGameManager::NewFromLayout(std::string_view path, Node* pare
   const auto layout = ResourcesManager::Instance().LoadResource<Layout>(std::string(path));
   if (!layout) throw EngineError("no layout {}", path);
   return layout->Instantiate(parent);
+}
+
+bool ScrewMatchGameManager::KeepNextBackdropAhead() {
+  const RowPtr<TableLevelConfig> row = LevelRow(GetRealCurLevelId());
+  if (!row || !IsBackdropReady(row->Bg)) return true;
+  std::optional<LevelDataNew> level;
+  if (levelSource) {
+    level = levelSource(GetRealCurLevelId());
+  } else if (const auto asset = ResourcesManager::Instance().LoadResource<TextAsset>(GetLevelJsonFilePath())) {
+    level = ReadLevelData(asset->text);
+  }
+  if (!level) return true;
+  // Where the level's own screen will stand, switched off so that no frame draws it.
+  Ref<Node> parent = gameRoot ? gameRoot() : Scene::Find("GameRoot");
+  const Ref<Node> screen = NewFromLayout(kGameScreen, parent.Get());
+  screen->SetActive(false);
+  const Ref<Node> cameraNode = screen->Find(ScrewMatchConst::Name_GameCamera);
+  bool kept = true;
+  if (const Ref<Camera> camera = cameraNode ? cameraNode->Get<Camera>() : Ref<Camera>()) {
+    camera->SetOrthographicSize(ScrewMatchConst::GameCameraSize);
+    FitGameCamera(*camera, NoticeUnits(*row), BoardHalfWidth(*level), BoardFoot(*level));
+    ShowBackdrop(*camera, row->Bg);
+    const Ref<Node> backdrop = cameraNode->Find(ScrewMatchConst::Name_GameBg);
+    if (const Ref<SpriteRenderer> picture = backdrop ? backdrop->Get<SpriteRenderer>() : Ref<SpriteRenderer>())
+      kept = Rendering::KeepBackdropAhead(*camera, *picture);
+  }
+  screen->Destroy();
+  return kept;
 }
 
 void ScrewMatchGameManager::EnterGame(bool isReplay) {

@@ -41,6 +41,11 @@ class ScrewMatchGameManager : public ScrewMatchGameManagerBase {
 
   // Enters the current level, a replay when isReplay.
   void EnterGame(bool isReplay) override;
+  // Keeps ahead the backdrop of the level to be entered next as its camera will show it, so that its first frame
+  // takes it from there rather than drawing it: the level's camera made and fitted as the level will fit it, out of
+  // the frames (`Rendering::KeepBackdropAhead`). False where it only made the picture's room, to be called again in
+  // a later frame.
+  bool KeepNextBackdropAhead();
   void ExitGame(EGameBackToHomeType backToHomeType, bool isBI) override;
   void RePlay() override;
   // Back to the screw home through the scene flow, when the level's file is missing or broken.

@@ -327,6 +327,8 @@ void ShowBackdrop(Camera& camera, int bg) {
   SpritePtr picture = resources.LoadResource<Sprite>(BackdropPath(bg));
   if (!picture) picture = resources.LoadResource<Sprite>(BackdropPath(1));
   velmora::ShowBackdrop(*backdrop, camera, std::move(picture));
+  // The board changes over it in many frames that keep what stands still anew.
+  camera.SetKeepsItsBackdrop(true);
 }
 
 void PanelItem::Init(PanelItemData& data, const std::vector<Ref<Node>>& holes) {

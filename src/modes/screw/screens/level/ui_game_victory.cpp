@@ -64,7 +64,8 @@ void UIGameVictoryController::OnOpenWindow(const Args&) {
 
 // A pushed level's continue builds the next level at once, with none of the wait on the way into a level from the home,
 // where the window that introduces the next level's new booster or obstacle is readied, and the board's page earns its
-// plain copy: both are readied here, past this window's first frames.
+// plain copy: both are readied here, past this window's first frames. The next level's backdrop is kept ahead once
+// the window has appeared, in frames that draw little beneath it.
 Routine UIGameVictoryController::PrepareNextLevel() {
   constexpr int kFramesFirst = 2;
   constexpr int kMostFrames = 60;
@@ -72,6 +73,14 @@ Routine UIGameVictoryController::PrepareNextLevel() {
   for (int frame = 0; frame < kMostFrames && !isClosing && !PrepareIntroduction(); ++frame) co_await NextFrame();
   co_await NextFrame();
   if (!isClosing) ReadyTheBoardsPage();
+  for (int frame = 0; frame < kMostFrames && !isClosing && IsAppearing(); ++frame) co_await NextFrame();
+  // Its room made in one frame, and the picture drawn in the next.
+  constexpr int kFramesToKeepTheBackdrop = 2;
+  for (int frame = 0; frame < kFramesToKeepTheBackdrop; ++frame) {
+    co_await NextFrame();
+    ScrewMatchGameManager* manager = LevelWindows::Manager();
+    if (!manager || isClosing || manager->KeepNextBackdropAhead()) break;
+  }
 }
 
 void UIGameVictoryController::SetData() {
