@@ -1536,6 +1536,32 @@ void DrawUnseen(Drawable& drawable, const Camera* camera, bool lettersAhead) {
   }
 }
 
+namespace {
+
+bool RoomFor(const KeptBackdrop& room, Vec2 size, bool forWindow) {
+  return room.picture && room.picture->Size() == size && room.forWindow == forWindow;
+}
+
+void MakeRoom(KeptBackdrop& room, Vec2 size, bool forWindow) {
+  const FrameNotes::Span note("room for a backdrop kept ahead");
+  GpuDevice& device = GpuDevice::Instance();
+  room = {};
+  room.forWindow = forWindow;
+  device.DrawAsWindow(Resized(room.picture, size, 0), forWindow);
+  device.SetTarget(room.picture.get());
+  device.Clear(Color::Black());
+  device.FinishTarget();
+}
+
+}  // namespace
+
+void MakeRoomForABackdropAhead() {
+  if (!GpuDevice::IsOpen() || !drawsOnlyChanges) return;
+  KeptBackdrop& room = *std::ranges::min_element(keptBackdrops, {}, &KeptBackdrop::shownAt);
+  backdropsAskedAt = framesDrawn;
+  if (!RoomFor(room, Screen::Size(), lastFrameInWindow)) MakeRoom(room, Screen::Size(), lastFrameInWindow);
+}
+
 bool KeepBackdropAhead(const Camera& camera, Drawable& backdrop) {
   if (!GpuDevice::IsOpen() || !drawsOnlyChanges || !camera.KeepsItsBackdrop()) return true;
   GpuDevice& device = GpuDevice::Instance();
@@ -1565,14 +1591,8 @@ bool KeepBackdropAhead(const Camera& camera, Drawable& backdrop) {
   KeptBackdrop& room = *std::ranges::min_element(keptBackdrops, {}, &KeptBackdrop::shownAt);
   backdropsAskedAt = framesDrawn;
   const Color wiped = camera.Clear() == CameraClear::Color ? camera.BackgroundColor() : Color::Black();
-  if (!room.picture || room.picture->Size() != size || room.forWindow != forWindow) {
-    const FrameNotes::Span note("room for a backdrop kept ahead");
-    room = {};
-    room.forWindow = forWindow;
-    device.DrawAsWindow(Resized(room.picture, size, 0), forWindow);
-    device.SetTarget(room.picture.get());
-    device.Clear(wiped);
-    device.FinishTarget();
+  if (!RoomFor(room, size, forWindow)) {
+    MakeRoom(room, size, forWindow);
     return false;
   }
   const FrameNotes::Span note("backdrop kept ahead");

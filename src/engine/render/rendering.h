@@ -86,6 +86,9 @@ void EarnCopyOfSpriteAhead(const Sprite& sprite);
 // or no device is open. Where the picture's room is to be made first, only that is done, and false given: called
 // again in a later frame, it draws the picture there.
 bool KeepBackdropAhead(const Camera& camera, Drawable& backdrop);
+// Makes the room of a backdrop to be kept ahead, where none is free, in a frame before the one that keeps it, as the
+// way into a screw level does while the level's backdrop is handed to the device.
+void MakeRoomForABackdropAhead();
 
 // Hands a picture to the graphics device ahead of the frame that first shows it; nothing while no device is open.
 void Prepare(Texture& texture);

@@ -11,6 +11,7 @@
 #include "assets/resources_manager.h"
 #include "configs/table_checks.h"
 #include "economy/wallet/ports.h"
+#include "engine/render/rendering.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component_class.h"
 #include "framework/core/debug_util.h"
@@ -112,6 +113,8 @@ struct Screw : ModePort {
         GameGlobal::ConfigMgr() ? GameGlobal::ConfigMgr()->GetConfig<TableLevelConfig>(level, false) : nullptr;
     _backdrop = row ? row->Bg : 1;
     PreloadBackdrop(_backdrop);
+    _polls = 0;
+    _backdropKept = false;
     _framesSinceIntroduced = -1;
     if (const std::string_view introduction = IntroductionWindow(); !introduction.empty())
       UIManager::Instance().PreloadWindow(introduction);
@@ -122,8 +125,18 @@ struct Screw : ModePort {
   bool Ready() override {
     constexpr int kFramesAfterIntroduction = 2;
     const auto ready = [](std::string_view atlas) { return ResourcesManager::Instance().IsAtlasReady(atlas); };
+    // The level's backdrop is kept ahead for its first frame: its room in a frame of the wait after the first, which
+    // makes the backdrop's own, and its picture in the frame before the level's
+    // (`ScrewMatchGameManager::KeepNextBackdropAhead`).
+    constexpr int kPollsBeforeTheRoom = 1;
+    if (_polls++ == kPollsBeforeTheRoom) Rendering::MakeRoomForABackdropAhead();
     if (!std::ranges::all_of(kBoardAtlases, ready) || !IsBackdropReady(_backdrop)) return false;
     ReadyTheBoardsPage();
+    if (!_backdropKept) {
+      ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance();
+      _backdropKept = !manager || manager->KeepNextBackdropAhead();
+      return false;
+    }
     if (_framesSinceIntroduced < 0) {
       if (IntroductionWindow().empty()) return true;
       if (!PrepareIntroduction()) return false;
@@ -203,6 +216,8 @@ struct Screw : ModePort {
 
  private:
   int _backdrop = 1;
+  int _polls = 0;
+  bool _backdropKept = false;
   int _framesSinceIntroduced = -1;
   std::shared_ptr<EntranceCtrl> _entrances;
 };
