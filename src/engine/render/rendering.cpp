@@ -256,8 +256,8 @@ struct KeptBackdrop {
 std::array<KeptBackdrop, 2> keptBackdrops;
 // The last frame whose first camera kept its backdrop: the pictures go a while after, as the home follows a level.
 int64_t backdropsAskedAt = 0;
-// Whether the last frame was drawn into the window itself, for which a backdrop kept ahead is drawn as its frames are.
-bool lastFrameInWindow = false;
+// Whether the last frame placed its shapes as the window does, as a backdrop kept ahead is then drawn.
+bool lastFrameAsWindow = false;
 
 // What a screen showed in the last frame drawn into it, part by part, and the version that its texture was left at;
 // empty when that could not be told.
@@ -890,7 +890,6 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     if (i >= covering || !MayBeLeftOut(*cameras[i])) drawn.push_back(i);
   }
   for (const size_t i : drawn) passes[i].Collect(*cameras[i]);
-  lastFrameInWindow = screen == nullptr;
   constexpr int64_t kFramesBackdropsKept = 120;
   if (!drawn.empty() && cameras[drawn.front()]->KeepsItsBackdrop()) {
     backdropsAskedAt = framesDrawn;
@@ -905,6 +904,7 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   // into it as into a texture, their kept picture with them; a frame that turns it is drawn whole, as the picture's
   // version moves on.
   const bool asWindow = !screen || (keptForWindow && device.DrawAsWindow(*screen, !solid));
+  lastFrameAsWindow = asWindow;
 
   // A frame the same as the one the screen holds is not drawn again, and one that differs only in a few flat parts is
   // drawn only within the boxes around them, old and new. A way of drawing made ahead is drawn unseen in any of them,
@@ -1559,7 +1559,7 @@ void MakeRoomForABackdropAhead() {
   if (!GpuDevice::IsOpen() || !drawsOnlyChanges) return;
   KeptBackdrop& room = *std::ranges::min_element(keptBackdrops, {}, &KeptBackdrop::shownAt);
   backdropsAskedAt = framesDrawn;
-  if (!RoomFor(room, Screen::Size(), lastFrameInWindow)) MakeRoom(room, Screen::Size(), lastFrameInWindow);
+  if (!RoomFor(room, Screen::Size(), lastFrameAsWindow)) MakeRoom(room, Screen::Size(), lastFrameAsWindow);
 }
 
 bool KeepBackdropAhead(const Camera& camera, Drawable& backdrop) {
@@ -1581,8 +1581,8 @@ bool KeepBackdropAhead(const Camera& camera, Drawable& backdrop) {
     return true;
   }
   parts += batch;
-  // As the frames are drawn: into the window itself, or into a picture of the screen.
-  const bool forWindow = lastFrameInWindow;
+  // As the frames are drawn: as the window is, or as a texture is.
+  const bool forWindow = lastFrameAsWindow;
   const Vec2 size = Screen::Size();
   const auto held = [&](const KeptBackdrop& one) {
     return one.parts == parts && one.forWindow == forWindow && one.picture->Size() == size;
