@@ -81,7 +81,9 @@ TEST_F(DeliveredPayments, ThoseAProfileLacksAreTheOnesItDoesNotName) {
       {"a copy made after the first", Names{"elsewhere", "a"}, {"b", "c"}},
       {"a copy that took this device's and lost a later one", Names{"b"}, {"a", "c"}},
       {"a full copy, whose oldest went", fullWithB, {"c"}},
-      {"a full copy of others only", Others(PaymentBook::kDeliveredKept), ours},
+      // It may have let ours go, and is not given them again on its word.
+      {"a full copy of others only", Others(PaymentBook::kDeliveredKept), {}},
+      {"an overfull copy of others only", Others(3 * PaymentBook::kDeliveredKept), {}},
       {"a copy that holds them all", ours, {}},
   };
   PaymentBook book;
@@ -91,6 +93,21 @@ TEST_F(DeliveredPayments, ThoseAProfileLacksAreTheOnesItDoesNotName) {
     Profile().SetDeliveredPayments(test.named);
     EXPECT_THAT(Missing(book), ElementsAreArray(test.missing)) << test.what;
   }
+}
+
+// A copy read from the server may name many more than are kept, or one twice: it keeps the last ones once each.
+TEST_F(DeliveredPayments, AnOverfullCopyKeepsTheLastOnesOnceEach) {
+  PaymentBook book;
+  book.Load();
+  Names named = Others(3 * PaymentBook::kDeliveredKept);
+  named.push_back("a");
+  Profile().SetDeliveredPayments(named);
+  Deliver(book, {"a", "b"});
+  const Names held = Profile().DeliveredPayments().value_or(Names{});
+  ASSERT_EQ(held.size(), PaymentBook::kDeliveredKept);
+  EXPECT_EQ(held.back(), "b");
+  EXPECT_EQ(held[held.size() - 2], "a");
+  EXPECT_THAT(Missing(book), IsEmpty());
 }
 
 // A save from before the payments were named holds those delivered here; a cleared profile, as the server's copy is

@@ -136,7 +136,8 @@ void PaymentBook::NoteHeld(const std::string& paymentId) {
   std::vector<std::string> held = common->DeliveredPayments().value_or(std::vector<std::string>());
   if (std::ranges::find(held, paymentId) != held.end()) return;
   held.push_back(paymentId);
-  if (held.size() > kDeliveredKept) held.erase(held.begin());
+  // A copy from the server may bring more than are kept.
+  if (held.size() > kDeliveredKept) held.erase(held.begin(), held.end() - kDeliveredKept);
   common->SetDeliveredPayments(std::move(held));
 }
 
@@ -148,11 +149,13 @@ std::vector<DeliveredPayment> PaymentBook::MissingFromProfile() const {
     return std::ranges::find(*named, payment.PaymentId) != named->end();
   };
   // A full list has let its oldest go: what was delivered here before the last of ours that it still names came to
-  // it with that one, as every profile here since held it.
+  // it with that one, as every profile here since held it. One that names none of ours may have let them all go, so
+  // it is given none: goods are given again only where the copy shows that it lacks them.
   auto from = _delivered.begin();
   if (named->size() >= kDeliveredKept) {
     const auto last = std::ranges::find_if(_delivered.rbegin(), _delivered.rend(), isHeld);
-    if (last != _delivered.rend()) from = last.base();
+    if (last == _delivered.rend()) return {};
+    from = last.base();
   }
   std::vector<DeliveredPayment> missing;
   std::copy_if(from, _delivered.end(), std::back_inserter(missing), std::not_fn(isHeld));
