@@ -325,6 +325,11 @@ class SolidDrawing : public EngineTest {
     return frames;
   }
 
+  // Whether one of the frame's notes starts so.
+  static bool Noted(const NotedFrame& frame, std::string_view start) {
+    return std::ranges::any_of(frame.notes, [&](const std::string& note) { return note.starts_with(start); });
+  }
+
   // The screen in `count` frames drawn in part and then the same frames drawn whole, each frame of the one alike to
   // the other's to the bit: the frames drawn in part.
   static std::vector<NotedFrame> ScreensInPartAsWhole(int count, const std::function<void(int)>& step) {
@@ -1844,34 +1849,43 @@ TEST_F(SolidDrawing, FramesUnderAStandingWindowAreDrawnWithinTheirBoxes) {
 // level opens over the 3D lobby: what lies beneath the dim, things and all, is kept as the ground, copied from the
 // screen as a frame draws it, the square mended there, and each frame, in a texture and in the game's window, is the
 // frame drawn afresh, to the bit. Frames in which the square is all that changes are drawn within its boxes.
-class GroundOverThings : public SolidDrawing, public testing::WithParamInterface<bool> {};
+class GroundOverThings : public SolidDrawing, public testing::WithParamInterface<bool> {
+ protected:
+  // `count` frames drawn in part and then whole, into a texture or, where the parameter says so, into the game's
+  // window.
+  std::pair<std::vector<NotedFrame>, std::vector<NotedFrame>> DrawnInPartAndWhole(
+      int count, const std::function<void(int)>& stage) {
+    std::optional<ScreenSizedWindow> window;
+    if (GetParam()) {
+      window.emplace();
+      if (!window->Open()) {
+        ADD_FAILURE() << SDL_GetError();
+        return {};
+      }
+    }
+    const auto draw = [&] {
+      if (!window) return Rendering::Screenshot();
+      Rendering::DrawToWindow();
+      return window->Shown();
+    };
+    auto kept = DrawInPartOrWhole(true, count, stage, draw);
+    return {std::move(kept), DrawInPartOrWhole(false, count, stage, draw)};
+  }
+};
 
 TEST_P(GroundOverThings, KeptBeneathAWindowOpeningOverStillThings) {
   const auto [stripes, lawn, backdrop, things] = StageOverALawn();
   const auto stage = OpenAWindowOverABreathingSquare();
-  std::optional<ScreenSizedWindow> window;
-  if (GetParam()) {
-    window.emplace();
-    ASSERT_TRUE(window->Open()) << SDL_GetError();
-  }
   constexpr int kFrames = 18;
-  const auto draw = [&] {
-    if (!window) return Rendering::Screenshot();
-    Rendering::DrawToWindow();
-    return window->Shown();
-  };
-  const auto kept = DrawInPartOrWhole(true, kFrames, stage, draw);
-  const auto fresh = DrawInPartOrWhole(false, kFrames, stage, draw);
-  const auto noted = [](const NotedFrame& frame, std::string_view start) {
-    return std::ranges::any_of(frame.notes, [&](const std::string& note) { return note.starts_with(start); });
-  };
+  const auto [kept, fresh] = DrawnInPartAndWhole(kFrames, stage);
+  ASSERT_EQ(kept.size(), static_cast<size_t>(kFrames));
   int made = 0, shown = 0, within = 0;
   for (int frame = 0; frame < kFrames; ++frame) {
     SCOPED_TRACE(frame);
     EXPECT_EQ(kept[frame].picture.LargestColourDifference(fresh[frame].picture), 0);
-    made += noted(kept[frame], "ground kept anew");
-    shown += noted(kept[frame], "ground shown");
-    if (frame > kWindowOpens) within += noted(kept[frame], "drawn within");
+    made += Noted(kept[frame], "ground kept anew");
+    shown += Noted(kept[frame], "ground shown");
+    if (frame > kWindowOpens) within += Noted(kept[frame], "drawn within");
   }
   EXPECT_EQ(made, 1);
   EXPECT_GE(shown, kFrames - 7) << "from a few frames into the opening";
@@ -1894,36 +1908,23 @@ TEST_P(GroundOverThings, KeptBeneathAWindowFadingInOverAMovingThing) {
     things[1]->OwnNode().SetPosition({-0.42f + 0.01f * static_cast<float>(frame), 0, -0.25f});
     things[1]->OwnNode().SetLocalScale(frame == kLeaps ? 1.8f : 0.3f);
   };
-  std::optional<ScreenSizedWindow> window;
-  if (GetParam()) {
-    window.emplace();
-    ASSERT_TRUE(window->Open()) << SDL_GetError();
-  }
-  const auto draw = [&] {
-    if (!window) return Rendering::Screenshot();
-    Rendering::DrawToWindow();
-    return window->Shown();
-  };
-  const auto kept = DrawInPartOrWhole(true, kFrames, stage, draw);
-  const auto fresh = DrawInPartOrWhole(false, kFrames, stage, draw);
-  const auto noted = [](const NotedFrame& frame, std::string_view start) {
-    return std::ranges::any_of(frame.notes, [&](const std::string& note) { return note.starts_with(start); });
-  };
+  const auto [kept, fresh] = DrawnInPartAndWhole(kFrames, stage);
+  ASSERT_EQ(kept.size(), static_cast<size_t>(kFrames));
   int made = 0, madeAt = kFrames, mended = 0;
   for (int frame = 0; frame < kFrames; ++frame) {
     SCOPED_TRACE(frame);
     EXPECT_EQ(kept[frame].picture.LargestColourDifference(fresh[frame].picture), 0);
     if (frame >= kLeaps) continue;
-    if (noted(kept[frame], "ground kept anew")) {
+    if (Noted(kept[frame], "ground kept anew")) {
       ++made;
       madeAt = std::min(madeAt, frame);
     }
-    mended += noted(kept[frame], "ground of") && noted(kept[frame], "ground shown");
+    mended += Noted(kept[frame], "ground of") && Noted(kept[frame], "ground shown");
   }
   EXPECT_EQ(made, 1);
   EXPECT_LE(madeAt, kWindowOpens / 2) << "a few frames into the fading";
   EXPECT_EQ(mended, kLeaps - madeAt - 1) << "the thing mended in the ground in every frame after, to the leap";
-  EXPECT_FALSE(noted(kept[kLeaps], "ground shown")) << "dropped where the thing takes much of the screen";
+  EXPECT_FALSE(Noted(kept[kLeaps], "ground shown")) << "dropped where the thing takes much of the screen";
   EXPECT_FALSE(fresh[4].picture.pixels == fresh[5].picture.pixels) << "the thing moves beneath";
 }
 
@@ -1955,14 +1956,11 @@ TEST_F(SolidDrawing, TheGroundBeneathAWindowHoldsTheWindowsBelowItDrawnInPlace) 
   GpuDevice::Instance().SetKeepsStillLayers(false);
   const auto fresh = DrawInPartOrWhole(false, kFrames, stage, screenshot);
   GpuDevice::Instance().SetKeepsStillLayers(true);
-  const auto noted = [](const NotedFrame& frame, std::string_view start) {
-    return std::ranges::any_of(frame.notes, [&](const std::string& note) { return note.starts_with(start); });
-  };
   int layered = 0, overGround = 0;
   for (int frame = 0; frame < kFrames; ++frame) {
     SCOPED_TRACE(frame);
-    layered += noted(kept[frame], "layer shown");
-    if (!noted(kept[frame], "ground shown")) continue;
+    layered += Noted(kept[frame], "layer shown");
+    if (!Noted(kept[frame], "ground shown")) continue;
     ++overGround;
     EXPECT_EQ(kept[frame].picture.LargestColourDifference(fresh[frame].picture), 0);
   }
@@ -1980,17 +1978,14 @@ TEST_F(SolidDrawing, AGroundOverThingsIsNotMendedOverMuchOfTheScreen) {
   const auto screenshot = [] { return Rendering::Screenshot(); };
   const auto kept = DrawInPartOrWhole(true, kFrames, stage, screenshot);
   const auto fresh = DrawInPartOrWhole(false, kFrames, stage, screenshot);
-  const auto noted = [](const NotedFrame& frame, std::string_view start) {
-    return std::ranges::any_of(frame.notes, [&](const std::string& note) { return note.starts_with(start); });
-  };
   int mended = 0;
   for (int frame = 0; frame < kFrames; ++frame) {
     SCOPED_TRACE(frame);
     EXPECT_EQ(kept[frame].picture.LargestColourDifference(fresh[frame].picture), 0);
-    if (frame < kBlownUp) mended += noted(kept[frame], "ground of");
+    if (frame < kBlownUp) mended += Noted(kept[frame], "ground of");
   }
   EXPECT_GE(mended, 2) << "the breathing square, before it blows up";
-  EXPECT_FALSE(noted(kept[kBlownUp], "ground")) << "dropped";
+  EXPECT_FALSE(Noted(kept[kBlownUp], "ground")) << "dropped";
 }
 
 INSTANTIATE_TEST_SUITE_P(SolidDrawing, GroundOverThings, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
