@@ -331,11 +331,11 @@ BENCHMARK(ModeFrames)->ArgsProduct({{0, 1, 2}, {0, 1}})->Iterations(1)->Unit(ben
 
 // The same frames in the game's own window, as a player on a software renderer has them (WindowFrames), in wall time
 // from each frame's start to the end of its swap: the modes as ModeFrames has them, the tile game (3), and a 3D level
-// looked at as it rests, without a tap (the second argument 2). The budget for a 3D level's whole frame is 16 ms. The
-// process's time a frame, against that of a frame of one textured quad over the window in the same run (`quads`), is
-// at most 0.2 for the 3D level at rest, 0.5 for each home and 1.5 for a level played; with four renderer threads
-// (LP_NUM_THREADS=4), every one's p99 is within 12 ms and no frame over 16. The app starts once in a process: run one
-// pair of arguments at a time.
+// looked at as it rests, without a tap (the second argument 2). The process's time a frame, against that of a frame of
+// one textured quad over the window in the same run (`quads`), is at most 0.2 for the 3D level at rest, 0.5 for each
+// home and 1.5 for a level played; with four renderer threads (LP_NUM_THREADS=4), every one's p99 is within 12 ms and
+// no frame over 16. A row fails where it passes one of them. The app starts once in a process: run one pair of
+// arguments at a time.
 void ModeFramesInWindow(benchmark::State& state) {
   constexpr int kFramesInWindow = 600;
   constexpr int kTile = 3;
@@ -343,6 +343,7 @@ void ModeFramesInWindow(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0));
   const int place = static_cast<int>(state.range(1));
   if (place == 2 && mode != static_cast<int>(Mode::TripleMatch)) return state.SkipWithError("only a 3D level rests");
+  const WindowLimits limits{.quads = place == 2 ? 0.2 : place == 0 ? 0.5 : 1.5};
   Engine::Instance().Reset();
   WindowFrames frames;
   for (auto _ : state) {
@@ -373,7 +374,7 @@ void ModeFramesInWindow(benchmark::State& state) {
       return state.SkipWithError(error.what());
     }
     measuring = false;
-    frames.Report(state);
+    frames.Report(state, limits);
   }
   Engine::Instance().Reset();
 }

@@ -239,7 +239,7 @@ double WindowFrames::QuadFrameMs(int frames) {
   return times[times.size() / 2];
 }
 
-void WindowFrames::Report(benchmark::State& state) const {
+void WindowFrames::Report(benchmark::State& state, const WindowLimits& limits) const {
   if (_wall.empty()) return state.SkipWithError("no frame was measured");
   std::vector<double> sorted = _wall;
   std::ranges::sort(sorted);
@@ -270,13 +270,34 @@ void WindowFrames::Report(benchmark::State& state) const {
     fmt::print(stderr, "frames drawn again whole with nothing kept: {}, alike to the bit {}\n", _compared,
                _comparedAlike);
   }
-  state.SetLabel(SDL_GetCurrentVideoDriver());
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  const bool wallJudged = threads && std::atoi(threads) == 4;
+  state.SetLabel(fmt::format("{}{}", SDL_GetCurrentVideoDriver(),
+                             wallJudged ? "" : "; wall time held to no limit: not four renderer threads"));
   if (const char* shot = std::getenv("VELMORA_WINDOW_SHOT")) {
     Rendering::DrawNextFrameWhole();
     Rendering::DrawToWindow();
     if (!GpuDevice::ReadWindow(Screen::Width(), Screen::Height()).Save(shot))
-      state.SkipWithError("the window's picture could not be written");
+      return state.SkipWithError("the window's picture could not be written");
   }
+  if (kCompareEvery > 0) return;
+
+  std::vector<std::string> over;
+  const auto judge = [&](const char* counter, double limit, const char* unit) {
+    const double figure = state.counters[counter];
+    if (figure > limit)
+      over.push_back(fmt::format("{} {:.3g}{} over {:g} by {:.3g}", counter, figure, unit, limit, figure - limit));
+  };
+  judge("quads", limits.quads, "");
+  if (wallJudged) {
+    judge("p99_ms", limits.p99Ms, " ms");
+    judge("max_ms", limits.maxMs, " ms");
+  }
+  if (over.empty()) return;
+  std::vector<std::string> figures;
+  for (const auto& [name, counter] : state.counters) figures.push_back(fmt::format("{}={:.6g}", name, counter.value));
+  state.SkipWithError(
+      fmt::format("over its limits: {}; the figures: {}", fmt::join(over, ", "), fmt::join(figures, " ")).c_str());
 }
 
 }  // namespace velmora

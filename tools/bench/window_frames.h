@@ -11,6 +11,15 @@ namespace velmora {
 class Driver;
 class Window;
 
+// What a row of frames in the window is held to: the process's time a frame against one textured quad's in the same
+// run, whatever the machine's load, since both are taken at it; and the frames' wall time, the 99th percentile and the
+// slowest, where the software renderer has four threads (LP_NUM_THREADS=4), the small laptop that those are set for.
+struct WindowLimits {
+  double quads = 0;
+  double p99Ms = 12;
+  double maxMs = 16;
+};
+
 // The game's own window at the design size, opened before the game starts, on the display that DISPLAY names (a
 // virtual one, such as Xvfb's) or else on SDL's offscreen driver. The frames that a driver runs are drawn into it by
 // the window's own drawing and swapped, one after another with no wait between them; each that runs while `measuring`
@@ -29,8 +38,10 @@ class WindowFrames {
   // each frame, and the process's time against that of a frame of one textured quad over the whole window, drawn and
   // swapped in the same run (`quads`); the process's peak resident size and the most that the device held for
   // textures while measuring. With VELMORA_WINDOW_SHOT=FILE, a picture of the scene as it stands, drawn into the window
-  // and read back from it.
-  void Report(benchmark::State& state) const;
+  // and read back from it. The row fails where a figure passes its limit, naming each with its limit and by how much,
+  // and with every figure beside them, since a failed row shows no counters; a run that compares its frames with them
+  // drawn whole is held to none, its times holding the check.
+  void Report(benchmark::State& state, const WindowLimits& limits) const;
   // The process's processor time of a frame that draws one picture over the whole window and swaps, in milliseconds:
   // the median of `frames` of them.
   static double QuadFrameMs(int frames);
