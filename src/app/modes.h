@@ -120,6 +120,9 @@ struct ModePort {
   // A purchase of the mode's that the store delivers late, which the mode's own shop hands out.
   virtual void OnPurchasedLate(bool success, const std::string& productId, ProductPtr product,
                                PurchaseFailureReason reason) {}
+  // One that it hands out again, into a profile taken since in place of the one that got it and that lacks it.
+  virtual void OnDeliveredAgain(bool success, const std::string& productId, ProductPtr product,
+                                PurchaseFailureReason reason) {}
 };
 
 inline Slots<std::shared_ptr<ModePort>> modes{"Modes", {"Screw", "TripleMatch", "Asmr"}};

@@ -4,17 +4,28 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "drive/driver.h"
 #include "drive/shopping.h"
 #include "drive/tile_play.h"
+#include "economy/items/item_model.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/files.h"
 #include "engine/data/json.h"
+#include "engine/data/preferences.h"
+#include "framework/crypto/encoding.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/screens/base/level_screens.h"
+#include "modes/screw/screens/shop/screw_shop_model.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "network/analytics/bi_manager.h"
+#include "platform/store/desktop_store.h"
+#include "proto/bi.pb.h"
 #include "server/database.h"
+#include "server/local_server.h"
+#include "shop/core/shop_model.h"
 #include "shop/iap/iap_manager.h"
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
@@ -70,11 +81,18 @@ class TwoDevices : public testing::Test {
   struct Seen {
     int level = 0;
     int coins = 0;
+    int tripleMatchCash = 0;
+    int screwCoins = 0;
   };
 
+  static int TripleMatchCash() { return ItemModel::Instance().GetNum(RcModel::kTMCash); }
+  static int ScrewCoins() { return UserData::Instance().GetRes(ResourceId::SMCoin); }
+  static void Write(const std::filesystem::path& file) {
+    Files::Write(file, fmt::format("{} {} {} {}", PassedLevelCount(), Coins(), TripleMatchCash(), ScrewCoins()));
+  }
   static Seen Read(const std::filesystem::path& file) {
     Seen seen;
-    std::istringstream(Files::Read(file)) >> seen.level >> seen.coins;
+    std::istringstream(Files::Read(file)) >> seen.level >> seen.coins >> seen.tripleMatchCash >> seen.screwCoins;
     return seen;
   }
 
@@ -164,18 +182,41 @@ class PaidConflict : public TwoDevices {
 
   // Each device starts in a process of its own, as on two machines.
   void BuyOnTablet() {
-    const auto play = [this] {
+    BuyOnTablet([](Driver& game) {
+      OpenShop(game);
+      TapBuyFirstCoins(game);
+      game.Tap(kPay);
+      Claim(game);
+      return std::string(kFirstCoinsProduct);
+    });
+  }
+  // By the shop's own steps, as a feature's window buys a row, paid at once.
+  template <class Shop>
+  void BuyRowOnTablet(int row) {
+    BuyOnTablet(
+        [row](Driver&) {
+          storeService.StandIn().answer = DesktopStore::Answer::Pay;
+          Shop::Instance().Purchase(row);
+          return Shop::Instance().GetRow(row)->product_id;
+        },
+        /*reported=*/true);
+  }
+  // `buy` answers the product that it bought. With `reported`, the run ends once analytics has had the purchase, so
+  // that the next start has no report of it left to send.
+  void BuyOnTablet(const std::function<std::string(Driver&)>& buy, bool reported = false) {
+    const auto play = [this, buy, reported] {
       {
         Driver game{{.data = Tablet()}};
         game.EnterLobby();
-        OpenShop(game);
-        TapBuyFirstCoins(game);
-        game.Tap(kPay);
-        Claim(game);
-        game.WaitUntil("the payment to be closed",
-                       [] { return !IAPManager::Current()->GetPaymentId(kFirstCoinsProduct); });
+        Write(Tablet() / "before");
+        const std::string product = buy(game);
+        game.WaitUntil("the payment to be closed", [&] { return !IAPManager::Current()->GetPaymentId(product); });
         game.WaitUntil("the goods to reach the server", Synced, 60);
-        Files::Write(Tablet() / "seen", fmt::format("{} {}", PassedLevelCount(), Coins()));
+        if (reported) {
+          game.WaitUntil("the purchase to reach analytics", [&] { return PurchasesReported(game, false) == 1; }, 60);
+          BIManager::Instance().LocalBackupImmediately();
+        }
+        Write(Tablet() / "seen");
       }
       std::_Exit(0);
     };
@@ -199,7 +240,7 @@ class PaidConflict : public TwoDevices {
         // Played on, so that the copy the tablet meets is the phone's.
         LevelGroupSystem::Instance().DebugJumpLevel(kTabletLevel + 1);
         game.WaitUntil("the phone's copy to reach the server", Synced, 60);
-        Files::Write(Phone() / "seen", fmt::format("{} {}", PassedLevelCount(), Coins()));
+        Write(Phone() / "seen");
       }
       std::_Exit(0);
     };
@@ -218,6 +259,29 @@ class PaidConflict : public TwoDevices {
     game.WaitUntil("the rewards", [&] { return rewards() != nullptr; });
     game.Tap(rewards()->Child("Button"));
     game.WaitUntil("the claim", [&] { return !rewards(); });
+  }
+
+  // The reports of a successful purchase that analytics has had from this run, and with `queued` those waiting too.
+  static int PurchasesReported(Driver& game, bool queued) {
+    std::vector<proto::CSendEvents> batches = game.Server().Received<proto::CSendEvents>();
+    if (queued) {
+      BIManager::Instance().LocalBackupImmediately();
+      const auto backup = Base64::Decode(Preferences::GetString("local_bi"));
+      if (backup) EXPECT_TRUE(batches.emplace_back().ParseFromString(*backup));
+    }
+    int reported = 0;
+    for (const proto::CSendEvents& batch : batches) {
+      for (const proto::BiEvent& event : batch.bi_events()) {
+        if (event.payload_type() != proto::BiEventCommon::descriptor()->name()) continue;
+        proto::BiEventCommon common;
+        EXPECT_TRUE(common.ParseFromString(event.payload()));
+        reported += common.has_common_monetization_i_a_p_event() &&
+                    common.common_monetization_i_a_p_event().monetization_event_type() ==
+                        static_cast<proto::BiEventCommon::CommonMonetizationIAPEventType>(
+                            CommonMonetizationIAPEventType::CommonMonetizationEventIapPurchaseSuccess);
+      }
+    }
+    return reported;
   }
 
   static size_t PaymentsHeld() {
@@ -294,6 +358,57 @@ TEST_F(PaidConflict, AKillBeforeTheCoinsCameCostsNoneAndRepeatsNone) {
     EXPECT_EQ(PassedLevelCount(), phone.level);
   }
 }
+
+// A row of another game's shop, bought at once, and that game's money that it gives.
+enum class Game { Tile, Screw, TripleMatch };
+struct Pack {
+  const char* name;
+  Game game;
+  int row;
+};
+void PrintTo(const Pack& pack, std::ostream* out) { *out << pack.name; }
+
+class PaidConflictOfAGame : public PaidConflict, public testing::WithParamInterface<Pack> {
+ protected:
+  static int Money(const Seen& seen) {
+    switch (GetParam().game) {
+      case Game::Tile: return seen.coins;
+      case Game::Screw: return seen.screwCoins;
+      case Game::TripleMatch: return seen.tripleMatchCash;
+    }
+    return 0;
+  }
+  static int Money() {
+    return Money({.coins = Coins(), .tripleMatchCash = TripleMatchCash(), .screwCoins = ScrewCoins()});
+  }
+};
+
+// The copy without the pack gets what its purchase gave, through that game's shop, and analytics, which heard of the
+// purchase on the tablet, hears nothing more.
+TEST_P(PaidConflictOfAGame, TheServersCopyWithoutThePackGetsWhatThePurchaseGave) {
+  const Pack& pack = GetParam();
+  pack.game == Game::Screw ? BuyRowOnTablet<ScrewScripts::ShopModel>(pack.row) : BuyRowOnTablet<ShopModel>(pack.row);
+  const int given = Money(Read(Tablet() / "seen")) - Money(Read(Tablet() / "before"));
+  ASSERT_GT(given, 0);
+  PlayOnPhone(/*takesServer=*/false);
+  const Seen phone = Read(Phone() / "seen");
+
+  Driver game{{.data = Tablet()}};
+  game.Launch();
+  Choose(game, /*takesServer=*/true);
+  game.WaitUntil("the pack paid for", [&] { return Money() > Money(phone); }, 60);
+  WaitForPaymentScan(game);
+  EXPECT_EQ(Money(), Money(phone) + given);
+  EXPECT_EQ(PassedLevelCount(), phone.level);
+  EXPECT_EQ(PurchasesReported(game, /*queued=*/true), 0);
+}
+
+// The 3D pack's late delivery would have brought 500 cash more.
+INSTANTIATE_TEST_SUITE_P(Packs, PaidConflictOfAGame,
+                         testing::Values(Pack{"TileCoins", Game::Tile, kFirstCoinsRow},
+                                         Pack{"ScrewCoins", Game::Screw, 2},
+                                         Pack{"TripleMatchRechargePack", Game::TripleMatch, 2804}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Choices, ProfileConflict,
                          testing::Values(Choice{"KeepsTheDevicesCopy", false}, Choice{"TakesTheServersCopy", true}),

@@ -213,6 +213,10 @@ struct Screw : ModePort {
                        PurchaseFailureReason reason) override {
     ShopModel::Instance().OnPurchasedBuDan(success, productId, std::move(product), reason);
   }
+  void OnDeliveredAgain(bool success, const std::string& productId, ProductPtr product,
+                        PurchaseFailureReason reason) override {
+    ShopModel::Instance().OnDeliveredAgain(success, productId, std::move(product), reason);
+  }
 
  private:
   int _backdrop = 1;

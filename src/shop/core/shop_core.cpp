@@ -71,7 +71,7 @@ void ShopCore::Purchase(int purchaseId, std::optional<IAPBIPara> iAPBIPara, Node
   IAPManager* store = IAPManager::Current();
   const bool isOwed = store && store->IsProductAlreadyOwned(productId);
   if (store && !isOwed && row->purchaseType == kNonConsumable && store->HasOwnedProduct(productId)) {
-    Grant(row, "", false);
+    Grant(row, "", Delivery::OnTime);
     return AnnouncePaid(row);
   }
   if (!store || store->GetAllProductInfo().empty()) return Tell("&key.UI_cannot_connect_to_google_play");
@@ -79,34 +79,40 @@ void ShopCore::Purchase(int purchaseId, std::optional<IAPBIPara> iAPBIPara, Node
 
   WaitingManager::Instance().OpenWindow(kPatienceSeconds);
   _isPaying = true;
-  const auto settle = [this](bool isLate) {
-    return Guard(&Host(),
-                 [this, isLate](bool success, const std::string& id, ProductPtr product, PurchaseFailureReason reason) {
-                   Settle(success, id, std::move(product), reason, isLate);
-                 });
+  const auto settle = [this](Delivery delivery) {
+    return Guard(&Host(), [this, delivery](bool success, const std::string& id, ProductPtr product,
+                                           PurchaseFailureReason reason) {
+      Settle(success, id, std::move(product), reason, delivery);
+    });
   };
-  if (isOwed) return store->CompleteUnfulfilledPayment(productId, settle(true));
-  store->PurchaseProduct(productId, settle(false));
+  if (isOwed) return store->CompleteUnfulfilledPayment(productId, settle(Delivery::Late));
+  store->PurchaseProduct(productId, settle(Delivery::OnTime));
 }
 
 void ShopCore::OnPurchased(bool success, const std::string& productId, ProductPtr product,
                            PurchaseFailureReason reason) {
-  Settle(success, productId, std::move(product), reason, /*isLate=*/false);
+  Settle(success, productId, std::move(product), reason, Delivery::OnTime);
 }
 
 void ShopCore::OnPurchasedBuDan(bool success, const std::string& productId, ProductPtr product,
                                 PurchaseFailureReason reason) {
-  Settle(success, productId, std::move(product), reason, /*isLate=*/true);
+  Settle(success, productId, std::move(product), reason, Delivery::Late);
+}
+
+void ShopCore::OnDeliveredAgain(bool success, const std::string& productId, ProductPtr product,
+                                PurchaseFailureReason reason) {
+  Settle(success, productId, std::move(product), reason, Delivery::Again);
 }
 
 void ShopCore::Settle(bool success, const std::string& productId, ProductPtr product, PurchaseFailureReason reason,
-                      bool isLate) {
+                      Delivery delivery) {
   // Cleared on every way out, also for a product that this store does not sell.
   _isPaying = false;
   WaitingManager::Instance().CloseWindow();
   const Row row = _traits.byProductId(productId);
   if (!row) return Log::Warning("StoreUIModel OnPurchased: shop Config not found in OnPurchased");
-  if (isLate && HandOnLate(row, success, productId, product, reason)) return;
+  const bool isLate = delivery != Delivery::OnTime;
+  if (isLate && HandOnLate(row, delivery, success, productId, product, reason)) return;
 
   if (!success || !product) {
     const bool cancelled = reason == PurchaseFailureReason::UserCancelled;
@@ -130,8 +136,9 @@ void ShopCore::Settle(bool success, const std::string& productId, ProductPtr pro
     return;
   }
 
-  Grant(row, product->transactionId, isLate);
-  Report(Event::CommonMonetizationEventIapPurchaseSuccess, productId);
+  Grant(row, product->transactionId, delivery);
+  // Once for each payment: analytics heard of one given again when its goods first came.
+  if (delivery != Delivery::Again) Report(Event::CommonMonetizationEventIapPurchaseSuccess, productId);
   Common().SetAdsPredictUserGroup(kPayingUserGroup);
   Common().SetLastRevenueTime(Clock::UnixMilliseconds());
   AnnouncePaid(row);

@@ -53,6 +53,9 @@ void BookBundle(StorageShop& record, const TableShop& row);
 class ShopCore {
  public:
   using Row = RowPtr<TableShop>;
+  // How a paid row reaches the profile: as its purchase ends, after the purchase had ended, or once more, into a
+  // profile taken since in place of the one that got it and that lacks it.
+  enum class Delivery { OnTime, Late, Again };
 
   explicit ShopCore(const ShopTraits& traits) : _traits(traits) {}
   virtual ~ShopCore() = default;
@@ -65,6 +68,9 @@ class ShopCore {
   void OnPurchased(bool success, const std::string& productId, ProductPtr product, PurchaseFailureReason reason);
   // For what was paid earlier and is delivered only now.
   void OnPurchasedBuDan(bool success, const std::string& productId, ProductPtr product, PurchaseFailureReason reason);
+  // For what was delivered on this device into a profile that a copy lacking it has replaced since: the goods of its
+  // purchase, shown as a late delivery's are, and nothing told again to analytics, which heard of the purchase then.
+  void OnDeliveredAgain(bool success, const std::string& productId, ProductPtr product, PurchaseFailureReason reason);
 
   Row GetRow(int shopId) const { return _traits.byId(shopId); }
   ProductPtr GetProductInfo(int shopItemId) const;
@@ -80,11 +86,11 @@ class ShopCore {
  protected:
   // The lifetime that the store's callbacks are tied to.
   virtual Component& Host() = 0;
-  // Pays the row out. `isLate` for a payment delivered after its purchase had ended.
-  virtual void Grant(const Row& row, const std::string& transactionId, bool isLate) = 0;
-  // Another store settles this late delivery; true when it has.
-  virtual bool HandOnLate(const Row& row, bool success, const std::string& productId, ProductPtr product,
-                          PurchaseFailureReason reason) {
+  // Pays the row out.
+  virtual void Grant(const Row& row, const std::string& transactionId, Delivery delivery) = 0;
+  // Another store settles this delivery, which comes after its purchase had ended; true when it has.
+  virtual bool HandOnLate(const Row& row, Delivery delivery, bool success, const std::string& productId,
+                          ProductPtr product, PurchaseFailureReason reason) {
     return false;
   }
 
@@ -103,7 +109,7 @@ class ShopCore {
 
  private:
   void Settle(bool success, const std::string& productId, ProductPtr product, PurchaseFailureReason reason,
-              bool isLate);
+              Delivery delivery);
   void Report(CommonMonetizationIAPEventType type, const std::string& productId,
               CommonMonetizationIAPEventFailedReason reason = {}) const;
   void OnRestored(const std::vector<std::string>& productIds);

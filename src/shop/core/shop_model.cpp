@@ -37,17 +37,22 @@ void ShopModel::InitStore() {
   if (IAPManager* store = IAPManager::Current()) store->Init(consumables, nonconsumables, subscriptions);
 }
 
-// A main-table row of a screw product is delivered late by the screw store.
-bool ShopModel::HandOnLate(const Row& row, bool success, const std::string& productId, ProductPtr product,
-                           PurchaseFailureReason reason) {
+// A main-table row of a screw product is delivered late, or again, by the screw store.
+bool ShopModel::HandOnLate(const Row& row, Delivery delivery, bool success, const std::string& productId,
+                           ProductPtr product, PurchaseFailureReason reason) {
   if (row->productType != ShopProductType::kScrew) return false;
-  ModeOf(GameMode::Screw).OnPurchasedLate(success, productId, std::move(product), reason);
+  ModePort& screw = ModeOf(GameMode::Screw);
+  if (delivery == Delivery::Again) {
+    screw.OnDeliveredAgain(success, productId, std::move(product), reason);
+  } else {
+    screw.OnPurchasedLate(success, productId, std::move(product), reason);
+  }
   return true;
 }
 
-void ShopModel::Grant(const Row& row, const std::string& transactionId, bool isLate) {
-  if (row->productType >= ShopProductType::kFirstTripleMatch) return GetIPARewardRc(row, transactionId, isLate);
-  GetIPAReward(row, transactionId);
+void ShopModel::Grant(const Row& row, const std::string& transactionId, Delivery delivery) {
+  if (row->productType >= ShopProductType::kFirstTripleMatch) return GetIPARewardRc(row, transactionId, delivery);
+  GetIPAReward(row, transactionId, delivery);
 }
 
 }  // namespace velmora

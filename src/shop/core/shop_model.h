@@ -19,8 +19,8 @@ class ShopModel : public Manager<ShopModel>, public ShopCore {
   // Hands the store the products of the shop table.
   static void InitStore();
 
-  void GetIPAReward(const Row& shopConfig, const std::string& transactionID);
-  void GetIPARewardRc(const Row& shopConfig, const std::string& transactionID, bool buDan);
+  void GetIPAReward(const Row& shopConfig, const std::string& transactionID, Delivery delivery = Delivery::OnTime);
+  void GetIPARewardRc(const Row& shopConfig, const std::string& transactionID, Delivery delivery);
   static void OnIapSucceedSendBI(const TableShop& tableShop);
 
   static const std::string& GetProductId(const TableShop& shopConfig) { return shopConfig.product_id; }
@@ -38,8 +38,8 @@ class ShopModel : public Manager<ShopModel>, public ShopCore {
 
  private:
   Component& Host() override { return *this; }
-  void Grant(const Row& row, const std::string& transactionId, bool isLate) override;
-  bool HandOnLate(const Row& row, bool success, const std::string& productId, ProductPtr product,
+  void Grant(const Row& row, const std::string& transactionId, Delivery delivery) override;
+  bool HandOnLate(const Row& row, Delivery delivery, bool success, const std::string& productId, ProductPtr product,
                   PurchaseFailureReason reason) override;
   void PutPassesFirst(Rows<TableShop>& page) const;
 };

@@ -29,8 +29,10 @@ std::string_view WhereThePlayerIs() {
   return level.IsLevelEnum(LevelEnum::ChallengeNew) ? "DailyNew" : "Tilegame";
 }
 
-void AddToHistory(const TableShop& row) {
-  if (BookPurchase(ShopRows::Record(), row, ShopIds::Has(ShopIds::kRemoveAds, row.id)))
+// Analytics heard of a payment given again when its goods first came.
+void AddToHistory(const TableShop& row, ShopModel::Delivery delivery) {
+  if (BookPurchase(ShopRows::Record(), row, ShopIds::Has(ShopIds::kRemoveAds, row.id)) &&
+      delivery != ShopModel::Delivery::Again)
     ShopModel::OnIapSucceedSendBI(row);
 }
 
@@ -59,9 +61,9 @@ ResList Redeem(const TableShop& row) {
 
 }  // namespace
 
-void ShopModel::GetIPAReward(const Row& shopConfig, const std::string& transactionID) {
+void ShopModel::GetIPAReward(const Row& shopConfig, const std::string& transactionID, Delivery delivery) {
   const TableShop& row = *shopConfig;
-  AddToHistory(row);
+  AddToHistory(row, delivery);
   ShopRows::Record().SetLastPurchase(row.price);
   _biPara.productId = row.product_id;
   _biPara.transactionId = transactionID;
@@ -76,17 +78,20 @@ void ShopModel::GetIPAReward(const Row& shopConfig, const std::string& transacti
   if (!rewards.empty()) CommonGetRewardController::Show(rewards);
 }
 
-void ShopModel::GetIPARewardRc(const Row& shopConfig, const std::string& transactionID, bool buDan) {
+void ShopModel::GetIPARewardRc(const Row& shopConfig, const std::string& transactionID, Delivery delivery) {
   const int id = shopConfig->id;
-  AddToHistory(*shopConfig);
+  AddToHistory(*shopConfig, delivery);
   ModePort& mode = ModeOf(GameMode::TripleMatch);
   mode.CountPurchase(id);
-  mode.SendShopReward(shopConfig, shopConfig->productType != ShopProductType::kTripleMatchCash, buDan, transactionID);
+  // Given again, the goods come to the home as a late delivery's do.
+  mode.SendShopReward(shopConfig, shopConfig->productType != ShopProductType::kTripleMatchCash,
+                      delivery != Delivery::OnTime, transactionID);
   if (!ShopIds::Has(ShopIds::kRechargePacks, id)) return;
 
   mode.AdvanceRechargeGiftPack(id);
   EventDispatcher::Instance().DispatchEvent("UpdateEntrances", {"TMRechargeGiftPack"});
-  if (buDan && ShopIds::Has(ShopIds::kRechargePacksWithBonus, id)) {
+  // The bonus is the late delivery's own: a pack given again gets what its purchase gave.
+  if (delivery == Delivery::Late && ShopIds::Has(ShopIds::kRechargePacksWithBonus, id)) {
     ItemModel::Instance().PayAndGet(ToInt(ResourceId::TMCash), kLateRechargeBonus);
   }
 }

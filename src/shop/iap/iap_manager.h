@@ -47,8 +47,8 @@ class IAPManager : public StoreListener, public std::enable_shared_from_this<IAP
   void CompleteUnfulfilledPayment(const std::string& productId, PurchaseCallback callback);
   void RestorePurchases(Action<const Ids&> restoreCompleted);
   // Gives the profile, once, the goods of the payments delivered on this device that it lacks, as when it was taken
-  // from a copy made elsewhere before they were bought; `payout` pays one out as a late delivery does. Nothing while a
-  // purchase is under way or the store has not started.
+  // from a copy made elsewhere before they were bought; `payout` pays one out, its revenue booked in the profile here.
+  // Nothing while a purchase is under way or the store has not started.
   void RedeliverMissing(const PurchaseCallback& payout);
   // For a profile just loaded or taken in place of this device's.
   void OnProfileTaken() { _payments.NameProfilesPayments(); }

@@ -145,10 +145,12 @@ void ShopModel::OnIapSucceedSendBI(const velmora::TableShop& row) {
                                           std::string(WhereThePlayerIs()));
 }
 
-void ShopModel::GetIPAReward(const Row& shopConfig, const std::string& transactionId) {
+void ShopModel::GetIPAReward(const Row& shopConfig, const std::string& transactionId, Delivery delivery) {
   const velmora::TableShop& row = *shopConfig;
   StorageShop& shop = Record();
-  if (BookPurchase(shop, row, std::ranges::count(kOnceIds, row.id) > 0)) OnIapSucceedSendBI(row);
+  // Analytics heard of a payment given again when its goods first came.
+  const bool tells = delivery != Delivery::Again;
+  if (BookPurchase(shop, row, std::ranges::count(kOnceIds, row.id) > 0) && tells) OnIapSucceedSendBI(row);
   shop.SetLastPurchase(row.price);
   _biPara.productId = row.product_id;
   _biPara.transactionId = transactionId;
@@ -181,7 +183,7 @@ void ShopModel::GetIPAReward(const Row& shopConfig, const std::string& transacti
     case StoreProductType::FirstPayPack:
       Home().FirstPayPackData().SetIsBuy(true);
       rewards = screwFirstPayPack->GetPackReward(Home().FirstPayPackData().CurShowPackIndex());
-      screwFirstPayPack->SendPackGet();
+      if (tells) screwFirstPayPack->SendPackGet();
       break;
     default: break;
   }

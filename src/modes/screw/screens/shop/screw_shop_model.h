@@ -47,7 +47,7 @@ class ShopModel : public Manager<ShopModel>, public ShopCore {
     return row.productType == static_cast<int>(type);
   }
 
-  void GetIPAReward(const Row& row, const std::string& transactionId);
+  void GetIPAReward(const Row& row, const std::string& transactionId, Delivery delivery = Delivery::OnTime);
   static void OnIapSucceedSendBI(const velmora::TableShop& row);
 
   Rows<velmora::TableShop> GetFirstPageShopList() const;
@@ -68,7 +68,9 @@ class ShopModel : public Manager<ShopModel>, public ShopCore {
 
  private:
   Component& Host() override { return *this; }
-  void Grant(const Row& row, const std::string& transactionId, bool) override { GetIPAReward(row, transactionId); }
+  void Grant(const Row& row, const std::string& transactionId, Delivery delivery) override {
+    GetIPAReward(row, transactionId, delivery);
+  }
   void PutFirst(Rows<velmora::TableShop>& page) const;
 };
 
