@@ -135,8 +135,11 @@ GlyphAtlas::Row& GlyphAtlas::RowWithRoom(Pages& pages, int width, int height) {
   }
   int top = rows.empty() ? 0 : rows.back().top + rows.back().height;
   if (pages.pages.empty() || top + rowHeight > kPageSize) {
-    const bool asNeeded = &pages == &_drawn;
-    pages.pages.push_back(asNeeded && _nextPage ? std::exchange(_nextPage, nullptr) : NewPage());
+    // The blank page made ahead serves either: letters drawn ahead are drawn in the frame that prepares their window,
+    // and the room of a page begun there would be made in the frame after it, which makes the copies that the window
+    // earned (`MakePageAhead`).
+    if (&pages == &_drawnAhead && _nextPage) _aheadTookTheNextPage = true;
+    pages.pages.push_back(_nextPage ? std::exchange(_nextPage, nullptr) : NewPage());
     rows.clear();
     top = 0;
   }
@@ -149,6 +152,8 @@ void GlyphAtlas::MakePageAhead() {
   }
   constexpr int kHalfPage = kPageSize / 2;
   const std::vector<Row>& rows = _drawn.rows;
+  // A page that letters drawn ahead took is made again a frame later, as the frame after theirs has enough to do.
+  if (std::exchange(_aheadTookTheNextPage, false)) return;
   if (_nextPage || rows.empty() || rows.back().top + rows.back().height < kHalfPage) return;
   _nextPage = NewPage();
   Rendering::Prepare(*_nextPage);

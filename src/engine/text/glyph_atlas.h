@@ -31,8 +31,9 @@ class GlyphAtlas {
   // Starts afresh once sizes long out of use have piled up. Only between frames.
   void EmptyIfCrowded();
   // Makes the next page, and its room on the renderer, once the last one is half full: the frame that fills a page is
-  // one that draws a screen of new glyphs, with enough to do already. Also makes the room of a page begun by glyphs
-  // drawn ahead, in the frame after theirs, which had enough to do too. Only between frames.
+  // one that draws a screen of new glyphs, with enough to do already. A page begun by glyphs drawn ahead takes the one
+  // made so, which is then made again a frame later; where there was none, its room is made in the frame after
+  // theirs, which had enough to do too. Only between frames.
   void MakePageAhead();
   // Hands the pictures of the glyphs made since the last call to the renderer, as the frame that draws their pages
   // would: a program that steps the game without drawing it would otherwise keep each one waiting for its page. Nothing
@@ -86,12 +87,13 @@ class GlyphAtlas {
   std::map<Key, AtlasGlyph> _glyphs;
   Pages _drawn;
   Pages _drawnAhead;
-  TexturePtr _nextPage;         // Blank, for the glyphs drawn as needed.
+  TexturePtr _nextPage;         // Blank, for the next page begun.
   size_t _aheadOnRenderer = 0;  // Of those pages.
   int _generation = 0;
   int _ahead = 0;
   int _knownOnly = 0;
-  bool _waiting = false;  // Glyphs were stored since the last HandOverUndrawn.
+  bool _waiting = false;               // Glyphs were stored since the last HandOverUndrawn.
+  bool _aheadTookTheNextPage = false;  // Since the last MakePageAhead.
 };
 
 // Hands the renderer's asks of the letters' pages to the atlas.

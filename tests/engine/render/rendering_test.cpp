@@ -1260,6 +1260,55 @@ TEST_F(Drawing, MakesTheNextGlyphPageAheadOnceTheLastIsHalfFull) {
   FrameNotes::Listen(false);
 }
 
+// Letters drawn ahead for a window are drawn in the frame that prepares it, and the frame after makes the copies that
+// the window earned: a page they begin takes the blank page made ahead, its room already on the renderer, and the next
+// blank page is made a frame later.
+TEST_F(Drawing, APageBegunByLettersDrawnAheadTakesThePageMadeAhead) {
+  constexpr float kPageSize = 1024;
+  constexpr size_t kMostPages = 12;
+  GlyphAtlas& atlas = GlyphAtlas::Instance();
+  const ShapedText::Glyph letter = ShapedText::Of("M", {})->glyphs.at(0);
+  const auto at = [&](int size) -> const AtlasGlyph& { return atlas.Get(*letter.face, letter.id, size, 0); };
+  for (int size = 300; atlas.PageCount() <= kMostPages && size < 900; size += 4) at(size);
+  atlas.EmptyIfCrowded();
+  ASSERT_EQ(atlas.PageCount(), 0u);
+  const auto roomsMadeInAFrame = [] {
+    FrameNotes::Take();
+    Rendering::Screenshot();
+    return std::ranges::count_if(FrameNotes::Take(),
+                                 [](const auto& note) { return note.starts_with("room for Glyphs"); });
+  };
+  FrameNotes::Listen(true);
+  // The page drawn as needed past its half, and a frame to make the blank one.
+  int size = 16;
+  const Texture* first = at(size).page;
+  while ((1 - at(size).uv.y) * kPageSize < kPageSize / 2) ASSERT_EQ(at(size += 12).page, first);
+  EXPECT_EQ(roomsMadeInAFrame(), 1);
+  EXPECT_EQ(roomsMadeInAFrame(), 0);
+
+  Texture* ahead = nullptr;
+  {
+    const GlyphAtlas::AheadOfNeed drawnAhead;
+    ahead = at(size += 12).page;
+  }
+  ASSERT_NE(ahead, nullptr);
+  EXPECT_NE(ahead, first);
+  EXPECT_TRUE(GpuDevice::Tells(*ahead)) << "its room made with the page made ahead";
+  EXPECT_EQ(roomsMadeInAFrame(), 0) << "the frame after the letters drawn ahead";
+  EXPECT_EQ(roomsMadeInAFrame(), 1) << "the next blank page";
+  EXPECT_EQ(roomsMadeInAFrame(), 0);
+
+  // The letters drawn as needed fill their page and go on to the blank one, whose room is made.
+  Texture* next = nullptr;
+  while (!next) {
+    const AtlasGlyph& glyph = at(size += 12);
+    if (glyph.page != first) next = glyph.page;
+  }
+  EXPECT_NE(next, ahead);
+  EXPECT_TRUE(GpuDevice::Tells(*next));
+  FrameNotes::Listen(false);
+}
+
 // Eight pixels a side, its lower row of blocks red and the upper blue, with a smaller copy of one block: each call
 // hands over one row of blocks, and a frame that shows the picture first hands over the rest.
 TEST_F(Drawing, HandsAPictureInBlocksOverARowAtATime) {
