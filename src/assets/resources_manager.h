@@ -104,8 +104,13 @@ class ResourcesManager : public Manager<ResourcesManager> {
   // Reads an atlas on another thread and keeps it, then hands its pages to the renderer, one a frame, so that the
   // first window that shows it need not wait. Nothing for an atlas that is loaded or on its way, or one that is
   // unknown. `leastFrames`: a caller that needs it no sooner gives its reading at least so many frames, where frames
-  // drawn quickly one after another would leave the frame that takes it waiting for the thread.
-  void PreloadSpriteAtlas(std::string_view atlasName, int leastFrames = 0);
+  // drawn quickly one after another would leave the frame that takes it waiting for the thread. `pages`: only the pages
+  // at these places among the atlas's go to the renderer ahead; the others keep their files' bytes until a frame shows
+  // them, as those of an atlas loaded at once do.
+  void PreloadSpriteAtlas(std::string_view atlasName, int leastFrames = 0,
+                          std::optional<std::vector<size_t>> pages = std::nullopt);
+  // The places among a loaded atlas's pages of those that the renderer holds whole; none for an atlas not loaded.
+  std::vector<size_t> PagesOnRenderer(std::string_view atlasName) const;
   // The atlas is loaded and none of its pages waits to be handed to the renderer; false for an unknown one.
   bool IsAtlasReady(std::string_view atlasName) const;
   // The same for a picture of its own, which is also decoded on the other thread.

@@ -9,6 +9,7 @@
 #include "assets/resources_manager.h"
 #include "assets/settings/atlas_config_controller.h"
 #include "engine/core/log.h"
+#include "engine/render/gpu_device.h"
 #include "engine/render/rendering.h"
 #include "engine/routines/routine.h"
 #include "engine/timing/time.h"
@@ -71,20 +72,26 @@ SpriteAtlasPtr ResourcesManager::LoadSpriteAtlasVariant(std::string_view atlasNa
   return atlas;
 }
 
-void ResourcesManager::PreloadSpriteAtlas(std::string_view atlasName, int leastFrames) {
+void ResourcesManager::PreloadSpriteAtlas(std::string_view atlasName, int leastFrames,
+                                          std::optional<std::vector<size_t>> pages) {
   if (!AtlasConfigController::Instance().GetAtlasPath(atlasName)) return;
   const std::optional<std::string> path = GetExistingSpriteAtlasPath(atlasName);
   if (!path || _loadedAtlasDict.contains(*path) || !_preloadingAtlases.insert(*path).second) return;
-  const auto taken = [this, path = *path, name = std::string(atlasName)](std::shared_ptr<void> read) {
+  const auto taken = [this, path = *path, name = std::string(atlasName),
+                      pages = std::move(pages)](std::shared_ptr<void> read) {
     const auto atlas = std::static_pointer_cast<SpriteAtlas>(std::move(read));
     _preloadingAtlases.erase(path);
     if (!atlas) return;
     NameSprites(path, *atlas);
     _loadedAtlasDict.try_emplace(path, atlas);
     _atlasAskedAt[path] = Time::Now();
-    _pagesToPrepare.insert(_pagesToPrepare.end(), atlas->Pages().begin(), atlas->Pages().end());
+    std::vector<TexturePtr> ahead;
+    for (size_t i = 0; i < atlas->Pages().size(); ++i) {
+      if (!pages || std::ranges::find(*pages, i) != pages->end()) ahead.push_back(atlas->Pages()[i]);
+    }
+    _pagesToPrepare.insert(_pagesToPrepare.end(), ahead.begin(), ahead.end());
     if (const auto material = AtlasMaterials().find(name); material != AtlasMaterials().end()) {
-      for (const TexturePtr& page : atlas->Pages()) Rendering::Warm(material->second, page);
+      for (const TexturePtr& page : ahead) Rendering::Warm(material->second, page);
     }
     if (!_preparingPages) _preparingPages = StartRoutine(PreparePagesInTurn());
   };
@@ -100,6 +107,17 @@ void ResourcesManager::PreloadPicture(std::string_view path) {
     _pagesToPrepare.push_back(picture->texture);
     if (!_preparingPages) _preparingPages = StartRoutine(PreparePagesInTurn());
   });
+}
+
+std::vector<size_t> ResourcesManager::PagesOnRenderer(std::string_view atlasName) const {
+  std::vector<size_t> held;
+  const std::optional<std::string> path = GetExistingSpriteAtlasPath(atlasName);
+  const SpriteAtlasPtr* atlas = path ? _loadedAtlasDict.Find(*path) : nullptr;
+  if (!atlas || !*atlas) return held;
+  for (size_t i = 0; i < (*atlas)->Pages().size(); ++i) {
+    if (GpuDevice::Holds(*(*atlas)->Pages()[i])) held.push_back(i);
+  }
+  return held;
 }
 
 bool ResourcesManager::IsAtlasReady(std::string_view atlasName) const {

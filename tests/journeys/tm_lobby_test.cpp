@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -21,6 +23,7 @@
 #include "engine/canvas/text.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/gpu_device.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/rect_transform.h"
@@ -324,6 +327,54 @@ TEST_F(TMLobbyJourney, TheLobbyShowsItsIslandAndNoneOfTheHomesRoomWhichIsBackBef
   EXPECT_EQ(uncovered, 0);
   EXPECT_TRUE(HoldsAtlas(page));
   EXPECT_EQ(RoomPictures(*room), pictures);
+}
+
+// Of each loaded atlas of the room, by its path, which of its pages the renderer holds.
+std::map<std::string, std::vector<bool>> RoomPagesOnRenderer(const Room& room) {
+  std::map<std::string, std::vector<bool>> held;
+  const std::string folder = "/" + std::to_string(room.Id()) + "/";
+  for (const ResourcesManager::LoadedAtlas& atlas : ResourcesManager::Instance().LoadedAtlases()) {
+    if (atlas.path.find(folder) == std::string::npos) continue;
+    for (const TexturePtr& page : atlas.atlas->Pages()) held[atlas.path].push_back(GpuDevice::Holds(*page));
+  }
+  return held;
+}
+
+class TMLobbyDrawnJourney : public EngineTest {
+ protected:
+  TMLobbyDrawnJourney() { game.EnterLobby(); }
+
+  Driver game{{.draws = true}};
+};
+
+// A room's atlas holds every style of its nodes, on pages that the home never shows until a style is tried: the room
+// that comes back after the island has the renderer hold the pages that it held before, and no others.
+TEST_F(TMLobbyDrawnJourney, TheHomesRoomComesBackFromTheIslandWithThePagesItShowedAndNoOthers) {
+  game.WaitUntil("the room", [] {
+    const Ref<Room> room = RoomManager::Instance().CurrentInRoom();
+    return room && room->IsCurrentRoomReady();
+  });
+  game.Wait(0.5);
+  const Ref<Room> room = RoomManager::Instance().CurrentInRoom();
+  const std::map<std::string, std::vector<bool>> shown = RoomPagesOnRenderer(*room);
+  ASSERT_FALSE(shown.empty());
+  const auto count = [](const std::map<std::string, std::vector<bool>>& pages, bool held) {
+    int pagesHeld = 0;
+    for (const auto& [path, each] : pages) pagesHeld += static_cast<int>(std::ranges::count(each, held));
+    return pagesHeld;
+  };
+  ASSERT_GT(count(shown, true), 0);
+  ASSERT_GT(count(shown, false), 0) << "a room whose every page shows";
+
+  TMatchLobby::Enter(game, 5);
+  game.WaitUntil("the room put away", [] { return RoomManager::Instance().IsPutAway(); });
+  game.Tap(LobbyPaths::kTileTab);
+  game.WaitUntil("the tile home without the island", [] {
+    const Ref<UIHomeMainController> home = UIHomeMainController::mainController;
+    return !IslandCamera() && home && home->curUIType == UIType::Home;
+  });
+  game.Wait(0.5);
+  EXPECT_EQ(RoomPagesOnRenderer(*room), shown);
 }
 
 // From the unlock level on, each win carries the streak into the next level, whose pile gets the hatter's items a

@@ -128,6 +128,10 @@ void RoomManager::ReleaseAtlases(const Room& room) {
 void RoomManager::PutAway() {
   if (!_currentInRoom || _putAway) return;
   _bringingBack.Stop();
+  _pagesOnRenderer.clear();
+  for (const std::string& name : AtlasNames(*_currentInRoom)) {
+    _pagesOnRenderer.emplace(name, ResourcesManager::Instance().PagesOnRenderer(name));
+  }
   _currentInRoom->ClearGraphic();
   ReleaseAtlases(*_currentInRoom);
   _putAway = true;
@@ -144,11 +148,16 @@ void RoomManager::BringBack(bool now, Action<> onBack) {
 }
 
 Routine RoomManager::BringBackInTurn(std::shared_ptr<RoomManager> self, Ref<Room> room) {
-  // Pages that cannot be read ahead are read as the room is built.
+  // Pages that cannot be read ahead are read as the room is built. The atlases hold every style of the room's nodes,
+  // most of them not shown: only the pages that the renderer held as the room went are handed to it ahead, and any
+  // other waits for the frame that first shows it, as after an entry.
   constexpr int kMostFrames = 180;
   ResourcesManager& resources = ResourcesManager::Instance();
   const std::vector<std::string> names = AtlasNames(*room);
-  for (const std::string& name : names) resources.PreloadSpriteAtlas(name);
+  for (const std::string& name : names) {
+    const auto held = self->_pagesOnRenderer.find(name);
+    resources.PreloadSpriteAtlas(name, 0, held == self->_pagesOnRenderer.end() ? std::vector<size_t>{} : held->second);
+  }
   const auto ready = [&] {
     return std::ranges::all_of(names, [&](const auto& name) { return resources.IsAtlasReady(name); });
   };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -169,6 +170,8 @@ class RoomManager : public GlobalSystem<RoomManager> {
   bool _putAway = false;
   RoutineHandle _bringingBack;
   std::vector<Action<>> _waitingForRoom;
+  // Of each atlas of the room put away, the places of the pages that the renderer held then.
+  std::map<std::string, std::vector<size_t>> _pagesOnRenderer;
 };
 
 }  // namespace velmora
