@@ -12,6 +12,7 @@
 #include "drive/tile_play.h"
 #include "economy/items/item_model.h"
 #include "economy/wallet/user_data.h"
+#include "engine/core/faults.h"
 #include "engine/core/files.h"
 #include "engine/data/json.h"
 #include "engine/data/preferences.h"
@@ -358,6 +359,43 @@ TEST_F(PaidConflict, AKillBeforeTheCoinsCameCostsNoneAndRepeatsNone) {
     EXPECT_EQ(PassedLevelCount(), phone.level);
   }
 }
+
+// The disk fails once the copy is on it, before the coins come or as they come: the player is told that the game
+// cannot be saved, and after a kill while it still fails the coins come at the next start, once.
+class PaidConflictOnAFaultyDisk : public PaidConflict, public testing::WithParamInterface<Faults::Disk> {};
+
+TEST_P(PaidConflictOnAFaultyDisk, TellsThePlayerAndAKillCostsNoneOfTheCoinsAndRepeatsNone) {
+  BuyOnTablet();
+  PlayOnPhone(/*takesServer=*/false);
+  const Seen phone = Read(Phone() / "seen");
+  const auto run = [this, phone] {
+    // The store opens through the faults.
+    Faults::SetDisk(Faults::Disk::Sound);
+    Driver game{{.data = Tablet()}};
+    game.Launch();
+    Choose(game, /*takesServer=*/true);
+    game.WaitForTheSave();
+    Faults::SetDisk(GetParam());
+    game.WaitFor("UIPopupCannotSave/Reason", 60);
+    // Held in memory, or held back until saves work again.
+    game.Wait(3);
+    if (Coins() != phone.coins && Coins() != phone.coins + kFirstCoins) std::_Exit(1);
+    raise(SIGKILL);
+  };
+  ASSERT_EXIT(run(), testing::KilledBySignal(SIGKILL), "");
+
+  for (int start = 0; start < 2; ++start) {
+    Driver game{{.data = Tablet()}};
+    game.EnterLobby();
+    game.WaitUntil("the coins paid for", [&] { return Coins() >= phone.coins + kFirstCoins; }, 60);
+    WaitForPaymentScan(game);
+    EXPECT_EQ(Coins(), phone.coins + kFirstCoins) << "start " << start;
+    EXPECT_EQ(PassedLevelCount(), phone.level);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Disk, PaidConflictOnAFaultyDisk, testing::Values(Faults::Disk::Full, Faults::Disk::ReadOnly),
+                         [](const auto& info) { return info.param == Faults::Disk::Full ? "Full" : "ReadOnly"; });
 
 // A row of another game's shop, bought at once, and that game's money that it gives.
 enum class Game { Tile, Screw, TripleMatch };
