@@ -397,6 +397,49 @@ TEST_P(PaidConflictOnAFaultyDisk, TellsThePlayerAndAKillCostsNoneOfTheCoinsAndRe
 INSTANTIATE_TEST_SUITE_P(Disk, PaidConflictOnAFaultyDisk, testing::Values(Faults::Disk::Full, Faults::Disk::ReadOnly),
                          [](const auto& info) { return info.param == Faults::Disk::Full ? "Full" : "ReadOnly"; });
 
+// The answers to the uploads of the copy with the coins are lost, or cut half-way, once the server has taken them;
+// the game is killed before any answer has come whole. The next starts have the coins once, and the server's copy
+// them and the payment's name.
+class PaidConflictWithoutAnswers : public PaidConflict, public testing::WithParamInterface<Faults::Reply> {
+ protected:
+  size_t PaymentsOnServer() const {
+    server::Database database(Tablet() / "server" / "server.db");
+    const auto row = database.First("SELECT json FROM profiles");
+    return row ? Json::Parse(row->Text(0))["StorageCommon"]["deliveredPayments"].Size() : 0;
+  }
+};
+
+TEST_P(PaidConflictWithoutAnswers, AKillCostsNoneOfTheCoinsAndRepeatsNone) {
+  BuyOnTablet();
+  PlayOnPhone(/*takesServer=*/false);
+  const Seen phone = Read(Phone() / "seen");
+  const auto run = [this, phone] {
+    Driver game{{.data = Tablet()}};
+    game.Launch();
+    Choose(game, /*takesServer=*/true);
+    Faults::SetReply(GetParam(), "/api/profile");
+    game.WaitUntil("the coins paid for", [&] { return Coins() == phone.coins + kFirstCoins; }, 60);
+    // An upload's answer lost after the server took the copy.
+    game.Wait(40);
+    if (PaymentsOnServer() != 1 || Synced()) std::_Exit(1);
+    raise(SIGKILL);
+  };
+  ASSERT_EXIT(run(), testing::KilledBySignal(SIGKILL), "");
+
+  for (int start = 0; start < 2; ++start) {
+    Driver game{{.data = Tablet()}};
+    game.EnterLobby();
+    game.WaitUntil("the copy to reach the server", Synced, 60);
+    WaitForPaymentScan(game);
+    EXPECT_EQ(Coins(), phone.coins + kFirstCoins) << "start " << start;
+    EXPECT_EQ(PaymentsOnServer(), 1u) << "start " << start;
+    EXPECT_EQ(LevelsOnServer(), phone.level);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PaidConflictWithoutAnswers, testing::Values(Faults::Reply::Lost, Faults::Reply::Cut),
+                         [](const auto& info) { return info.param == Faults::Reply::Lost ? "Lost" : "Cut"; });
+
 // A row of another game's shop, bought at once, and that game's money that it gives.
 enum class Game { Tile, Screw, TripleMatch };
 struct Pack {
