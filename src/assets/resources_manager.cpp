@@ -310,6 +310,11 @@ void ResourcesManager::LoadAsync(std::type_index type, std::string_view path, As
       bundleName, [=](AssetBundleAsyncLoader* loader) { loader ? read(loader->AssetBundle()) : onFinished(nullptr); });
 }
 
+bool ResourcesManager::IsBeingRead(std::type_index type, std::string_view path) const {
+  const auto reading = _readings.find({Assets::Key(path), type});
+  return reading != _readings.end() && !reading->second->taken;
+}
+
 int ResourcesManager::FramesToRead(uint64_t unpackedBytes) {
   // Unpacking and readying a care level's 10 MB atlas took 57 ms of one thread at a load of 50.
   constexpr uint64_t kBytesAFrame = 3 << 20;

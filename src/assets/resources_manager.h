@@ -42,11 +42,18 @@ class ResourcesManager : public Manager<ResourcesManager> {
                                   std::string_view assetDeepPath = {}) {
     return std::static_pointer_cast<T>(Load(typeid(T), path, addToCache, assetDeepPath));
   }
-  // Calls back exactly once: at once for a cached asset or an unknown bundle, else in a later frame.
+  // Calls back exactly once: at once for a cached asset or an unknown bundle, else in a later frame. `leastFrames`: a
+  // caller that needs it no sooner gives its reading at least so many frames, as PreloadSpriteAtlas's does.
   template <class T>
-  void LoadResourceAsync(std::string_view path, Action<std::shared_ptr<T>> onFinished, bool isAddCache = true) {
+  void LoadResourceAsync(std::string_view path, Action<std::shared_ptr<T>> onFinished, bool isAddCache = true,
+                         int leastFrames = 0) {
     const auto convert = [onFinished](std::shared_ptr<void> asset) { onFinished(std::static_pointer_cast<T>(asset)); };
-    LoadAsync(typeid(T), path, convert, isAddCache);
+    LoadAsync(typeid(T), path, convert, isAddCache, leastFrames);
+  }
+  // Whether a reading of the asset on another thread waits for its frame to be taken.
+  template <class T>
+  bool IsBeingRead(std::string_view path) const {
+    return IsBeingRead(typeid(T), path);
   }
   // Answers a reference as layouts write it: a path, or "ATLAS:name" for a sprite.
   std::shared_ptr<void> FindReference(std::type_index type, std::string_view reference);
@@ -171,6 +178,7 @@ class ResourcesManager : public Manager<ResourcesManager> {
   void OnDownloadFile(const DownloadFileEvent& event);
 
   std::shared_ptr<void> Load(std::type_index type, std::string_view path, bool addToCache, std::string_view deepPath);
+  bool IsBeingRead(std::type_index type, std::string_view path) const;
   std::shared_ptr<Bundle> LoadBundle(const std::string& name, std::vector<std::string>& opened, int depth);
   std::shared_ptr<Bundle> OpenBundle(const std::string& name);
   bool RestoreIfDamaged(const std::string& name);

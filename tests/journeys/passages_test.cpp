@@ -8,14 +8,19 @@
 #include <fmt/format.h>
 
 #include "app/scenes/scene_fsm.h"
+#include "assets/core/path_manager.h"
+#include "assets/resources_manager.h"
+#include "configs/global_config_manager.h"
 #include "drive/asmr_play.h"
 #include "drive/driver.h"
 #include "drive/node_search.h"
 #include "drive/screw_play.h"
 #include "drive/tile_play.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/rendering.h"
 #include "game/tile/board/m3_game_manager.h"
+#include "game/tile/progress/level_data_model.h"
 #include "game/tile/tiles/m3_item_view.h"
 #include "home/lobby/lobby_paths.h"
 #include "modes/asmr/model/asmr_model.h"
@@ -163,6 +168,33 @@ TEST_F(TilePassages, TheHomeStaysWholeOnTheScreenUntilTheLevelTakesItsPlace) {
   game.Wait(0.3);
   EXPECT_GT(frames.PassageFrames(), 0);
   EXPECT_EQ(frames.Dark(), std::vector<std::string>{}) << "frames with half the screen black";
+}
+
+// The level's tunes are read on another thread through the passage, and taken as the level comes and plays one: no
+// frame of the passage waits for that thread.
+TEST_F(TilePassages, TheLevelsMusicIsReadThroughThePassageAndTakenAsTheLevelComes) {
+  Driver game(Drawn());
+  game.EnterLobby();
+  game.Wait(1.5);
+  std::vector<std::string> tunes;
+  for (const int music : LevelDataModel::Instance().MusicIds())
+    tunes.push_back(PathManager::AudioPath("BGM", GlobalConfigManager::Instance().GetSoundName(music)));
+  ASSERT_FALSE(tunes.empty());
+  const auto beingRead = [&] {
+    return std::ranges::count_if(
+        tunes, [](const std::string& tune) { return ResourcesManager::Instance().IsBeingRead<AudioClip>(tune); });
+  };
+  std::vector<std::string> passage;
+  Frames frames(game, [&](int frame) {
+    if (SceneFsm::Instance().GetCurStatusTypeNewFunc() == StatusType::Transition)
+      passage.push_back(fmt::format("{}: {} of {} being read", frame, beingRead(), tunes.size()));
+  });
+  game.Tap(LobbyPaths::kPlay);
+  game.WaitUntil("the level", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Game; });
+  ASSERT_GE(passage.size(), 5u);
+  const std::string all = fmt::format("{} of {} being read", tunes.size(), tunes.size());
+  for (const std::string& frame : passage) EXPECT_TRUE(frame.ends_with(all)) << frame;
+  EXPECT_EQ(beingRead(), 0) << "taken as the level came";
 }
 
 // The care level's content comes from the server.

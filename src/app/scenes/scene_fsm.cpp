@@ -24,12 +24,18 @@ template class Manager<SceneFsm>;
 namespace {
 
 // What the level's first frame would otherwise read from the bundles itself: the tiles', the board's and the music's.
+// The atlases are taken as soon as they are read, so that the passage's frames hand their pages to the renderer. The
+// music plays as the level comes, after the passage's 0.1 s, six frames: its tunes, 4-5 MB each unpacked, are given
+// them to be read in, where two frames drawn one after another at once left the passage's third waiting for the thread
+// that read and decoded them.
 void PreloadLevelStart() {
+  constexpr int kFramesOfThePassage = 6;
   ResourcesManager& resources = ResourcesManager::Instance();
   SkinDataModel& skins = SkinDataModel::Instance();
   resources.PreloadSpriteAtlas(skins.TileSkinAtlas());
   if (const auto theme = skins.GetCurrThemeConfig()) resources.PreloadSpriteAtlas(theme->atlas);
-  for (const int music : LevelDataModel::Instance().MusicIds()) AudioManager::Instance().PreloadMusic(music);
+  for (const int music : LevelDataModel::Instance().MusicIds())
+    AudioManager::Instance().PreloadMusic(music, kFramesOfThePassage);
 }
 
 }  // namespace

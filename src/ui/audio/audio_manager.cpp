@@ -45,10 +45,12 @@ void AudioManager::PlayMusic(int soundId, bool loop) {
   if (!name.empty()) PlayMusic(name, loop);
 }
 
-void AudioManager::PreloadMusic(int soundId) {
+void AudioManager::PreloadMusic(int soundId, int leastFrames) {
   const std::string name = GlobalConfigManager::Instance().GetSoundName(soundId);
   if (name.empty()) return;
-  ResourcesManager::Instance().LoadResourceAsync<AudioClip>(PathManager::AudioPath("BGM", name), [](AudioClipPtr) {});
+  ResourcesManager::Instance().LoadResourceAsync<AudioClip>(
+      PathManager::AudioPath("BGM", name), [](AudioClipPtr) {},
+      /*isAddCache=*/true, leastFrames);
 }
 
 int AudioManager::PlaySound(std::string_view soundName, float /*volume*/) {

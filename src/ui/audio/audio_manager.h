@@ -29,8 +29,9 @@ class AudioManager : public Singleton<AudioManager> {
 
   void PlayMusic(std::string_view musicName, bool loop);
   void PlayMusic(int soundId, bool loop);
-  // Reads a tune on another thread and keeps it, so that playing it later costs the frame nothing.
-  void PreloadMusic(int soundId);
+  // Reads a tune on another thread and keeps it, so that playing it later costs the frame nothing. `leastFrames`: a
+  // caller that plays it no sooner gives its reading at least so many frames.
+  void PreloadMusic(int soundId, int leastFrames = 0);
 
   // Gives the id for StopSoundById, or -1 when nothing plays. Every sound plays at full volume.
   int PlaySound(std::string_view soundName, float volume = 1);
