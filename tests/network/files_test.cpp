@@ -69,6 +69,33 @@ TEST_F(NetworkFiles, ShareADownloadAndKeepOnlyWhatSucceeded) {
   EXPECT_EQ(heard.back(), "true 304 picture");
 }
 
+// What was downloaded is kept in the data folder in use: a game started anew in the process on another folder neither
+// finds the last one's copies nor puts its own among them.
+TEST_F(NetworkFiles, KeepTheirCopiesInTheDataFolderInUse) {
+  const std::filesystem::path first = Files::DataFolder();
+  const std::filesystem::path second = TestFolder() / "another player";
+  server.Expect("a.png", {.rawBody = "picture", .headers = {{"ETag", {"v1"}}}});
+  Ask();
+  Step(2);
+  const auto kept = [](const std::filesystem::path& folder) {
+    std::error_code absent;
+    return std::distance(std::filesystem::directory_iterator(folder / "HttpCache", absent),
+                         std::filesystem::directory_iterator());
+  };
+  ASSERT_EQ(kept(first), 1);
+
+  Files::SetDataFolder(second);
+  FileMemoryCacheManager::Instance().ClearMemoryCache();
+  server.Expect("a.png", {.rawBody = "picture", .headers = {{"ETag", {"v1"}}}});
+  Ask();
+  Step(2);
+  Files::SetDataFolder(first);
+  EXPECT_FALSE(server.Received().back().headers.contains("if-none-match"));
+  EXPECT_EQ(heard.back(), "true 200 picture");
+  EXPECT_EQ(kept(first), 1);
+  EXPECT_EQ(kept(second), 1);
+}
+
 TEST_F(NetworkFiles, AskingWhetherAPictureIsHereLeavesItsTurnToBeEvicted) {
   auto& cache = FileMemoryCacheManager::Instance();
   auto& files = NetworkFileIOManager::Instance();

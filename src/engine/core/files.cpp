@@ -141,7 +141,17 @@ fs::path DataFolder() {
   return folder;
 }
 
-void SetDataFolder(fs::path folder) { GivenFolder() = std::move(folder); }
+namespace {
+std::atomic<uint64_t> folderChanges = 0;
+}  // namespace
+
+void SetDataFolder(fs::path folder) {
+  if (folder == GivenFolder()) return;
+  GivenFolder() = std::move(folder);
+  ++folderChanges;
+}
+
+uint64_t DataFolderChanges() { return folderChanges; }
 
 namespace {
 

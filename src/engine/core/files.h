@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -31,6 +32,9 @@ namespace Files {
 // that were cut short left. Throws FileError if it cannot be written to.
 std::filesystem::path DataFolder();
 void SetDataFolder(std::filesystem::path folder);
+// Counts the times that another data folder was chosen, so that what was read from the last one can tell that it is no
+// longer the one in use. Cheap enough to ask before each use.
+uint64_t DataFolderChanges();
 // The folder that DataFolder answers, neither made nor checked. Throws FileError if there is none to choose.
 std::filesystem::path ChosenDataFolder();
 // Holds the data folder for this process, and for those that it forks, until the last of them ends, however it ends.

@@ -565,7 +565,22 @@ Unusable CauseOf(const std::filesystem::path& folder, int sqliteCode, std::files
   }
 }
 
+// The data folder whose store is open, as counted by its changes.
+uint64_t openFolder = 0;
+
+// A store is its data folder's. Once another folder is chosen, as a game started anew in the process on another one
+// does, the store open is saved to its own folder and closed, and the next use reads the new folder's: what the last
+// folder's store held, and the damaged store that it set aside, are nothing of the new one's.
+void LeaveAnotherFoldersStore() {
+  const uint64_t inUse = Files::DataFolderChanges();
+  if (openFolder == inUse) return;
+  if (openStore) Close();
+  keptDamaged.clear();
+  openFolder = inUse;
+}
+
 Store& TheStore() {
+  LeaveAnotherFoldersStore();
   if (!openStore) {
     openStore = new Store;
     [[maybe_unused]] static const int kCloseAtExit = std::atexit(Close);
@@ -624,6 +639,7 @@ void SaveInBackground() {
 SaveProblem LastSaveProblem() { return lastProblem; }
 
 std::optional<OpenProblem> TryOpen() {
+  LeaveAnotherFoldersStore();
   if (openStore) return std::nullopt;
   std::filesystem::path folder;
   try {

@@ -15,10 +15,18 @@ constexpr int kNotModified = 304;
 
 }  // namespace
 
-NetworkFileIOManager::NetworkFileIOManager() : _diskCache(Files::DataFolder() / "HttpCache") {
-  _diskCache.Trim(kMaxCacheDays, kMaxCacheSize);
+NetworkFileIOManager::NetworkFileIOManager() { DiskCache(); }
+
+// The answers kept are the data folder's: a game started anew in the process on another folder keeps its own there.
+HttpDiskCache& NetworkFileIOManager::DiskCache() {
+  const uint64_t inUse = Files::DataFolderChanges();
+  if (_diskCache && _cacheFolder == inUse) return *_diskCache;
+  _diskCache.emplace(Files::DataFolder() / "HttpCache");
+  _cacheFolder = inUse;
+  _diskCache->Trim(kMaxCacheDays, kMaxCacheSize);
   DebugUtil::Log("http cache is support : True");
-  DebugUtil::Log("http cache path : " + _diskCache.Folder().string());
+  DebugUtil::Log("http cache path : " + _diskCache->Folder().string());
+  return *_diskCache;
 }
 
 std::string NetworkFileIOManager::Url2Key(const std::string& url) { return url.empty() ? "" : Md5::HashEx(url); }
@@ -51,7 +59,7 @@ void NetworkFileIOManager::RemoveGetFileBytesResponse(const std::string& url) {
 }
 
 void NetworkFileIOManager::Download(const std::string& url) {
-  auto stored = _diskCache.Find(Url2Key(url));
+  auto stored = DiskCache().Find(Url2Key(url));
   HttpRequest request{.url = url, .timeoutSeconds = kTimeoutSeconds};
   if (stored) request.headers = stored->conditions;
   Http::Send(std::move(request), [this, url, stored = std::move(stored)](const HttpResponse& response) {
@@ -73,7 +81,7 @@ void NetworkFileIOManager::OnDownloaded(const std::string& url, const std::optio
     DebugUtil::Log("download finished : {0} , isSuccess : {1} , StatusCode : {2}", url, success, status);
   }
   if (success) FileMemoryCacheManager::Instance().AddDataToMemoryCache(key, bytes);
-  if (success && !unchanged) _diskCache.Store(key, response);
+  if (success && !unchanged) DiskCache().Store(key, response);
 
   // Taken out first: a callback may ask for the same file again.
   const auto waiting = _downloadingActions.extract(key);

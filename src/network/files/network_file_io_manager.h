@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -33,7 +34,11 @@ class NetworkFileIOManager : public Singleton<NetworkFileIOManager> {
   void OnDownloaded(const std::string& url, const std::optional<HttpDiskCache::Entry>& stored,
                     const HttpResponse& response);
 
-  HttpDiskCache _diskCache;
+  HttpDiskCache& DiskCache();
+
+  std::optional<HttpDiskCache> _diskCache;
+  // The data folder that it lies in, as counted by the folder's changes.
+  uint64_t _cacheFolder = 0;
   // By key; an entry stands for a download that is running.
   std::map<std::string, std::vector<OnResponse>> _downloadingActions;
 };

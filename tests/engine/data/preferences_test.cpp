@@ -250,6 +250,32 @@ TEST(Preferences, LeaveADamagedStoreInPlaceWhileNoNewOneCanBeMade) {
   EXPECT_FALSE(Preferences::KeptDamagedStore().empty());
 }
 
+// Each data folder has its own store: once another folder is chosen, as a game started anew in the process on another
+// one does, the next use reads that folder's, and what the last one held, its damage among it, stays with it.
+TEST(Preferences, AreThoseOfTheDataFolderInUse) {
+  const fs::path first = Files::DataFolder();
+  const fs::path second = TestFolder() / "another player";
+  Preferences::SetString("name", "Ada");
+  Preferences::Close();
+  std::string bytes = Files::Read(Store());
+  bytes.replace(0, 16, "not a database!!");
+  Files::Write(Store(), bytes);
+  Preferences::SetString("name", "Ada");
+  ASSERT_FALSE(Preferences::KeptDamagedStore().empty());
+
+  Files::SetDataFolder(second);
+  EXPECT_EQ(Preferences::GetString("name", "nobody"), "nobody");
+  EXPECT_TRUE(Preferences::KeptDamagedStore().empty());
+  Preferences::SetString("name", "Bea");
+  Files::SetDataFolder(first);
+  EXPECT_EQ(Preferences::GetString("name"), "Ada");
+  Files::SetDataFolder(second);
+  EXPECT_EQ(Preferences::GetString("name"), "Bea");
+  EXPECT_FALSE(Preferences::TryOpen().has_value());
+  EXPECT_TRUE(fs::exists(second / "preferences.db"));
+  Files::SetDataFolder(first);
+}
+
 TEST(Preferences, NameADataFolderThatCannotBeMade) {
   const fs::path usual = Files::DataFolder();
   Preferences::Close();
