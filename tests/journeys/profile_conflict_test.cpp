@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "network/analytics/bi_manager.h"
 #include "platform/store/desktop_store.h"
 #include "proto/bi.pb.h"
+#include "proto/velmora_bi.pb.h"
 #include "server/database.h"
 #include "server/local_server.h"
 #include "shop/core/shop_model.h"
@@ -214,7 +216,7 @@ class PaidConflict : public TwoDevices {
         game.WaitUntil("the payment to be closed", [&] { return !IAPManager::Current()->GetPaymentId(product); });
         game.WaitUntil("the goods to reach the server", Synced, 60);
         if (reported) {
-          game.WaitUntil("the purchase to reach analytics", [&] { return PurchasesReported(game, false) == 1; }, 60);
+          game.WaitUntil("the purchase to reach analytics", [&] { return PurchasesReported(game, false) == 2; }, 60);
           BIManager::Instance().LocalBackupImmediately();
         }
         Write(Tablet() / "seen");
@@ -262,7 +264,8 @@ class PaidConflict : public TwoDevices {
     game.WaitUntil("the claim", [&] { return !rewards(); });
   }
 
-  // The reports of a successful purchase that analytics has had from this run, and with `queued` those waiting too.
+  // The reports of a purchase that analytics has had from this run, and with `queued` those waiting too: the
+  // purchase's success, and its shop row among the game's events.
   static int PurchasesReported(Driver& game, bool queued) {
     std::vector<proto::CSendEvents> batches = game.Server().Received<proto::CSendEvents>();
     if (queued) {
@@ -270,18 +273,23 @@ class PaidConflict : public TwoDevices {
       const auto backup = Base64::Decode(Preferences::GetString("local_bi"));
       if (backup) EXPECT_TRUE(batches.emplace_back().ParseFromString(*backup));
     }
-    int reported = 0;
-    for (const proto::CSendEvents& batch : batches) {
-      for (const proto::BiEvent& event : batch.bi_events()) {
-        if (event.payload_type() != proto::BiEventCommon::descriptor()->name()) continue;
+    using Game = proto::BiEventVelmora;
+    const auto isReport = [](const proto::BiEvent& event) {
+      if (event.payload_type() == proto::BiEventCommon::descriptor()->name()) {
         proto::BiEventCommon common;
         EXPECT_TRUE(common.ParseFromString(event.payload()));
-        reported += common.has_common_monetization_i_a_p_event() &&
-                    common.common_monetization_i_a_p_event().monetization_event_type() ==
-                        static_cast<proto::BiEventCommon::CommonMonetizationIAPEventType>(
-                            CommonMonetizationIAPEventType::CommonMonetizationEventIapPurchaseSuccess);
+        return common.has_common_monetization_i_a_p_event() &&
+               common.common_monetization_i_a_p_event().monetization_event_type() ==
+                   proto::BiEventCommon::COMMON_MONETIZATION_EVENT_IAP_PURCHASE_SUCCESS;
       }
-    }
+      if (event.payload_type() != Game::descriptor()->name()) return false;
+      Game ours;
+      EXPECT_TRUE(ours.ParseFromString(event.payload()));
+      const Game::GameEventType type = ours.game_event().game_event_type();
+      return ours.has_game_event() && (type == Game::GAME_EVENT_IAP_SHOP_ID || type == Game::SMGAME_EVENT_IAP_SHOP_ID);
+    };
+    int reported = 0;
+    for (const proto::CSendEvents& batch : batches) reported += std::ranges::count_if(batch.bi_events(), isReport);
     return reported;
   }
 
@@ -481,6 +489,8 @@ TEST_P(PaidConflictOfAGame, TheServersCopyWithoutThePackGetsWhatThePurchaseGave)
   WaitForPaymentScan(game);
   EXPECT_EQ(Money(), Money(phone) + given);
   EXPECT_EQ(PassedLevelCount(), phone.level);
+  // The phone's copy had no revenue.
+  EXPECT_EQ(StorageManager::GetStorage<StorageCommon>()->RevenueCount(), 1u);
   EXPECT_EQ(PurchasesReported(game, /*queued=*/true), 0);
 }
 
