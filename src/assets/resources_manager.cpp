@@ -266,6 +266,7 @@ void ResourcesManager::UnLoadCachePart(int part) {
       LetSwitchedOffSpritesGo();
       // The next scene's first frames, which read its atlases, are its dearest in memory.
       GpuDevice::DropCopiesOfSomeRows();
+      GpuDevice::LetLayerRoomOfTheSceneLeftGo();
       break;
     }
     case 1: {

@@ -232,6 +232,10 @@ class GpuDevice {
   // before drew, and would stay while the next one draws other rows of the same pages. So do those made ahead of a
   // view's move, which is over.
   static void DropCopiesOfSomeRows();
+  // At a change of scene: the room of the kept layer of windows goes at once where no layer has been kept or shown for
+  // a second, the scene's windows having gone before it, rather than stay while the next scene plays, as a 3D level
+  // does for some hundreds of frames after the window before it; the next window to stand still makes it again.
+  static void LetLayerRoomOfTheSceneLeftGo();
   // The bytes that the device holds for every texture: pictures, their smaller copies and rooms drawn into.
   static size_t PictureBytes();
   // Every copy in plain pixels that the renderer keeps of what it is handed, to sample or show it for less, draws on
@@ -392,8 +396,8 @@ class GpuDevice {
   // Forgets the layers of lists that the frame did not draw.
   void EndLayers();
   void MakeLayers();
-  // At a frame's end: the room of the kept layer goes once no layer has been kept or shown for a while.
-  void LetLayerRoomGo();
+  // The room of the kept layer goes once no layer has been kept or shown for so many frames.
+  void LetLayerRoomGo(int64_t framesUnused);
   // Room for the kept picture at the target's size, unless it has it.
   void MakeStillBuffers(Vec2 size);
   // Takes the kept picture's colours from the target, where the still things were just drawn over what lies beneath

@@ -644,7 +644,8 @@ TEST_F(Drawing, NoPixelOfAKeptLayerStaysBesideTheGroundKeptAnewBeneathIt) {
 }
 
 // The room of the kept layer holds megabytes of the renderer's memory: it goes once no layer has been kept or shown for
-// 600 frames, and a window that stands again after is kept anew and looks as if drawn afresh.
+// 600 frames, or at a change of scene a second after the last, and a window that stands again after is kept anew and
+// looks as if drawn afresh.
 TEST_F(Drawing, LetsTheLayersRoomGoOnceNoLayerIsKeptForAWhile) {
   const auto scene = Square(kRed);
   bool open = true;
@@ -697,6 +698,17 @@ TEST_F(Drawing, LetsTheLayersRoomGoOnceNoLayerIsKeptForAWhile) {
   for (size_t frame = 0; frame < kept.size(); ++frame) {
     EXPECT_EQ(kept[frame].first.LargestColourDifference(fresh[frame].first), 0) << "frame " << frame;
   }
+
+  EXPECT_TRUE(shows(frames(8)));
+  open = false;
+  frames(50);
+  GpuDevice::LetLayerRoomOfTheSceneLeftGo();
+  EXPECT_GT(device.LayerRoomBytes(), 0u) << "a scene left as its window goes";
+  frames(20);
+  GpuDevice::LetLayerRoomOfTheSceneLeftGo();
+  EXPECT_EQ(device.LayerRoomBytes(), 0u);
+  open = true;
+  EXPECT_TRUE(shows(frames(8)));
 }
 
 // A standing window whose light adds up beyond white under a translucent panel: drawn in place, each shape's pixels

@@ -1716,7 +1716,8 @@ void GpuDevice::EndFrame() {
   // A wipe still owed is made, if ever, when the next frame first needs it or wipes its colours.
   _depthAsWiped = false;
   if (_layers && !_partFrame) EndLayers();
-  LetLayerRoomGo();
+  constexpr int64_t kFramesTheLayerRoomOutlasts = 600;
+  LetLayerRoomGo(kFramesTheLayerRoomOutlasts);
   _partFrame = false;
   _drewThroughLayer = false;
   _partUse = PartUse::Unweighed;

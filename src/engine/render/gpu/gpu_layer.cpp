@@ -559,14 +559,18 @@ size_t GpuDevice::LayerRoomBytes() const {
   return pixels * (8 + (room.masks ? 4 : 0));
 }
 
-void GpuDevice::LetLayerRoomGo() {
-  // The room of a screen's two pictures holds 8 MB of the software renderer's memory, 12 with masks. It stays while
-  // windows come and go over a scene, and goes once no layer has been kept or shown for this many frames: the next
-  // window to stand still makes it again, in the frame before its layer is first kept, as the first one did.
-  constexpr int64_t kFramesTheRoomOutlasts = 600;
-  if (!_layers || !_layers->picture.framebuffer || _framesEnded - _layers->lastKept < kFramesTheRoomOutlasts) return;
+// The room of a screen's two pictures holds 8 MB of the software renderer's memory, 12 with masks. It stays while
+// windows come and go over a scene, and goes once no layer has been kept or shown for so many frames: the next window
+// to stand still makes it again, in the frame before its layer is first kept, as the first one did.
+void GpuDevice::LetLayerRoomGo(int64_t framesUnused) {
+  if (!_layers || !_layers->picture.framebuffer || _framesEnded - _layers->lastKept < framesUnused) return;
   _layers->picture.Release();
   _layers->holder = 0;
+}
+
+void GpuDevice::LetLayerRoomOfTheSceneLeftGo() {
+  constexpr int64_t kFramesUnusedAsTheSceneGoes = 60;
+  if (IsOpen()) Instance().LetLayerRoomGo(kFramesUnusedAsTheSceneGoes);
 }
 
 bool GpuDevice::DrawRowsOf(unsigned picture, int rows, int columns) {
