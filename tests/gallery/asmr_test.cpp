@@ -106,6 +106,29 @@ TEST_P(OnEveryScreen, TheCareEndingKeepsTheWallsMirrorOnTheScreen) {
   });
 }
 
+// The result of a care level shows each reward as its own picture and amount: the cells drew a coin under each
+// reward's picture, a key over a coin.
+TEST_P(OnEveryScreen, TheCareResultShowsEachRewardAlone) {
+  Staged("asmr-UIGameSuccess", [&](Driver& game) {
+    const Ref<Node> content = game.Find("Root/Frame/RoleGroup/ViewPort/Content");
+    ASSERT_TRUE(content);
+    std::vector<std::string> shown;
+    for (const Ref<Node>& cell : content->Children()) {
+      std::string pictures, amounts;
+      for (const Ref<Image>& image : cell->GetAllInChildren<Image>()) {
+        const SpritePtr& sprite = image->GetSprite();
+        if (image->Enabled() && sprite && sprite->name != "well")
+          pictures += (pictures.empty() ? "" : "+") + sprite->name;
+      }
+      for (const Ref<Text>& text : cell->GetAllInChildren<Text>()) {
+        if (text->Enabled() && !text->GetText().empty()) amounts += (amounts.empty() ? "" : "+") + text->GetText();
+      }
+      shown.push_back(pictures + " " + amounts);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"icon_coin 50", "icon_key 3"}));
+  });
+}
+
 // The care game's lobby stands its girl between its title and its row of creatures: on a tablet she stood over the
 // creatures, whose badges covered her.
 TEST_P(OnEveryScreen, TheCareLobbysGirlStandsBetweenItsTitleAndItsCreatures) {

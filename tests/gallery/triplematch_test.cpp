@@ -185,6 +185,21 @@ TEST_P(OnEveryScreen, The3DLobbysIslandStandsClearOfTheWeeklyGateAndTheLevelPlat
   });
 }
 
+// The level start's play button stands on the cream of its frame: its foot reached over the frame's rim.
+TEST_P(OnEveryScreen, TheLevelStartsPlayButtonStandsWithinItsFrame) {
+  // The frame's picture keeps its cream this many of the window's units above its foot, its rim and shadow below.
+  constexpr float kCreamAboveTheFoot = 41;
+  Staged("triplematch-UILevelPreparation", [&](Driver& game) {
+    const Ref<Node> panel = game.Find("UILevelPreparation/Root/Root1/BGL_ReplaceDiff");
+    const Ref<Node> button = game.Find("UILevelPreparation/Root/Root1/PlayButton");
+    ASSERT_TRUE(panel && button);
+    const Rect frame = NodeSearch::ScreenArea(*panel), play = NodeSearch::ScreenArea(*button);
+    const float cream = frame.y + kCreamAboveTheFoot * frame.width / panel->GetRect()->Size().x;
+    EXPECT_GE(play.y, cream) << "the button reaches " << cream - play.y << " pixels over the rim";
+    EXPECT_LE(play.YMax(), frame.YMax());
+  });
+}
+
 // In the level start, the week's bar hangs from the golden hatter's card with a plate that hides what is behind it:
 // between the two, the dimmed lobby's play button showed its word at 9:16.
 TEST_P(OnEveryScreen, TheLevelStartsWeeklyBarHangsFromTheHattersCardAndHidesTheLobby) {

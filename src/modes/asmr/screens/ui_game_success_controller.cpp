@@ -63,9 +63,9 @@ void UIGameSuccessController::BuildContent() {
       rewardData entry{reward.itemId, reward.itemCount, nullptr};
       if (_rewardItem_prefab && _content) {
         entry.tr = _rewardItem_prefab->Instantiate(_content);
-        if (const Ref<Image> icon = entry.tr->Find<Image>("HeadBG"))
+        if (const Ref<Image> icon = entry.tr->Find<Image>("Cell/Icon"))
           icon->SetSprite(ResData(reward.itemId, reward.itemCount).GetIconSprite());
-        if (const Ref<Text> count = entry.tr->Find<Text>("Title")) count->SetText(std::to_string(reward.itemCount));
+        if (const Ref<Text> count = entry.tr->Find<Text>("Cell/Text")) count->SetText(std::to_string(reward.itemCount));
       }
       _rewardList.push_back(entry);
     }
