@@ -5,6 +5,7 @@
 #include "framework/utils/common_time.h"
 #include "framework/utils/time_utils.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
+#include "network/api_manager.h"
 #include "proto/profile.pb.h"
 #include "shop/window/ui_buy_energy_controller.h"
 #include "storage/records/storage_common.h"
@@ -237,6 +238,36 @@ TEST_F(LivesTest, KeepTheUnlimitedTimeOfTheServersCopyMadeOnAClockSetBack) {
   EXPECT_NEAR(Energy().EnergyUnlimitedLeftTime(), kLeft - 60'000, 2000);
   Skip(static_cast<double>(kLeft) / 1000);
   EXPECT_FALSE(Energy().IsEnergyUnlimited());
+}
+
+// Unlimited lives given while the device's clock is a day behind the server's keep the time they have left when the
+// clock is put right, while the game runs or while it is closed; on a clock that agrees with the server's, a day
+// forward is a day passed.
+TEST_F(LivesTest, KeepUnlimitedTimeGivenOnAClockBehindTheServersWhenItIsPutRight) {
+  constexpr int64_t kLeft = 3600 * 1000;
+  for (const bool behind : {true, false}) {
+    for (const bool whileClosed : {false, true}) {
+      const std::string what = fmt::format("{}, forward while {}", behind ? "a day behind" : "on the server's time",
+                                           whileClosed ? "closed" : "running");
+      const int64_t serverNow = Clock::UnixMilliseconds();
+      if (behind) Clock::Manual()->SetUtcNow(Clock::UtcNow() - TimeSpan::FromDays(1));
+      APIManager::Instance().SaveServerTime(serverNow);
+      Step(2);
+      Energy().AddEnergyUnlimitedTime(kLeft, {}, true);
+      Step(2);
+      if (whileClosed) {
+        DestroyNow(EnergyModel::Instance().GetNode());
+        EnergyModel::Instance();
+      }
+      Clock::Manual()->SetUtcNow(Clock::UtcNow() + TimeSpan::FromDays(1));
+      Step(2);
+      if (behind) {
+        EXPECT_NEAR(Energy().EnergyUnlimitedLeftTime(), kLeft, 2000) << what;
+        Skip(static_cast<double>(kLeft) / 1000 + 2);
+      }
+      EXPECT_FALSE(Energy().IsEnergyUnlimited()) << what;
+    }
+  }
 }
 
 // Unlimited lives that run on while nothing else happens are no change of the profile: it is not saved or sent to the

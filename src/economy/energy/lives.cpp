@@ -8,6 +8,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/utils/common_time.h"
 #include "framework/utils/time_utils.h"
+#include "network/api_manager.h"
 #include "storage/copies_taken.h"
 
 namespace velmora {
@@ -18,6 +19,13 @@ constexpr int kDefaultLimit = 5;
 
 int OrDefault(int limit) { return limit == 0 ? kDefaultLimit : limit; }
 int64_t Until(int64_t moment) { return std::max<int64_t>(moment - TimeUtils::DeviceMilliseconds(), 0); }
+
+// How many whole seconds the device's clock is behind the server's, while the server's time is known.
+int64_t SecondsBehindTheServer() {
+  const APIManager& api = APIManager::Instance();
+  if (!api.IsServerTimeKnown()) return 0;
+  return std::max<int64_t>(api.GetServerTime() - Clock::UnixMilliseconds(), 0) / kMillisecondsPerSecond;
+}
 
 }  // namespace
 
@@ -106,8 +114,10 @@ void Lives::KeepWaitsOnAClockSetBack(int64_t now) {
 }
 
 void Lives::SeenWithTheEnd(Record& record, int64_t now) {
-  if (record.unlimitedEndSeconds * kMillisecondsPerSecond > now)
-    record.lastCheckTime = std::max(record.lastCheckTime, now);
+  if (record.unlimitedEndSeconds * kMillisecondsPerSecond <= now) return;
+  record.lastCheckTime = std::max(record.lastCheckTime, now);
+  // Given while the clock is behind the server's, as when it was set back before: put right, it keeps the time left.
+  record.unlimitedSecondsMovedBack = std::max(record.unlimitedSecondsMovedBack, SecondsBehindTheServer());
 }
 
 int64_t Lives::NextCheck(const Record& record, int64_t now) const {

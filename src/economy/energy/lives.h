@@ -84,7 +84,8 @@ class Lives {
   // latest moment that the record saw counts as no time passed.
   void KeepWaitsOnAClockSetBack(int64_t now);
   // A new end of unlimited time is saved with the moment it was set at: the moment of a later check is kept only with
-  // the next save, which may not come before the game is killed.
+  // the next save, which may not come before the game is killed. Set while the device's clock is behind the server's,
+  // it counts that much as moved back.
   static void SeenWithTheEnd(Record& record, int64_t now);
   // The clock's moment at which the checks must run again, at most a second after `now`.
   int64_t NextCheck(const Record& record, int64_t now) const;
