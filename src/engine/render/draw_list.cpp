@@ -113,15 +113,36 @@ void DrawList::QuadOnPage::TilesShown(const SpriteCover& cover, const PixelBox& 
                                       const Hidden& hidden) const {
   const auto laidFrom = [&](int from, int start) { return from - ((from - start) % tile + tile) % tile; };
   const int left = laidFrom(within.left, origin.x), bottom = laidFrom(within.bottom, origin.y);
+  // Each corner of a tile is one of its neighbours' too: the page's pixel that each one samples is found once, along
+  // the bottom and the top of a row, the top becoming the bottom of the row above.
+  static thread_local std::vector<float> columns;
+  static thread_local std::vector<Vec2> lowTexels, highTexels;
+  columns.clear();
+  for (int x = left; x < within.right; x += tile) columns.push_back(static_cast<float>(std::max(x, within.left)));
+  columns.push_back(static_cast<float>(within.right));
+  const auto texelsAlong = [&](float y, std::vector<Vec2>& texels) {
+    texels.clear();
+    for (const float x : columns) texels.push_back(TexelAt({x, y}));
+  };
+  if (bottom < within.top) texelsAlong(static_cast<float>(std::max(bottom, within.bottom)), lowTexels);
   for (int y = bottom; y < within.top; y += tile) {
     row.clear();
     const int low = std::max(y, within.bottom), high = std::min(y + tile, within.top);
+    texelsAlong(static_cast<float>(high), highTexels);
     bool shows = false;
-    for (int x = left;; x += tile) {
+    size_t column = 0;
+    for (int x = left;; x += tile, ++column) {
       bool tileShows = false;
       if (x < within.right) {
-        const Vec2 from(std::max(x, within.left), low), to(std::min(x + tile, within.right), high);
-        const auto [near, far] = Sampled(from, to);
+        const Vec2 from(columns[column], low), to(columns[column + 1], high);
+        const Vec2 corners[] = {lowTexels[column], lowTexels[column + 1], highTexels[column], highTexels[column + 1]};
+        Vec2 near = corners[0], far = near;
+        for (const Vec2 corner : corners) {
+          near = glm::min(near, corner);
+          far = glm::max(far, corner);
+        }
+        near -= 1.0f;
+        far += 1.0f;
         tileShows = cover.ShowsWithin(near.x, near.y, far.x, far.y) && !hidden(from, to);
       }
       if (tileShows && !shows) row.push_back({std::max(x, within.left), low, 0, high});
@@ -139,6 +160,7 @@ void DrawList::QuadOnPage::TilesShown(const SpriteCover& cover, const PixelBox& 
         boxes.push_back(run);
       }
     }
+    std::swap(lowTexels, highTexels);
   }
 }
 
