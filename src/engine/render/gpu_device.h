@@ -445,6 +445,8 @@ class GpuDevice {
   bool _samplesBlocks = false;
   std::map<const Shader*, GpuProgram> _programs;
   std::vector<uint32_t> _indices;
+  // The bytes that the flat lists' buffers of vertices and indices hold, as last handed over.
+  std::vector<std::byte> _handedVertices, _handedIndices;
   __GLsync* _lastFrame = nullptr;
   bool _drewSinceFrameEnd = false;
   unsigned _flatVertices = 0;

@@ -1006,6 +1006,14 @@ void GpuDevice::UploadGeometry(const DrawList& list) {
   for (const DrawList::Batch& batch : list.Batches()) {
     _indices.insert(_indices.end(), batch.indices.begin(), batch.indices.end());
   }
+  // A list drawn in parts, or again within another box, is handed over once: the driver's command thread takes a call
+  // of more than a few kilobytes only once it has carried out all that is queued, and has this thread carry out what
+  // waits behind it.
+  const std::span<const std::byte> vertices = std::as_bytes(list.Vertices());
+  const std::span<const std::byte> indices = std::as_bytes(std::span(_indices));
+  if (std::ranges::equal(vertices, _handedVertices) && std::ranges::equal(indices, _handedIndices)) return;
+  _handedVertices.assign(vertices.begin(), vertices.end());
+  _handedIndices.assign(indices.begin(), indices.end());
   glBufferData(GL_ARRAY_BUFFER, list.Vertices().size_bytes(), list.Vertices().data(), GL_STREAM_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, _indices.size() * sizeof(uint32_t), _indices.data(), GL_STREAM_DRAW);
 }
