@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -18,7 +21,9 @@
 #include "drive/tile_play.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/render/bitmap.h"
+#include "engine/render/camera.h"
 #include "engine/render/rendering.h"
+#include "engine/render/screen.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/tiles/m3_item_view.h"
@@ -32,25 +37,28 @@
 namespace velmora {
 namespace {
 
-// Black, as the screen is where nothing is drawn.
-double ShareOfBlack(const Bitmap& picture) {
-  const auto black = std::ranges::count_if(
-      picture.pixels, [](const Color32& pixel) { return pixel.r == 0 && pixel.g == 0 && pixel.b == 0; });
-  return picture.pixels.empty() ? 1 : static_cast<double>(black) / static_cast<double>(picture.pixels.size());
+// Of that colour, as a camera leaves the screen where nothing is drawn: black where there is none.
+double ShareOf(const Bitmap& picture, Color32 colour = {}) {
+  const auto same = std::ranges::count_if(picture.pixels, [colour](const Color32& pixel) {
+    return pixel.r == colour.r && pixel.g == colour.g && pixel.b == colour.b;
+  });
+  return picture.pixels.empty() ? 1 : static_cast<double>(same) / static_cast<double>(picture.pixels.size());
 }
 
 // Looks at every frame drawn as the window would show it, from its making to its end.
 class Frames {
  public:
-  explicit Frames(Driver& game, std::function<void(int frame)> look = {}) : _game(game), _look(std::move(look)) {
+  using Look = std::function<void(int frame, const Bitmap& picture)>;
+
+  explicit Frames(Driver& game, Look look = {}) : _game(game), _look(std::move(look)) {
     _game.AfterEachFrame([this] {
       ++_count;
       const StatusType scene = SceneFsm::Instance().GetCurStatusTypeNewFunc();
       _passage += scene == StatusType::Transition;
+      const Bitmap picture = Rendering::Screenshot();
       // Half or more of the screen with nothing drawn on it.
-      if (ShareOfBlack(Rendering::Screenshot()) >= 0.5)
-        _dark.push_back(fmt::format("{} ({})", _count, EnumName(scene)));
-      if (_look) _look(_count);
+      if (ShareOf(picture) >= 0.5) _dark.push_back(fmt::format("{} ({})", _count, EnumName(scene)));
+      if (_look) _look(_count, picture);
     });
   }
   ~Frames() { _game.AfterEachFrame(nullptr); }
@@ -62,7 +70,7 @@ class Frames {
 
  private:
   Driver& _game;
-  std::function<void(int)> _look;
+  Look _look;
   int _count = 0;
   int _passage = 0;
   std::vector<std::string> _dark;
@@ -144,7 +152,7 @@ TEST_F(TilePassages, ALevelLeftForTheHomeKeepsItsTilesInSightUntilTheHomeTakesIt
   game.Wait(1);
   std::vector<int> bare;
   {
-    Frames frames(game, [&](int frame) {
+    Frames frames(game, [&](int frame, const Bitmap&) {
       const bool passing = SceneFsm::Instance().GetCurStatusTypeNewFunc() == StatusType::Transition;
       if (passing && TilesInSight() != left) bare.push_back(frame);
     });
@@ -156,6 +164,17 @@ TEST_F(TilePassages, ALevelLeftForTheHomeKeepsItsTilesInSightUntilTheHomeTakesIt
   }
   EXPECT_EQ(bare, std::vector<int>{}) << "frames of the level without its " << left << " tiles";
   EXPECT_FALSE(M3GameManager::HasInstance()) << "the level's board is left beneath the home";
+}
+
+// The bars above and below the board: the pause button and the level's name, and the props.
+constexpr std::string_view kBars[] = {"UIGameMain/Root/TopGroup/StopButton", "UIGameMain/Root/TopGroup/LevelInfoText",
+                                      "UIGameMain/Root/BottomGroup/ButtonsGroup/Buttons"};
+
+// Whether some of what the path names shows on the screen.
+bool InSight(std::string_view path) {
+  const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+  return std::ranges::any_of(NodeSearch::Matching(path),
+                             [&](const Ref<Node>& node) { return NodeSearch::ScreenArea(*node).Overlaps(screen); });
 }
 
 TEST_F(TilePassages, TheHomeStaysWholeOnTheScreenUntilTheLevelTakesItsPlace) {
@@ -185,7 +204,7 @@ TEST_F(TilePassages, TheLevelsMusicIsReadThroughThePassageAndTakenAsTheLevelCome
         tunes, [](const std::string& tune) { return ResourcesManager::Instance().IsBeingRead<AudioClip>(tune); });
   };
   std::vector<std::string> passage;
-  Frames frames(game, [&](int frame) {
+  Frames frames(game, [&](int frame, const Bitmap&) {
     if (SceneFsm::Instance().GetCurStatusTypeNewFunc() == StatusType::Transition)
       passage.push_back(fmt::format("{}: {} of {} being read", frame, beingRead(), tunes.size()));
   });
@@ -195,6 +214,40 @@ TEST_F(TilePassages, TheLevelsMusicIsReadThroughThePassageAndTakenAsTheLevelCome
   const std::string all = fmt::format("{} of {} being read", tunes.size(), tunes.size());
   for (const std::string& frame : passage) EXPECT_TRUE(frame.ends_with(all)) << frame;
   EXPECT_EQ(beingRead(), 0) << "taken as the level came";
+}
+
+// The level's first frame shows its board, dressed, and its bars come in from out of sight as the level is laid: none
+// of them shows first where it will rest and then leaves for its way in.
+TEST_F(TilePassages, ALevelsFirstFramesShowItsBoardAndItsBarsComeInFromOutOfSight) {
+  Driver game(Drawn());
+  game.EnterLobby();
+  game.Wait(1.5);
+  std::vector<int> bare;
+  std::vector<std::string> shownEarly;
+  std::set<std::string_view> shown;
+  int levelFrames = 0;
+  Frames frames(game, [&](int frame, const Bitmap& picture) {
+    if (SceneFsm::Instance().GetCurrSceneType() != StatusType::Game) return;
+    ++levelFrames;
+    // The colour of the board's camera, over which its backdrop is drawn.
+    const Color colour = M3GameManager::Instance().sceneCameras->BackgroundColor();
+    const auto byte = [](float channel) { return static_cast<uint8_t>(std::lround(channel * 255)); };
+    if (ShareOf(picture, {byte(colour.r), byte(colour.g), byte(colour.b)}) >= 0.5) bare.push_back(frame);
+    for (const std::string_view bar : kBars) {
+      if (InSight(bar)) {
+        shown.insert(bar);
+      } else if (shown.contains(bar)) {
+        shownEarly.push_back(fmt::format("{} ({})", frame, bar));
+      }
+    }
+  });
+  game.Tap(LobbyPaths::kPlay);
+  game.WaitUntil("the level", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Game; });
+  game.Wait(1);
+  ASSERT_GT(levelFrames, 0);
+  EXPECT_EQ(bare, std::vector<int>{}) << "frames of the level with half the screen the bare colour of its camera";
+  EXPECT_TRUE(shown.contains(kBars[0]) && shown.contains(kBars[1])) << "the pause button and the level's name came in";
+  EXPECT_EQ(shownEarly, std::vector<std::string>{}) << "bars that left the screen after they had shown";
 }
 
 // The care level's content comes from the server.

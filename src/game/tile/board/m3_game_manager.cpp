@@ -79,6 +79,12 @@ void M3GameManager::Awake() {
   Listen();
   Framework::Device::Instance().AddBackButtonCallback(&BackButtonQuickApp);
   boardHost->OnBoardCreated(*this);
+  // Fitted and its backdrop shown as it is made, so that the first frame that shows the level shows the backdrop; the
+  // start dresses it again as things then stand. What drifts over the backdrop comes with the start, a frame later:
+  // the first frame's world beneath the interface is kept as it stands for the frames after, and what moved in it
+  // would be drawn again into that picture in each of them.
+  FitCamera();
+  ShowBackdrop(/*changed=*/false);
 }
 
 // The listeners die with the board.

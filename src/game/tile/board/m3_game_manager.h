@@ -187,6 +187,9 @@ class M3GameManager : public Component {
   // m3_game_manager_stage.cpp
   void FitCamera();
   void InitBackground(bool changed);
+  // The backdrop's picture, and what moves over it.
+  void ShowBackdrop(bool changed);
+  void AddBackdropEffect(bool changed);
   void FitBackground();
   void DisposeRootScale(const M3LevelLayout& layout);
   // The board's scale and place for a layout whose tiles' centres lie in that box, at the screen's shape now.

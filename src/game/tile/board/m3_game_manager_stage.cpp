@@ -62,18 +62,27 @@ void M3GameManager::FitCamera() {
   sceneCameras->SetOrthographicSize(std::max(kLeastView.y, kLeastView.x / _aspect) / 2);
 }
 
+// A new skin's backdrop fades in over the last one.
 void M3GameManager::InitBackground(bool changed) {
+  ShowBackdrop(changed);
+  AddBackdropEffect(changed);
+}
+
+void M3GameManager::ShowBackdrop(bool changed) {
   constexpr float kFadeSeconds = 0.8f;
 
   const BoardHost::Backdrop backdrop = boardHost->GetBackdrop(!changed);
-  if (backdrop.sprite) {
-    _background->SetSprite(backdrop.sprite);
-    FitBackground();
-    if (changed && backdrop.isTheme) {
-      _background->SetAlpha(0);
-      Tweens::Fade(_background, 1, kFadeSeconds);
-    }
+  if (!backdrop.sprite) return;
+  _background->SetSprite(backdrop.sprite);
+  FitBackground();
+  if (changed && backdrop.isTheme) {
+    _background->SetAlpha(0);
+    Tweens::Fade(_background, 1, kFadeSeconds);
   }
+}
+
+void M3GameManager::AddBackdropEffect(bool changed) {
+  const BoardHost::Backdrop backdrop = boardHost->GetBackdrop(!changed);
   if (backdrop.effectPrefab.empty()) return;
   if (const LayoutPtr effect = ResourcesManager::Instance().LoadResource<Layout>(backdrop.effectPrefab)) {
     _background->OwnNode().DestroyChildren();

@@ -104,6 +104,9 @@ void UIGameMainController::LowerBottomGroup() {
 
 void UIGameMainController::OnOpenWindow(const Args&) {
   _propRow->Require<CanvasGroup>()->SetAlpha(0);
+  // The bars wait out of sight, where their way in begins, until the level is laid and they come in with it: the
+  // frames before show the board alone.
+  for (const Ref<Node>& bars : {_topGroup, _propRow}) bars->Require<Animator>()->Play(UIAnimationConst::DisAppear, 1);
   _canPause = true;
   _targetController->Init(TargetEnum::CollectRoom);
   _targetKeyController->Init(TargetEnum::Key);
