@@ -250,6 +250,32 @@ TEST_F(TilePassages, ALevelsFirstFramesShowItsBoardAndItsBarsComeInFromOutOfSigh
   EXPECT_EQ(shownEarly, std::vector<std::string>{}) << "bars that left the screen after they had shown";
 }
 
+// A level won leaves its bars away through the passage home, as its end took them: the way home tells of the end once
+// more, which must not bring them back.
+TEST_F(TilePassages, ALevelWonKeepsItsBarsAwayUntilTheHomeTakesItsPlace) {
+  Driver game(Drawn());
+  game.EnterLobby();
+  EnterLevel(game, 12);
+  WaitForBoard(game);
+  ASSERT_TRUE(std::ranges::all_of(kBars, InSight)) << "the bars, the props among them, are in sight in play";
+  SolveLevel(game);
+  game.WaitFor("UIGameVictory/ContinueButton");
+  game.Wait(2);
+  ASSERT_FALSE(std::ranges::any_of(kBars, InSight)) << "the bars are away under the win";
+  std::vector<std::string> back;
+  Frames frames(game, [&](int frame, const Bitmap&) {
+    for (const std::string_view bar : kBars) {
+      if (InSight(bar)) back.push_back(fmt::format("{} ({})", frame, bar));
+    }
+  });
+  game.Tap("UIGameVictory/ContinueButton");
+  game.WaitUntil("the home", AtHome);
+  game.Wait(0.3);
+  EXPECT_GT(frames.PassageFrames(), 0);
+  EXPECT_EQ(frames.Dark(), std::vector<std::string>{}) << "frames with half the screen black";
+  EXPECT_EQ(back, std::vector<std::string>{}) << "frames that show the level's bars again";
+}
+
 // The care level's content comes from the server.
 using CarePassages = EngineTest;
 

@@ -199,7 +199,11 @@ float UIGameMainController::PlayBars(std::string_view state) {
   _propRow->Require<CanvasGroup>()->SetAlpha(1);
   _topGroup->Require<Animator>()->Play(state);
   bottom->Play(state);
-  return CommonUtils::GetAnimTime(bottom, UIAnimationConst::Appear);
+  return BarsSeconds();
+}
+
+float UIGameMainController::BarsSeconds() const {
+  return CommonUtils::GetAnimTime(_propRow->Require<Animator>(), UIAnimationConst::Appear);
 }
 
 void UIGameMainController::OnEventLevelBottomShow() {
@@ -213,7 +217,10 @@ void UIGameMainController::OnEventLevelBottomShow() {
 }
 
 void UIGameMainController::OnEventLevelBottomHide() {
-  const float seconds = PlayBars(UIAnimationConst::DisAppear);
+  // Bars on their way out, or gone, stay so: the way home after a win tells of the level's end once more, which would
+  // bring them back to leave again through the passage.
+  const bool leaving = _topGroup->Require<Animator>()->IsInState(UIAnimationConst::DisAppear);
+  const float seconds = leaving ? BarsSeconds() : PlayBars(UIAnimationConst::DisAppear);
   M3GameManager& board = M3GameManager::Instance();
   board.HideCollection(seconds);
   if (const auto dungeon = DungeonOfLevel()) board.HideDungeonLockItem(*dungeon, seconds);

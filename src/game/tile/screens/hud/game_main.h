@@ -61,6 +61,8 @@ class UIGameMainController : public UIWindow {
   void OnEventM3ITEMCRASHFLOWERDUNGEON(const Data& data);
   void OnBtnPause();
   float PlayBars(std::string_view state);
+  // How long the bars take to come in or leave.
+  float BarsSeconds() const;
   // Null on a level that is no dungeon's.
   DungeonHud* DungeonInPlay();
 
