@@ -19,6 +19,8 @@
 #include "drive/node_search.h"
 #include "drive/screw_play.h"
 #include "drive/tile_play.h"
+#include "drive/tm_lobby.h"
+#include "drive/tm_play.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/camera.h"
@@ -30,6 +32,8 @@
 #include "home/lobby/lobby_paths.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
+#include "modes/triplematch/core/fsm/rc_fsm.h"
+#include "modes/triplematch/core/level/rc_system.h"
 #include "support/engine_test.h"
 
 // The way into a level and out of it: the world that is left stays whole on the screen until the next one is shown in
@@ -302,6 +306,130 @@ TEST_F(CarePassages, TheHomeAndTheLevelEachStayOnTheScreenUntilTheOtherTakesItsP
   EXPECT_GT(frames.PassageFrames(), 0);
   EXPECT_EQ(frames.Dark(), std::vector<std::string>{}) << "frames on the way home with half the screen black";
   EXPECT_EQ(ASMR::Model::Instance().RunningLevel(), nullptr) << "the care level is left beneath the home";
+}
+
+// The 3D lobby whole: its island, its level button, its bar and the home's tabs, on the home's page, which is moved
+// aside, out of sight, while a 3D level shows.
+bool ThreeDLobbyWhole() {
+  return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby) && InSight("LobbyCamera") &&
+         InSight("UIMain/Root/LevelButton") && InSight("UIItemTop/Root/Top/LayoutLeft/Left1") &&
+         InSight(LobbyPaths::kTripleMatchTabSelected);
+}
+
+// A 3D level whole: its box and its display, and nothing of the home.
+bool ThreeDLevelWhole() {
+  return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatch) && RcSystem::LevelCtl && InSight("UITMatchMain") &&
+         !InSight(LobbyPaths::kTripleMatchTabSelected) && !InSight("UIMain/Root/LevelButton");
+}
+
+// The frames that show neither world whole: a world that stands still on the screen shows the frame before again.
+class TornFrames {
+ public:
+  explicit TornFrames(Driver& game) : _game(game) {
+    _last = Rendering::Screenshot();
+    _game.AfterEachFrame([this] {
+      ++_count;
+      Bitmap shot = Rendering::Screenshot();
+      const bool still = shot.width == _last.width && shot.height == _last.height && shot.pixels == _last.pixels;
+      if (!still && !ThreeDLobbyWhole() && !ThreeDLevelWhole())
+        _torn.push_back(fmt::format("{} ({})", _count, EnumName(SceneFsm::Instance().GetCurStatusTypeNewFunc())));
+      _last = std::move(shot);
+    });
+  }
+  ~TornFrames() { _game.AfterEachFrame(nullptr); }
+  TornFrames(const TornFrames&) = delete;
+  TornFrames& operator=(const TornFrames&) = delete;
+
+  const std::vector<std::string>& Torn() const { return _torn; }
+
+ private:
+  Driver& _game;
+  Bitmap _last;
+  int _count = 0;
+  std::vector<std::string> _torn;
+};
+
+// A 3D level ended three ways, each with the window whose button leads to the lobby; the button is given.
+struct ThreeDEnd {
+  const char* name;
+  std::string (*end)(Driver& game);
+};
+
+std::string WinThreeD(Driver& game) {
+  TMatchPlayer::SolveLevel(game);
+  return "UISettlementSuccess/Root/PlayButton";
+}
+
+std::string GiveUpFromThePause(Driver& game) {
+  game.Back();
+  game.Tap("UISuspend/Root/RT/BtQuit", 5);
+  game.Tap("UISettlementInterrupt/Root/QuitButton", 5);
+  return "UISettlementFail/Root/BGGroup/CloseButton";
+}
+
+std::string RunOutOfTime(Driver& game) {
+  RcSystem::LevelCtl->LevelData().LastTimes = 0.5f;
+  game.Tap("UISettlementTimeout/Root/Root2/layout2/BGL_ReplaceDiff/Top/CloseButton", 5);
+  game.Tap("UISettlementInterrupt/Root/QuitButton", 5);
+  return "UISettlementFail/Root/BGGroup/CloseButton";
+}
+
+class ThreeDPassageHome : public EngineTest, public testing::WithParamInterface<ThreeDEnd> {};
+
+TEST_P(ThreeDPassageHome, TheLevelStaysOnTheScreenUntilTheLobbyTakesItsPlaceWhole) {
+  Driver game(Drawn());
+  game.EnterLobby();
+  TMatchLobby::Enter(game, 3);
+  TMatchLobby::StartALevel(game);
+  const std::string button = GetParam().end(game);
+  game.WaitFor(button, 10);
+  game.Wait(1);
+  TornFrames frames(game);
+  game.Tap(button);
+  game.WaitUntil("the lobby",
+                 [] { return SceneFsm::Instance().GetCurStatusTypeNewFunc() == StatusType::BackHomeFromTM; });
+  game.Wait(0.3);
+  EXPECT_EQ(frames.Torn(), std::vector<std::string>{}) << "frames of neither the level nor the lobby whole";
+  EXPECT_TRUE(ThreeDLobbyWhole());
+}
+
+INSTANTIATE_TEST_SUITE_P(, ThreeDPassageHome,
+                         testing::Values(ThreeDEnd{"Won", WinThreeD}, ThreeDEnd{"GivenUp", GiveUpFromThePause},
+                                         ThreeDEnd{"TimedOut", RunOutOfTime}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using ThreeDPassages = EngineTest;
+
+TEST_F(ThreeDPassages, TheLobbyStaysOnTheScreenUntilTheLevelTakesItsPlaceWhole) {
+  constexpr auto kPlay = "UILevelPreparation/Root/Root1/PlayButton";
+  Driver game(Drawn());
+  game.EnterLobby();
+  TMatchLobby::Enter(game, 3);
+  game.Tap("UIMain/Root/LevelButton");
+  game.WaitFor(kPlay);
+  game.Wait(1);
+  TornFrames frames(game);
+  game.Tap(kPlay);
+  game.WaitUntil("the level's play", TMatchLobby::InLevelPlay, 15);
+  game.Wait(0.3);
+  EXPECT_EQ(frames.Torn(), std::vector<std::string>{}) << "frames of neither the lobby nor the level whole";
+  EXPECT_TRUE(ThreeDLevelWhole());
+}
+
+TEST_F(ThreeDPassages, ALevelPlayedAgainStaysOnTheScreenUntilItsNewStartTakesItsPlace) {
+  constexpr auto kRetry = "UISettlementFail/Root/PlayButton";
+  Driver game(Drawn());
+  game.EnterLobby();
+  TMatchLobby::Enter(game, 3);
+  TMatchLobby::StartALevel(game);
+  game.WaitFor(GiveUpFromThePause(game), 10);
+  game.Wait(1);
+  TornFrames frames(game);
+  game.Tap(kRetry);
+  game.WaitUntil("the level's play", TMatchLobby::InLevelPlay, 15);
+  game.Wait(0.3);
+  EXPECT_EQ(frames.Torn(), std::vector<std::string>{}) << "frames of neither the level left nor the new one whole";
+  EXPECT_TRUE(ThreeDLevelWhole());
 }
 
 }  // namespace

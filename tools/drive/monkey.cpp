@@ -556,7 +556,8 @@ void Monkey::Track(std::string_view move) {
 
 std::optional<std::string> Monkey::FindFault() {
   if (const auto errors = EngineErrors::Take(); !errors.empty()) return "engine error: " + errors.front();
-  if (_compareEvery > 0 && Time::FrameCount() >= _nextComparison) {
+  // A held screen draws nothing to compare.
+  if (_compareEvery > 0 && Time::FrameCount() >= _nextComparison && !Rendering::ScreenHeld()) {
     _nextComparison = Time::FrameCount() + _compareEvery;
     if (auto apart = ComparePictures()) return apart;
   }

@@ -6,6 +6,7 @@
 #include "app/scenes/level_states.h"
 #include "app/scenes/tile_windows.h"
 #include "engine/render/camera.h"
+#include "engine/render/rendering.h"
 #include "engine/scene/scene.h"
 #include "engine/tweens/tween.h"
 #include "framework/core/coroutine_manager.h"
@@ -122,6 +123,8 @@ void PrepareTripleMatchLobby(const Args&) {
   ActivityManager::Instance().UpdateActivityState();
   ShowLobby(LobbyView::TMHome);
   lobby->UpdateBubbles();
+  // The level left stood on the screen until now: the lobby takes its place whole, its interface with its island.
+  Rendering::EndScreenHold();
 }
 
 void PrepareScrewLobby(const Args& param) {
@@ -180,9 +183,10 @@ Routine Pass(StatusType target, Args param) {
 
   using enum StatusType;
   // The lobby stays on the screen until the level is prepared, and a tile, screw or care level until the home is, but
-  // a window that a tap opened meanwhile would stand over what comes next.
+  // a window that a tap opened meanwhile would stand over what comes next. The 3D lobby, shown by the mode's own way
+  // out of its level, waits with them.
   const bool intoLevel = target == Game || target == TM || target == SMGame || target == Asmr;
-  const bool outOfLevel = CameFrom(Game) || CameFrom(SMGame) || CameFrom(Asmr);
+  const bool outOfLevel = CameFrom(Game) || CameFrom(SMGame) || CameFrom(Asmr) || CameFrom(TM);
   const TapsHeld held(intoLevel || outOfLevel);
   // The lobby's preparation loads the remote config again when it is due: its documents are parsed in the passage's
   // frames, which have little else to do.

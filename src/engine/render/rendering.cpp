@@ -28,6 +28,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/shader.h"
 #include "engine/render/solid_pass.h"
+#include "engine/timing/time.h"
 
 namespace velmora::Rendering {
 namespace {
@@ -287,6 +288,10 @@ KeptBackBuffer windowBackBuffer;
 std::unique_ptr<RenderTexture> windowPicture;
 // The window is to be given the kept picture at the next frame, drawn or not, as what it showed may be gone.
 bool windowCopyOwed = false;
+// The frame count from which the screen is no longer held; none while it is not.
+int screenHeldUntil = 0;
+// What the window showed is gone, or to be read back, since the last frame drawn there.
+bool windowShownLost = false;
 
 Part& NextPart(std::vector<Part>& parts, size_t& count) {
   if (parts.size() <= count) parts.resize(count + 1);
@@ -1428,7 +1433,25 @@ void DrawViewAhead() {
 void DrawToWindow() {
   // Through the kept picture only where frames are drawn in part: a frame drawn whole goes as well into the surface.
   GpuDevice& device = GpuDevice::Instance();
-  if (!windowBackBuffer.Loses() || !drawsOnlyChanges || !device.WindowShowsKeptPictures()) {
+  const bool throughPicture = windowBackBuffer.Loses() && drawsOnlyChanges && device.WindowShowsKeptPictures();
+  // A held window keeps what it shows; one that lost it, and has no kept picture to be given it again from, is drawn.
+  if (ScreenHeld() && (throughPicture ? !windowPicture : windowShownLost)) EndScreenHold();
+  if (ScreenHeld()) {
+    windowFrameDrawn = false;
+    if (throughPicture && windowCopyOwed) {
+      FrameNotes::Note("kept picture of the screen copied into the window");
+      device.CopyIntoWindow(*windowPicture);
+      windowFrameDrawn = true;
+    }
+    windowCopyOwed = false;
+    // Each held frame ends as a drawn one does, for what the device does from one frame to the next: a band of a view
+    // drawn ahead in each, and the plain copies of pictures made in turn.
+    if (!throughPicture) DrawViewAhead();
+    device.EndFrame();
+    return;
+  }
+  windowShownLost = false;
+  if (!throughPicture) {
     windowPicture.reset();
     windowCopyOwed = false;
     windowFrameDrawn = DrawFrame(nullptr);
@@ -1447,6 +1470,15 @@ void DrawToWindow() {
 
 bool WindowFrameDrawn() { return windowFrameDrawn; }
 
+void HoldScreen() {
+  constexpr int kMostFramesHeld = 60;
+  screenHeldUntil = Time::FrameCount() + kMostFramesHeld;
+}
+
+void EndScreenHold() { screenHeldUntil = 0; }
+
+bool ScreenHeld() { return Time::FrameCount() < screenHeldUntil; }
+
 void DrawNextFrameWhole() {
   // The kept picture holds the frame whole: a copy of it shows it again, and a picture of another size is made anew.
   if (windowPicture) {
@@ -1456,14 +1488,16 @@ void DrawNextFrameWhole() {
   windowShown.told = false;
   windowShown.count = 0;
   windowBackBuffer.Forget();
+  windowShownLost = true;
 }
 
 void SetDrawsOnlyChanges(bool only) { drawsOnlyChanges = only; }
 
 RenderTexture& DrawToTexture() {
   static std::unique_ptr<RenderTexture> screen;
+  const bool held = ScreenHeld() && screen && screen->Size() == Screen::Size();
   RenderTexture& target = Resized(screen, Screen::Size(), 24);
-  DrawFrame(&target);
+  if (!held) DrawFrame(&target);
   return target;
 }
 

@@ -36,6 +36,13 @@ bool SaveScreenshot(const std::string& path);
 void DrawToWindow();
 // Whether the last call drew a frame, which the window then shows.
 bool WindowFrameDrawn();
+// Holds the screen's picture as it stands, in the window and in the screen's texture: no frame is drawn or swapped
+// until the hold ends, or for at most a second of frames, but views held ahead of their coming are still drawn ahead. A
+// passage keeps the world that it leaves whole on the screen so, while the next one is made beneath it, and shows
+// that in one frame. A frame that must be drawn whole, as after an expose, ends the hold.
+void HoldScreen();
+void EndScreenHold();
+bool ScreenHeld();
 // The next frame is drawn into the window whatever it holds: what the window showed has been uncovered, resized or
 // brought back from the background, or is to be read back. Where the window is given its frames from a kept picture,
 // that picture is copied into it again, and made anew at another size.

@@ -118,6 +118,8 @@ struct Bi : BiTripleMatchPort {
 void HideHome() {
   if (const Ref<Camera> camera = CameraManager::MainCamera()) camera->GetNode()->SetActive(false);
   if (RoomManager::HasInstance()) RoomManager::Instance().Hide();
+  lobby->HideUI();
+  lobby->HideDecoration();
 }
 
 }  // namespace

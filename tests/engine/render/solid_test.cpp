@@ -1064,6 +1064,50 @@ TEST_F(SolidDrawing, AViewDrawnAheadIsCopiedInByItsFirstFrame) {
   }
 }
 
+// A view drawn ahead while the screen is held, as a passage keeps the world that it leaves on the screen while it is
+// taken down beneath: the held frames show the frame before them, yet each draws a band of the view's picture, and
+// the frame that ends the hold copies the picture in as it stands.
+TEST_F(SolidDrawing, AViewDrawnAheadUnderAHeldScreenIsCopiedInByTheFrameThatEndsTheHold) {
+  const OverALawn staged = StageOverALawn();
+  const auto waiting = Spawn<Camera>("WaitingCamera");
+  waiting->SetDepth(-2);
+  waiting->SetCullingMask(0);
+  waiting->SetBackgroundColor(Color(0.1f, 0.1f, 0.2f, 1));
+  std::vector<Camera*> held{_camera.Get()};
+  for (Camera* camera : Camera::All()) {
+    if (camera->OwnNode().Name() == "BackdropCamera") held.push_back(camera);
+  }
+  ASSERT_EQ(held.size(), 2u);
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  Rendering::Prepare(*staged.lawn);
+  // The first frame shows the waiting screen; the bands of the held frames after it draw the view ahead.
+  constexpr int kComes = GpuDevice::kBandsAhead + 1, kFrames = kComes + 2;
+  const auto [kept, fresh] = DrawKeptAndAfresh(
+      kFrames, [&] { waiting->SetBackgroundColor(Color(0.1f, 0.1f, 0.2f, 1)); },
+      [&](int frame) {
+        for (Camera* camera : held) camera->SetHeldAhead(frame < kComes);
+        if (frame == 1) {
+          Rendering::HoldScreen();
+          waiting->SetBackgroundColor(Color(0.6f, 0.2f, 0.1f, 1));
+        }
+        if (frame == kComes) Rendering::EndScreenHold();
+      },
+      [&] {
+        Rendering::DrawToWindow();
+        return window.Shown();
+      });
+  int64_t ahead = 0;
+  for (int frame = 0; frame < kComes; ++frame) ahead += kept[frame].Covered("view drawn ahead in %dx%d").first;
+  EXPECT_EQ(ahead, 200 * 200) << "every band once";
+  for (int frame = 1; frame < kComes; ++frame) {
+    EXPECT_TRUE(kept[frame].picture.pixels == kept[0].picture.pixels) << "held frame " << frame;
+  }
+  EXPECT_TRUE(kept[kComes].Noted("lit things shown from the kept picture"));
+  EXPECT_FALSE(kept[kComes].Noted("lit things kept anew"));
+  EXPECT_FALSE(fresh[kComes].picture.pixels == fresh[0].picture.pixels) << "the view comes";
+}
+
 // The lawn beneath the things paints every pixel, so the camera that draws it wipes no colours beneath it, kept or
 // drawn afresh, in the window and in a texture; half clear, it is wiped in every frame.
 TEST_F(SolidDrawing, AnOpaqueLawnBeneathThingsTakesNoWipeOfColours) {

@@ -66,7 +66,8 @@ class RcFsmMainCtr {
   IFsmStateRc* PreviousStateRc() const { return _previous; }
   bool IsIn(RcFsmStateEnum type) const { return _current && _current->TypeRc() == type; }
 
-  // Hides the home's room and main camera while a level shows; the app fills it.
+  // Hides the home's room, main camera and page, the tabs and the lobby's interface, while a level shows; the app
+  // fills it.
   Action<> hideHome;
 
   // The one of the run, made at start-up.

@@ -2,6 +2,7 @@
 
 #include "app/scenes/scene_fsm.h"
 #include "economy/items/item_model.h"
+#include "engine/render/rendering.h"
 #include "framework/core/sub_system_tm.h"
 #include "framework/events/event_dispatcher.h"
 #include "modes/triplematch/core/events.h"
@@ -10,6 +11,7 @@
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/core/screens_port.h"
 #include "network/analytics/game_bi_manager.h"
+#include "sdk/ads/ad_sub_system.h"
 #include "storage/copies_taken.h"
 #include "storage/records/activities/storage_activity.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
@@ -35,10 +37,14 @@ void RcSystem::ExitMatchGame(std::shared_ptr<FsmParamRcLob> param, bool IsSucces
   GameBIManager::Instance().SendGameEvent(GameEventType::GameEventMatchExitGame, data ? data->level : 0,
                                           IsSuccess ? std::string("succeeded") : RcModel::GetFailReasonDes(failReason),
                                           data ? data->failCnt : 0);
+  // The level stays on the screen as it was left until the lobby is shown whole in its place, at the end of the way
+  // home, while the lobby is made beneath it; an ad that plays at once is shown as it comes.
+  Rendering::HoldScreen();
   RcFsmMainCtr::Instance().ChangeState(RcFsmStateEnum::TripleMatchLobby, std::move(param), false, [] {
     SceneFsm::Instance().ChangeState(StatusType::Transition, {StatusType::BackHomeFromTM, false});
   });
   if (IsSuccess) RcModel::Instance().TryInterstitial(RcModel::kWinInterstitialPlacement);
+  if (AdSubSystem::Instance().GetIsPlayingRVOrInterstitial()) Rendering::EndScreenHold();
 }
 
 void RcSystem::Enter(const FsmParsForRc& enterParam) {

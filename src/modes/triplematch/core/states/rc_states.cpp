@@ -9,6 +9,7 @@
 #include "engine/layout/layout.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/render/rendering.h"
 #include "engine/timing/time.h"
 #include "framework/events/event_dispatcher.h"
 #include "modes/triplematch/core/env/match_env_system.h"
@@ -193,7 +194,12 @@ Routine StateRc::PreEnterAsync(FsmParamRcPtr param) {
   // scales with the screen's height: from the home's layout, the first level's box would stand shallower than the rest.
   UIRoot::Instance().SetScaleMode(/*baseOnHeight=*/true);
   const IFsmStateRc* previous = RcFsmMainCtr::Instance().PreviousStateRc();
-  if (previous && previous->TypeRc() == RcFsmStateEnum::TripleMatchLobby) HoldTouches();
+  // From the lobby, or again from the level's own end, what is left stays on the screen as it was until the level is
+  // shown in its place.
+  const bool fromLobby = previous && previous->TypeRc() == RcFsmStateEnum::TripleMatchLobby;
+  const bool heldOnTheScreen = fromLobby || previous == this;
+  if (fromLobby) HoldTouches();
+  if (heldOnTheScreen) Rendering::HoldScreen();
   // Read and decoded on other threads while the level is made, so that showing it costs no frame.
   ResourcesManager::Instance().LoadResourceAsync<AudioClip>(kLevelMusic, [](std::shared_ptr<AudioClip>) {});
   MatchEnvSystemTM::PreloadLawn();
@@ -210,6 +216,7 @@ Routine StateRc::PreEnterAsync(FsmParamRcPtr param) {
   if (AdSubSystem::Instance().CanPlayBannder(RcModel::kBannerPlacement)) {
     AdSubSystem::Instance().PlayBanner(RcModel::kBannerPlacement);
   }
+  if (heldOnTheScreen) Rendering::EndScreenHold();
 }
 
 void StateRc::EnterFinish() {
