@@ -22,21 +22,6 @@ namespace velmora {
 
 using namespace Game::M3GameEvent;
 
-namespace {
-
-// The frame that wins a tile level opens the victory window over the board, which samples the kit's page over most of
-// the screen as it grows: prepared once the level is under way, that page is sampled from its plain copy from the
-// window's first frame, where the level's buttons, drawing little of it frame after frame, never earn one.
-Routine PrepareVictory() {
-  constexpr float kIntoTheLevelSeconds = 2;
-  co_await Seconds(kIntoTheLevelSeconds);
-  if (SceneFsm::Instance().GetCurStatusTypeNewFunc() != StatusType::Game) co_return;
-  if (DungeonOfLevelKind(LevelDataModel::Instance().levelEnum)) co_return;
-  UIManager::Instance().PrepareWindow(TileWindows::kVictory);
-}
-
-}  // namespace
-
 void SceneFsmGame::Enter(const Args&) {
   auto& events = Game::EventManager::Instance().M3GameDispatcher();
   events.AddEvent(M3_GAME_FAILED_CAN_REVIVE, Bind(this, &SceneFsmGame::OnEventGameRevive));
@@ -44,7 +29,6 @@ void SceneFsmGame::Enter(const Args&) {
   events.AddEvent(M3_GAME_VICTORY, Bind(this, &SceneFsmGame::OnEventGameVictory));
   events.AddEvent(M3_GAME_PAUSE, Bind(this, &SceneFsmGame::OnEventGamePause));
   if (_playsTileMusic) AudioManager::Instance().PlayMusic(LevelDataModel::Instance().GetMusicId(), /*loop=*/true);
-  if (SceneFsm::Instance().GetCurStatusTypeNewFunc() == StatusType::Game) CoroutineManager::Run(PrepareVictory());
   _isPause = false;
 }
 
