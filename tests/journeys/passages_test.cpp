@@ -400,6 +400,18 @@ INSTANTIATE_TEST_SUITE_P(, ThreeDPassageHome,
 
 using ThreeDPassages = EngineTest;
 
+// A second after what stands is shown, `tap` starts a level: every frame until its play shows what stood or the level,
+// whole, and the level stands whole once in play.
+void ExpectTheLevelToTakeThePlaceWhole(Driver& game, const char* tap, const char* torn) {
+  game.Wait(1);
+  TornFrames frames(game);
+  game.Tap(tap);
+  game.WaitUntil("the level's play", TMatchLobby::InLevelPlay, 15);
+  game.Wait(0.3);
+  EXPECT_EQ(frames.Torn(), std::vector<std::string>{}) << torn;
+  EXPECT_TRUE(ThreeDLevelWhole());
+}
+
 TEST_F(ThreeDPassages, TheLobbyStaysOnTheScreenUntilTheLevelTakesItsPlaceWhole) {
   constexpr auto kPlay = "UILevelPreparation/Root/Root1/PlayButton";
   Driver game(Drawn());
@@ -407,13 +419,7 @@ TEST_F(ThreeDPassages, TheLobbyStaysOnTheScreenUntilTheLevelTakesItsPlaceWhole) 
   TMatchLobby::Enter(game, 3);
   game.Tap("UIMain/Root/LevelButton");
   game.WaitFor(kPlay);
-  game.Wait(1);
-  TornFrames frames(game);
-  game.Tap(kPlay);
-  game.WaitUntil("the level's play", TMatchLobby::InLevelPlay, 15);
-  game.Wait(0.3);
-  EXPECT_EQ(frames.Torn(), std::vector<std::string>{}) << "frames of neither the lobby nor the level whole";
-  EXPECT_TRUE(ThreeDLevelWhole());
+  ExpectTheLevelToTakeThePlaceWhole(game, kPlay, "frames of neither the lobby nor the level whole");
 }
 
 TEST_F(ThreeDPassages, ALevelPlayedAgainStaysOnTheScreenUntilItsNewStartTakesItsPlace) {
@@ -423,13 +429,7 @@ TEST_F(ThreeDPassages, ALevelPlayedAgainStaysOnTheScreenUntilItsNewStartTakesIts
   TMatchLobby::Enter(game, 3);
   TMatchLobby::StartALevel(game);
   game.WaitFor(GiveUpFromThePause(game), 10);
-  game.Wait(1);
-  TornFrames frames(game);
-  game.Tap(kRetry);
-  game.WaitUntil("the level's play", TMatchLobby::InLevelPlay, 15);
-  game.Wait(0.3);
-  EXPECT_EQ(frames.Torn(), std::vector<std::string>{}) << "frames of neither the level left nor the new one whole";
-  EXPECT_TRUE(ThreeDLevelWhole());
+  ExpectTheLevelToTakeThePlaceWhole(game, kRetry, "frames of neither the level left nor the new one whole");
 }
 
 }  // namespace

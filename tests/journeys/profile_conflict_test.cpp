@@ -293,6 +293,25 @@ class PaidConflict : public TwoDevices {
     return reported;
   }
 
+  // The first coins bought on the tablet, then the phone's game played on with its own copy: what the phone saw.
+  Seen BoughtOnTabletPlayedOnPhone() {
+    BuyOnTablet();
+    PlayOnPhone(/*takesServer=*/false);
+    return Read(Phone() / "seen");
+  }
+
+  // The tablet started twice after a kill: each start has the phone's game with the coins paid for on the tablet, once.
+  void ExpectTheCoinsOnceOverTwoStarts(const Seen& phone) {
+    for (int start = 0; start < 2; ++start) {
+      Driver game{{.data = Tablet()}};
+      game.EnterLobby();
+      game.WaitUntil("the coins paid for", [&] { return Coins() >= phone.coins + kFirstCoins; }, 60);
+      WaitForPaymentScan(game);
+      EXPECT_EQ(Coins(), phone.coins + kFirstCoins) << "start " << start;
+      EXPECT_EQ(PassedLevelCount(), phone.level);
+    }
+  }
+
   static size_t PaymentsHeld() {
     return StorageManager::GetStorage<StorageCommon>()->DeliveredPayments().value_or(std::vector<std::string>()).size();
   }
@@ -301,9 +320,7 @@ class PaidConflict : public TwoDevices {
 };
 
 TEST_F(PaidConflict, TheServersCopyWithoutTheTabletsCoinsGetsThemOnce) {
-  BuyOnTablet();
-  PlayOnPhone(/*takesServer=*/false);
-  const Seen phone = Read(Phone() / "seen");
+  const Seen phone = BoughtOnTabletPlayedOnPhone();
   ASSERT_NE(phone.coins, _tabletCoins);
   {
     Driver game{{.data = Tablet()}};
@@ -344,9 +361,7 @@ TEST_F(PaidConflict, TheServersCopyThatHoldsTheTabletsCoinsGetsNothingMore) {
 
 // Killed once the copy is on the disk and before the coins came: they come at the next start, and once.
 TEST_F(PaidConflict, AKillBeforeTheCoinsCameCostsNoneAndRepeatsNone) {
-  BuyOnTablet();
-  PlayOnPhone(/*takesServer=*/false);
-  const Seen phone = Read(Phone() / "seen");
+  const Seen phone = BoughtOnTabletPlayedOnPhone();
   const auto run = [this, phone] {
     Driver game{{.data = Tablet()}};
     game.Launch();
@@ -358,14 +373,7 @@ TEST_F(PaidConflict, AKillBeforeTheCoinsCameCostsNoneAndRepeatsNone) {
   };
   ASSERT_EXIT(run(), testing::KilledBySignal(SIGKILL), "");
 
-  for (int start = 0; start < 2; ++start) {
-    Driver game{{.data = Tablet()}};
-    game.EnterLobby();
-    game.WaitUntil("the coins paid for", [&] { return Coins() >= phone.coins + kFirstCoins; }, 60);
-    WaitForPaymentScan(game);
-    EXPECT_EQ(Coins(), phone.coins + kFirstCoins) << "start " << start;
-    EXPECT_EQ(PassedLevelCount(), phone.level);
-  }
+  ExpectTheCoinsOnceOverTwoStarts(phone);
 }
 
 // The disk fails once the copy is on it, before the coins come or as they come: the player is told that the game
@@ -373,9 +381,7 @@ TEST_F(PaidConflict, AKillBeforeTheCoinsCameCostsNoneAndRepeatsNone) {
 class PaidConflictOnAFaultyDisk : public PaidConflict, public testing::WithParamInterface<Faults::Disk> {};
 
 TEST_P(PaidConflictOnAFaultyDisk, TellsThePlayerAndAKillCostsNoneOfTheCoinsAndRepeatsNone) {
-  BuyOnTablet();
-  PlayOnPhone(/*takesServer=*/false);
-  const Seen phone = Read(Phone() / "seen");
+  const Seen phone = BoughtOnTabletPlayedOnPhone();
   const auto run = [this, phone] {
     // The store opens through the faults.
     Faults::SetDisk(Faults::Disk::Sound);
@@ -392,14 +398,7 @@ TEST_P(PaidConflictOnAFaultyDisk, TellsThePlayerAndAKillCostsNoneOfTheCoinsAndRe
   };
   ASSERT_EXIT(run(), testing::KilledBySignal(SIGKILL), "");
 
-  for (int start = 0; start < 2; ++start) {
-    Driver game{{.data = Tablet()}};
-    game.EnterLobby();
-    game.WaitUntil("the coins paid for", [&] { return Coins() >= phone.coins + kFirstCoins; }, 60);
-    WaitForPaymentScan(game);
-    EXPECT_EQ(Coins(), phone.coins + kFirstCoins) << "start " << start;
-    EXPECT_EQ(PassedLevelCount(), phone.level);
-  }
+  ExpectTheCoinsOnceOverTwoStarts(phone);
 }
 
 INSTANTIATE_TEST_SUITE_P(Disk, PaidConflictOnAFaultyDisk, testing::Values(Faults::Disk::Full, Faults::Disk::ReadOnly),
@@ -418,9 +417,7 @@ class PaidConflictWithoutAnswers : public PaidConflict, public testing::WithPara
 };
 
 TEST_P(PaidConflictWithoutAnswers, AKillCostsNoneOfTheCoinsAndRepeatsNone) {
-  BuyOnTablet();
-  PlayOnPhone(/*takesServer=*/false);
-  const Seen phone = Read(Phone() / "seen");
+  const Seen phone = BoughtOnTabletPlayedOnPhone();
   const auto run = [this, phone] {
     Driver game{{.data = Tablet()}};
     game.Launch();

@@ -1224,28 +1224,41 @@ TEST_F(Drawing, ALetterNewWhileOnlyKnownOnesAreDrawnIsDrawnWhenNextAskedFor) {
   EXPECT_NE(atlas.Get(*fresh.face, fresh.id, 37, 0).page, nullptr);
 }
 
+// The letter "M" at a size, from the glyph atlas that lasts the process.
+const AtlasGlyph& LetterAt(int size) {
+  static const ShapedText::Glyph letter = ShapedText::Of("M", {})->glyphs.at(0);
+  return GlyphAtlas::Instance().Get(*letter.face, letter.id, size, 0);
+}
+
+// What earlier tests drew may have filled much of the atlas's last page, made the next one ahead or left the sizes
+// drawn here. Crowded with letters that take a row each, it starts afresh: true once it holds no page.
+bool EmptyTheGlyphAtlas() {
+  constexpr size_t kMostPages = 12;
+  GlyphAtlas& atlas = GlyphAtlas::Instance();
+  for (int size = 300; atlas.PageCount() <= kMostPages && size < 900; size += 4) LetterAt(size);
+  atlas.EmptyIfCrowded();
+  return atlas.PageCount() == 0;
+}
+
+// The glyph pages' rooms made on the renderer since the notes were last taken, and in a frame drawn now.
+int64_t GlyphRoomsMade() {
+  return std::ranges::count_if(FrameNotes::Take(),
+                               [](const auto& note) { return note.starts_with("room for Glyphs"); });
+}
+int64_t GlyphRoomsMadeInAFrame() {
+  FrameNotes::Take();
+  Rendering::Screenshot();
+  return GlyphRoomsMade();
+}
+
 // A glyph page's room on the renderer takes some milliseconds: it is made between frames once the last page is half
 // full, so that the frame that draws the first glyphs of the next page finds it ready.
 TEST_F(Drawing, MakesTheNextGlyphPageAheadOnceTheLastIsHalfFull) {
   constexpr float kPageSize = 1024, kRowStep = 8;
-  constexpr size_t kMostPages = 12;
-  GlyphAtlas& atlas = GlyphAtlas::Instance();
-  const ShapedText::Glyph letter = ShapedText::Of("M", {})->glyphs.at(0);
-  const auto at = [&](int size) -> const AtlasGlyph& { return atlas.Get(*letter.face, letter.id, size, 0); };
-  // The atlas lasts the process, and what earlier tests drew may have filled much of its last page, made the next one
-  // ahead or left these sizes drawn. Crowded with letters that take a row each, it starts afresh.
-  for (int size = 300; atlas.PageCount() <= kMostPages && size < 900; size += 4) at(size);
-  atlas.EmptyIfCrowded();
-  ASSERT_EQ(atlas.PageCount(), 0u);
-  const auto roomsMade = [] {
-    return std::ranges::count_if(FrameNotes::Take(),
-                                 [](const auto& note) { return note.starts_with("room for Glyphs"); });
-  };
-  const auto roomsMadeInAFrame = [&] {
-    FrameNotes::Take();
-    Rendering::Screenshot();
-    return roomsMade();
-  };
+  ASSERT_TRUE(EmptyTheGlyphAtlas());
+  const auto at = LetterAt;
+  const auto roomsMade = GlyphRoomsMade;
+  const auto roomsMadeInAFrame = GlyphRoomsMadeInAFrame;
   FrameNotes::Listen(true);
   // Rows are laid from the top down, one for each size here, as each is taller than the one before.
   int size = 16;
@@ -1277,19 +1290,9 @@ TEST_F(Drawing, MakesTheNextGlyphPageAheadOnceTheLastIsHalfFull) {
 // blank page is made a frame later.
 TEST_F(Drawing, APageBegunByLettersDrawnAheadTakesThePageMadeAhead) {
   constexpr float kPageSize = 1024;
-  constexpr size_t kMostPages = 12;
-  GlyphAtlas& atlas = GlyphAtlas::Instance();
-  const ShapedText::Glyph letter = ShapedText::Of("M", {})->glyphs.at(0);
-  const auto at = [&](int size) -> const AtlasGlyph& { return atlas.Get(*letter.face, letter.id, size, 0); };
-  for (int size = 300; atlas.PageCount() <= kMostPages && size < 900; size += 4) at(size);
-  atlas.EmptyIfCrowded();
-  ASSERT_EQ(atlas.PageCount(), 0u);
-  const auto roomsMadeInAFrame = [] {
-    FrameNotes::Take();
-    Rendering::Screenshot();
-    return std::ranges::count_if(FrameNotes::Take(),
-                                 [](const auto& note) { return note.starts_with("room for Glyphs"); });
-  };
+  ASSERT_TRUE(EmptyTheGlyphAtlas());
+  const auto at = LetterAt;
+  const auto roomsMadeInAFrame = GlyphRoomsMadeInAFrame;
   FrameNotes::Listen(true);
   // The page drawn as needed past its half, and a frame to make the blank one.
   int size = 16;

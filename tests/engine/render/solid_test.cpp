@@ -233,6 +233,24 @@ class SolidDrawing : public EngineTest {
     return staged;
   }
 
+  // A waiting screen drawn before the lawn's cameras, and those cameras (`_camera` and the lawn's own), which a test
+  // holds ahead of the frames, as the wait before a 3D level shows its screen while the level's views are drawn ahead.
+  struct ViewAhead {
+    Ref<Camera> waiting;
+    std::vector<Camera*> held;
+  };
+  ViewAhead StageAViewAhead() {
+    ViewAhead ahead{.waiting = Spawn<Camera>("WaitingCamera"), .held = {_camera.Get()}};
+    ahead.waiting->SetDepth(-2);
+    ahead.waiting->SetCullingMask(0);
+    ahead.waiting->SetBackgroundColor(Color(0.1f, 0.1f, 0.2f, 1));
+    for (Camera* camera : Camera::All()) {
+      if (camera->OwnNode().Name() == "BackdropCamera") ahead.held.push_back(camera);
+    }
+    EXPECT_EQ(ahead.held.size(), 2u) << "the lawn's camera and the things'";
+    return ahead;
+  }
+
   // A camera drawn after `_camera`, at `depth`, that wipes the depth and draws only `layer`, which `_camera` no longer
   // draws, looking at the world's strip at height `y`: as the bar and the interface over a 3D level's things do.
   Ref<Camera> SpawnCameraOver(const char* name, int depth, int layer, float y) {
@@ -1019,18 +1037,10 @@ TEST_F(SolidDrawing, ThingsComeIntoSightKeepTheirPictureInTheirFirstFrame) {
 // mended there. Every frame is alike to the bit to it drawn afresh.
 TEST_F(SolidDrawing, AViewDrawnAheadIsCopiedInByItsFirstFrame) {
   const OverALawn staged = StageOverALawn();
-  const auto waiting = Spawn<Camera>("WaitingCamera");
-  waiting->SetDepth(-2);
-  waiting->SetCullingMask(0);
-  waiting->SetBackgroundColor(Color(0.1f, 0.1f, 0.2f, 1));
-  std::vector<Camera*> held{_camera.Get()};
-  for (Camera* camera : Camera::All()) {
-    if (camera->OwnNode().Name() == "BackdropCamera") held.push_back(camera);
-  }
-  ASSERT_EQ(held.size(), 2u);
+  const ViewAhead view = StageAViewAhead();
   const ScreenSizedWindow window;
   ASSERT_TRUE(window.Open()) << SDL_GetError();
-  // As the game hands the lawn over ahead of the level.
+  // As the game hands the lawn over ahead of the level, once the window is open.
   Rendering::Prepare(*staged.lawn);
   constexpr int kComes = GpuDevice::kBandsAhead + 1, kFrames = kComes + 2;
   struct Case {
@@ -1044,7 +1054,7 @@ TEST_F(SolidDrawing, AViewDrawnAheadIsCopiedInByItsFirstFrame) {
     const auto [kept, fresh] = DrawKeptAndAfresh(
         kFrames, [&] { staged.things[1]->OwnNode().SetPosition({-0.42f, 0, 0.15f}); },
         [&](int frame) {
-          for (Camera* camera : held) camera->SetHeldAhead(frame < kComes);
+          for (Camera* camera : view.held) camera->SetHeldAhead(frame < kComes);
           if (c.moves && frame == kComes) staged.things[1]->OwnNode().SetPosition({-0.3f, 0.1f, 0.15f});
         },
         [&] {
@@ -1069,27 +1079,20 @@ TEST_F(SolidDrawing, AViewDrawnAheadIsCopiedInByItsFirstFrame) {
 // the frame that ends the hold copies the picture in as it stands.
 TEST_F(SolidDrawing, AViewDrawnAheadUnderAHeldScreenIsCopiedInByTheFrameThatEndsTheHold) {
   const OverALawn staged = StageOverALawn();
-  const auto waiting = Spawn<Camera>("WaitingCamera");
-  waiting->SetDepth(-2);
-  waiting->SetCullingMask(0);
-  waiting->SetBackgroundColor(Color(0.1f, 0.1f, 0.2f, 1));
-  std::vector<Camera*> held{_camera.Get()};
-  for (Camera* camera : Camera::All()) {
-    if (camera->OwnNode().Name() == "BackdropCamera") held.push_back(camera);
-  }
-  ASSERT_EQ(held.size(), 2u);
+  const ViewAhead view = StageAViewAhead();
   const ScreenSizedWindow window;
   ASSERT_TRUE(window.Open()) << SDL_GetError();
+  // As the game hands the lawn over ahead of the level, once the window is open.
   Rendering::Prepare(*staged.lawn);
   // The first frame shows the waiting screen; the bands of the held frames after it draw the view ahead.
   constexpr int kComes = GpuDevice::kBandsAhead + 1, kFrames = kComes + 2;
   const auto [kept, fresh] = DrawKeptAndAfresh(
-      kFrames, [&] { waiting->SetBackgroundColor(Color(0.1f, 0.1f, 0.2f, 1)); },
+      kFrames, [&] { view.waiting->SetBackgroundColor(Color(0.1f, 0.1f, 0.2f, 1)); },
       [&](int frame) {
-        for (Camera* camera : held) camera->SetHeldAhead(frame < kComes);
+        for (Camera* camera : view.held) camera->SetHeldAhead(frame < kComes);
         if (frame == 1) {
           Rendering::HoldScreen();
-          waiting->SetBackgroundColor(Color(0.6f, 0.2f, 0.1f, 1));
+          view.waiting->SetBackgroundColor(Color(0.6f, 0.2f, 0.1f, 1));
         }
         if (frame == kComes) Rendering::EndScreenHold();
       },
