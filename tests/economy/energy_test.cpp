@@ -260,6 +260,8 @@ TEST_F(LivesTest, KeepUnlimitedTimeGivenOnAClockBehindTheServersWhenItIsPutRight
         EnergyModel::Instance();
       }
       Clock::Manual()->SetUtcNow(Clock::UtcNow() + TimeSpan::FromDays(1));
+      // After a start, the server's answer tells the clock put right from the game closed for a day.
+      if (whileClosed) APIManager::Instance().SaveServerTime(Clock::UnixMilliseconds());
       Step(2);
       if (behind) {
         EXPECT_NEAR(Energy().EnergyUnlimitedLeftTime(), kLeft, 2000) << what;
@@ -267,6 +269,45 @@ TEST_F(LivesTest, KeepUnlimitedTimeGivenOnAClockBehindTheServersWhenItIsPutRight
       }
       EXPECT_FALSE(Energy().IsEnergyUnlimited()) << what;
     }
+  }
+}
+
+// Unlimited lives given on a clock a day behind the server's, and the game closed: on a clock that stays behind, the
+// time closed is time passed; put right while closed, the clock leaves the time that was left once the server's
+// answer after the start says so.
+TEST_F(LivesTest, UnlimitedTimeGivenOnAClockBehindTheServersRunsWhileTheGameIsClosed) {
+  constexpr int64_t kLeft = 3600 * 1000;
+  constexpr int64_t kDay = 24 * 3600 * 1000;
+  const struct {
+    int closedMinutes;
+    bool putRight;
+    int64_t left;
+  } cases[] = {{30, false, kLeft - 30 * 60'000}, {180, false, 0}, {30, true, kLeft - 30 * 60'000}};
+  for (const auto& [closedMinutes, putRight, left] : cases) {
+    const std::string what = fmt::format("closed {} min, {}", closedMinutes, putRight ? "put right" : "behind");
+    Clock::Manual()->SetUtcNow(Clock::UtcNow() - TimeSpan::FromDays(1));
+    APIManager::Instance().SaveServerTime(Clock::UnixMilliseconds() + kDay);
+    Step(2);
+    Energy().AddEnergyUnlimitedTime(kLeft, {}, true);
+    Step(2);
+    DestroyNow(EnergyModel::Instance().GetNode());
+    Skip(closedMinutes * 60.0);
+    if (putRight) Clock::Manual()->SetUtcNow(Clock::UtcNow() + TimeSpan::FromDays(1));
+    EnergyModel::Instance();
+    Step(2);
+    if (putRight) EXPECT_FALSE(Energy().IsEnergyUnlimited()) << what << ", before the server's answer";
+    APIManager::Instance().SaveServerTime(Clock::UnixMilliseconds() + (putRight ? 0 : kDay));
+    StepSeconds(2);
+    EXPECT_NEAR(Energy().EnergyUnlimitedLeftTime(), left, 3000) << what;
+    // A later start on the same clock gives nothing more.
+    DestroyNow(EnergyModel::Instance().GetNode());
+    EnergyModel::Instance();
+    StepSeconds(2);
+    EXPECT_NEAR(Energy().EnergyUnlimitedLeftTime(), left, 5000) << what << ", started again";
+    Energy().SetEnergyUnlimitedTimeDirectly(0);
+    if (!putRight) Clock::Manual()->SetUtcNow(Clock::UtcNow() + TimeSpan::FromDays(1));
+    APIManager::Instance().SaveServerTime(Clock::UnixMilliseconds());
+    Step(2);
   }
 }
 

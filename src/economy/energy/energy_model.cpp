@@ -13,8 +13,12 @@ StorageHome& Home() { return *StorageManager::GetStorage<StorageHome>(); }
 
 Lives::Record EnergyModel::Load() const {
   const StorageHome& home = Home();
-  return {home.Energy(), home.LastAddEnergyTime(), home.UnlimitEnergyEndUTCTimeInSeconds(), home.LastEnergyCheckTime(),
-          home.UnlimitedSecondsMovedBack()};
+  return {home.Energy(),
+          home.LastAddEnergyTime(),
+          home.UnlimitEnergyEndUTCTimeInSeconds(),
+          home.LastEnergyCheckTime(),
+          home.UnlimitedSecondsMovedBack(),
+          home.UnlimitedSecondsBehindTheServer()};
 }
 
 void EnergyModel::Save(const Record& record) {
@@ -24,6 +28,7 @@ void EnergyModel::Save(const Record& record) {
   home.SetUnlimitEnergyEndUTCTimeInSeconds(record.unlimitedEndSeconds);
   home.SetLastEnergyCheckTime(record.lastCheckTime);
   home.SetUnlimitedSecondsMovedBack(record.unlimitedSecondsMovedBack);
+  home.SetUnlimitedSecondsBehindTheServer(record.unlimitedSecondsBehindTheServer);
 }
 
 bool EnergyModel::HasPaid() { return StorageManager::GetStorage<StorageCommon>()->RevenueUSDCents() > 0; }

@@ -45,6 +45,7 @@ void Lives::Tick() {
   // The server's copy, once taken, is checked as at a start on it: what this run saw of the clock tells nothing of it.
   if (const int taken = ProfileCopiesTaken(); std::exchange(_copiesTaken, taken) != taken) {
     _checkedAt = 0;
+    _waitsForTheServersTime = false;
     _checkedAtRealSeconds = -1;
     _checkAgainAt = 0;
   }
@@ -90,9 +91,18 @@ void Lives::KeepWaitsOnAClockSetBack(int64_t now) {
       // the moment that the clock had reached before it went back, the jump counts as no time passed.
       aheadSeconds = (now - record.lastCheckTime) / kMillisecondsPerSecond;
     }
-    const int64_t given = std::clamp<int64_t>(aheadSeconds, 0, record.unlimitedSecondsMovedBack);
+    // After a start, what the clock was behind the server's waits for the server's time.
+    const bool started = _checkedAt == 0;
+    const int64_t most =
+        record.unlimitedSecondsMovedBack - (started ? record.unlimitedSecondsBehindTheServer : int64_t{0});
+    const int64_t given = std::clamp<int64_t>(aheadSeconds, 0, most);
     record.unlimitedEndSeconds += given;
     record.unlimitedSecondsMovedBack -= given;
+    // A clock that came forward comes first nearer to where it was before it went back, then to the server's.
+    record.unlimitedSecondsBehindTheServer =
+        std::min(record.unlimitedSecondsBehindTheServer, record.unlimitedSecondsMovedBack);
+    if (started && record.lastCheckTime > 0 && runsAt(record.lastCheckTime))
+      _waitsForTheServersTime = record.unlimitedSecondsBehindTheServer > 0;
   }
   // Set back while the game was closed: a wait that began "later", or a check made "later", shows the clock went back
   // at least that far, so the unlimited time left goes back as far, and the next life is one step away at most.
@@ -105,19 +115,37 @@ void Lives::KeepWaitsOnAClockSetBack(int64_t now) {
     record.lastAddEnergyTime = std::min(record.lastAddEnergyTime, now);
   }
   _checkedAtRealSeconds = realNow;
+  if (_waitsForTheServersTime) TakeWhatTheServersTimeGivesBack(record);
   // Only unlimited time needs the last moment seen, once a check; one in the future has been taken into account.
   const bool unlimited = record.unlimitedEndSeconds * kMillisecondsPerSecond > now;
   record.lastCheckTime = unlimited ? now : std::min(record.lastCheckTime, now);
   // What was moved back belongs to the unlimited time that ran then: once it has ended, a later jump forward is time.
-  if (!unlimited) record.unlimitedSecondsMovedBack = 0;
+  // Until the server's time is known, that it has ended is not.
+  if (!unlimited && !_waitsForTheServersTime) {
+    record.unlimitedSecondsMovedBack = 0;
+    record.unlimitedSecondsBehindTheServer = 0;
+  }
   if (record != found) Save(record);
+}
+
+void Lives::TakeWhatTheServersTimeGivesBack(Record& record) {
+  if (!APIManager::Instance().IsServerTimeKnown()) return;
+  _waitsForTheServersTime = false;
+  const int64_t given =
+      std::clamp<int64_t>(record.unlimitedSecondsBehindTheServer - SecondsBehindTheServer(), 0,
+                          std::min(record.unlimitedSecondsBehindTheServer, record.unlimitedSecondsMovedBack));
+  record.unlimitedEndSeconds += given;
+  record.unlimitedSecondsMovedBack -= given;
+  record.unlimitedSecondsBehindTheServer -= given;
 }
 
 void Lives::SeenWithTheEnd(Record& record, int64_t now) {
   if (record.unlimitedEndSeconds * kMillisecondsPerSecond <= now) return;
   record.lastCheckTime = std::max(record.lastCheckTime, now);
   // Given while the clock is behind the server's, as when it was set back before: put right, it keeps the time left.
-  record.unlimitedSecondsMovedBack = std::max(record.unlimitedSecondsMovedBack, SecondsBehindTheServer());
+  const int64_t behind = SecondsBehindTheServer();
+  record.unlimitedSecondsMovedBack = std::max(record.unlimitedSecondsMovedBack, behind);
+  record.unlimitedSecondsBehindTheServer = std::max(record.unlimitedSecondsBehindTheServer, behind);
 }
 
 int64_t Lives::NextCheck(const Record& record, int64_t now) const {

@@ -58,6 +58,9 @@ class Lives {
     // The whole seconds of unlimited time moved back with the clock: a clock that then runs ahead gives them back, and
     // never more.
     int64_t unlimitedSecondsMovedBack = 0;
+    // Of those, the seconds that the clock was behind the server's when the unlimited time was given. A start cannot
+    // tell them from the time the game was closed: they wait for the server's time.
+    int64_t unlimitedSecondsBehindTheServer = 0;
 
     bool operator==(const Record&) const = default;
   };
@@ -81,8 +84,12 @@ class Lives {
   // life and the unlimited time left stay as they were, and a wait begun at a later moment than now begins now. Put
   // right again, the clock leaves the unlimited time that was left, up to what its going back took: while the game
   // runs, by the real time passed; after a start, or once the server's copy has been taken, a jump forward up to the
-  // latest moment that the record saw counts as no time passed.
+  // latest moment that the record saw counts as no time passed. What the clock was behind the server's when the time
+  // was given comes back after a start only once the server's time is known, by as much as the clock has come nearer
+  // to it: on a clock that stays behind, the time the game was closed is time passed.
   void KeepWaitsOnAClockSetBack(int64_t now);
+  // After a start, by how much the clock has come nearer to the server's since the record's last check.
+  void TakeWhatTheServersTimeGivesBack(Record& record);
   // A new end of unlimited time is saved with the moment it was set at: the moment of a later check is kept only with
   // the next save, which may not come before the game is killed. Set while the device's clock is behind the server's,
   // it counts that much as moved back.
@@ -102,6 +109,9 @@ class Lives {
   int64_t _checkAgainAt = 0;
   // How many times the server's copy had replaced the profile at the last check.
   int _copiesTaken = 0;
+  // From a start on a record that ran unlimited time given on a clock behind the server's until the server's time is
+  // known.
+  bool _waitsForTheServersTime = false;
 };
 
 }  // namespace velmora

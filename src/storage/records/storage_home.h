@@ -24,6 +24,9 @@ class StorageHome : public StorageRecord<StorageHome> {
   STORED(int64_t, LastEnergyCheckTime, "lastEnergyCheckTime", kNotCounted);
   // The whole seconds of unlimited time moved back with a clock set back, which a clock put right gives back.
   STORED(int64_t, UnlimitedSecondsMovedBack, "unlimitedSecondsMovedBack", kNotCounted);
+  // Of those, the seconds that the device's clock was behind the server's when the unlimited time was given: only the
+  // server's time, once known again, tells whether a later start found the clock put right.
+  STORED(int64_t, UnlimitedSecondsBehindTheServer, "unlimitedSecondsBehindTheServer", kNotCounted);
   STORED_MAP(int, int, CollectKeyData, "collectKeyData", kSaveNow);
   STORED(int, Key, "key", kSaveNow);
   STORED_MAP(int, int, Bag, "bag", kSaveNow);

@@ -55,6 +55,9 @@ class StorageSMHome : public StorageRecord<StorageSMHome> {
   STORED(int64_t, LastEnergyCheckTime, "lastEnergyCheckTime", kNotCounted);
   // The whole seconds of unlimited time moved back with a clock set back, which a clock put right gives back.
   STORED(int64_t, UnlimitedSecondsMovedBack, "unlimitedSecondsMovedBack", kNotCounted);
+  // Of those, the seconds that the device's clock was behind the server's when the unlimited time was given: only the
+  // server's time, once known again, tells whether a later start found the clock put right.
+  STORED(int64_t, UnlimitedSecondsBehindTheServer, "unlimitedSecondsBehindTheServer", kNotCounted);
   STORED(int, Key, "key", kSaveNow);
   STORED(bool, RateUsFinish, "rateUsFinish");
   STORED_RECORD(StorageSMRateUsData, RateUsData, "rateUsData");

@@ -16,8 +16,12 @@ StorageSMHome& Home() { return *StorageManager::GetStorage<StorageSMHome>(); }
 
 Lives::Record EnergyModel::Load() const {
   const StorageSMHome& home = Home();
-  return {home.Energy(), home.LastAddEnergyTime(), home.UnlimitEnergyEndUTCTimeInSeconds(), home.LastEnergyCheckTime(),
-          home.UnlimitedSecondsMovedBack()};
+  return {home.Energy(),
+          home.LastAddEnergyTime(),
+          home.UnlimitEnergyEndUTCTimeInSeconds(),
+          home.LastEnergyCheckTime(),
+          home.UnlimitedSecondsMovedBack(),
+          home.UnlimitedSecondsBehindTheServer()};
 }
 
 void EnergyModel::Save(const Record& record) {
@@ -27,6 +31,7 @@ void EnergyModel::Save(const Record& record) {
   home.SetUnlimitEnergyEndUTCTimeInSeconds(record.unlimitedEndSeconds);
   home.SetLastEnergyCheckTime(record.lastCheckTime);
   home.SetUnlimitedSecondsMovedBack(record.unlimitedSecondsMovedBack);
+  home.SetUnlimitedSecondsBehindTheServer(record.unlimitedSecondsBehindTheServer);
 }
 
 int EnergyModel::Setting(std::string_view key) const { return GlobalConfigManager::Instance().GetNumValue(key); }
