@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/rendering.h"
 #include "engine/render/screen.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/tiles/m3_item_view.h"
@@ -143,33 +145,6 @@ int TilesInSight() {
 
 using TilePassages = EngineTest;
 
-TEST_F(TilePassages, ALevelLeftForTheHomeKeepsItsTilesInSightUntilTheHomeTakesItsPlace) {
-  Driver game(Drawn());
-  game.EnterLobby();
-  EnterLevel(game, 12);
-  WaitForBoard(game);
-  const int left = TilesInSight();
-  ASSERT_GT(left, 0);
-  game.Back();
-  game.Tap("UIPopupPause/ButtonHome");
-  game.WaitFor("UIGameFailed/ExitButton");
-  game.Wait(1);
-  std::vector<int> bare;
-  {
-    Frames frames(game, [&](int frame, const Bitmap&) {
-      const bool passing = SceneFsm::Instance().GetCurStatusTypeNewFunc() == StatusType::Transition;
-      if (passing && TilesInSight() != left) bare.push_back(frame);
-    });
-    game.Tap("UIGameFailed/ExitButton");
-    game.WaitUntil("the home", AtHome);
-    game.Wait(0.3);
-    EXPECT_GT(frames.PassageFrames(), 0);
-    EXPECT_EQ(frames.Dark(), std::vector<std::string>{}) << "frames with half the screen black";
-  }
-  EXPECT_EQ(bare, std::vector<int>{}) << "frames of the level without its " << left << " tiles";
-  EXPECT_FALSE(M3GameManager::HasInstance()) << "the level's board is left beneath the home";
-}
-
 // The bars above and below the board: the pause button and the level's name, and the props.
 constexpr std::string_view kBars[] = {"UIGameMain/Root/TopGroup/StopButton", "UIGameMain/Root/TopGroup/LevelInfoText",
                                       "UIGameMain/Root/BottomGroup/ButtonsGroup/Buttons"};
@@ -180,6 +155,88 @@ bool InSight(std::string_view path) {
   return std::ranges::any_of(NodeSearch::Matching(path),
                              [&](const Ref<Node>& node) { return NodeSearch::ScreenArea(*node).Overlaps(screen); });
 }
+
+// A level left for the home before its end, given up once its tray is full or quit from the pause, up to the question
+// whose Exit leads home.
+struct TileWayHome {
+  const char* name;
+  void (*leave)(Driver& game);
+};
+
+void PrintTo(const TileWayHome& way, std::ostream* out) { *out << way.name; }
+
+void GiveUpAFullTray(Driver& game) {
+  LoseLevel(game);
+  game.Tap("UIRevive/GroupButton/ButtonClose");
+}
+
+void QuitFromThePause(Driver& game) {
+  game.Back();
+  game.Tap("UIPopupPause/ButtonHome");
+}
+
+// The tray's wooden frame: faded out, it leaves the tiles that it holds in the air.
+float TrayFrameAlpha(Driver& game) {
+  const Ref<Node> frame = game.Find("Tray/CollectionBanner0");
+  const auto sprite = frame ? frame->Get<SpriteRenderer>() : nullptr;
+  return sprite ? sprite->Alpha() : 0;
+}
+
+// Where each of the bars stands on the screen, empty for one out of sight.
+std::vector<std::vector<Rect>> BarAreas() {
+  std::vector<std::vector<Rect>> areas;
+  for (const std::string_view bar : kBars) {
+    std::vector<Rect>& shown = areas.emplace_back();
+    for (const Ref<Node>& node : NodeSearch::Matching(bar)) shown.push_back(NodeSearch::ScreenArea(*node));
+  }
+  return areas;
+}
+
+class TilePassageHome : public EngineTest, public testing::WithParamInterface<TileWayHome> {};
+
+// The level stands still through the passage, as it was left: its tiles, the tray that holds them and its bars, where
+// they were, until the home takes the place of all of them in one frame.
+TEST_P(TilePassageHome, TheLevelStaysStillAndWholeUntilTheHomeTakesItsPlace) {
+  Driver game(Drawn());
+  game.EnterLobby();
+  EnterLevel(game, 12);
+  WaitForBoard(game);
+  GetParam().leave(game);
+  game.WaitFor("UIGameFailed/ExitButton");
+  game.Wait(1);
+  const int tiles = TilesInSight();
+  const std::vector<std::vector<Rect>> bars = BarAreas();
+  ASSERT_GT(tiles, 0);
+  ASSERT_TRUE(std::ranges::all_of(kBars, InSight)) << "the bars are in sight under the question";
+  ASSERT_EQ(TrayFrameAlpha(game), 1);
+  std::vector<std::string> changed;
+  {
+    Frames frames(game, [&](int frame, const Bitmap&) {
+      if (SceneFsm::Instance().GetCurStatusTypeNewFunc() != StatusType::Transition) return;
+      if (const int shown = TilesInSight(); shown != tiles)
+        changed.push_back(fmt::format("{}: {} of the {} tiles", frame, shown, tiles));
+      if (const float alpha = TrayFrameAlpha(game); alpha != 1)
+        changed.push_back(fmt::format("{}: the tray's frame at {:.2f}", frame, alpha));
+      const std::vector<std::vector<Rect>> now = BarAreas();
+      for (size_t bar = 0; bar < now.size(); ++bar) {
+        if (now[bar] == bars[bar]) continue;
+        const float rise = now[bar].empty() || bars[bar].empty() ? NAN : now[bar][0].y - bars[bar][0].y;
+        changed.push_back(fmt::format("{}: {} moved {:+.0f} px", frame, kBars[bar], rise));
+      }
+    });
+    game.Tap("UIGameFailed/ExitButton");
+    game.WaitUntil("the home", AtHome);
+    game.Wait(0.3);
+    EXPECT_GT(frames.PassageFrames(), 0);
+    EXPECT_EQ(frames.Dark(), std::vector<std::string>{}) << "frames with half the screen black";
+  }
+  EXPECT_EQ(changed, std::vector<std::string>{}) << "frames of the passage that show the level otherwise than left";
+  EXPECT_FALSE(M3GameManager::HasInstance()) << "the level's board is left beneath the home";
+}
+
+INSTANTIATE_TEST_SUITE_P(, TilePassageHome,
+                         testing::Values(TileWayHome{"Lost", GiveUpAFullTray}, TileWayHome{"Quit", QuitFromThePause}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TilePassages, TheHomeStaysWholeOnTheScreenUntilTheLevelTakesItsPlace) {
   Driver game(Drawn());

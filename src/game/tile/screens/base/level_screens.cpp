@@ -47,12 +47,32 @@ std::string ChooseInterstitial(const std::vector<std::string_view>& placements) 
   return {};
 }
 
+namespace {
+
+bool leavingForHome = false;
+
+// Marks the way home for as long as it lives.
+class Leaving {
+ public:
+  Leaving() { leavingForHome = true; }
+  ~Leaving() { leavingForHome = false; }
+  Leaving(const Leaving&) = delete;
+  Leaving& operator=(const Leaving&) = delete;
+};
+
+}  // namespace
+
 void GoHome(std::string_view placement, Action<> record) {
   M3GameHelper::GoHomeCheckInterstital(placement, [record = std::move(record)](bool shown) {
-    record();
+    {
+      const Leaving leaving;
+      record();
+    }
     SceneFsm::Instance().ChangeState(StatusType::Transition, {StatusType::BackHome, shown});
   });
 }
+
+bool LeavingForHome() { return leavingForHome; }
 
 void RestartLevel(QuitEnum quit) {
   const bool wasLeft = quit == QuitEnum::ForceQuit;

@@ -49,6 +49,9 @@ void PlayVideo(std::string_view placement, Action<bool> answer);
 std::string ChooseInterstitial(const std::vector<std::string_view>& placements);
 // Starts the placement's interstitial if it may play, lets `record` put the level's end on record, and goes home.
 void GoHome(std::string_view placement, Action<> record);
+// While GoHome puts the level on record: the level stands as it was left through the passage home, bars, tray and
+// tiles, until the home takes its place.
+bool LeavingForHome();
 // Puts the level on record as failed and plays it again, as the failure window's replay does.
 void RestartLevel(QuitEnum quit);
 // Puts a level that is left on record as quit or failed, before the way home.

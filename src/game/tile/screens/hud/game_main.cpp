@@ -217,6 +217,10 @@ void UIGameMainController::OnEventLevelBottomShow() {
 }
 
 void UIGameMainController::OnEventLevelBottomHide() {
+  // A level left for the home stands still through the passage, as it was left: its bars and its tray stay with the
+  // tiles that the tray holds until the home takes their place. Leaving then, they would be caught in the passage's
+  // frames, the tray's frame gone from under its tiles and the bars drawn back for their way out.
+  if (LeavingForHome()) return;
   // Bars on their way out, or gone, stay so: the way home after a win tells of the level's end once more, which would
   // bring them back to leave again through the passage.
   const bool leaving = _topGroup->Require<Animator>()->IsInState(UIAnimationConst::DisAppear);
