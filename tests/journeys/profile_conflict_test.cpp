@@ -204,14 +204,30 @@ class PaidConflict : public TwoDevices {
         },
         /*reported=*/true);
   }
+  // Paid at once, and the game killed before it has heard so: the next start delivers the row late.
+  void BuyRowLateOnTablet(int row) {
+    const auto pay = [this, row] {
+      Driver game{{.data = Tablet()}};
+      game.EnterLobby();
+      Write(Tablet() / "before");
+      storeService.StandIn().answer = DesktopStore::Answer::Pay;
+      ShopModel::Instance().Purchase(row);
+      const std::string product = ShopModel::Instance().GetRow(row)->product_id;
+      game.WaitUntil("the payment", [&] { return storeService.StandIn().IsUnconfirmed(product); });
+      raise(SIGKILL);
+    };
+    ASSERT_EXIT(pay(), testing::KilledBySignal(SIGKILL), "");
+    BuyOnTablet([row](Driver&) { return ShopModel::Instance().GetRow(row)->product_id; }, /*reported=*/true,
+                /*paysNow=*/false);
+  }
   // `buy` answers the product that it bought. With `reported`, the run ends once analytics has had the purchase, so
-  // that the next start has no report of it left to send.
-  void BuyOnTablet(const std::function<std::string(Driver&)>& buy, bool reported = false) {
-    const auto play = [this, buy, reported] {
+  // that the next start has no report of it left to send. Without `paysNow`, the purchase was made in the run before.
+  void BuyOnTablet(const std::function<std::string(Driver&)>& buy, bool reported = false, bool paysNow = true) {
+    const auto play = [this, buy, reported, paysNow] {
       {
         Driver game{{.data = Tablet()}};
         game.EnterLobby();
-        Write(Tablet() / "before");
+        if (paysNow) Write(Tablet() / "before");
         const std::string product = buy(game);
         game.WaitUntil("the payment to be closed", [&] { return !IAPManager::Current()->GetPaymentId(product); });
         game.WaitUntil("the goods to reach the server", Synced, 60);
@@ -451,6 +467,8 @@ struct Pack {
   const char* name;
   Game game;
   int row;
+  // Delivered at the start after the purchase.
+  bool late = false;
 };
 void PrintTo(const Pack& pack, std::ostream* out) { *out << pack.name; }
 
@@ -469,11 +487,15 @@ class PaidConflictOfAGame : public PaidConflict, public testing::WithParamInterf
   }
 };
 
-// The copy without the pack gets what its purchase gave, through that game's shop, and analytics, which heard of the
+// The copy without the pack gets what its delivery gave, through that game's shop, and analytics, which heard of the
 // purchase on the tablet, hears nothing more.
 TEST_P(PaidConflictOfAGame, TheServersCopyWithoutThePackGetsWhatThePurchaseGave) {
   const Pack& pack = GetParam();
-  pack.game == Game::Screw ? BuyRowOnTablet<ScrewScripts::ShopModel>(pack.row) : BuyRowOnTablet<ShopModel>(pack.row);
+  if (pack.late) {
+    BuyRowLateOnTablet(pack.row);
+  } else {
+    pack.game == Game::Screw ? BuyRowOnTablet<ScrewScripts::ShopModel>(pack.row) : BuyRowOnTablet<ShopModel>(pack.row);
+  }
   const int given = Money(Read(Tablet() / "seen")) - Money(Read(Tablet() / "before"));
   ASSERT_GT(given, 0);
   PlayOnPhone(/*takesServer=*/false);
@@ -491,11 +513,12 @@ TEST_P(PaidConflictOfAGame, TheServersCopyWithoutThePackGetsWhatThePurchaseGave)
   EXPECT_EQ(PurchasesReported(game, /*queued=*/true), 0);
 }
 
-// The 3D pack's late delivery would have brought 500 cash more.
+// The 3D pack's late delivery brings 500 cash more, and so does that pack given again, and only that one.
 INSTANTIATE_TEST_SUITE_P(Packs, PaidConflictOfAGame,
                          testing::Values(Pack{"TileCoins", Game::Tile, kFirstCoinsRow},
                                          Pack{"ScrewCoins", Game::Screw, 2},
-                                         Pack{"TripleMatchRechargePack", Game::TripleMatch, 2804}),
+                                         Pack{"TripleMatchRechargePack", Game::TripleMatch, 2804},
+                                         Pack{"TripleMatchRechargePackDeliveredLate", Game::TripleMatch, 2804, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Choices, ProfileConflict,

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/utils/utils.h"
 #include "shop/iap/payment_book.h"
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
@@ -12,8 +13,10 @@
 namespace velmora {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
+using testing::Field;
 using testing::IsEmpty;
 using Names = std::vector<std::string>;
 
@@ -52,10 +55,12 @@ class DeliveredPayments : public EngineTest {
   }
 };
 
+// With how they came: "b" as a late delivery. A list kept before that was noted reads as delivered at purchase.
 TEST_F(DeliveredPayments, AreNamedInTheProfileAndOutliveTheirClosingAndARestart) {
   PaymentBook book;
   book.Load();
   Deliver(book, {"a", "b"});
+  book.NoteDeliveredLate("b");
   EXPECT_THAT(Profile().DeliveredPayments().value_or(Names{}), ElementsAre("a", "b"));
   ASSERT_TRUE(book.Save());
 
@@ -64,6 +69,15 @@ TEST_F(DeliveredPayments, AreNamedInTheProfileAndOutliveTheirClosingAndARestart)
   Profile().SetDeliveredPayments(Names{});
   EXPECT_THAT(Missing(later), ElementsAre("a", "b"));
   EXPECT_EQ(later.MissingFromProfile().front().ProductId, "coins");
+  EXPECT_THAT(later.MissingFromProfile(),
+              ElementsAre(Field(&DeliveredPayment::Late, false), Field(&DeliveredPayment::Late, true)));
+
+  CommonUtils::SaveToLocal(PaymentBook::kDeliveredKey,
+                           R"([{"PaymentId":"a","ProductId":"coins","TransactionId":"t","PriceUS":"0.99"}])");
+  PaymentBook older;
+  older.Load();
+  EXPECT_THAT(older.MissingFromProfile(),
+              ElementsAre(AllOf(Field(&DeliveredPayment::PaymentId, "a"), Field(&DeliveredPayment::Late, false))));
 }
 
 // The payments that a profile lacks, by what it names.

@@ -31,7 +31,9 @@ bool CanDeliverAgain() { return CanDeliver() && IAPManager::Current()->IsInitial
 // Into a profile that the server's copy, or an older save, has replaced since the goods were delivered.
 Routine DeliverAgain() {
   co_await Until(&CanDeliverAgain);
-  IAPManager::Current()->RedeliverMissing(Bind(&ShopModel::Instance(), &ShopModel::OnDeliveredAgain));
+  ShopModel& shop = ShopModel::Instance();
+  IAPManager::Current()->RedeliverMissing(Bind(&shop, &ShopModel::OnDeliveredAgain),
+                                          Bind(&shop, &ShopModel::OnDeliveredLateAgain));
 }
 
 }  // namespace

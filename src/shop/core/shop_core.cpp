@@ -104,6 +104,11 @@ void ShopCore::OnDeliveredAgain(bool success, const std::string& productId, Prod
   Settle(success, productId, std::move(product), reason, Delivery::Again);
 }
 
+void ShopCore::OnDeliveredLateAgain(bool success, const std::string& productId, ProductPtr product,
+                                    PurchaseFailureReason reason) {
+  Settle(success, productId, std::move(product), reason, Delivery::LateAgain);
+}
+
 void ShopCore::Settle(bool success, const std::string& productId, ProductPtr product, PurchaseFailureReason reason,
                       Delivery delivery) {
   // Cleared on every way out, also for a product that this store does not sell.
@@ -137,8 +142,12 @@ void ShopCore::Settle(bool success, const std::string& productId, ProductPtr pro
   }
 
   Grant(row, product->transactionId, delivery);
+  // So that a copy that lacks them is given them again as they came.
+  if (delivery == Delivery::Late) {
+    if (IAPManager* store = IAPManager::Current()) store->NoteDeliveredLate(productId);
+  }
   // Once for each payment: analytics heard of one given again when its goods first came.
-  if (delivery != Delivery::Again) Report(Event::CommonMonetizationEventIapPurchaseSuccess, productId);
+  if (!GivenAgain(delivery)) Report(Event::CommonMonetizationEventIapPurchaseSuccess, productId);
   Common().SetAdsPredictUserGroup(kPayingUserGroup);
   Common().SetLastRevenueTime(Clock::UnixMilliseconds());
   AnnouncePaid(row);

@@ -54,8 +54,11 @@ class ShopCore {
  public:
   using Row = RowPtr<TableShop>;
   // How a paid row reaches the profile: as its purchase ends, after the purchase had ended, or once more, into a
-  // profile taken since in place of the one that got it and that lacks it.
-  enum class Delivery { OnTime, Late, Again };
+  // profile taken since in place of the one that got it and that lacks it, as it came the first time.
+  enum class Delivery { OnTime, Late, Again, LateAgain };
+  static bool GivenAgain(Delivery delivery) { return delivery == Delivery::Again || delivery == Delivery::LateAgain; }
+  // With what a late delivery brings besides.
+  static bool AsLate(Delivery delivery) { return delivery == Delivery::Late || delivery == Delivery::LateAgain; }
 
   explicit ShopCore(const ShopTraits& traits) : _traits(traits) {}
   virtual ~ShopCore() = default;
@@ -71,6 +74,9 @@ class ShopCore {
   // For what was delivered on this device into a profile that a copy lacking it has replaced since: the goods of its
   // purchase, shown as a late delivery's are, and nothing told again to analytics, which heard of the purchase then.
   void OnDeliveredAgain(bool success, const std::string& productId, ProductPtr product, PurchaseFailureReason reason);
+  // The same for one that was delivered late, with what the late delivery brought besides.
+  void OnDeliveredLateAgain(bool success, const std::string& productId, ProductPtr product,
+                            PurchaseFailureReason reason);
 
   Row GetRow(int shopId) const { return _traits.byId(shopId); }
   ProductPtr GetProductInfo(int shopItemId) const;

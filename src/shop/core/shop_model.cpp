@@ -42,7 +42,7 @@ bool ShopModel::HandOnLate(const Row& row, Delivery delivery, bool success, cons
                            ProductPtr product, PurchaseFailureReason reason) {
   if (row->productType != ShopProductType::kScrew) return false;
   ModePort& screw = ModeOf(GameMode::Screw);
-  if (delivery == Delivery::Again) {
+  if (GivenAgain(delivery)) {
     screw.OnDeliveredAgain(success, productId, std::move(product), reason);
   } else {
     screw.OnPurchasedLate(success, productId, std::move(product), reason);

@@ -32,7 +32,7 @@ std::string_view WhereThePlayerIs() {
 // Analytics heard of a payment given again when its goods first came.
 void AddToHistory(const TableShop& row, ShopModel::Delivery delivery) {
   if (BookPurchase(ShopRows::Record(), row, ShopIds::Has(ShopIds::kRemoveAds, row.id)) &&
-      delivery != ShopModel::Delivery::Again)
+      !ShopModel::GivenAgain(delivery))
     ShopModel::OnIapSucceedSendBI(row);
 }
 
@@ -90,8 +90,8 @@ void ShopModel::GetIPARewardRc(const Row& shopConfig, const std::string& transac
 
   mode.AdvanceRechargeGiftPack(id);
   EventDispatcher::Instance().DispatchEvent("UpdateEntrances", {"TMRechargeGiftPack"});
-  // The bonus is the late delivery's own: a pack given again gets what its purchase gave.
-  if (delivery == Delivery::Late && ShopIds::Has(ShopIds::kRechargePacksWithBonus, id)) {
+  // The bonus is the late delivery's own: a pack given again gets it only if its first delivery was late.
+  if (AsLate(delivery) && ShopIds::Has(ShopIds::kRechargePacksWithBonus, id)) {
     ItemModel::Instance().PayAndGet(ToInt(ResourceId::TMCash), kLateRechargeBonus);
   }
 }

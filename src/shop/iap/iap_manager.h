@@ -47,9 +47,13 @@ class IAPManager : public StoreListener, public std::enable_shared_from_this<IAP
   void CompleteUnfulfilledPayment(const std::string& productId, PurchaseCallback callback);
   void RestorePurchases(Action<const Ids&> restoreCompleted);
   // Gives the profile, once, the goods of the payments delivered on this device that it lacks, as when it was taken
-  // from a copy made elsewhere before they were bought; `payout` pays one out, its revenue booked in the profile here.
-  // Nothing while a purchase is under way or the store has not started.
-  void RedeliverMissing(const PurchaseCallback& payout);
+  // from a copy made elsewhere before they were bought; `payout` pays one out, its revenue booked in the profile here,
+  // and `payoutLate` one whose goods went as a late delivery's. Nothing while a purchase is under way or the store has
+  // not started.
+  void RedeliverMissing(const PurchaseCallback& payout, const PurchaseCallback& payoutLate);
+  // Called by the payout of the product's payment being delivered, when its goods go as a late delivery's: given
+  // again, they go so again.
+  void NoteDeliveredLate(const std::string& productId);
   // For a profile just loaded or taken in place of this device's.
   void OnProfileTaken() { _payments.NameProfilesPayments(); }
   void OnTransactionsRestored(bool success);

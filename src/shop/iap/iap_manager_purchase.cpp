@@ -243,7 +243,13 @@ void IAPManager::DoConfirmPendingPurchaseByID(const std::string& productId) {
   if (CheckPendingPurchase()) ScanSoon();
 }
 
-void IAPManager::RedeliverMissing(const PurchaseCallback& payout) {
+void IAPManager::NoteDeliveredLate(const std::string& productId) {
+  if (const PaymentPtr payment = _payments.Find(productId); payment && payment->Delivered) {
+    _payments.NoteDeliveredLate(payment->PaymentId);
+  }
+}
+
+void IAPManager::RedeliverMissing(const PurchaseCallback& payout, const PurchaseCallback& payoutLate) {
   if (!_initialized || IsPurchaseInProgress()) return;
   _payments.NameProfilesPayments();
   for (const DeliveredPayment& delivered : _payments.MissingFromProfile()) {
@@ -264,7 +270,7 @@ void IAPManager::RedeliverMissing(const PurchaseCallback& payout) {
     _payments.SaveWithProfile([&] {
       PaymentBook::NoteHeld(payment.PaymentId);
       IapReports::BookRevenue(payment);
-      payout(true, payment.ProductId, product, Reason::Unknown);
+      (delivered.Late ? payoutLate : payout)(true, payment.ProductId, product, Reason::Unknown);
     });
   }
 }

@@ -130,6 +130,11 @@ void PaymentBook::NoteDelivered(const UnfulfilledPayment& payment) {
   NoteHeld(payment.PaymentId);
 }
 
+void PaymentBook::NoteDeliveredLate(const std::string& paymentId) {
+  const auto noted = std::ranges::find(_delivered, paymentId, &DeliveredPayment::PaymentId);
+  if (noted != _delivered.end()) noted->Late = true;
+}
+
 void PaymentBook::NoteHeld(const std::string& paymentId) {
   auto* common = StorageManager::FindStorage<StorageCommon>();
   if (!common) return;

@@ -43,8 +43,10 @@ struct DeliveredPayment {
   std::string ProductId;
   std::string TransactionId;
   std::string PriceUS;
+  // Its goods went as a late delivery's, with what one brings besides (absent in a record kept before it was noted).
+  bool Late = false;
 
-  FIELDS(DeliveredPayment, PaymentId, ProductId, TransactionId, PriceUS);
+  FIELDS(DeliveredPayment, PaymentId, ProductId, TransactionId, PriceUS, Late);
 };
 
 // The open payments, at most one for each product, and their copy in the preferences.
@@ -81,6 +83,8 @@ class PaymentBook {
   // Notes that the payment's goods are in the profile, there and here. Call it in the change of SaveWithProfile that
   // puts them there.
   void NoteDelivered(const UnfulfilledPayment& payment);
+  // Notes that the goods of a payment noted as delivered went as a late delivery's.
+  void NoteDeliveredLate(const std::string& paymentId);
   // The payments delivered on this device whose goods the profile lacks, oldest first: none for a profile saved before
   // it named the payments that it holds, which holds them all.
   std::vector<DeliveredPayment> MissingFromProfile() const;

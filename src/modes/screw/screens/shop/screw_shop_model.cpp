@@ -149,7 +149,7 @@ void ShopModel::GetIPAReward(const Row& shopConfig, const std::string& transacti
   const velmora::TableShop& row = *shopConfig;
   StorageShop& shop = Record();
   // Analytics heard of a payment given again when its goods first came.
-  const bool tells = delivery != Delivery::Again;
+  const bool tells = !GivenAgain(delivery);
   if (BookPurchase(shop, row, std::ranges::count(kOnceIds, row.id) > 0) && tells) OnIapSucceedSendBI(row);
   shop.SetLastPurchase(row.price);
   _biPara.productId = row.product_id;
