@@ -1,3 +1,5 @@
+#include "drive/gallery/photographer.h"
+#include "engine/core/files.h"
 #include "gallery/checks.h"
 
 // The gallery's checks of every window, which opens without blemish in German, on a tablet and on any shape and answers
@@ -269,6 +271,27 @@ TEST_P(InspectorPage, ShowsEveryLabelWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Gallery, InspectorPage, testing::Values("debug-Inspector", "debug-Inspector-samples"));
 #endif
+
+// Two runs of the gallery write the same bytes, wherever they write: the link that no browser opened named the local
+// server's port, new at each run, and the windows that cannot save named the run's own data folder, as did the contact
+// sheets that hold them.
+TEST(GalleryRuns, WriteTheSamePicturesIntoAnyFolder) {
+  for (const std::string_view pages : {"account-LinkNotOpened", "ui-UIPopupCannotSave"}) {
+    const std::filesystem::path first = TestFolder() / "first", second = TestFolder() / "another";
+    ASSERT_TRUE(PhotographGallery(first, pages, {})) << pages;
+    ASSERT_TRUE(PhotographGallery(second, pages, {})) << pages;
+    int pictures = 0;
+    for (const std::filesystem::directory_entry& file : std::filesystem::directory_iterator(first)) {
+      if (!file.is_regular_file()) continue;
+      ++pictures;
+      EXPECT_TRUE(Files::Read(file.path()) == Files::Read(second / file.path().filename()))
+          << file.path().filename().string() << " differs";
+    }
+    EXPECT_GE(pictures, 2) << pages;
+    std::filesystem::remove_all(first);
+    std::filesystem::remove_all(second);
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(Gallery, OnEveryScreen,
                          testing::Values(std::pair{768, 1366}, std::pair{768, 1664}, std::pair{1024, 1366}));

@@ -4,9 +4,11 @@
 #include "account/progress/conflict_windows.h"
 #include "account/support/contact_us_model.h"
 #include "drive/gallery/exhibits.h"
+#include "framework/settings/configuration_controller.h"
 #include "platform/device.h"
 #include "proto/mail.pb.h"
 #include "proto/profile.pb.h"
+#include "server/local_server.h"
 #include "ui/audio/setting_manager.h"
 #include "ui/windows/ui_manager.h"
 
@@ -90,8 +92,13 @@ void AddAccountExhibits(Gallery& gallery) {
     game.Tap("UIPopupContactUs/Root/Button/InputField");
     game.Type("Where do I find the kitchen?");
   });
-  // The terms link tapped on a device with no browser.
+  // The terms link tapped on a device with no browser. The page's address names the local server, on a port that is
+  // new at each run: the picture names the game server of the game's configuration in its place.
   gallery.Add("account-LinkNotOpened", [](Driver& game) {
+    constexpr std::string_view kConfiguredServer = "http://127.0.0.1:8750";
+    std::string& page = ConfigurationController::Instance().TermsOfServiceURL;
+    if (const std::string& local = game.Server().Url(); page.starts_with(local))
+      page.replace(0, local.size(), kConfiguredServer);
     game.Phone().hasBrowser = false;
     UIManager::Instance().OpenWindow(UIPopupSet, {false});
     game.Tap("UIPopupSet/e_TermsButton", Driver::kPatience);

@@ -10,17 +10,28 @@
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {
+namespace {
+
+// The window names the data folder, which the gallery makes anew below the folder that it writes into: the picture
+// names a player's in its place, the same at every run.
+void TellCannotSave(Preferences::SaveProblem problem) {
+  UIPopupCannotSaveController::Tell(problem);
+  const auto window =
+      UIManager::Instance().GetOpenedWindowByPath<UIPopupCannotSaveController>(UINameConst::UIPopupCannotSave);
+  if (!window) throw DriveError("the window that tells of a failed save did not open");
+  window->SetText("Root/Folder", "/home/robin/.local/share/velmora");
+}
+
+}  // namespace
 
 void AddUiExhibits(Gallery& gallery) {
   gallery.AddAlone("ui-UIPopupNotice", [](Driver&) {
     CommonUtils::OpenCommonConfirmWindow({.DescString = Localized("UI_button_loading_ADS"), .HasCancelButton = true});
   });
-  gallery.AddAlone("ui-UIPopupCannotSave",
-                   [](Driver&) { UIPopupCannotSaveController::Tell(Preferences::SaveProblem::NoPermission); });
+  gallery.AddAlone("ui-UIPopupCannotSave", [](Driver&) { TellCannotSave(Preferences::SaveProblem::NoPermission); });
   gallery.AddAlone("ui-UIPopupCannotSave-file",
-                   [](Driver&) { UIPopupCannotSaveController::Tell(Preferences::SaveProblem::FileReadOnly); });
-  gallery.AddAlone("ui-UIPopupCannotSave-again",
-                   [](Driver&) { UIPopupCannotSaveController::Tell(Preferences::SaveProblem::None); });
+                   [](Driver&) { TellCannotSave(Preferences::SaveProblem::FileReadOnly); });
+  gallery.AddAlone("ui-UIPopupCannotSave-again", [](Driver&) { TellCannotSave(Preferences::SaveProblem::None); });
   gallery.AddAlone("ui-UIPopupMsgBox", [](Driver&) {
     UIPopupMsgBoxController::Popup(
         {.content = Localized("UI_NTWORKXNET_Content"), .txtOk = Localized("UI_BUTTON_Retry")});
