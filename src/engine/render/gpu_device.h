@@ -122,6 +122,10 @@ class GpuDevice {
   // Waits for the frame before, so that at most one is drawn behind the game. It also lets go of what the frame's lists
   // left to it: a program that draws pictures off the screen without drawing frames ends a frame of its own.
   void EndFrame();
+  // Waits until the renderer has drawn all that the frames ended so far gave it, as a swap waits for the frame that it
+  // shows; and whether it has, without waiting.
+  void WaitForFramesEnded();
+  bool FramesEndedDrawn() const;
   // Whether a list or a pass has been drawn since the last frame ended.
   bool DrewSinceFrameEnd() const { return _drewSinceFrameEnd; }
   // The lists of the frame before that are remembered for keeping their still parts as a layer.

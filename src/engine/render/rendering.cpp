@@ -1445,9 +1445,12 @@ void DrawToWindow() {
     }
     windowCopyOwed = false;
     // Each held frame ends as a drawn one does, for what the device does from one frame to the next: a band of a view
-    // drawn ahead in each, and the plain copies of pictures made in turn.
+    // drawn ahead in each, and the plain copies of pictures made in turn. With no swap to wait for its drawing, it
+    // waits for it here: else the renderer was still drawing the last band as the frame that ends the hold began, which
+    // took that frame's time, one of the dearest of a passage, where the held frame had time to spare.
     if (!throughPicture) DrawViewAhead();
     device.EndFrame();
+    device.WaitForFramesEnded();
     return;
   }
   windowShownLost = false;

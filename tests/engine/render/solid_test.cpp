@@ -1111,6 +1111,34 @@ TEST_F(SolidDrawing, AViewDrawnAheadUnderAHeldScreenIsCopiedInByTheFrameThatEnds
   EXPECT_FALSE(fresh[kComes].picture.pixels == fresh[0].picture.pixels) << "the view comes";
 }
 
+// A held frame is swapped for nothing, so nothing waits there for its band of a view drawn ahead: at a phone's size,
+// each held frame has the renderer draw its band to the end before it returns, as a swap would, rather than leave it
+// to be drawn through the frame after, the one that ends the hold.
+TEST_F(SolidDrawing, AHeldFrameIsDrawnToItsEndBeforeTheNextBegins) {
+  Screen::SetSize(768, 1366);
+  const OverALawn staged = StageOverALawn();
+  const ViewAhead view = StageAViewAhead();
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  Rendering::Prepare(*staged.lawn);
+  Rendering::DrawToWindow();
+  Rendering::HoldScreen();
+  for (Camera* camera : view.held) camera->SetHeldAhead(true);
+  FrameNotes::Listen(true);
+  int bands = 0;
+  for (int frame = 0; frame < GpuDevice::kBandsAhead; ++frame) {
+    SCOPED_TRACE(frame);
+    FrameNotes::Take();
+    Rendering::DrawToWindow();
+    const std::vector<std::string> notes = FrameNotes::Take();
+    bands += std::ranges::count_if(notes, [](const std::string& note) { return note.starts_with("view drawn ahead"); });
+    EXPECT_TRUE(GpuDevice::Instance().FramesEndedDrawn());
+  }
+  FrameNotes::Listen(false);
+  Rendering::EndScreenHold();
+  EXPECT_EQ(bands, GpuDevice::kBandsAhead) << "each held frame drew a band";
+}
+
 // The lawn beneath the things paints every pixel, so the camera that draws it wipes no colours beneath it, kept or
 // drawn afresh, in the window and in a texture; half clear, it is wiped in every frame.
 TEST_F(SolidDrawing, AnOpaqueLawnBeneathThingsTakesNoWipeOfColours) {

@@ -1747,4 +1747,14 @@ void GpuDevice::EndFrame() {
   ++_framesEnded;
 }
 
+void GpuDevice::WaitForFramesEnded() {
+  if (_lastFrame) glClientWaitSync(_lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+}
+
+bool GpuDevice::FramesEndedDrawn() const {
+  GLint status = GL_SIGNALED;
+  if (_lastFrame) glGetSynciv(_lastFrame, GL_SYNC_STATUS, 1, nullptr, &status);
+  return status == GL_SIGNALED;
+}
+
 }  // namespace velmora
