@@ -102,6 +102,9 @@ std::vector<PixelApart> PixelsApart(const Bitmap& shown, const Bitmap& whole) {
 const int kCompareEvery =
     std::getenv("VELMORA_BENCH_COMPARE_EVERY") ? std::atoi(std::getenv("VELMORA_BENCH_COMPARE_EVERY")) : 0;
 
+// VELMORA_BENCH_WIPED_SWAPS=1 makes the window's surface one that loses its picture at each swap.
+const bool kWipedSwaps = std::getenv("VELMORA_BENCH_WIPED_SWAPS") != nullptr;
+
 std::unique_ptr<Window> OpenWindow() {
   if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   return std::make_unique<Window>(WindowOptions{.width = Screen::kDesignWidth, .height = Screen::kDesignHeight});
@@ -120,7 +123,14 @@ WindowFrames::~WindowFrames() {
 }
 
 void WindowFrames::AfterDrawing() {
-  if (_following && (_framesFollowed + 1) % kCompareEvery == 0 && Rendering::WindowFrameDrawn()) CompareWithWhole();
+  if (!_following || (_framesFollowed + 1) % kCompareEvery != 0) return;
+  // A held screen shows the world that it leaves, not the one that a frame drawn whole would show now.
+  if (Rendering::ScreenHeld()) return;
+  // A frame left as it was is checked too: the surface still holds what the window shows, unless it is wiped at each
+  // swap, when it holds nothing until a frame is drawn.
+  const bool leftAsItWas = !Rendering::WindowFrameDrawn();
+  if (leftAsItWas && kWipedSwaps) return;
+  CompareWithWhole(leftAsItWas);
 }
 
 void WindowFrames::Follow(Driver& game, const bool& measuring) {
@@ -137,8 +147,6 @@ void WindowFrames::Follow(Driver& game, const bool& measuring) {
     _preemptionsStart = Preemptions();
     _allocationsStart = AllocationCount();
   });
-  // VELMORA_BENCH_WIPED_SWAPS=1 makes the window's surface one that loses its picture at each swap.
-  static const bool kWipedSwaps = std::getenv("VELMORA_BENCH_WIPED_SWAPS");
   // The window is told anew whether it keeps its picture: it was told in the frames before these.
   if (kWipedSwaps) {
     WipeWindow();
@@ -174,7 +182,7 @@ void WindowFrames::Follow(Driver& game, const bool& measuring) {
   });
 }
 
-void WindowFrames::CompareWithWhole() {
+void WindowFrames::CompareWithWhole(bool leftAsItWas) {
   // What the frame's drawing noted, before the frame drawn again adds its own.
   const std::vector<std::string> notes = FrameNotes::Take();
   const Bitmap shown = GpuDevice::ReadWindow(Screen::Width(), Screen::Height());
@@ -185,6 +193,7 @@ void WindowFrames::CompareWithWhole() {
   }();
   FrameNotes::Take();
   ++_compared;
+  if (leftAsItWas) ++_comparedLeft;
   std::vector<PixelApart> apart = PixelsApart(shown, whole);
   if (apart.empty()) {
     ++_comparedAlike;
@@ -201,10 +210,10 @@ void WindowFrames::CompareWithWhole() {
   const auto [left, right] = std::ranges::minmax(apart | std::views::transform(&PixelApart::x));
   const auto [top, bottom] = std::ranges::minmax(apart | std::views::transform(&PixelApart::y));
   fmt::print(stderr,
-             "frame {}{}: {} pixels apart from it drawn whole, by up to {} steps, from ({}, {}) to ({}, {}) (from the "
-             "top left); the worst {}; {}\n",
-             _framesFollowed + 1, _wallStart < 0 ? " (not measured)" : "", apart.size(), apart.front().step, left, top,
-             right, bottom, fmt::join(pixels, ", "),
+             "frame {}{}{}: {} pixels apart from it drawn whole, by up to {} steps, from ({}, {}) to ({}, {}) (from "
+             "the top left); the worst {}; {}\n",
+             _framesFollowed + 1, _wallStart < 0 ? " (not measured)" : "", leftAsItWas ? " (left as it was)" : "",
+             apart.size(), apart.front().step, left, top, right, bottom, fmt::join(pixels, ", "),
              notes.empty() ? "nothing of note" : fmt::format("{}", fmt::join(notes, "; ")));
   // VELMORA_BENCH_COMPARE_SHOTS=PREFIX writes both pictures of each frame apart, as the window showed them.
   if (const char* prefix = std::getenv("VELMORA_BENCH_COMPARE_SHOTS")) {
@@ -267,8 +276,10 @@ void WindowFrames::Report(benchmark::State& state, const WindowLimits& limits) c
   if (_compared > 0) {
     state.counters["frames_compared"] = static_cast<double>(_compared);
     state.counters["compared_alike"] = static_cast<double>(_comparedAlike);
-    fmt::print(stderr, "frames drawn again whole with nothing kept: {}, alike to the bit {}\n", _compared,
-               _comparedAlike);
+    state.counters["compared_left"] = static_cast<double>(_comparedLeft);
+    fmt::print(stderr,
+               "frames drawn again whole with nothing kept: {} ({} of them left as they were), alike to the bit {}\n",
+               _compared, _comparedLeft, _comparedAlike);
   }
   const char* threads = std::getenv("LP_NUM_THREADS");
   const bool wallJudged = threads && std::atoi(threads) == 4;

@@ -48,8 +48,8 @@ class WindowFrames {
 
  private:
   // Reads the frame from the window, draws it again there whole with nothing kept, reads it again and counts the two
-  // alike or prints where they differ.
-  void CompareWithWhole();
+  // alike or prints where they differ; `leftAsItWas`: the frame was left as the one before.
+  void CompareWithWhole(bool leftAsItWas);
   void AfterDrawing();
 
   std::unique_ptr<Window> _window;
@@ -63,7 +63,7 @@ class WindowFrames {
   uint64_t _allocations = 0, _allocationsStart = 0;
   double _readyWaitStart = 0;
   bool _following = false;
-  int64_t _framesFollowed = 0, _compared = 0, _comparedAlike = 0;
+  int64_t _framesFollowed = 0, _compared = 0, _comparedAlike = 0, _comparedLeft = 0;
 };
 
 }  // namespace velmora
