@@ -166,6 +166,29 @@ TEST_P(OnEveryScreen, TheLessonsArrowsStopAtTheirHighlights) {
   }
 }
 
+// The lobby's lesson on the level button points at it as its row asks, the arrow from above and the finger at the
+// button's lower right, apart at every moment of their swings: with no banner at the lobby's foot, the hand was turned
+// to point down from above, as over a level's banner, and stood over the arrow.
+TEST_P(OnEveryScreen, TheLevelButtonsLessonKeepsItsFingerBelowItsArrow) {
+  Staged("triplematch-UIGuide-lobby", [&](Driver& game) {
+    ASSERT_TRUE(GuideView::Get());
+    Node& window = GuideView::Get()->OwnNode();
+    const Ref<Node> finger = game.Find("UIGuide/Finger"), button = game.Find("UIMain/Root/LevelButton");
+    ASSERT_TRUE(finger && button && NodeSearch::IsVisible(*finger));
+    const Vec2 middle = NodeSearch::ScreenArea(*button).Center();
+    for (int frame = 0; frame < 40; ++frame, game.Step()) {
+      const Ref<Node> arrow = window.Find("TARGET_ARROW_ROOT/Arrow");
+      ASSERT_TRUE(arrow);
+      const Rect hand = NodeSearch::ScreenArea(*finger), pointer = NodeSearch::ScreenArea(*arrow);
+      ASSERT_FALSE(hand.Overlaps(pointer)) << "the hand covers the arrow at frame " << frame;
+      // The screen's y runs up.
+      ASSERT_TRUE(hand.Center().x > middle.x && hand.Center().y < middle.y)
+          << "the hand stands at " << hand.Center().x - middle.x << ", " << hand.Center().y - middle.y
+          << " pixels from the button's middle at frame " << frame;
+    }
+  });
+}
+
 // A lesson on a booster chosen before a level points at it without covering the window's words: no arrow of it lies on
 // a text, over a second of its swing. Its own words break into lines of which the first is no stub: in Japanese, the
 // lightning's first word and its particle stood alone over the rest.

@@ -17,6 +17,7 @@
 #include "framework/utils/common_screen.h"
 #include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/events.h"
+#include "modes/triplematch/core/fsm/rc_fsm.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "platform/ads/ad_network.h"
 #include "sdk/ads/ad_sub_system.h"
@@ -42,8 +43,10 @@ Vec3 SceneToInterface(Vec2 screen, float depth) {
 
 float SquaredDistance(Vec3 a, Vec3 b) { return glm::dot(a - b, a - b); }
 
-// The rows of pixels at the screen's foot that the mode's banner covers while it shows one.
+// The rows of pixels at the screen's foot that the mode's banner covers while it shows one: a level shows it, the lobby
+// and its windows none.
 float HiddenFootPixels() {
+  if (!RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatch)) return 0;
   if (!AdSubSystem::HasInstance() || RcModel::Instance().GetAdaptiveBannerHeight() <= 0) return 0;
   const AdNetwork& ads = *adNetwork;
   return ads.AdaptiveBannerHeight() * ads.ScreenDensity();
