@@ -1093,8 +1093,8 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     const int64_t area = Area(*changed);
     // Beyond this, the lists drawn again for each box cost more than the pixels spared; over the ground, each box
     // costs no more than its pixels. Where 3D things moved over their kept picture, the boxes cost about what a frame
-    // drawn whole from it does only past seven tenths of the screen, as a settling pile's many small moves take.
-    constexpr double kMostShareInBoxes = 0.6, kMostShareOverKeptThings = 0.7, kMostShareUnderWindow = 0.25;
+    // drawn whole from it does only past eight tenths of the screen, as a settling pile's many small moves take.
+    constexpr double kMostShareInBoxes = 0.6, kMostShareOverKeptThings = 0.8, kMostShareUnderWindow = 0.25;
     const double most = underWindow                      ? kMostShareUnderWindow
                         : thingsMoved && beneathAsBefore ? kMostShareOverKeptThings
                                                          : kMostShareInBoxes;

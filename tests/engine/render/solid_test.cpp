@@ -1753,11 +1753,11 @@ TEST_F(SolidDrawing, FramesInWhichSomeThingsMoveAreDrawnWithinTheirBoxesOverTheK
 }
 
 // A large thing that creeps over a pile at rest, as a settling pile's things do, takes boxes old and new of some two
-// thirds of the screen: its frames are drawn within them over the kept picture, and look as if drawn whole.
-TEST_F(SolidDrawing, AThingCreepingOverTwoThirdsOfTheScreenIsDrawnWithinItsBoxes) {
+// thirds or three quarters of the screen: its frames are drawn within them over the kept picture, and look as if drawn
+// whole.
+TEST_F(SolidDrawing, AThingCreepingOverMostOfTheScreenIsDrawnWithinItsBoxes) {
   const auto staged = StageOverALawn();
   const auto large = Place(_white, {0, 0, -0.5f});
-  large->OwnNode().SetLocalScale(1.42f);
   const ScreenSizedWindow window;
   ASSERT_TRUE(window.Open()) << SDL_GetError();
   constexpr int kFrames = 12;
@@ -1766,21 +1766,31 @@ TEST_F(SolidDrawing, AThingCreepingOverTwoThirdsOfTheScreenIsDrawnWithinItsBoxes
     Rendering::DrawToWindow();
     return window.Shown();
   };
-  const auto inPart = DrawInPartOrWhole(true, kFrames, creep, draw);
-  const auto whole = DrawInPartOrWhole(false, kFrames, creep, draw);
-  int overKept = 0;
-  for (int frame = 0; frame < kFrames; ++frame) {
-    SCOPED_TRACE(frame);
-    EXPECT_TRUE(inPart[frame].picture.pixels == whole[frame].picture.pixels);
-    if (!inPart[frame].Noted("lit things shown from the kept picture within the boxes")) continue;
-    ++overKept;
-    int boxes = 0, pixels = 0;
-    for (const std::string& note : inPart[frame].notes) {
-      std::sscanf(note.c_str(), "drawn within %d boxes of %d pixels", &boxes, &pixels);
+  struct Case {
+    const char* name;
+    float scale;
+    // The least share of the screen, in hundredths, that its boxes take.
+    int least;
+  };
+  for (const Case& c : {Case{"two thirds", 1.42f, 60}, Case{"three quarters", 1.6f, 75}}) {
+    SCOPED_TRACE(c.name);
+    large->OwnNode().SetLocalScale(c.scale);
+    const auto inPart = DrawInPartOrWhole(true, kFrames, creep, draw);
+    const auto whole = DrawInPartOrWhole(false, kFrames, creep, draw);
+    int overKept = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      SCOPED_TRACE(frame);
+      EXPECT_TRUE(inPart[frame].picture.pixels == whole[frame].picture.pixels);
+      if (!inPart[frame].Noted("lit things shown from the kept picture within the boxes")) continue;
+      ++overKept;
+      int boxes = 0, pixels = 0;
+      for (const std::string& note : inPart[frame].notes) {
+        std::sscanf(note.c_str(), "drawn within %d boxes of %d pixels", &boxes, &pixels);
+      }
+      EXPECT_GT(pixels, 200 * 200 * c.least / 100);
     }
-    EXPECT_GT(pixels, 200 * 200 * 6 / 10) << "past three fifths of the screen";
+    EXPECT_GE(overKept, kFrames / 2);
   }
-  EXPECT_GE(overKept, kFrames / 2);
 }
 
 // In the game's window as in a texture, the flat pictures that stand still beneath a sprite that moves are shown from
