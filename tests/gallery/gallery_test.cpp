@@ -272,6 +272,29 @@ TEST_P(InspectorPage, ShowsEveryLabelWhole) {
 INSTANTIATE_TEST_SUITE_P(Gallery, InspectorPage, testing::Values("debug-Inspector", "debug-Inspector-samples"));
 #endif
 
+// The main button of a window that a new player meets stands on the cream of its frame with room below it, breathing
+// and all, as the kit's windows keep theirs: the feet of the mail's Claim, of the 3D win's Continue and of the care
+// result's Collect lay on the frame's rim.
+TEST_P(OnEveryScreen, AWindowsButtonStandsOnTheCreamOfItsFrame) {
+  // In the window's units: the kit's buttons stand 11 above the cream's edge, and a breath takes 3 of them.
+  constexpr float kRoom = 6;
+  for (const auto& [page, framePath, buttonPath] :
+       {std::tuple{"account-UIPopupMail", "UIPopupMail/Root/WindowsGroup/Frame", "UIPopupMail/ReplayButton"},
+        std::tuple{"triplematch-UISettlementSuccess", "UISettlementSuccess/Root/Frame",
+                   "UISettlementSuccess/PlayButton"},
+        std::tuple{"asmr-UIGameSuccess", "UIGameSuccess/Root/Frame", "UIGameSuccess/BtQuit"}}) {
+    Staged(page, [&](Driver& game) {
+      const Ref<Node> frame = game.Find(framePath), button = game.Find(buttonPath);
+      ASSERT_TRUE(frame && button && NodeSearch::IsVisible(*button)) << page;
+      const Rect area = NodeSearch::ScreenArea(*frame);
+      const float scale = area.height / frame->GetRect()->LocalRect().height;
+      // The screen's y runs up.
+      const float room = (NodeSearch::ScreenArea(*button).y - FrameInsideBottom(*frame)) / scale;
+      EXPECT_GE(room, kRoom) << page << ": the button's foot stands " << room << " units above the cream's edge";
+    });
+  }
+}
+
 // Two runs of the gallery write the same bytes, wherever they write: the link that no browser opened named the local
 // server's port, new at each run, and the windows that cannot save named the run's own data folder, as did the contact
 // sheets that hold them.

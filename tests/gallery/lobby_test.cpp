@@ -333,22 +333,5 @@ TEST_P(OnEveryScreen, TheAlbumsPagesReachTheFootOfTheScreen) {
   });
 }
 
-// The mail's Claim stands on the cream of its frame with room below it, breathing and all, as the kit's windows keep
-// their buttons: its foot lay on the frame's rim.
-TEST_P(OnEveryScreen, TheMailsClaimStandsWithinItsFrame) {
-  // In the window's units: the kit's buttons stand 11 above the cream's edge, and a breath takes 3 of them.
-  constexpr float kRoom = 6;
-  Staged("account-UIPopupMail", [&](Driver& game) {
-    const Ref<Node> frame = game.Find("UIPopupMail/Root/WindowsGroup/Frame"),
-                    button = game.Find("UIPopupMail/ButtonsGroup/ReplayButton");
-    ASSERT_TRUE(frame && button && NodeSearch::IsVisible(*button));
-    const Rect area = NodeSearch::ScreenArea(*frame);
-    const float scale = area.height / frame->GetRect()->LocalRect().height;
-    // The screen's y runs up.
-    const float room = (NodeSearch::ScreenArea(*button).y - FrameInsideBottom(*frame)) / scale;
-    EXPECT_GE(room, kRoom) << "the button's foot stands " << room << " units above the cream's edge";
-  });
-}
-
 }  // namespace
 }  // namespace velmora::gallery_checks
