@@ -291,6 +291,24 @@ TEST_F(TMGiftJourney, ALadderPackPaidJustBeforeAKillIsCountedAndPaidOnceAfterThe
   EXPECT_EQ(Cash(), initial + 600);
 }
 
+// A ladder pack that the store delivers while the lobby shows, as one approved later, counts up on the lobby's bar,
+// though nothing flies there.
+TEST_F(TMGiftJourney, ALadderPackDeliveredWhileTheLobbyShowsCountsOnItsBar) {
+  watched = kLadder;
+  Driver game;
+  Arrive(game, SundayNoon());
+  CloseOthers(game);
+  const int before = Cash();
+  storeService.StandIn().Pay("velmora.triple.recharge2");
+  game.WaitUntil("the late delivery", [] { return Recharge().HasEntity() && Recharge().data().BuyIndex() == 1; }, 90);
+  ASSERT_GT(Cash(), before);
+  // Past the bar's roll.
+  game.Wait(3);
+  std::string shown = game.TextOf("UIItemTop/Root/Top/LayoutLeft/Left2/ItemBar/BgImage/textCount");
+  std::erase(shown, ',');
+  EXPECT_EQ(shown, std::to_string(Cash()));
+}
+
 // The trio's second run is the group's next row: two days after the first one has ended it opens under its own name,
 // which the server must list for it to reach the player. The first run is played in a process of its own.
 TEST_F(TMGiftJourney, TheTriosSecondRunOpensTwoDaysAfterTheFirstEndsAcrossARestart) {

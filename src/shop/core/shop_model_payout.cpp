@@ -5,6 +5,7 @@
 #include "economy/rewards/common_rewards.h"
 #include "engine/data/format.h"
 #include "framework/events/event_dispatcher.h"
+#include "framework/events/item_events.h"
 #include "game/tile/core/global_ab_test.h"
 #include "game/tile/progress/level_data_model.h"
 #include "liveops/core/activities/activity_helper.h"
@@ -86,13 +87,20 @@ void ShopModel::GetIPARewardRc(const Row& shopConfig, const std::string& transac
   // Given again, the goods come to the home as a late delivery's do.
   mode.SendShopReward(shopConfig, shopConfig->productType != ShopProductType::kTripleMatchCash,
                       delivery != Delivery::OnTime, transactionID);
-  if (!ShopIds::Has(ShopIds::kRechargePacks, id)) return;
-
-  mode.AdvanceRechargeGiftPack(id);
-  EventDispatcher::Instance().DispatchEvent("UpdateEntrances", {"TMRechargeGiftPack"});
-  // The bonus is the late delivery's own: a pack given again gets it only if its first delivery was late.
-  if (AsLate(delivery) && ShopIds::Has(ShopIds::kRechargePacksWithBonus, id)) {
-    ItemModel::Instance().PayAndGet(ToInt(ResourceId::TMCash), kLateRechargeBonus);
+  if (ShopIds::Has(ShopIds::kRechargePacks, id)) {
+    mode.AdvanceRechargeGiftPack(id);
+    EventDispatcher::Instance().DispatchEvent("UpdateEntrances", {"TMRechargeGiftPack"});
+    // The bonus is the late delivery's own: a pack given again gets it only if its first delivery was late.
+    if (AsLate(delivery) && ShopIds::Has(ShopIds::kRechargePacksWithBonus, id)) {
+      ItemModel::Instance().PayAndGet(ToInt(ResourceId::TMCash), kLateRechargeBonus);
+    }
+  }
+  // With no window of the purchase, nothing flies to the mode's bars: they are told what they show.
+  if (delivery != Delivery::OnTime) {
+    for (const ResourceId shown : {ResourceId::TMCash, ResourceId::TMTicket}) {
+      const int item = ToInt(shown);
+      EventDispatcher::Instance().DispatchEvent(ItemUpdateEvent(item, 0, ItemModel::Instance().GetNum(item)));
+    }
   }
 }
 
