@@ -23,6 +23,7 @@
 #include "drive/tm_lobby.h"
 #include "drive/tm_play.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/core/frame_notes.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/camera.h"
 #include "engine/render/rendering.h"
@@ -36,6 +37,8 @@
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/triplematch/core/fsm/rc_fsm.h"
 #include "modes/triplematch/core/level/rc_system.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/storage_manager.h"
 #include "support/engine_test.h"
 
 // The way into a level and out of it: the world that is left stays whole on the screen until the next one is shown in
@@ -135,6 +138,57 @@ TEST_P(ScrewPassageHome, TheLevelStaysOnTheScreenUntilTheHomeTakesItsPlace) {
 INSTANTIATE_TEST_SUITE_P(, ScrewPassageHome,
                          testing::Values(ScrewWayHome{"Quit", QuitFromTheSettings}, ScrewWayHome{"Won", Win}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A level won straight into the next, as levels 3 to 8 are: the next is built in the frame that the victory window
+// closes in, and the screen holds the victory's last picture while the ground of the new board is drawn ahead, a band
+// in each frame held; the level's first frame shows the board from there, rather than drawing it all itself.
+TEST(ScrewPassages, ALevelWonIntoTheNextHoldsTheVictoryWhileTheNextBoardIsDrawnAhead) {
+  constexpr int kWon = 4;
+  // Each frame drawn as the window's would be.
+  Driver game({.server = false, .blursRoom = true, .draws = true});
+  game.EnterLobby();
+  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(kWon - 1);
+  game.Wait(1.5);
+  game.Tap(LobbyPaths::kScrewTab, Driver::kPatience);
+  game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
+  ASSERT_TRUE(WinScrewLevel(game, kWon).won);
+  game.WaitFor("UIGameVictory/Root/Buttons/UIBtn_Continue");
+  game.Wait(1);
+  struct Seen {
+    int level = 0;
+    std::vector<std::string> notes;
+    Bitmap picture;
+  };
+  std::vector<Seen> frames;
+  FrameNotes::Listen(true);
+  FrameNotes::Take();
+  game.AfterEachFrame([&] {
+    Seen& seen = frames.emplace_back(Seen{PlayingScrewLevel(), FrameNotes::Take()});
+    seen.picture = Rendering::Screenshot();
+    FrameNotes::Take();
+  });
+  game.Tap("UIGameVictory/Root/Buttons/UIBtn_Continue");
+  game.WaitUntil("the next level", [] { return PlayingScrewLevel() == kWon + 1; });
+  game.Wait(0.2);
+  game.AfterEachFrame(nullptr);
+  FrameNotes::Listen(false);
+  const auto built = std::ranges::find(frames, kWon + 1, &Seen::level);
+  ASSERT_TRUE(built != frames.begin() && frames.end() - built > Rendering::kGroundBands);
+  const auto notes = [](const Seen& seen) { return fmt::format("{}", fmt::join(seen.notes, "; ")); };
+  const auto noted = [](const Seen& seen, std::string_view part) {
+    return std::ranges::any_of(seen.notes,
+                               [&](const std::string& note) { return note.find(part) != std::string::npos; });
+  };
+  for (auto held = built; held != built + Rendering::kGroundBands; ++held) {
+    SCOPED_TRACE(held - built);
+    EXPECT_TRUE(held->picture.pixels == std::prev(built)->picture.pixels) << "the victory's last picture held";
+    EXPECT_TRUE(noted(*held, "drawn ahead")) << notes(*held);
+  }
+  const Seen& first = built[Rendering::kGroundBands];
+  EXPECT_FALSE(first.picture.pixels == std::prev(built)->picture.pixels) << "the level shows";
+  EXPECT_TRUE(noted(first, "ground shown")) << notes(first);
+  EXPECT_FALSE(noted(first, "ground kept anew")) << notes(first);
+}
 
 // The tiles of the board that are in sight.
 int TilesInSight() {

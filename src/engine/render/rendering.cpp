@@ -744,13 +744,13 @@ struct GroundMend {
   size_t held = 0;
 };
 
-// The boxes within which the frame's first parts differ from those that the ground holds, walked beside them as a frame
-// is beside the one before: a batch that came or went passes by, and one in its place is told shape by shape. Nothing
-// where they do not walk together, where one that it would hold tests depth, or where the part over them lies within a
-// mask raised beneath it.
-std::optional<GroundMend> GroundChanged(const Ground& ground, const std::vector<Part>& parts, size_t count, Vec2 size) {
-  const std::vector<Part>& was = ground.parts;
-  if (!ground.picture || ground.picture->Size() != size || was.empty()) return std::nullopt;
+// The boxes within which the frame's first parts differ from `was`, those that a ground's picture holds, walked beside
+// them as a frame is beside the one before: a batch that came or went passes by, and one in its place is told shape by
+// shape. Nothing where they do not walk together, where one that it would hold tests depth, or where the part over
+// them lies within a mask raised beneath it.
+std::optional<GroundMend> GroundChanged(const std::vector<Part>& was, const RenderTexture* picture,
+                                        const std::vector<Part>& parts, size_t count, Vec2 size) {
+  if (!picture || picture->Size() != size || was.empty()) return std::nullopt;
   GroundMend mend;
   size_t i = 0, j = 0;
   while (j < was.size()) {
@@ -864,25 +864,43 @@ std::optional<Hiding> HidingAbove(const std::vector<Part>& parts, size_t count, 
   return plain ? best : std::nullopt;
 }
 
-// `screen` is null for the window, or is the window's kept picture where `keptForWindow` is set: each frame drawn
-// there is then copied into the window. False when the frame is the one that the screen shows already, and nothing
-// was drawn.
-bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
-  GpuDevice& device = GpuDevice::Instance();
-  letterPages->BetweenFrames();
-  ++framesDrawn;
+// A ground drawn ahead beneath the held screen (`HoldScreenWhileItsGroundIsDrawn`): the parts that the bands drawn so
+// far hold, and the rows of the ground that they cover, from its bottom; the screen that they were drawn for, the
+// window (null) or a texture, and the frame that drew the last.
+struct GroundAhead {
+  bool wanted = false;
+  std::vector<Part> parts;
+  int rows = 0;
+  const RenderTexture* screen = nullptr;
+  int64_t bandAt = -1;
+};
+GroundAhead groundAhead;
 
+// What a frame draws, collected before any of it is drawn: the cameras that draw the screen, the ones of them drawn,
+// and each one's 3D pass and flat list; the overlay's list is the shared one.
+struct Collected {
+  std::vector<Camera*> cameras;
+  std::vector<size_t> drawn;
+  std::vector<DrawList> lists;
+  std::vector<SolidPass> passes;
+  // Whether a camera drawn has 3D things.
+  bool solid = false;
+};
+
+// Draws the cameras that draw into textures, and collects the frame.
+Collected& CollectFrame() {
+  static Collected frame;
   // Textures come first, because the screen may show them.
-  std::vector<Camera*> cameras = Camera::All();
+  std::vector<Camera*>& cameras = frame.cameras;
+  cameras = Camera::All();
   for (Camera* camera : cameras) DrawCamera(*camera);
   std::erase_if(cameras, [](const Camera* camera) { return camera->TargetTexture() != nullptr; });
 
   // Every camera is collected before any is drawn: one whose flat things cover the screen hides those before it, and so
   // does one that wipes the screen to its colour.
-  static std::vector<DrawList> lists;
-  static std::vector<SolidPass> passes;
+  std::vector<DrawList>& lists = frame.lists;
   if (lists.size() < cameras.size()) lists.resize(cameras.size());
-  if (passes.size() < cameras.size()) passes.resize(cameras.size());
+  if (frame.passes.size() < cameras.size()) frame.passes.resize(cameras.size());
   size_t covering = 0;
   for (size_t i = 0; i < cameras.size(); ++i) {
     Collect(cameras[i], lists[i]);
@@ -890,20 +908,124 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     const CameraClear clear = cameras[i]->Clear();
     if ((lists[i].Covered() && clear != CameraClear::Nothing) || clear == CameraClear::Color) covering = i;
   }
-  std::vector<size_t> drawn;
+  frame.drawn.clear();
   for (size_t i = 0; i < cameras.size(); ++i) {
-    if (i >= covering || !MayBeLeftOut(*cameras[i])) drawn.push_back(i);
+    if (i >= covering || !MayBeLeftOut(*cameras[i])) frame.drawn.push_back(i);
   }
-  for (const size_t i : drawn) passes[i].Collect(*cameras[i]);
+  for (const size_t i : frame.drawn) frame.passes[i].Collect(*cameras[i]);
+  Collect(nullptr, SharedList());
+  frame.solid = std::ranges::any_of(frame.drawn, [&](size_t i) { return !frame.passes[i].batches.empty(); });
+  return frame;
+}
+
+// Of each list, the cameras' and then the overlay's, the batches that a ground of so many of the frame's first parts
+// holds, or -1 where it holds none, nor the camera's wipe.
+std::vector<int> HeldIn(const std::vector<Part>& parts, size_t partsHeld, size_t lists) {
+  std::vector<int> held(lists + 1, -1);
+  for (size_t i = 0; i < partsHeld; ++i) {
+    if (parts[i].list >= 0) held[parts[i].list] = parts[i].batch + 1;
+  }
+  return held;
+}
+
+// What the ground holds is drawn in place, never through a kept layer, whose pixels round otherwise than the lists
+// drawn in place: they would stay in the ground beneath every frame drawn over it.
+template <class Draw>
+void InPlace(const Draw& draw) {
+  GpuDevice& device = GpuDevice::Instance();
+  const bool keeps = device.KeepsStillLayers();
+  device.SetKeepsStillLayers(false);
+  draw();
+  device.SetKeepsStillLayers(keeps);
+}
+
+// The bytes of the frame's parts up to the backdrop that its first list begins with, a flat list whose camera keeps
+// it, where a ground holding `upTo` of each list holds it; empty where there is none.
+std::string BackdropParts(const Collected& frame, const std::vector<Part>& parts, size_t count,
+                          const std::vector<int>& upTo) {
+  std::string bytes;
+  if (frame.solid || frame.drawn.empty() || upTo.front() < 1 || count < 3) return bytes;
+  const size_t first = frame.drawn.front();
+  if (!frame.cameras[first]->KeepsItsBackdrop() || !frame.lists[first].Covered() ||
+      !frame.passes[first].batches.empty()) {
+    return bytes;
+  }
+  if (parts[1].list != 0 || parts[1].batch != -1 || parts[2].list != 0 || parts[2].batch != 0) return bytes;
+  bytes = parts[1].bytes + parts[2].bytes;
+  return bytes;
+}
+
+// What a ground holding `upTo` of each list holds of the frame, drawn into `target`: the ground's picture, or the
+// screen over 3D things. Into the ground's picture, a kept backdrop of the same parts is copied in rather than drawn;
+// one drawn there over the whole of it, as a ground kept anew is, is kept for the next.
+void DrawGround(const Collected& frame, const std::vector<Part>& parts, size_t count, const Ground& ground, Vec2 size,
+                const std::vector<int>& upTo, RenderTexture* target, bool whole) {
+  GpuDevice& device = GpuDevice::Instance();
+  const std::vector<Camera*>& cameras = frame.cameras;
+  const std::vector<size_t>& drawn = frame.drawn;
+  InPlace([&] {
+    device.SetTarget(target);
+    const std::string backdrop =
+        target == ground.picture.get() ? BackdropParts(frame, parts, count, upTo) : std::string();
+    const auto kept = std::ranges::find_if(keptBackdrops, [&](const KeptBackdrop& one) {
+      return !backdrop.empty() && one.parts == backdrop && one.forWindow == ground.forWindow &&
+             one.picture->Size() == size;
+    });
+    size_t backdropBatches = 0;
+    if (kept != keptBackdrops.end()) {
+      FrameNotes::Note("backdrop shown from its kept picture");
+      device.Clear(std::nullopt);
+      device.ShowKept(*kept->picture);
+      kept->shownAt = framesDrawn;
+      backdropBatches = 1;
+    } else {
+      if (drawn.empty() || cameras[drawn.front()]->Clear() != CameraClear::Color) device.Clear(Color::Black());
+      if (!backdrop.empty() && whole) {
+        const FrameNotes::Span note("backdrop kept apart");
+        const size_t i = drawn.front();
+        DrawCollected(target, *cameras[i], frame.passes[i], frame.lists[i], true, 0, 1);
+        KeptBackdrop& room = *std::ranges::min_element(keptBackdrops, {}, &KeptBackdrop::shownAt);
+        room.parts = backdrop;
+        room.forWindow = ground.forWindow;
+        room.shownAt = framesDrawn;
+        device.DrawAsWindow(Resized(room.picture, size, 0), room.forWindow);
+        device.CopyTargetInto(*room.picture, {0, 0, static_cast<int>(size.x), static_cast<int>(size.y)});
+        backdropBatches = 1;
+      }
+    }
+    for (size_t order = 0; order < drawn.size() && upTo[order] >= 0; ++order) {
+      const size_t i = drawn[order];
+      const size_t first = order == 0 ? backdropBatches : 0;
+      DrawCollected(target, *cameras[i], frame.passes[i], frame.lists[i], first == 0, first,
+                    static_cast<size_t>(upTo[order]));
+    }
+    if (upTo.back() >= 0) Submit(SharedList(), 0, upTo.back());
+    device.FinishTarget();
+  });
+}
+
+// `screen` is null for the window, or is the window's kept picture where `keptForWindow` is set: each frame drawn
+// there is then copied into the window. False when the frame is the one that the screen shows already, and nothing
+// was drawn.
+bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
+  GpuDevice& device = GpuDevice::Instance();
+  letterPages->BetweenFrames();
+  ++framesDrawn;
+  groundAhead = {};
+
+  Collected& frame = CollectFrame();
+  std::vector<Camera*>& cameras = frame.cameras;
+  const std::vector<size_t>& drawn = frame.drawn;
+  std::vector<DrawList>& lists = frame.lists;
+  std::vector<SolidPass>& passes = frame.passes;
+  DrawList& overlay = SharedList();
+  const bool solid = frame.solid;
   constexpr int64_t kFramesBackdropsKept = 120;
   if (!drawn.empty() && cameras[drawn.front()]->KeepsItsBackdrop()) {
     backdropsAskedAt = framesDrawn;
   } else if (framesDrawn - backdropsAskedAt > kFramesBackdropsKept) {
     for (KeptBackdrop& kept : keptBackdrops) kept = {};
   }
-  DrawList& overlay = SharedList();
-  Collect(nullptr, overlay);
-  const bool solid = std::ranges::any_of(drawn, [&](size_t i) { return !passes[i].batches.empty(); });
   // Whether the screen places shapes as the window does. The picture of the screen kept for the window is drawn so,
   // from its top, so that it holds what drawing the frame there gives, but while it shows 3D things, which are drawn
   // into it as into a texture, their kept picture with them; a frame that turns it is drawn whole, as the picture's
@@ -1005,7 +1127,8 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
       if (ground.forWindow != asWindow) ground.parts.clear();
       if (Holds(ground, parts, count, size)) {
         groundParts = ground.parts.size();
-      } else if ((groundMends = GroundChanged(ground, parts, count, size)) && mendable(*groundMends)) {
+      } else if ((groundMends = GroundChanged(ground.parts, ground.picture.get(), parts, count, size)) &&
+                 mendable(*groundMends)) {
         groundParts = groundMends->held;
       } else {
         groundMends.reset();
@@ -1127,13 +1250,7 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   }
   // Of each list, the cameras' and then the overlay's, the batches that a ground of so many parts holds, or -1 where it
   // holds none, nor the camera's wipe.
-  const auto heldIn = [&](size_t partsHeld) {
-    std::vector<int> held(drawn.size() + 1, -1);
-    for (size_t i = 0; i < partsHeld; ++i) {
-      if (parts[i].list >= 0) held[parts[i].list] = parts[i].batch + 1;
-    }
-    return held;
-  };
+  const auto heldIn = [&](size_t partsHeld) { return HeldIn(parts, partsHeld, drawn.size()); };
   const std::vector<int> held = heldIn(groundParts);
   // The frame, over the ground if `overGround`; and the ground itself, what it holds of the frame.
   const auto drawFrame = [&](bool overGround) {
@@ -1151,66 +1268,9 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     }
     Submit(overlay, overGround ? std::max(held.back(), 0) : 0);
   };
-  // What the ground holds is drawn in place, never through a kept layer, whose pixels round otherwise than the lists
-  // drawn in place: they would stay in the ground beneath every frame drawn over it.
-  const auto inPlace = [&](const auto& draw) {
-    const bool keeps = device.KeepsStillLayers();
-    device.SetKeepsStillLayers(false);
-    draw();
-    device.SetKeepsStillLayers(keeps);
-  };
-  // The bytes of the frame's parts up to the backdrop that its first list begins with, a flat list whose camera keeps
-  // it, where a ground holding `upTo` of each list holds it; empty where there is none.
-  const auto backdropParts = [&](const std::vector<int>& upTo) {
-    std::string bytes;
-    if (solid || drawn.empty() || upTo.front() < 1 || count < 3) return bytes;
-    const size_t first = drawn.front();
-    if (!cameras[first]->KeepsItsBackdrop() || !lists[first].Covered() || !passes[first].batches.empty()) return bytes;
-    if (parts[1].list != 0 || parts[1].batch != -1 || parts[2].list != 0 || parts[2].batch != 0) return bytes;
-    bytes = parts[1].bytes + parts[2].bytes;
-    return bytes;
-  };
-  // What the ground holds of the frame, drawn into `target`: the ground's picture, or the screen over 3D things. Into
-  // the ground's picture, a kept backdrop of the same parts is copied in rather than drawn; one drawn there over the
-  // whole of it, as a ground kept anew is, is kept for the next.
+  const auto inPlace = [](const auto& draw) { InPlace(draw); };
   const auto drawGround = [&](const std::vector<int>& upTo, RenderTexture* target, bool whole = false) {
-    inPlace([&] {
-      device.SetTarget(target);
-      const std::string backdrop = target == ground.picture.get() ? backdropParts(upTo) : std::string();
-      const auto kept = std::ranges::find_if(keptBackdrops, [&](const KeptBackdrop& one) {
-        return !backdrop.empty() && one.parts == backdrop && one.forWindow == ground.forWindow &&
-               one.picture->Size() == size;
-      });
-      size_t backdropBatches = 0;
-      if (kept != keptBackdrops.end()) {
-        FrameNotes::Note("backdrop shown from its kept picture");
-        device.Clear(std::nullopt);
-        device.ShowKept(*kept->picture);
-        kept->shownAt = framesDrawn;
-        backdropBatches = 1;
-      } else {
-        if (drawn.empty() || cameras[drawn.front()]->Clear() != CameraClear::Color) device.Clear(Color::Black());
-        if (!backdrop.empty() && whole) {
-          const FrameNotes::Span note("backdrop kept apart");
-          const size_t i = drawn.front();
-          DrawCollected(target, *cameras[i], passes[i], lists[i], true, 0, 1);
-          KeptBackdrop& room = *std::ranges::min_element(keptBackdrops, {}, &KeptBackdrop::shownAt);
-          room.parts = backdrop;
-          room.forWindow = ground.forWindow;
-          room.shownAt = framesDrawn;
-          device.DrawAsWindow(Resized(room.picture, size, 0), room.forWindow);
-          device.CopyTargetInto(*room.picture, everything);
-          backdropBatches = 1;
-        }
-      }
-      for (size_t order = 0; order < drawn.size() && upTo[order] >= 0; ++order) {
-        const size_t i = drawn[order];
-        const size_t first = order == 0 ? backdropBatches : 0;
-        DrawCollected(target, *cameras[i], passes[i], lists[i], first == 0, first, static_cast<size_t>(upTo[order]));
-      }
-      if (upTo.back() >= 0) Submit(overlay, 0, upTo.back());
-      device.FinishTarget();
-    });
+    DrawGround(frame, parts, count, ground, size, upTo, target, whole);
   };
   // The frame drawn whole on the screen, the ground copied from it once what it holds is drawn.
   const auto drawCopyingGround = [&] {
@@ -1387,6 +1447,88 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   return true;
 }
 
+// A band of the ground that the frame ending the hold would keep, drawn into the ground's picture while the screen is
+// held for it, as that frame would draw it there; what changed since in the rows drawn before is mended within its
+// boxes, as a ground is. With the last band the ground holds those parts, and the frame that ends the hold shows them
+// from there. Nothing over 3D things, or where the frame cannot be told before it is drawn.
+void DrawGroundAhead(RenderTexture* screen) {
+  GroundAhead& ahead = groundAhead;
+  if (!ahead.wanted || !drawsOnlyChanges || (ahead.rows > 0 && ahead.screen != screen)) return;
+  if (ahead.bandAt == Time::FrameCount()) return;
+  ahead.bandAt = Time::FrameCount();
+  GpuDevice& device = GpuDevice::Instance();
+  Shown& shown = screen ? textureShown : windowShown;
+  device.SetTarget(screen);
+  if (!device.ShowsKeptPictures() || !shown.told || shown.texture != screen) return;
+  letterPages->BetweenFrames();
+  const Collected& frame = CollectFrame();
+  std::vector<Part>& parts = framePartsNow;
+  size_t count = 0;
+  const Vec2 size = screen ? screen->Size() : Screen::Size();
+  const int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
+  const int64_t screenPixels = int64_t{width} * height;
+  // As the frame drawn whole after the one shown would keep it.
+  size_t held = 0;
+  bool guessed = false;
+  if (!frame.solid &&
+      Describe(screen, frame.cameras, frame.drawn, frame.passes, frame.lists, SharedList(), parts, count)) {
+    held = WithRestOfItsList(parts, count, StillBeneath(parts, count, shown, screenPixels));
+    if (held == 0) {
+      held = FirstListBeneath(parts, count, shown, screenPixels);
+      guessed = held > 0;
+    }
+  }
+  Ground& ground = shown.ground;
+  const bool asWindow = !screen;
+  std::vector<PixelBox> boxes;
+  if (ahead.rows > 0) {
+    const std::optional<GroundMend> mend = held > 0 && ground.forWindow == asWindow
+                                               ? GroundChanged(ahead.parts, ground.picture.get(), parts, count, size)
+                                               : std::nullopt;
+    if (mend && mend->held == held) {
+      for (const PixelBox& box : mend->boxes) {
+        const PixelBox drawnBefore = Within(box, {0, 0, width, ahead.rows});
+        if (!drawnBefore.Empty()) boxes.push_back(drawnBefore);
+      }
+    } else {
+      ahead.rows = 0;
+    }
+  }
+  if (held == 0) return;
+  if (ahead.rows == 0) {
+    ground.parts.clear();
+    ground.forWindow = asWindow;
+    ahead.screen = screen;
+    device.DrawAsWindow(Resized(ground.picture, size, 24), asWindow);
+  }
+  const int bandRows = (height + kGroundBands - 1) / kGroundBands;
+  boxes.push_back({0, ahead.rows, width, std::min(height, ahead.rows + bandRows)});
+  const int rows = boxes.back().top;
+  Join(boxes, screenPixels);
+  {
+    const FrameNotes::Span note("ground of {} parts drawn ahead within {} boxes of {} pixels", held, boxes.size(),
+                                Area(boxes));
+    const uint64_t version = GpuDevice::Version(*ground.picture);
+    const std::vector<int> upTo = HeldIn(parts, held, frame.drawn.size());
+    wipesSparedBeneathCovers = true;
+    for (const PixelBox& box : boxes) {
+      device.DrawOnlyWithin(box);
+      DrawGround(frame, parts, count, ground, size, upTo, ground.picture.get(), false);
+    }
+    wipesSparedBeneathCovers = false;
+    device.DrawOnlyWithin(std::nullopt);
+    device.DrawWholeAfterBoxes();
+    device.KeptRedrawnWithin(*ground.picture, version, boxes);
+  }
+  ahead.parts.assign(parts.begin(), parts.begin() + static_cast<ptrdiff_t>(held));
+  ahead.rows = rows;
+  if (rows < height) return;
+  ground.parts = std::move(ahead.parts);
+  ground.heldAt = framesDrawn;
+  if (guessed) ground.guessedAt = framesDrawn;
+  ahead = {};
+}
+
 // The whole of `source` over a rectangle of the target's clip space, averaged as it is scaled.
 void DrawShrunk(RenderTexture& source, RenderTexture& target, const Rect& where) {
   DrawList& list = SharedList();
@@ -1448,7 +1590,10 @@ void DrawToWindow() {
     // drawn ahead in each, and the plain copies of pictures made in turn. With no swap to wait for its drawing, it
     // waits for it here: else the renderer was still drawing the last band as the frame that ends the hold began, which
     // took that frame's time, one of the dearest of a passage, where the held frame had time to spare.
-    if (!throughPicture) DrawViewAhead();
+    if (!throughPicture) {
+      DrawGroundAhead(nullptr);
+      DrawViewAhead();
+    }
     device.EndFrame();
     device.WaitForFramesEnded();
     return;
@@ -1478,6 +1623,12 @@ void HoldScreen() {
   screenHeldUntil = Time::FrameCount() + kMostFramesHeld;
 }
 
+void HoldScreenWhileItsGroundIsDrawn() {
+  screenHeldUntil = Time::FrameCount() + kGroundBands;
+  groundAhead = {};
+  groundAhead.wanted = true;
+}
+
 void EndScreenHold() { screenHeldUntil = 0; }
 
 bool ScreenHeld() { return Time::FrameCount() < screenHeldUntil; }
@@ -1500,7 +1651,11 @@ RenderTexture& DrawToTexture() {
   static std::unique_ptr<RenderTexture> screen;
   const bool held = ScreenHeld() && screen && screen->Size() == Screen::Size();
   RenderTexture& target = Resized(screen, Screen::Size(), 24);
-  if (!held) DrawFrame(&target);
+  if (held) {
+    DrawGroundAhead(&target);
+  } else {
+    DrawFrame(&target);
+  }
   return target;
 }
 

@@ -41,6 +41,15 @@ bool WindowFrameDrawn();
 // passage keeps the world that it leaves whole on the screen so, while the next one is made beneath it, and shows
 // that in one frame. A frame that must be drawn whole, as after an expose, ends the hold.
 void HoldScreen();
+// Holds the screen so for a few frames while the ground of the scene that now stands, what the frame that ends the hold
+// would keep of it beneath what changes (a level's board over its backdrop, beneath the window that opens over it), is
+// drawn ahead into the ground's picture, a band in each frame held: that frame then shows it from there rather than
+// drawing it, as where a level is built in the frame that the window of the one before closes in. What changes in it
+// from band to band is mended within the bands drawn. Drawn ahead only where frames are drawn in part; the hold lasts
+// as long either way.
+void HoldScreenWhileItsGroundIsDrawn();
+// The bands that it draws the ground in, one a frame held.
+inline constexpr int kGroundBands = 3;
 void EndScreenHold();
 bool ScreenHeld();
 // The next frame is drawn into the window whatever it holds: what the window showed has been uncovered, resized or

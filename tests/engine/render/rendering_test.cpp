@@ -2768,6 +2768,91 @@ TEST_F(Drawing, ANewSceneKeepsTheGroundOfItsFirstCameraInItsFirstFrame) {
   EXPECT_FALSE(kept[kNew - 1].first.pixels == kept[kNew].first.pixels) << "the new scene shows";
 }
 
+// A scene built in one frame beneath the screen held for its ground, as a level entered as the window of the one before
+// closes: the held frames show the frame before them, and each draws a band of the ground of its board over its
+// backdrop, mending the rows drawn before where a piece of the board moved; the frame that ends the hold shows the
+// ground from there rather than keeping it anew. Every frame is alike to the bit to it drawn whole, in the
+// window and in a texture.
+TEST_F(Drawing, AGroundDrawnAheadUnderAHeldScreenIsShownByTheFrameThatEndsTheHold) {
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  const auto before = Square(kBlue);
+  before->OwnNode().SetLocalScale(2.2f);
+  const auto backdrop = StripedBackdrop();
+  backdrop->OwnNode().SetLocalScale(3.2f);
+  const auto board = Square(kGreen, {0, -0.3f}, 1);
+  board->SetColor(Color(1, 1, 1, 0.6f));
+  const auto piece = Square(kRed, {-0.5f, -0.4f}, 2);
+  piece->OwnNode().SetLocalScale(0.2f);
+  FrontCamera()->SetClear(CameraClear::Depth);
+  // A window opening over the board, its dim over the whole screen.
+  float dim = 0;
+  const auto opening = Spawn<Sketch>();
+  opening->OwnNode().SetLayer(3);
+  opening->draw = [&](DrawList& list) {
+    list.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color(0, 0, 0, dim));
+    list.AddQuad(nullptr, {-0.5f, -0.3f, 1, 0.6f}, {}, Color(0.9f, 0.8f, 0.6f, 0.5f + dim));
+  };
+  // Handed over ahead, as a scene's pictures are, with the plain colours' picture: a frame that hands one over cannot
+  // be told before it is drawn.
+  for (const auto& picture : {backdrop, board, piece}) Rendering::Prepare(*picture->GetSprite()->texture);
+  Rendering::Screenshot();
+  constexpr int kNew = 3, kShown = kNew + Rendering::kGroundBands, kFrames = kShown + 3;
+  struct Case {
+    const char* name;
+    bool inWindow;
+    float moves;
+  };
+  for (const Case& c : {Case{"in the window", true, 0}, Case{"a piece moving, in the window", true, 0.05f},
+                        Case{"in a texture", false, 0}, Case{"a piece moving, in a texture", false, 0.05f}}) {
+    SCOPED_TRACE(c.name);
+    const auto stage = [&](int frame) {
+      Time::BeginFrame();
+      const bool come = frame >= kNew;
+      before->SetEnabled(!come);
+      for (const auto& part : {backdrop, board, piece}) part->SetEnabled(come);
+      opening->SetEnabled(come);
+      _camera->SetBackgroundColor(come ? Color(0.1f, 0.1f, 0.1f, 1) : Color::Black());
+      piece->OwnNode().SetPosition({-0.5f + c.moves * static_cast<float>(std::max(frame - kNew, 0)), -0.4f});
+      dim = 0.05f * static_cast<float>(frame - kNew + 1);
+      if (frame == kNew) Rendering::HoldScreenWhileItsGroundIsDrawn();
+    };
+    const Draw draw = c.inWindow ? Draw([] {
+      Rendering::DrawToWindow();
+      return ScreenSizedWindow::Shown();
+    })
+                                 : Draw([] { return Rendering::Screenshot(); });
+    Rendering::DrawNextFrameWhole();
+    const auto kept = NotedFrames(kFrames, true, stage, draw);
+    Rendering::DrawNextFrameWhole();
+    const auto whole = NotedFrames(kFrames, false, stage, draw);
+    const auto notes = [&](int frame) { return fmt::format("{}", fmt::join(kept[frame].second, "; ")); };
+    int64_t ahead = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      SCOPED_TRACE(frame);
+      EXPECT_TRUE(kept[frame].first.pixels == whole[frame].first.pixels);
+      if (frame < kNew || frame >= kShown) continue;
+      EXPECT_TRUE(kept[frame].first.pixels == kept[kNew - 1].first.pixels) << "held";
+      int bands = 0;
+      int64_t pixels = 0;
+      for (const std::string& note : kept[frame].second) {
+        if (std::sscanf(note.c_str(), "ground of 5 parts drawn ahead within %d boxes of %ld pixels", &bands, &pixels) ==
+            2) {
+          ahead += pixels;
+        }
+      }
+      EXPECT_GT(pixels, 0) << notes(frame);
+    }
+    // The frame's own part, the camera's, the backdrop, the board and its piece; each band once, and where the piece
+    // moved, the rows drawn before it again around it.
+    EXPECT_EQ(ahead > 200 * 200, c.moves > 0);
+    EXPECT_GE(ahead, 200 * 200);
+    EXPECT_TRUE(Noted(kept[kShown].second, "ground shown of 5 parts")) << notes(kShown);
+    EXPECT_FALSE(Noted(kept[kShown].second, "ground kept anew")) << notes(kShown);
+    EXPECT_FALSE(kept[kShown - 1].first.pixels == kept[kShown].first.pixels) << "the new scene shows";
+  }
+}
+
 // A camera's wipe leaves its colours out beneath an opaque picture over the whole screen that its list begins with,
 // whose pixels paint over every one of them, and wipes them beneath one that lets them show through.
 TEST_F(Drawing, WipesNoColoursBeneathAnOpaqueBackdrop) {

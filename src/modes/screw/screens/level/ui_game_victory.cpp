@@ -8,6 +8,7 @@
 #include "engine/canvas/controls/slider.h"
 #include "engine/canvas/image.h"
 #include "engine/core/random.h"
+#include "engine/render/rendering.h"
 #include "framework/core/debug_util.h"
 #include "framework/utils/common_tweens.h"
 #include "modes/screw/core/framework/game_global.h"
@@ -234,7 +235,11 @@ void UIGameVictoryController::CloseWindow(bool isRV) {
     if (manager) manager->ExitGame(push ? EGameBackToHomeType::None : EGameBackToHomeType::FromVictory, false);
     if (const auto type = GameBIManager::NumberedGameEventType("SMGAME_EVENT_FTE_LEVEL1_BACK_MAIN", "1", id))
       GameBIManager::Instance().SendGameEvent(*type);
-    if (push && manager) manager->EnterGame(false);
+    if (!push || !manager) return;
+    manager->EnterGame(false);
+    // Built in this frame, the next level shows once the ground of its board has been drawn ahead, a band a frame,
+    // beneath the last picture of the level won, rather than all in its own first frame.
+    if (manager->GameScreen()) Rendering::HoldScreenWhileItsGroundIsDrawn();
   });
 }
 
