@@ -1,5 +1,6 @@
 #pragma once
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include "engine/render/bitmap.h"
@@ -34,6 +35,16 @@ class ScreenSizedWindow {
 
   // What it shows, laid out as a screenshot is.
   static Bitmap Shown() { return GpuDevice::ReadWindow(Screen::Width(), Screen::Height()); }
+
+  // What a surface that loses its picture at a swap holds after it.
+  static constexpr Color32 kWiped{255, 0, 255, 255};
+  // Leaves the window's surface as such a surface is left.
+  static void Wipe() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
 
  private:
   SDL_GLContext _context = nullptr;

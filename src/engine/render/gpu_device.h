@@ -521,8 +521,8 @@ class GpuDevice {
   // shapes are placed from its top and boxes counted so, as the window's rows run, where the device can.
   bool _drawingFromTop = false;
   void DrawFromTop(bool fromTop);
-  // Whether the kept picture of the 3D things is drawn so: for the window.
-  bool StillFromTop() const { return !_target && _clipControl; }
+  // Whether the kept picture of the 3D things is drawn so: for the window, and for a picture drawn as the window is.
+  bool StillFromTop() const { return (!_target || _target->_asWindow) && _clipControl; }
   // While the pixels that a layer cannot give are drawn in place: only the batches that reach into it, within it.
   std::optional<DrawList::PixelBox> _layerBox;
   bool _keepsLayers = true;
@@ -544,6 +544,12 @@ class GpuDevice {
   void Scissor(const DrawList::PixelBox& box) const;
   // Draws the target's shapes from its top where it is drawn as the window, from its bottom otherwise.
   void PlaceShapesForTarget();
+  // Whatever the device draws next places its shapes from the bottom, unless it asks otherwise.
+  void PlaceShapesFromBottom();
+  // Lit things are drawn with their depth tested and their back faces culled, cut to `within` where it is given.
+  void BeginSolids(const DrawList::PixelBox* within);
+  // The rows of a box of the target, and of the kept picture laid out as it is, as a copy between them takes them.
+  DrawList::PixelBox RowsOf(const DrawList::PixelBox& box) const;
   // Shows kept pictures as they stand; made when first needed, and 0 if it does not build.
   unsigned _keptProgram = 0;
   unsigned _keptArray = 0;

@@ -1027,10 +1027,8 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     for (KeptBackdrop& kept : keptBackdrops) kept = {};
   }
   // Whether the screen places shapes as the window does. The picture of the screen kept for the window is drawn so,
-  // from its top, so that it holds what drawing the frame there gives, but while it shows 3D things, which are drawn
-  // into it as into a texture, their kept picture with them; a frame that turns it is drawn whole, as the picture's
-  // version moves on.
-  const bool asWindow = !screen || (keptForWindow && device.DrawAsWindow(*screen, !solid));
+  // from its top, 3D things and their kept picture with it, so that it holds what drawing the frame there gives.
+  const bool asWindow = !screen || (keptForWindow && device.DrawAsWindow(*screen, true));
   lastFrameAsWindow = asWindow;
 
   // A frame the same as the one the screen holds is not drawn again, and one that differs only in a few flat parts is

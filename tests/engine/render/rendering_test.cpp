@@ -3533,15 +3533,6 @@ TEST(KeptBackBuffer, DrawsInPartOnlyOverTheFrameBefore) {
   }
 }
 
-// What a surface that loses its picture at a swap holds after it.
-constexpr Color32 kWiped{255, 0, 255, 255};
-void WipeTheWindow() {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
-  glClearColor(1, 0, 1, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-}
-
 // A window whose surface is wiped at each swap, as one of the surfaces above is, is given its frames through a picture
 // of the screen that the game keeps: each frame that changed is drawn there within its boxes and copied whole into the
 // surface, so that the window shows what a frame drawn whole shows. A frame the same as the one before is neither
@@ -3573,7 +3564,7 @@ TEST_F(Drawing, AWindowThatLosesItsPictureAtEachSwapIsDrawnInPartThroughAKeptOne
     Rendering::DrawToWindow();
     std::vector<std::string> notes = FrameNotes::Take();
     frames.push_back({Rendering::WindowFrameDrawn(), ScreenSizedWindow::Shown(), std::move(notes)});
-    WipeTheWindow();
+    ScreenSizedWindow::Wipe();
   }
   FrameNotes::Listen(false);
   const auto whole = NotedFrames(kFrames, false, stage);
@@ -3584,7 +3575,8 @@ TEST_F(Drawing, AWindowThatLosesItsPictureAtEachSwapIsDrawnInPartThroughAKeptOne
     if (drawn) {
       EXPECT_TRUE(shown.pixels == whole[frame].first.pixels) << "as drawn whole";
     } else {
-      EXPECT_TRUE(std::ranges::all_of(shown.pixels, [&](Color32 pixel) { return pixel == kWiped; })) << "no copy";
+      EXPECT_TRUE(std::ranges::all_of(shown.pixels, [&](Color32 pixel) { return pixel == ScreenSizedWindow::kWiped; }))
+          << "no copy";
       EXPECT_FALSE(Noted(notes, kCopied));
     }
   }
@@ -3617,7 +3609,7 @@ TEST_F(Drawing, AWindowThatLosesItsPictureShowsThroughTheKeptOneWhatDrawingItWho
     return NotedFrames(kFrames, onlyChanges, stage, [] {
       Rendering::DrawToWindow();
       Bitmap shown = Rendering::WindowFrameDrawn() ? ScreenSizedWindow::Shown() : Bitmap();
-      WipeTheWindow();
+      ScreenSizedWindow::Wipe();
       return shown;
     });
   };

@@ -870,6 +870,48 @@ TEST_F(SolidDrawing, TheWindowsKeptPictureOfTheThingsIsDrawnAsTheWindowIs) {
   EXPECT_FALSE(fresh[3].first.pixels == fresh[4].first.pixels) << "a thing moves";
 }
 
+// Where the window loses its picture at each swap, it is given its frames through a picture of the screen that the
+// game keeps, drawn as the window is, from its top: the 3D things too, with their kept picture, and the ground kept
+// beneath a window that fades in over them. Over a backdrop whose colour changes from row to row, while a thing creeps
+// beneath the window's dim, each frame shown through that picture is the frame drawn whole in the window itself.
+TEST_F(SolidDrawing, AWindowThatLosesItsPictureShowsTheThingsAsDrawingThemWholeThereGives) {
+  const auto [stripes, lawn, backdrop, things] = StageOverALawn();
+  const auto gradient = Spawn<Gradient>();
+  gradient->OwnNode().SetLayer(backdrop->OwnNode().Layer());
+  gradient->OwnNode().SetPosition({0, -50, 0});
+  gradient->SetSortingOrder(1);
+  const auto [dim, panel] = SpawnAWindow(Bitmap(16, 16, {200, 200, 90, 160}));
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  // The window fades in once the game has found that the window loses its picture.
+  constexpr int kFrames = 28, kFadesFrom = 12;
+  const auto stage = [&](int frame) {
+    const float open = std::clamp(static_cast<float>(frame - kFadesFrom) / kWindowOpens, 0.f, 1.f);
+    dim->SetAlpha(0.74f * open);
+    panel->SetSize({1.4f * open, open});
+    things[1]->OwnNode().SetPosition({-0.42f + 0.01f * static_cast<float>(frame), 0, -0.25f});
+  };
+  const auto draw = [] {
+    Rendering::DrawToWindow();
+    Bitmap shown = Rendering::WindowFrameDrawn() ? ScreenSizedWindow::Shown() : Bitmap();
+    ScreenSizedWindow::Wipe();
+    return shown;
+  };
+  const auto inPart = DrawInPartOrWhole(true, kFrames, stage, draw);
+  const auto whole = DrawInPartOrWhole(false, kFrames, stage, draw);
+  int overThings = 0, overGround = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    if (inPart[frame].picture.pixels.empty()) continue;
+    EXPECT_EQ(inPart[frame].picture.LargestColourDifference(whole[frame].picture), 0);
+    if (!Noted(inPart[frame], "kept picture of the screen copied")) continue;
+    overThings += Noted(inPart[frame], "lit things shown from the kept picture");
+    overGround += Noted(inPart[frame], "ground of") && Noted(inPart[frame], "ground shown");
+  }
+  EXPECT_GE(overThings, 4);
+  EXPECT_GE(overGround, 8);
+}
+
 // In the game's window, a row of kept things at rest on the floor, each casting a shadow; the second, whose shadow
 // comes early among them, rises and leaves with the third, as tapped things do, and then one apart from them, whose
 // shadow comes first, starts bobbing. Each frame looks as if drawn afresh; the picture is mended, and its depth drawn,

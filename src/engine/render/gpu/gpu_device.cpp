@@ -876,11 +876,17 @@ void GpuDevice::CopyTargetInto(RenderTexture& copy, const DrawList::PixelBox& bo
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, TargetFramebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy._framebuffer);
-  // Into a picture drawn as the window is, upside down, where the target lies upright.
-  const bool turned = copy._asWindow != (_target && _target->_asWindow);
-  const int height = copy.Height();
-  glBlitFramebuffer(box.left, box.bottom, box.right, box.top, box.left, turned ? height - box.bottom : box.bottom,
-                    box.right, turned ? height - box.top : box.top, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  // The box's rows as each side lays them out: a picture drawn as the window is holds them upside down. Into such a
+  // picture where the target lies upright, or the other way, they are turned.
+  const auto rows = [&](bool fromTop, int height) {
+    return fromTop ? std::pair(height - box.top, height - box.bottom) : std::pair(box.bottom, box.top);
+  };
+  const bool targetFromTop = _target && _target->_asWindow;
+  const auto [fromBottom, fromTop] = rows(targetFromTop, static_cast<int>(TargetSize().y));
+  auto [toBottom, toTop] = rows(copy._asWindow, copy.Height());
+  if (copy._asWindow != targetFromTop) std::swap(toBottom, toTop);
+  glBlitFramebuffer(box.left, fromBottom, box.right, fromTop, box.left, toBottom, box.right, toTop, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
   BindTarget();
 }
 
@@ -1171,7 +1177,10 @@ void GpuDevice::DrawBatches(const DrawList& list, size_t first, size_t last) {
     }
     offset += batch.indices.size() * sizeof(uint32_t);
   }
-  // Whatever the device draws next places its shapes from the bottom, unless it asks otherwise.
+  PlaceShapesFromBottom();
+}
+
+void GpuDevice::PlaceShapesFromBottom() {
   if (_clipFromTop && !_drawingFromTop) {
     _clipControl(kClipFromBottom, kClipDepthBothWays);
     _clipFromTop = false;

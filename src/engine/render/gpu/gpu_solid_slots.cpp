@@ -204,6 +204,7 @@ void GpuDevice::SortSlots(const Mat4& worldToClip, std::span<const SolidPass::In
 int GpuDevice::DrawSlots(const Mat4& worldToClip, std::span<const SolidPass::Instance> instances,
                          const std::vector<char>* drawn) {
   SolidState& state = *_solid;
+  PlaceShapesForTarget();
   glUseProgram(state.plainSlotsProgram);
   glUniformMatrix4fv(state.plainSlotsWorldToClip, 1, GL_FALSE, &worldToClip[0].x);
   glUseProgram(state.slotsProgram);

@@ -79,25 +79,19 @@ inline void DrawOnlyWhereDrawnOver(bool only) {
   only ? glEnable(GL_STENCIL_TEST) : glDisable(GL_STENCIL_TEST);
 }
 
-// The marks wiped within the box.
-inline void WipeDrawnOver(const DrawList::PixelBox& box) {
+// The marks wiped within the scissor's box.
+inline void WipeDrawnOver() {
   glDisable(GL_STENCIL_TEST);
   glEnable(GL_SCISSOR_TEST);
-  glScissor(box.left, box.bottom, box.right - box.left, box.top - box.bottom);
   glStencilMask(kDrawnOverBit);
   glClearStencil(0);
   glClear(GL_STENCIL_BUFFER_BIT);
   glStencilMask(0xFF);
 }
 
-// Lit things are drawn with their depth tested and their back faces culled, cut to `within` where it is given.
-inline void BeginSolidDrawing(const DrawList::PixelBox* within) {
-  if (within) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(within->left, within->bottom, within->right - within->left, within->top - within->bottom);
-  } else {
-    glDisable(GL_SCISSOR_TEST);
-  }
+// Lit things are drawn with their depth tested and their back faces culled, cut to the scissor's box if `cut`.
+inline void BeginSolidDrawing(bool cut) {
+  cut ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
   glDisable(GL_STENCIL_TEST);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);

@@ -91,6 +91,11 @@ void DrawApartUnseen(GLuint corners) {
 
 }  // namespace
 
+void GpuDevice::BeginSolids(const DrawList::PixelBox* within) {
+  BeginSolidDrawing(within != nullptr);
+  if (within) Scissor(*within);
+}
+
 void GpuDevice::Release(SolidMesh& mesh) {
   const GLuint buffers[] = {mesh._vertexBuffer, mesh._indexBuffer};
   if (mesh._vertexBuffer) glDeleteBuffers(2, buffers);
@@ -153,6 +158,7 @@ int GpuDevice::DrawBatch(const SolidPass& pass, const SolidPass::Batch& batch) {
   });
 
   const KindState& drawn = kKindStates[static_cast<size_t>(batch.kind)];
+  PlaceShapesForTarget();
   glUseProgram(shadow ? state.shadowProgram : state.outlineProgram);
   if (drawn.culled) {
     glCullFace(drawn.culled);
@@ -274,7 +280,7 @@ int GpuDevice::Draw(const SolidPass& pass) {
 
   LightPass(pass, light);
 
-  BeginSolidDrawing(within ? &*within : nullptr);
+  BeginSolids(within ? &*within : nullptr);
 
   int calls = 0;
   if (keptWithin && _partUse == PartUse::Mended) {
@@ -287,7 +293,7 @@ int GpuDevice::Draw(const SolidPass& pass) {
     calls += MendInStill(pass, *lit, beneath);
     _wiped = wiped;
     _within = within;
-    BeginSolidDrawing(&*within);
+    BeginSolids(&*within);
   }
   if (lit != pass.batches.end() && within && !keptWithin) {
     GatherSlots(pass, *lit);
@@ -312,7 +318,7 @@ int GpuDevice::Draw(const SolidPass& pass) {
   if (std::ranges::any_of(pass.batches, drawnAfter)) {
     CopyStillDepth(true, &state.depthNeed);
     glEnable(GL_CULL_FACE);
-    if (within) BeginSolidDrawing(&*within);
+    if (within) BeginSolids(&*within);
   }
   BeginInstanced(pass);
   for (const SolidPass::Batch& batch : pass.batches) {
@@ -335,13 +341,14 @@ int GpuDevice::Draw(const SolidPass& pass) {
       // Those that the picture holds within what was marked, which is within the box drawn.
       const DrawList::PixelBox* cut = over(first) ? (within ? &*within : nullptr) : &state.marked;
       cut ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
-      if (cut) glScissor(cut->left, cut->bottom, cut->right - cut->left, cut->top - cut->bottom);
+      if (cut) Scissor(*cut);
       DrawOnlyWhereDrawnOver(!over(first));
       calls += DrawBatch(pass, {batch.mesh, batch.kind, batch.first + first, next - first});
     }
   }
   if (marks) {
-    WipeDrawnOver(state.marked);
+    Scissor(state.marked);
+    WipeDrawnOver();
     state.marksDrawnOver = false;
   }
 
@@ -351,6 +358,7 @@ int GpuDevice::Draw(const SolidPass& pass) {
   glFrontFace(GL_CCW);
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, _flatVertices);
+  PlaceShapesFromBottom();
   // The pass's vertex work goes to the driver's command thread now, rather than with the next upload that makes it
   // catch up.
   glFlush();

@@ -142,7 +142,7 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
   if (movingShown) {
     CopyStillDepth(true, &state.depthNeed);
     glEnable(GL_CULL_FACE);
-    if (_within) BeginSolidDrawing(&*_within);
+    if (_within) BeginSolids(&*_within);
     if (state.marksDrawnOver) MarkDrawnOver();
     calls += DrawSlots(pass.worldToClip, instances, &state.moving);
   }
@@ -399,10 +399,11 @@ void GpuDevice::KeepStill(Vec2 size, const DrawList::PixelBox& changed) {
   SolidState& state = *_solid;
   MakeStillBuffers(size);
   state.pictureMade = true;
-  const auto copy = [&](const DrawList::PixelBox& from) {
-    FrameNotes::Note("colours copied out {}x{}", from.right - from.left, from.top - from.bottom);
+  const auto copy = [&](const DrawList::PixelBox& box) {
+    FrameNotes::Note("colours copied out {}x{}", box.right - box.left, box.top - box.bottom);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, TargetFramebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.stillFramebuffer);
+    const DrawList::PixelBox from = RowsOf(box);
     glBlitFramebuffer(from.left, from.bottom, from.right, from.top, from.left, from.bottom, from.right, from.top,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
   };
@@ -426,8 +427,7 @@ void GpuDevice::DrawDepthInto(unsigned framebuffer, const Mat4& worldToClip,
                               const DrawList::PixelBox* within) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   DrawFromTop(StillFromTop());
-  BeginSolidDrawing(within);
-  if (within) Scissor(*within);
+  BeginSolids(within);
   glDepthMask(GL_TRUE);
   // As the target was wiped before the things were drawn.
   glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -478,6 +478,12 @@ void GpuDevice::CopyStillDepth(bool inPass, const std::vector<DrawList::PixelBox
   if (inPass) glFrontFace(GL_CW);
 }
 
+DrawList::PixelBox GpuDevice::RowsOf(const DrawList::PixelBox& box) const {
+  if (!_target || !_target->_asWindow) return box;
+  const int height = static_cast<int>(TargetSize().y);
+  return {box.left, height - box.top, box.right, height - box.bottom};
+}
+
 void GpuDevice::CopyStillIn(const DrawList::PixelBox& box, bool depth) {
   const SolidState& state = *_solid;
   BindTarget();
@@ -489,7 +495,8 @@ void GpuDevice::CopyStillIn(const DrawList::PixelBox& box, bool depth) {
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, state.stillFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, TargetFramebuffer());
-    glBlitFramebuffer(box.left, box.bottom, box.right, box.top, box.left, box.bottom, box.right, box.top,
+    const DrawList::PixelBox rows = RowsOf(box);
+    glBlitFramebuffer(rows.left, rows.bottom, rows.right, rows.top, rows.left, rows.bottom, rows.right, rows.top,
                       depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT, GL_NEAREST);
     BindTarget();
     depth ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);

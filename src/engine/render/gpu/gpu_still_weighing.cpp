@@ -428,8 +428,7 @@ void GpuDevice::DrawViewAhead(const SolidPass& pass, Color wiped, const std::vec
   DrawFromTop(StillFromTop());
   glDepthMask(GL_TRUE);
   WipeInStill(rows, _wiped->lists);
-  BeginSolidDrawing(&rows);
-  Scissor(rows);
+  BeginSolids(&rows);
   DrawKept(pass, instances);
   glDisable(GL_SCISSOR_TEST);
   DrawFromTop(false);
