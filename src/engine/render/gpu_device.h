@@ -400,7 +400,8 @@ class GpuDevice {
   // Forgets the layers of lists that the frame did not draw.
   void EndLayers();
   void MakeLayers();
-  // The room of the kept layer goes once no layer has been kept or shown for so many frames.
+  // The room of the kept layer goes once no layer has been kept or shown for so many frames, or three frames after it
+  // was made where none has been kept in it.
   void LetLayerRoomGo(int64_t framesUnused);
   // Room for the kept picture at the target's size, unless it has it.
   void MakeStillBuffers(Vec2 size);

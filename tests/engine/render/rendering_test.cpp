@@ -711,6 +711,48 @@ TEST_F(Drawing, LetsTheLayersRoomGoOnceNoLayerIsKeptForAWhile) {
   EXPECT_TRUE(shows(frames(8)));
 }
 
+// The room is made in the frame after a window's parts first stood as they were, for the next to keep them in. A window
+// that moves on at once keeps nothing there: its room goes within a few frames, where it stood empty until the scene
+// changed, and the window standing again makes it anew and shows its layer.
+TEST_F(Drawing, LetsARoomGoThatNoLayerWasKeptIn) {
+  const auto scene = Square(kRed);
+  float panelAt = -0.5f;
+  const auto windows = Spawn<Sketch>();
+  windows->SetSortingOrder(1);
+  windows->draw = [&](DrawList& list) {
+    list.AddQuad(nullptr, {-2, -2, 4, 4}, {}, Color(0.08f, 0.06f, 0.18f, 0.74f));
+    list.AddQuad(nullptr, {panelAt, -0.4f, 1, 0.8f}, {}, Color(0.9f, 0.8f, 0.2f, 0.9f));
+  };
+  GpuDevice& device = GpuDevice::Instance();
+  // Frames drawn whole over a scene that moves, the panel moved by `panelStep` each, telling whether a layer showed.
+  int step = 0;
+  const auto frames = [&](int count, float panelStep) {
+    Rendering::SetDrawsOnlyChanges(false);
+    FrameNotes::Listen(true);
+    bool shown = false;
+    for (int frame = 0; frame < count; ++frame, ++step) {
+      scene->OwnNode().SetPosition({-0.5f + 0.01f * static_cast<float>(step % 100), 0});
+      panelAt += panelStep;
+      FrameNotes::Take();
+      Rendering::Screenshot();
+      shown = Noted(FrameNotes::Take(), "layer shown") || shown;
+    }
+    FrameNotes::Listen(false);
+    Rendering::SetDrawsOnlyChanges(true);
+    return shown;
+  };
+
+  // Two frames alike make the room; then the panel moves in every frame.
+  frames(2, 0);
+  ASSERT_GT(device.LayerRoomBytes(), 0u);
+  EXPECT_FALSE(frames(2, 0.01f));
+  EXPECT_FALSE(frames(8, 0.01f));
+  EXPECT_EQ(device.LayerRoomBytes(), 0u) << "a room that no layer was kept in";
+
+  EXPECT_TRUE(frames(8, 0));
+  EXPECT_GT(device.LayerRoomBytes(), 0u);
+}
+
 // A standing window whose light adds up beyond white under a translucent panel: drawn in place, each shape's pixels
 // stop at white. Such a window is drawn in place; a plain one over the same moving scene is kept, and both look as if
 // drawn afresh.

@@ -180,8 +180,10 @@ struct GpuDevice::Layers {
   int holder = 0;
   // Where the picture is left clear and its shapes are drawn in place, in the target's pixels from its bottom left.
   std::vector<DrawList::PixelBox> inPlace;
-  // The frame that last kept or showed a layer.
+  // The frame that last kept or showed a layer, or made the room.
   int64_t lastKept = 0;
+  // Whether a layer has been kept in the room since it was made.
+  bool keptInRoom = false;
   GLuint program = 0;
   GLint topRow = -1;
   GLuint array = 0;
@@ -306,6 +308,7 @@ void GpuDevice::DrawLayered(const DrawList& list, size_t firstBatch) {
     const FrameNotes::Span note("room for a layer {}x{} made", size.x, size.y);
     picture.Make(size, masks, fromTop);
     _layers->lastKept = _framesEnded;
+    _layers->keptInRoom = false;
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | (masks ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
@@ -325,6 +328,7 @@ void GpuDevice::DrawLayered(const DrawList& list, size_t firstBatch) {
   } else {
     _layers->holder = slot.id;
     _layers->lastKept = _framesEnded;
+    _layers->keptInRoom = true;
     _drewThroughLayer = true;
     const size_t from = starts[first].batch, to = batchAfter(first + run);
     DrawBatches(list, firstBatch, from);
@@ -563,6 +567,11 @@ size_t GpuDevice::LayerRoomBytes() const {
 // windows come and go over a scene, and goes once no layer has been kept or shown for so many frames: the next window
 // to stand still makes it again, in the frame before its layer is first kept, as the first one did.
 void GpuDevice::LetLayerRoomGo(int64_t framesUnused) {
+  // A room is made for the list whose parts stood as they were, to keep them in the next frame. Where the next frames
+  // keep nothing in it, the list has moved on, as the windows in the 3D lobby's first frame from the home do, and the
+  // room would stand empty until the scene changes: it goes, and a list that stands again makes it anew.
+  constexpr int64_t kFramesAnEmptyRoomWaits = 3;
+  if (_layers && !_layers->keptInRoom) framesUnused = std::min(framesUnused, kFramesAnEmptyRoomWaits);
   if (!_layers || !_layers->picture.framebuffer || _framesEnded - _layers->lastKept < framesUnused) return;
   _layers->picture.Release();
   _layers->holder = 0;
