@@ -1,20 +1,27 @@
 #include "network/server_clock.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/timing/clock.h"
 #include "framework/core/debug_util.h"
 
 namespace velmora {
+namespace {
+
+// How long after a reply the device's clock, or the real time when that clock has been moved, carries it on.
+constexpr int64_t kTrustedMilliseconds = 2 * 3600 * 1000;
+
+}  // namespace
 
 void ServerClock::Save(int64_t serverTime) {
   _lastSyncServerTime = serverTime;
   _lastSyncLocalTime = Clock::UnixMilliseconds();
+  _lastSyncRealSeconds = Clock::RealSeconds();
   _doubtLogged = false;
 }
 
 bool ServerClock::CarriesOn(int64_t deviceNow) const {
-  constexpr int64_t kTrustedMilliseconds = 2 * 3600 * 1000;
   const int64_t sinceSync = deviceNow - _lastSyncLocalTime;
   return sinceSync >= 0 && sinceSync <= kTrustedMilliseconds;
 }
@@ -27,7 +34,10 @@ int64_t ServerClock::Now() const {
   if (CarriesOn(now)) return now + Offset();
 
   if (!std::exchange(_doubtLogged, true)) DebugUtil::LogError("时间前调");
-  return _lastSyncServerTime;
+  const double sinceSync = Clock::RealSeconds() - _lastSyncRealSeconds;
+  // Real time goes back only when the run's clocks are replaced: then the reply's moment is all there is.
+  if (sinceSync < 0) return _lastSyncServerTime;
+  return _lastSyncServerTime + std::min(static_cast<int64_t>(sinceSync * 1000), kTrustedMilliseconds);
 }
 
 int64_t ServerClock::Unsynced(int64_t deviceNow) const {

@@ -10,8 +10,9 @@ class ServerClock {
   void Save(int64_t serverTime);
   // The device's time until the first reply, but never earlier than the latest time it has read and the real time
   // since: a device's clock set back under the game makes nothing that the server dated come back.
-  // It stands at the last reply's while the device's clock is behind that moment or over two hours past it, so that
-  // moving the clock gains a player nothing.
+  // While the device's clock is behind the last reply's moment or over two hours past it, it carries on from that
+  // reply by the real time since, for two hours at most, and then stands: moving the clock gains a player nothing,
+  // and a countdown neither jumps nor stands until the next reply.
   int64_t Now() const;
   // Whether Now() is the server's time carried on from a reply, rather than a stand-in that may lie behind it.
   bool Known() const;
@@ -27,6 +28,7 @@ class ServerClock {
 
   int64_t _lastSyncServerTime = 0;
   int64_t _lastSyncLocalTime = 0;
+  double _lastSyncRealSeconds = 0;
   // Before the first reply: the latest time known, and the real seconds at which it was.
   mutable int64_t _known = 0;
   mutable double _knownAtRealSeconds = -1;

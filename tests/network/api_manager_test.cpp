@@ -268,11 +268,27 @@ TEST_F(Connection, BeatsOnceAMinuteAndKeepsTheServersTime) {
   StepSeconds(3);
   EXPECT_EQ(server.Received("CHeartBeat").size(), 1u);
   EXPECT_NEAR(api.GetServerTime(), serverTime + 2000, 100);
+}
 
-  const DateTime now = Clock::UtcNow();
-  for (const double hours : {-1, 3}) {
-    Clock::Manual()->SetUtcNow(now.AddHours(hours));
-    EXPECT_EQ(api.GetServerTime(), serverTime) << hours;
+// A device's clock set back, or on by more than it is trusted, between two replies: the server's time goes on from the
+// last reply by the real time since, so that a countdown that it dates neither jumps back up nor stands still until
+// the next beat, and the move gains the player nothing.
+TEST_F(Connection, AClockMovedBetweenRepliesLeavesTheServersTimeRunningAsItRan) {
+  auto& api = APIManager::Instance();
+  const int64_t serverTime = Clock::UnixMilliseconds() + 5 * kHour;
+  server.SetTime(serverTime);
+  StepSeconds(62);
+  ASSERT_NE(api.GetLastSyncServerTime(), 0);
+
+  for (const double hours : {-1.0, 3.0, -24.0}) {
+    const DateTime right = Clock::UtcNow();
+    const int64_t before = api.GetServerTime();
+    Clock::Manual()->SetUtcNow(right.AddHours(hours));
+    EXPECT_NEAR(api.GetServerTime(), before, 1) << hours << " h, at the move";
+    Clock::Manual()->Advance(20);
+    EXPECT_NEAR(api.GetServerTime(), before + 20'000, 1) << hours << " h, 20 s later";
+    Clock::Manual()->SetUtcNow(right.AddSeconds(20));
+    EXPECT_NEAR(api.GetServerTime(), before + 20'000, 1) << hours << " h, put right";
   }
 }
 
