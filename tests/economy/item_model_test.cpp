@@ -88,9 +88,9 @@ TEST_F(ItemModelTest, SellsTheMissingEnergy) {
 }
 
 // A gold pass raises the tickets' most and fills them to it; once it ends the tickets stay, and the 3D mode's window of
-// full tickets reads their count alone, not 8/5.
+// full tickets reads their count alone, not 8/5, and says that the tickets are full, not the lives.
 TEST_F(ItemModelTest, TheFullTicketsWindowNeverReadsACountAboveItsMost) {
-  const auto fullText = [](int count) { return Localized("ui_lives_fulllives_info_2", std::to_string(count)); };
+  const auto fullText = [](int count) { return Localized("UI_tm_tickets_full", std::to_string(count)); };
   Items().SetTMTicketMax("pass", 3);
   Items().PayAndGet(kTicket, 8);
   Items().SetTMTicketMax("pass", 0);
@@ -103,8 +103,7 @@ TEST_F(ItemModelTest, TheFullTicketsWindowNeverReadsACountAboveItsMost) {
   // At its most, it still reads the count over the most.
   Items().Cost(kTicket, 3);
   Settle();
-  EXPECT_EQ(tickets->Child<Text>("Root/MiddleGruop/NomberText")->GetText(),
-            Localized("ui_lives_fulllives_info_2", "5/5"));
+  EXPECT_EQ(tickets->Child<Text>("Root/MiddleGruop/NomberText")->GetText(), "Your tickets are full: 5/5");
 }
 
 struct LoggedIn : NetworkAccountPort {

@@ -245,7 +245,7 @@ void IFRcOutLivesController::Redraw() {
   const Ref<Node> refill = Child("Root/ButtonGruop/RefillButton");
   if (n >= max || unlimited) {
     time->SetActive(false);
-    SetText("Root/MiddleGruop/NomberText", Localized("ui_lives_fulllives_info_2", CommonUtils3::CountOfMost(n, max)));
+    SetText("Root/MiddleGruop/NomberText", Localized("UI_tm_tickets_full", CommonUtils3::CountOfMost(n, max)));
     refill->SetActive(false);
   } else {
     time->SetActive(_waitKnown);
