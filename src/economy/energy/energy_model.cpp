@@ -11,25 +11,9 @@ StorageHome& Home() { return *StorageManager::GetStorage<StorageHome>(); }
 
 }  // namespace
 
-Lives::Record EnergyModel::Load() const {
-  const StorageHome& home = Home();
-  return {home.Energy(),
-          home.LastAddEnergyTime(),
-          home.UnlimitEnergyEndUTCTimeInSeconds(),
-          home.LastEnergyCheckTime(),
-          home.UnlimitedSecondsMovedBack(),
-          home.UnlimitedSecondsBehindTheServer()};
-}
+Lives::Record EnergyModel::Load() const { return RecordOf(Home()); }
 
-void EnergyModel::Save(const Record& record) {
-  StorageHome& home = Home();
-  home.SetEnergy(record.energy);
-  home.SetLastAddEnergyTime(record.lastAddEnergyTime);
-  home.SetUnlimitEnergyEndUTCTimeInSeconds(record.unlimitedEndSeconds);
-  home.SetLastEnergyCheckTime(record.lastCheckTime);
-  home.SetUnlimitedSecondsMovedBack(record.unlimitedSecondsMovedBack);
-  home.SetUnlimitedSecondsBehindTheServer(record.unlimitedSecondsBehindTheServer);
-}
+void EnergyModel::Save(const Record& record) { Keep(record, Home()); }
 
 bool EnergyModel::HasPaid() { return StorageManager::GetStorage<StorageCommon>()->RevenueUSDCents() > 0; }
 

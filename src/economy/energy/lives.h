@@ -67,6 +67,26 @@ class Lives {
 
   virtual Record Load() const = 0;
   virtual void Save(const Record& record) = 0;
+
+  // The record as a mode's saved home keeps it: each mode's home names its fields alike.
+  template <class Home>
+  static Record RecordOf(const Home& home) {
+    return {home.Energy(),
+            home.LastAddEnergyTime(),
+            home.UnlimitEnergyEndUTCTimeInSeconds(),
+            home.LastEnergyCheckTime(),
+            home.UnlimitedSecondsMovedBack(),
+            home.UnlimitedSecondsBehindTheServer()};
+  }
+  template <class Home>
+  static void Keep(const Record& record, Home& home) {
+    home.SetEnergy(record.energy);
+    home.SetLastAddEnergyTime(record.lastAddEnergyTime);
+    home.SetUnlimitEnergyEndUTCTimeInSeconds(record.unlimitedEndSeconds);
+    home.SetLastEnergyCheckTime(record.lastCheckTime);
+    home.SetUnlimitedSecondsMovedBack(record.unlimitedSecondsMovedBack);
+    home.SetUnlimitedSecondsBehindTheServer(record.unlimitedSecondsBehindTheServer);
+  }
   // The id under which changes are reported.
   virtual ResourceId Resource() const = 0;
   virtual int Setting(std::string_view key) const;

@@ -90,6 +90,19 @@ class Drawing : public EngineTest {
     return backdrop;
   }
 
+  // What a new scene comes in over: a blue square over most of the screen, then a striped backdrop over all of it with
+  // a board of green, seen through, over it, as a level's scene comes over the home's.
+  struct ANewScene {
+    Ref<SpriteRenderer> before, backdrop, board;
+  };
+  static ANewScene StageANewScene() {
+    ANewScene scene{.before = Square(kBlue), .backdrop = StripedBackdrop(), .board = Square(kGreen, {0, -0.3f}, 1)};
+    scene.before->OwnNode().SetLocalScale(2.2f);
+    scene.backdrop->OwnNode().SetLocalScale(3.2f);
+    scene.board->SetColor(Color(1, 1, 1, 0.6f));
+    return scene;
+  }
+
   // A colour that changes from the bottom to the top of the whole screen, on a quad a little askew: where it is drawn
   // from the window's top, some rows round to another step than in a texture's rows.
   static Ref<Sketch> GradedBackdrop() {
@@ -2771,12 +2784,7 @@ TEST_F(Drawing, KeepsTheBoardThatComesWithTheBackdropBeneathIt) {
 // where only the interface's square moves, show it from there rather than keep it anew; a camera that zooms over the
 // same pictures, drawn whole frame after frame, keeps none.
 TEST_F(Drawing, ANewSceneKeepsTheGroundOfItsFirstCameraInItsFirstFrame) {
-  const auto before = Square(kBlue);
-  before->OwnNode().SetLocalScale(2.2f);
-  const auto backdrop = StripedBackdrop();
-  backdrop->OwnNode().SetLocalScale(3.2f);
-  const auto board = Square(kGreen, {0, -0.3f}, 1);
-  board->SetColor(Color(1, 1, 1, 0.6f));
+  const auto [before, backdrop, board] = StageANewScene();
   FrontCamera()->SetClear(CameraClear::Depth);
   const auto mover = Square(kRed, {-0.5f, 0.5f});
   mover->OwnNode().SetLayer(3);
@@ -2818,12 +2826,7 @@ TEST_F(Drawing, ANewSceneKeepsTheGroundOfItsFirstCameraInItsFirstFrame) {
 TEST_F(Drawing, AGroundDrawnAheadUnderAHeldScreenIsShownByTheFrameThatEndsTheHold) {
   const ScreenSizedWindow window;
   ASSERT_TRUE(window.Open()) << SDL_GetError();
-  const auto before = Square(kBlue);
-  before->OwnNode().SetLocalScale(2.2f);
-  const auto backdrop = StripedBackdrop();
-  backdrop->OwnNode().SetLocalScale(3.2f);
-  const auto board = Square(kGreen, {0, -0.3f}, 1);
-  board->SetColor(Color(1, 1, 1, 0.6f));
+  const auto [before, backdrop, board] = StageANewScene();
   const auto piece = Square(kRed, {-0.5f, -0.4f}, 2);
   piece->OwnNode().SetLocalScale(0.2f);
   FrontCamera()->SetClear(CameraClear::Depth);

@@ -251,6 +251,17 @@ class SolidDrawing : public EngineTest {
     return ahead;
   }
 
+  // The lawn and its things, a view of them held ahead, and a window open over them, to which the lawn is handed over
+  // ahead of the level as the game does once the window is open.
+  struct AViewAheadInAWindow {
+    explicit AViewAheadInAWindow(SolidDrawing& test) : staged(test.StageOverALawn()), view(test.StageAViewAhead()) {
+      if (window.Open()) Rendering::Prepare(*staged.lawn);
+    }
+    OverALawn staged;
+    ViewAhead view;
+    ScreenSizedWindow window;
+  };
+
   // A camera drawn after `_camera`, at `depth`, that wipes the depth and draws only `layer`, which `_camera` no longer
   // draws, looking at the world's strip at height `y`: as the bar and the interface over a 3D level's things do.
   Ref<Camera> SpawnCameraOver(const char* name, int depth, int layer, float y) {
@@ -1078,12 +1089,9 @@ TEST_F(SolidDrawing, ThingsComeIntoSightKeepTheirPictureInTheirFirstFrame) {
 // stands, where a view that has just come would keep it anew. Where a thing moves as the view comes, the picture is
 // mended there. Every frame is alike to the bit to it drawn afresh.
 TEST_F(SolidDrawing, AViewDrawnAheadIsCopiedInByItsFirstFrame) {
-  const OverALawn staged = StageOverALawn();
-  const ViewAhead view = StageAViewAhead();
-  const ScreenSizedWindow window;
+  const AViewAheadInAWindow scene(*this);
+  const auto& [staged, view, window] = scene;
   ASSERT_TRUE(window.Open()) << SDL_GetError();
-  // As the game hands the lawn over ahead of the level, once the window is open.
-  Rendering::Prepare(*staged.lawn);
   constexpr int kComes = GpuDevice::kBandsAhead + 1, kFrames = kComes + 2;
   struct Case {
     const char* name;
@@ -1120,12 +1128,9 @@ TEST_F(SolidDrawing, AViewDrawnAheadIsCopiedInByItsFirstFrame) {
 // taken down beneath: the held frames show the frame before them, yet each draws a band of the view's picture, and
 // the frame that ends the hold copies the picture in as it stands.
 TEST_F(SolidDrawing, AViewDrawnAheadUnderAHeldScreenIsCopiedInByTheFrameThatEndsTheHold) {
-  const OverALawn staged = StageOverALawn();
-  const ViewAhead view = StageAViewAhead();
-  const ScreenSizedWindow window;
+  const AViewAheadInAWindow scene(*this);
+  const auto& [staged, view, window] = scene;
   ASSERT_TRUE(window.Open()) << SDL_GetError();
-  // As the game hands the lawn over ahead of the level, once the window is open.
-  Rendering::Prepare(*staged.lawn);
   // The first frame shows the waiting screen; the bands of the held frames after it draw the view ahead.
   constexpr int kComes = GpuDevice::kBandsAhead + 1, kFrames = kComes + 2;
   const auto [kept, fresh] = DrawKeptAndAfresh(
@@ -1158,11 +1163,9 @@ TEST_F(SolidDrawing, AViewDrawnAheadUnderAHeldScreenIsCopiedInByTheFrameThatEnds
 // to be drawn through the frame after, the one that ends the hold.
 TEST_F(SolidDrawing, AHeldFrameIsDrawnToItsEndBeforeTheNextBegins) {
   Screen::SetSize(768, 1366);
-  const OverALawn staged = StageOverALawn();
-  const ViewAhead view = StageAViewAhead();
-  const ScreenSizedWindow window;
+  const AViewAheadInAWindow scene(*this);
+  const auto& [staged, view, window] = scene;
   ASSERT_TRUE(window.Open()) << SDL_GetError();
-  Rendering::Prepare(*staged.lawn);
   Rendering::DrawToWindow();
   Rendering::HoldScreen();
   for (Camera* camera : view.held) camera->SetHeldAhead(true);

@@ -14,25 +14,9 @@ StorageSMHome& Home() { return *StorageManager::GetStorage<StorageSMHome>(); }
 
 }  // namespace
 
-Lives::Record EnergyModel::Load() const {
-  const StorageSMHome& home = Home();
-  return {home.Energy(),
-          home.LastAddEnergyTime(),
-          home.UnlimitEnergyEndUTCTimeInSeconds(),
-          home.LastEnergyCheckTime(),
-          home.UnlimitedSecondsMovedBack(),
-          home.UnlimitedSecondsBehindTheServer()};
-}
+Lives::Record EnergyModel::Load() const { return RecordOf(Home()); }
 
-void EnergyModel::Save(const Record& record) {
-  StorageSMHome& home = Home();
-  home.SetEnergy(record.energy);
-  home.SetLastAddEnergyTime(record.lastAddEnergyTime);
-  home.SetUnlimitEnergyEndUTCTimeInSeconds(record.unlimitedEndSeconds);
-  home.SetLastEnergyCheckTime(record.lastCheckTime);
-  home.SetUnlimitedSecondsMovedBack(record.unlimitedSecondsMovedBack);
-  home.SetUnlimitedSecondsBehindTheServer(record.unlimitedSecondsBehindTheServer);
-}
+void EnergyModel::Save(const Record& record) { Keep(record, Home()); }
 
 int EnergyModel::Setting(std::string_view key) const { return GlobalConfigManager::Instance().GetNumValue(key); }
 
