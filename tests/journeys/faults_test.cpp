@@ -16,9 +16,9 @@ namespace velmora {
 // A failure repeats with: velmora-drive faults --way WAY --fault FAULT
 class FaultsOfAWay : public testing::TestWithParam<std::string_view> {};
 
-TEST_P(FaultsOfAWay, IsGrantedOnceThroughAFullDiskALostAnswerAndASecondCopy) {
+TEST_P(FaultsOfAWay, IsGrantedOnceThroughAFullDiskALostOrDoubledAnswerASecondCopyAndASpoiltSave) {
   const std::string way(GetParam());
-  std::vector<std::string> faults = {"full", "read-only", "reply-lost", "second-copy"};
+  std::vector<std::string> faults = {"full", "read-only", "reply-lost", "doubled", "second-copy", "flipped"};
   // And a purchase whose answer is cut half-way.
   if (way == "tile shop") faults.emplace_back("cut-reply");
   const FaultReport report = PlayUnderFaults({.data = TestFolder() / "faults", .seed = 1}, {way}, faults);

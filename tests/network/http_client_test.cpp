@@ -138,20 +138,23 @@ TEST_F(HttpClient, FailsAKeptBodyThatIsTooLongButStreamsOneWhole) {
   EXPECT_EQ(streamed, Http::kMostKeptBytes + 1);
 }
 
-// The server acts on every request; the answer comes to the game as the fault leaves it, and the driver hears of it
-// first.
+// The server acts on every request, twice where it is sent twice; the answer comes to the game as the fault leaves
+// it, and the driver hears of each first.
 TEST_F(HttpClient, GivesAnAnswerAsTheFaultSwitchedOnForItsRouteLeavesIt) {
   const struct {
     Faults::Reply fault;
     std::string route;
     HttpFailure failure;
     std::string body;
+    int sent = 1;
   } cases[] = {
       {Faults::Reply::Lost, "/count", HttpFailure::Connection, ""},
       {Faults::Reply::Cut, "/count", HttpFailure::Connection, "00"},
       {Faults::Reply::Cut, "", HttpFailure::Connection, "00"},
       {Faults::Reply::Lost, "/other", HttpFailure::None, "0004"},
       {Faults::Reply::Whole, "", HttpFailure::None, "0005"},
+      {Faults::Reply::Doubled, "/count", HttpFailure::None, "0007", 2},
+      {Faults::Reply::Doubled, "/other", HttpFailure::None, "0008"},
   };
   std::vector<std::string> answered;
   Faults::OnStep([&](Faults::Step step, std::string_view what) {
@@ -161,16 +164,18 @@ TEST_F(HttpClient, GivesAnAnswerAsTheFaultSwitchedOnForItsRouteLeavesIt) {
   const struct HookGoes {
     ~HookGoes() { Faults::OnStep(nullptr); }
   } hookGoes;
-  for (const auto& [fault, route, failure, body] : cases) {
+  size_t answers = 0;
+  for (const auto& [fault, route, failure, body, sent] : cases) {
     Faults::SetReply(fault, route);
     const int before = Counted();
     const HttpResponse response = FetchWhole({.method = HttpMethod::Post, .url = Url("/count")});
-    EXPECT_EQ(Counted(), before + 1) << route;
+    EXPECT_EQ(Counted(), before + sent) << route;
     EXPECT_EQ(response.failure, failure) << route;
     EXPECT_EQ(response.body, body) << route;
+    answers += sent;
   }
   Faults::Clear();
-  EXPECT_EQ(answered, std::vector<std::string>(std::size(cases), Url("/count")));
+  EXPECT_EQ(answered, std::vector<std::string>(answers, Url("/count")));
 }
 
 // Answers a GET and keeps its connection open, then hangs up on every POST without a word, as a server does that acted

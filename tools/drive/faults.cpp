@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,7 +20,10 @@
 #include "drive/kills.h"
 #include "drive/lobby.h"
 #include "drive/passes.h"
+#include "drive/screw_play.h"
 #include "drive/tile_play.h"
+#include "drive/tm_lobby.h"
+#include "drive/tm_play.h"
 #include "economy/core/resource_id.h"
 #include "economy/items/item_model.h"
 #include "economy/wallet/user_data.h"
@@ -33,13 +37,19 @@
 #include "liveops/battle_pass/pass_main_window.h"
 #include "liveops/battle_pass/pass_traits.h"
 #include "liveops/daily/sign/daily_sign_model.h"
+#include "modes/screw/activities/dailysign/daily_sign_model.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "platform/store/desktop_store.h"
 #include "shop/core/shop_model.h"
 #include "shop/iap/iap_manager.h"
+#include "shop/offers/piggy_bank_model.h"
+#include "storage/records/activities/storage_activity.h"
+#include "storage/records/activities/triple_match_records.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_m3_game.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/records/tile_feature_records.h"
 #include "storage/storage_manager.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
@@ -74,6 +84,8 @@ enum class Kind {
   Claim,
   // A level won: granted once, or not at all where the level does not count as won.
   Win,
+  // Paid for with the game's own money: taken and given together once, or not at all.
+  Spend,
 };
 
 struct Way {
@@ -137,6 +149,78 @@ void ClaimThePassReward(Driver& game) {
   game.Tap("UIBattlePassMain/CloseButton");
 }
 
+// A tile level lost, and played on for the revive's coins.
+void ReviveForCoins(Driver& game) {
+  // A level that the worst moves lose.
+  constexpr int kPlainLevel = 12;
+  EnterLevel(game, kPlainLevel);
+  LoseLevel(game);
+  game.Tap(game.WaitFor("UIRevive/GroupButton/ButtonPay"));
+  game.WaitForGone("UIRevive");
+}
+
+// From the tile home by the modes' bar into the 3D lobby, and a level won there by taps.
+void WinATripleMatchLevel(Driver& game) {
+  game.Wait(1.5);
+  CloseWindowsBut(game);
+  game.Tap(LobbyPaths::kTripleMatchTab, Driver::kPatience);
+  TMatchLobby::WaitForTheLobby(game);
+  if (!TMatchPlayer::WinFromTheLobby(game)) throw DriveError("the 3D level was not won");
+}
+
+// From the screw home's Play into its next level, won by taps.
+void WinAScrewLevel(Driver& game) {
+  const int level = StorageManager::GetStorage<StorageScrewMatch>()->CurLevel() + 1;
+  game.Wait(1.5);
+  CloseWindowsBut(game);
+  game.Tap(LobbyPaths::kScrewTab, Driver::kPatience);
+  game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
+  const ScrewReplay play = WinScrewLevel(game, level);
+  if (!play.won) throw DriveError("the screw level was not won: " + play.failure);
+}
+
+// The piggy bank filled to what it gives, for its purchase to empty it.
+void FillThePiggyBank(Driver&) {
+  // A player who has spent little is given a bank opened with videos; the next up is bought.
+  constexpr int kBoughtBank = 2;
+  PiggyBankModel& bank = PiggyBankModel::Instance();
+  StoragePigbank& record = StorageManager::GetStorage<StorageM3Game>()->Pigbank();
+  if (!bank.PigBankConfig()) bank.ResetPiggyBank(0);
+  if (bank.GetPigBankType() != M3PigBankType::IAP) {
+    record.SetCurPiggyID(kBoughtBank);
+    record.SetPigType(static_cast<int>(M3PigBankType::IAP));
+  }
+  const auto row = bank.PigBankConfig();
+  if (!row || bank.GetPigBankType() != M3PigBankType::IAP) throw DriveError("the player has no piggy bank to buy");
+  record.SetPigProgress(row->Gem2nd);
+}
+
+// The screw home's sign-in, the day's reward taken in it as its Claim does.
+void ClaimTheScrewSignIn(Driver& game) {
+  ScrewScripts::DailySignModel& sign = ScrewScripts::DailySignModel::Instance();
+  if (!sign.HasCanClaimReward()) return;
+  sign.OnClaimed({});
+  game.Wait(0.5);
+}
+
+// Far enough into the screw game for its sign-in.
+constexpr int kScrewLevel = 12;
+
+void OpenTheScrewHome(Driver& game) {
+  StorageScrewMatch& screws = *StorageManager::GetStorage<StorageScrewMatch>();
+  if (screws.CurLevel() < kScrewLevel) screws.SetCurLevel(kScrewLevel);
+  game.Wait(1.5);
+  CloseWindowsBut(game);
+  // A start after the screw home comes back to it.
+  if (!game.Sees(LobbyPaths::kScrewTabSelected)) game.Tap(LobbyPaths::kScrewTab, Driver::kPatience);
+  game.WaitUntil("the screw home's sign-in", [] {
+    ScrewScripts::DailySignModel& sign = ScrewScripts::DailySignModel::Instance();
+    return sign.IsOpen();
+  });
+  game.Wait(1);
+  CloseWindowsBut(game);
+}
+
 const Way kWays[] = {
     {"tile shop", Kind::Purchase, "/api/payment/", "", [](Driver&) { Buy(kCoinRow); }, nullptr},
     {"screw shop", Kind::Purchase, "/api/payment/", "",
@@ -168,6 +252,22 @@ const Way kWays[] = {
        ClaimThePassReward(game);
      },
      OpenThePass},
+    {"tile revive", Kind::Spend, "", "", ReviveForCoins, nullptr},
+    {"3d won level", Kind::Win, "", "", WinATripleMatchLevel, nullptr},
+    {"screw won level", Kind::Win, "", "", WinAScrewLevel, nullptr},
+    {"pass gold", Kind::Purchase, "/api/payment/", "", [](Driver&) { Buy(PassActivity::Of(kBattlePass).GetShopId()); },
+     nullptr, OpenThePass},
+    {"piggy bank", Kind::Purchase, "/api/payment/", "",
+     [](Driver&) {
+       if (const auto row = PiggyBankModel::Instance().PigBankConfig()) Buy(row->IapID);
+     },
+     nullptr, FillThePiggyBank},
+    {"screw sign-in", Kind::Claim, "", "", ClaimTheScrewSignIn,
+     [](Driver& game) {
+       OpenTheScrewHome(game);
+       ClaimTheScrewSignIn(game);
+     },
+     OpenTheScrewHome},
 };
 
 const Way* WayNamed(std::string_view name) {
@@ -203,12 +303,21 @@ constexpr size_t kCharged = 0, kBooked = 1, kLevel = 2, kFirstGoods = 3;
 Measure MeasureNow() {
   Measure measure = {storeService.StandIn().SalesMade(),
                      static_cast<int64_t>(StorageManager::GetStorage<StorageCommon>()->RevenueCount()),
-                     StorageManager::GetStorage<StorageM3Game>()->PlayedLevelCount()};
+                     // Only one game's levels move in a way.
+                     StorageManager::GetStorage<StorageM3Game>()->PlayedLevelCount() +
+                         StorageManager::GetStorage<StorageScrewMatch>()->CurLevel() +
+                         RcModel::StorageTMatch().MainLevel()};
   for (const ResourceId id : kGoods) {
     // The 3D mode keeps its own coins.
     measure.push_back(id == ResourceId::TMCash ? ItemModel::Instance().GetNum(RcModel::kTMCash)
                                                : UserData::Instance().GetRes(id));
   }
+  // A purchase that grants no balance: the pass's gold.
+  measure.push_back(PassActivity::Of(kBattlePass).BuyGoldPass() ? 1 : 0);
+  // What a 3D win brings: its level and its stars in the mode's chests.
+  StorageActivity& tripleMatch = RcModel::StorageTMatch();
+  measure.push_back(tripleMatch.LevelChestTM().TotalLevel());
+  measure.push_back(tripleMatch.StarChestTM().TotalStars());
   return measure;
 }
 
@@ -255,6 +364,32 @@ void SwitchOn(const Way& way, std::string_view fault, bool answers) {
   if (!answers) return;
   if (fault == "reply-lost") Faults::SetReply(Faults::Reply::Lost, std::string(way.route));
   if (fault == "cut-reply") Faults::SetReply(Faults::Reply::Cut, std::string(way.route));
+  if (fault == "doubled") Faults::SetReply(Faults::Reply::Doubled, std::string(way.route));
+}
+
+// Flips a bit in the middle of the last save in the folder's store, as a failing disk might, leaving its check as it
+// was; false where there is no save to spoil.
+bool SpoilTheLastSave(const fs::path& folder) {
+  sqlite3* store = nullptr;
+  const auto closes = [](sqlite3* handle) { sqlite3_close(handle); };
+  const bool opened = sqlite3_open((folder / "preferences.db").c_str(), &store) == SQLITE_OK;
+  const std::unique_ptr<sqlite3, decltype(closes)> held(store, closes);
+  if (!opened) return false;
+  sqlite3_stmt* row = nullptr;
+  sqlite3_prepare_v2(store, "SELECT value FROM preferences WHERE key = 'StorageData'", -1, &row, nullptr);
+  std::string value;
+  if (sqlite3_step(row) == SQLITE_ROW) {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, 0));
+    value.assign(bytes ? bytes : "", sqlite3_column_bytes(row, 0));
+  }
+  sqlite3_finalize(row);
+  if (value.empty()) return false;
+  value[value.size() / 2] ^= 0x10;
+  sqlite3_prepare_v2(store, "UPDATE preferences SET value = ? WHERE key = 'StorageData'", -1, &row, nullptr);
+  sqlite3_bind_blob(row, 1, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+  const bool written = sqlite3_step(row) == SQLITE_DONE;
+  sqlite3_finalize(row);
+  return written;
 }
 
 void WaitForLine(int in) {
@@ -318,6 +453,14 @@ void FinishTheWay(Driver& game, int out) {
         SendToParent(out, "told");
       });
     }
+    // The start that finds its last save spoilt says so in the lobby, which the player reads.
+    if (part.role == Part::Role::Check) {
+      game.AfterEachFrame([out, told = false]() mutable {
+        if (told || StorageManager::LostLocalSave() == StorageManager::LostSave::None) return;
+        told = true;
+        SendToParent(out, "damaged");
+      });
+    }
     game.EnterLobby();
     storeService.StandIn().answer = DesktopStore::Answer::Pay;
     switch (part.role) {
@@ -376,7 +519,7 @@ struct Heard {
   std::map<std::string, Measure> measures;
   std::vector<std::string> moments;
   std::vector<std::string> faults;
-  bool shown = false, told = false, ready = false, killed = false;
+  bool shown = false, told = false, ready = false, killed = false, damaged = false;
   int exitStatus = 0;
 };
 
@@ -419,6 +562,8 @@ class Child {
         heard.shown = true;
       } else if (kind == "told") {
         heard.told = true;
+      } else if (kind == "damaged") {
+        heard.damaged = true;
       } else if (kind == "moment") {
         heard.moments.emplace_back(Strings::Trim(std::string_view(text).substr(kind.size())));
       } else if (kind == "fault") {
@@ -579,6 +724,7 @@ class Runner {
       outcome.killMissed = fault.killAt > 0 && !played.killed;
       if (fault.killAt == 0 && played.exitStatus != 0)
         outcome.problems.push_back(fmt::format("the game exited with status {}", played.exitStatus));
+      if (fault.fault == "flipped" && !SpoilTheLastSave(folder)) outcome.problems.push_back("no save to spoil");
     }
     for (const std::string& problem : played.faults) outcome.problems.push_back("while playing: " + problem);
     outcome.moments = played.moments;
@@ -591,7 +737,7 @@ class Runner {
       outcome.problems.push_back("the next start did not get so far; its log is " + log.string());
       return outcome;
     }
-    if (!_once.empty()) Judge(way, played, checked, outcome.problems);
+    if (!_once.empty()) Judge(way, fault.fault, played, checked, outcome.problems);
     if (outcome.problems.empty()) fs::remove_all(folder);
     return outcome;
   }
@@ -665,7 +811,8 @@ class Runner {
     return changed;
   }
 
-  void Judge(const Way& way, const Heard& played, const Heard& checked, std::vector<std::string>& problems) const {
+  void Judge(const Way& way, std::string_view fault, const Heard& played, const Heard& checked,
+             std::vector<std::string>& problems) const {
     const Measure& found = checked.measures.at("found");
     const Measure& after = checked.measures.at("after");
     const int atStart = GrantsIn(_before, found, _once);
@@ -688,14 +835,20 @@ class Runner {
         if (grants == 0) problems.push_back("claimed, never granted: lost");
         if (grants > 1) problems.push_back(fmt::format("granted {} times: double", grants));
         break;
+      case Kind::Spend:
+        if (grants > 1) problems.push_back(fmt::format("taken {} times: double", grants));
+        break;
       case Kind::Win:
         if (grants > 1) problems.push_back(fmt::format("granted {} times: double", grants));
         if ((grants == 1) != (levels > 0))
           problems.push_back(fmt::format("{} levels counted won, {} rewards granted", levels, grants));
         break;
     }
-    if (played.shown && !played.told && atStart == 0)
+    // A spoilt save is told of at the next start, with the time that the game comes back from.
+    const bool told = fault == "flipped" ? checked.damaged : played.told;
+    if (played.shown && !told && atStart == 0)
       problems.push_back("shown as kept, gone after a restart, and the player was not told");
+    if (fault == "flipped" && !checked.damaged) problems.push_back("the spoilt save was not told of");
   }
 
   void Line(const Way& way, std::string_view fault, const std::vector<std::string>& problems) {

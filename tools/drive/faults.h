@@ -10,12 +10,14 @@
 namespace velmora {
 
 // The faults that a way of paying or earning is played under: a full disk, a saved game that cannot be written, the
-// answer lost after the server acted, the answer cut half-way, a second copy of the game on the same folder, and a kill
-// at each moment of the way at which the game writes or hears an answer.
-inline constexpr std::string_view kFaultNames[] = {"full",      "read-only",   "reply-lost",
-                                                   "cut-reply", "second-copy", "kill"};
+// answer lost after the server acted, the answer cut half-way, each request reaching the server twice, a second copy
+// of the game on the same folder, a bit of the last save spoilt after the game quit, and a kill at each moment of the
+// way at which the game writes or hears an answer.
+inline constexpr std::string_view kFaultNames[] = {"full",    "read-only",   "reply-lost", "cut-reply",
+                                                   "doubled", "second-copy", "flipped",    "kill"};
 
-// The ways: a purchase in each game's shop, a mail, a coupon, the daily reward, a won level and an activity's reward.
+// The ways: a purchase in each game's shop, a mail, a coupon, the daily reward, a won level in each game, an
+// activity's reward, a revive paid with coins, the pass's gold, the piggy bank and the screw home's sign-in.
 std::vector<std::string_view> FaultWayNames();
 
 struct FaultReport {

@@ -24,6 +24,9 @@ enum class Reply {
   Lost,
   // The answer breaks off half-way through its body.
   Cut,
+  // The request reaches the server twice, as a network that sends it again does, and the second answer is the one
+  // that comes.
+  Doubled,
 };
 
 // The moments that a driver hears of, on the thread that reaches them.

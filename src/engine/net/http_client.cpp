@@ -219,9 +219,11 @@ class Call final : public HttpCall {
  public:
   Call(HttpRequest request, std::function<void(const HttpResponse&)> onDone)
       : _transfer(std::make_shared<Transfer>(request)),
-        _url(std::move(request.url)),
+        _url(request.url),
         _onData(std::move(request.onData)),
         _onDone(std::move(onDone)) {
+    // Kept only where a driver may have it sent twice.
+    if (Faults::Armed() && !_onData) _again = std::move(request);
     network->Start(_transfer);
   }
 
@@ -251,8 +253,8 @@ class Call final : public HttpCall {
       _response.error = "Request aborted";
     } else if (!finished) {
       return;
-    } else if (!_onData) {
-      MeetFaults();
+    } else if (!_onData && MeetFaults()) {
+      return;
     }
     const auto onDone = std::move(_onDone);
     Drop();
@@ -281,20 +283,29 @@ class Call final : public HttpCall {
   }
 
   // What a fault that a driver has switched on makes of an answer that came whole. The server has acted all the same.
-  void MeetFaults() {
-    if (_response.IsNetworkError()) return;
+  // True where the request has gone out once more, and its second answer is awaited in place of this one.
+  bool MeetFaults() {
+    if (_response.IsNetworkError()) return false;
     Faults::Reach(Faults::Step::Answered, _url);
     switch (Faults::ReplyTo(_url)) {
-      case Faults::Reply::Whole: return;
+      case Faults::Reply::Whole: return false;
       case Faults::Reply::Lost:
         _response = {.failure = HttpFailure::Connection, .error = curl_easy_strerror(CURLE_RECV_ERROR)};
-        return;
+        return false;
       case Faults::Reply::Cut:
         _response.failure = HttpFailure::Connection;
         _response.error = curl_easy_strerror(CURLE_PARTIAL_FILE);
         _response.body.resize(_response.body.size() / 2);
-        return;
+        return false;
+      case Faults::Reply::Doubled:
+        if (!_again) return false;
+        _transfer = std::make_shared<Transfer>(*_again);
+        _again.reset();
+        _response = {};
+        network->Start(_transfer);
+        return true;
     }
+    return false;
   }
 
   std::shared_ptr<Transfer> _transfer;
@@ -303,6 +314,8 @@ class Call final : public HttpCall {
   std::function<void(const HttpResponse&)> _onDone;
   HttpResponse _response;
   int64_t _receivedBytes = 0;
+  // The request as it went, while it may yet be sent again.
+  std::optional<HttpRequest> _again;
 };
 
 std::vector<std::shared_ptr<Call>> calls;
