@@ -122,6 +122,36 @@ TEST_F(AccountJourney, BindsAnEmailAndIsRewardedOnce) {
   EXPECT_EQ(Coins(), before + kRewardedCoins);
 }
 
+// The code's answer lost after the server bound the address: the same code sent again links the address, and the gift
+// comes once, rather than the code being called wrong.
+TEST_F(AccountJourney, ACodeWhoseAnswerIsLostLinksTheAddressWhenSentAgain) {
+  constexpr int kRewardedCoins = 300;
+  const std::string address = "robin@example.com";
+  game.EnterLobby();
+  UIManager::Instance().OpenWindow(UINameConst::UIEmailAddress);
+  Tap("UIEmailAddress/InputField");
+  game.Type(address);
+  Tap("UIEmailAddress/ButtonAgree");
+  Tap("UIEmailAddress/ButtonContinue");
+  game.WaitFor("UIEmailVerifyCode");
+  Tap("UIEmailVerifyCode/InputField");
+  game.Type(MailedCode(game, address));
+
+  game.Server().Expect("CBindEmailVerify", {.cut = true});
+  Tap("UIEmailVerifyCode/Buttons/ButtonOK");
+  game.WaitFor("CommonHint/Root/BgImage/Text", Driver::kPatience);
+  EXPECT_FALSE(AccountManager::Instance().HasBindEmail());
+  const int before = Coins();
+  Tap("UIEmailVerifyCode/Buttons/ButtonOK");
+  game.WaitFor("UIEmailAccountGetRewards");
+  EXPECT_EQ(Coins(), before + kRewardedCoins);
+  EXPECT_TRUE(AccountManager::Instance().HasBindEmail());
+  Tap("UIEmailAccountGetRewards/ButtonClaim");
+  game.WaitForGone("UIEmailAccountGetRewards");
+  game.Wait(1);
+  EXPECT_EQ(Coins(), before + kRewardedCoins);
+}
+
 // An address sent while the connection works, whose answer is cut off on the way, is not blamed on the network: the
 // player is told that no answer came.
 TEST_F(AccountJourney, AnAddressWhoseAnswerIsCutSaysThatNoAnswerCame) {

@@ -143,10 +143,13 @@ TEST_F(ServerRoutes, BindAnEmailOnlyWithItsLatestCode) {
   EXPECT_EQ(ASK(SendEmailVerify, "email: 'nonsense'").code, EmailFormatError);
   ASK(SendEmailVerify, "email: 'a@b.c'");
   EXPECT_EQ(verify("guess"), EmailVerifyError);
-  EXPECT_EQ(verify(LastCode()), Success);
-  EXPECT_EQ(verify(LastCode()), EmailVerifyError);
+  const std::string first = LastCode();
+  EXPECT_EQ(verify(first), Success);
+  // Sent again, as after an answer that was lost: answered as it was, to the player who bound the address with it.
+  EXPECT_EQ(verify(first), Success);
 
   LogIn("another");
+  EXPECT_EQ(verify(first), EmailVerifyError) << "used, by the player who holds the address";
   for (int i = 0; i < 4; ++i) ASK(SendEmailVerify, "email: 'a@b.c'");
   EXPECT_EQ(verify(LastCode()), EmailAlreadyBindedError);
   EXPECT_EQ(ASK(SendEmailVerify, "email: 'a@b.c'").code, EmailCountError);

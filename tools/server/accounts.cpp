@@ -123,4 +123,11 @@ bool UseEmailCode(Call& call, const std::string& email, const std::string& code)
   return row && row->Text(0) == code;
 }
 
+bool IsLatestEmailCode(Call& call, const std::string& email, const std::string& code) {
+  const auto row = call.database.First(
+      "SELECT code FROM email_codes WHERE email = ? AND sent_at > ? ORDER BY sent_at DESC, rowid DESC LIMIT 1",
+      {email, call.now - kCodeMilliseconds});
+  return row && row->Text(0) == code;
+}
+
 }  // namespace velmora::server::Accounts

@@ -41,5 +41,7 @@ std::optional<int64_t> PlayerOfRefreshToken(Call& call, const std::string& token
 std::optional<std::string> NewEmailCode(Call& call, const std::string& email);
 // A code works once, for a few minutes and a few tries.
 bool UseEmailCode(Call& call, const std::string& email, const std::string& code);
+// Whether the code is the address's latest, and still within its few minutes, though used.
+bool IsLatestEmailCode(Call& call, const std::string& email, const std::string& code);
 
 }  // namespace velmora::server::Accounts

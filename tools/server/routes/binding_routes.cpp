@@ -58,9 +58,16 @@ ErrorCode SendEmailCode(Call& call, const proto::CSendEmailVerify& request, prot
 }
 
 ErrorCode BindEmail(Call& call, const proto::CBindEmailVerify& request, proto::SBindEmailVerify& reply) {
-  if (!Accounts::UseEmailCode(call, request.email(), request.verify())) return ErrorCode::EmailVerifyError;
+  const Identity identity{Identity::kEmail, request.email()};
   reply.set_email(request.email());
-  return BindIdentity(call, {Identity::kEmail, request.email()}, ErrorCode::EmailAlreadyBindedError);
+  if (!Accounts::UseEmailCode(call, request.email(), request.verify())) {
+    // The same code sent again, as after an answer that was lost, finds the address bound to this player by it: it is
+    // answered as it was the first time, and changes nothing.
+    const bool boundByIt = Accounts::Owner(call, identity) == call.playerId &&
+                           Accounts::IsLatestEmailCode(call, request.email(), request.verify());
+    return boundByIt ? ErrorCode::Success : ErrorCode::EmailVerifyError;
+  }
+  return BindIdentity(call, identity, ErrorCode::EmailAlreadyBindedError);
 }
 
 // The server sends no push messages, so it has no use for the address.
