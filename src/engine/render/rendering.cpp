@@ -217,6 +217,10 @@ struct Part {
   size_t VertexCount() const { return (bytes.size() - shapes - sizeof(size_t)) / sizeof(DrawList::DeviceVertex); }
 };
 
+// Over 3D things, the frames running over which what lies beneath a window must have changed little before a ground is
+// copied from the screen beneath it; each of them, drawn whole, copies a band of its rows ahead.
+constexpr int kCalmFramesOverThings = 3;
+
 // What lies still beneath the parts of a screen's frames that change, kept as a picture of plain pixels: the frame's
 // first parts, while they stay as they were, drawn once into a picture of the screen's size and then shown from there
 // with one copy. A picture of colours holds no depth: a frame with 3D things keeps one only beneath a window over them,
@@ -229,6 +233,10 @@ struct Ground {
   int64_t heldAt = 0;
   // Over 3D things, the frames running in which one could have been raised beneath a window, while there was none.
   int calmFrames = 0;
+  // Over 3D things, the rows from the top of the screen that the frames before the one that keeps it, drawn whole,
+  // copied out of the screen ahead, a band a frame, and the frame's first parts that those rows hold as they now stand.
+  int rowsAhead = 0;
+  std::vector<Part> partsAhead;
   // In small frames, how many of the frame's first parts it could be raised to hold, and for how many frames running.
   size_t standingParts = 0;
   int standingFrames = 0;
@@ -1076,6 +1084,9 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   size_t groundParts = 0, groundRaisedFrom = 0;
   bool groundMade = false;
   std::optional<GroundMend> groundMends;
+  // Of a frame that may copy a band of the ground over 3D things ahead, the parts that the ground would hold.
+  size_t partsCopiedAhead = 0;
+  const int rowsAheadBefore = std::exchange(ground.rowsAhead, 0);
   if (told) {
     const int calmBefore = std::exchange(ground.calmFrames, 0);
     device.SetTarget(screen);
@@ -1136,11 +1147,12 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
         groundParts = raisedTo;
       } else if (groundParts == 0 && toldFromBefore) {
         // Over 3D things the screen's copy costs a frame's drawing, and is made only where what lies beneath the
-        // window has changed little for two frames running, rather than in a pause between the lobby's moves.
+        // window has changed little for three frames running, rather than in a pause between the lobby's moves: the
+        // first two copy a band of it each ahead, and the third the rest.
         ground.calmFrames = solid && raised > 0 ? calmBefore + 1 : 0;
-        constexpr int kCalmFramesOverThings = 3;
         if (solid && ground.calmFrames < kCalmFramesOverThings) {
           groundParts = 0;
+          partsCopiedAhead = ground.calmFrames > 0 ? raised : 0;
         } else {
           groundParts = solid ? raised : std::max(StillBeneath(parts, count, shown, screenPixels), raised);
         }
@@ -1160,20 +1172,21 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   }
   // Over 3D things the ground holds them all, and what lies above it neither is one nor tests their depth; what it
   // raises over is flat.
+  const auto flat = [&](size_t from, size_t to) {
+    return std::ranges::all_of(std::span(parts).subspan(from, to - from), [&](const Part& part) {
+      const bool ownPass = part.whole && part.list >= 0 && static_cast<size_t>(part.list) < drawn.size() &&
+                           !passes[drawn[part.list]].batches.empty();
+      return !part.thing && !part.testsDepth && !ownPass;
+    });
+  };
   if (solid && groundParts > 0) {
-    const auto flat = [&](size_t from, size_t to) {
-      return std::ranges::all_of(std::span(parts).subspan(from, to - from), [&](const Part& part) {
-        const bool ownPass = part.whole && part.list >= 0 && static_cast<size_t>(part.list) < drawn.size() &&
-                             !passes[drawn[part.list]].batches.empty();
-        return !part.thing && !part.testsDepth && !ownPass;
-      });
-    };
     if (!flat(groundParts, count) || (groundRaisedFrom > 0 && !flat(groundRaisedFrom, groundParts))) {
       groundParts = groundRaisedFrom = 0;
       groundMade = false;
       groundMends.reset();
     }
   }
+  if (partsCopiedAhead > 0 && !flat(partsCopiedAhead, count)) partsCopiedAhead = 0;
   // Over 3D things, the ground is made as the frame is drawn whole, and what it holds that changed is drawn on the
   // screen within its boxes and copied: drawn into a picture of their own, the things would be lit afresh there. The
   // screen shows those boxes again over the ground.
@@ -1194,7 +1207,9 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     ground.overThings = solid;
   } else if (told) {
     ground.parts.clear();
-    if (framesDrawn - ground.heldAt > kFramesRoomKept && !(solid && ground.overThings)) ground.picture.reset();
+    if (framesDrawn - ground.heldAt > kFramesRoomKept && !(solid && ground.overThings) && partsCopiedAhead == 0) {
+      ground.picture.reset();
+    }
   }
   // Where 3D things moved, those that stand still come from their kept picture within the boxes, and the rest are lit
   // over it there, as a frame drawn whole draws them; the picture serves only while what lies beneath the things, the
@@ -1250,6 +1265,36 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   // holds none, nor the camera's wipe.
   const auto heldIn = [&](size_t partsHeld) { return HeldIn(parts, partsHeld, drawn.size()); };
   const std::vector<int> held = heldIn(groundParts);
+  // Over 3D things the ground is copied out of the screen as a frame drawn whole draws it, on one of the renderer's
+  // threads: each frame drawn whole while what lies beneath the window stays calm copies a band of its rows ahead, with
+  // what changed since in the rows copied before, and the frame that keeps it copies the rest so, rather than the whole
+  // screen. What it then holds is what the copy of the whole gives.
+  std::vector<PixelBox> groundCopies{everything};
+  size_t partsBanded = 0;
+  if (solid && (groundMade || (partsCopiedAhead > 0 && !changed))) {
+    const size_t partsHeld = groundMade ? groundParts : partsCopiedAhead;
+    const int width = everything.right, height = everything.top;
+    int from = 0;
+    std::vector<PixelBox> copies;
+    if (rowsAheadBefore > 0 && ground.forWindow == asWindow) {
+      const std::optional<GroundMend> mend = GroundChanged(ground.partsAhead, ground.picture.get(), parts, count, size);
+      if (mend && mend->held == partsHeld) {
+        from = rowsAheadBefore;
+        for (const PixelBox& box : mend->boxes) copies.push_back(Within(box, {0, height - from, width, height}));
+      }
+    }
+    const int bandRows = (height + kCalmFramesOverThings - 1) / kCalmFramesOverThings;
+    const int to = groundMade ? height : std::min(height, from + bandRows);
+    copies.push_back({0, height - to, width, height - from});
+    Join(copies, Area(everything));
+    groundCopies = std::move(copies);
+    if (!groundMade) {
+      partsBanded = partsHeld;
+      ground.rowsAhead = to;
+      ground.partsAhead.assign(parts.begin(), parts.begin() + static_cast<ptrdiff_t>(partsHeld));
+    }
+  }
+  if (partsBanded == 0) ground.partsAhead.clear();
   // The frame, over the ground if `overGround`; and the ground itself, what it holds of the frame.
   const auto drawFrame = [&](bool overGround) {
     device.SetTarget(screen);
@@ -1271,7 +1316,12 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     DrawGround(frame, parts, count, ground, size, upTo, target, whole);
   };
   // The frame drawn whole on the screen, the ground copied from it once what it holds is drawn.
-  const auto drawCopyingGround = [&] {
+  const auto drawCopyingGround = [&](const std::vector<int>& held) {
+    const auto copy = [&] {
+      const FrameNotes::Span note("ground copied out of the screen within {} boxes of {} pixels", groundCopies.size(),
+                                  Area(groundCopies));
+      for (const PixelBox& box : groundCopies) device.CopyTargetInto(*ground.picture, box);
+    };
     device.SetTarget(screen);
     if (drawn.empty() || cameras[drawn.front()]->Clear() != CameraClear::Color) device.Clear(Color::Black());
     for (size_t order = 0; order < drawn.size(); ++order) {
@@ -1286,12 +1336,12 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
       }
       const auto upTo = static_cast<size_t>(held[order]);
       inPlace([&] { DrawCollected(screen, *cameras[i], passes[i], lists[i], true, 0, upTo); });
-      device.CopyTargetInto(*ground.picture, everything);
+      copy();
       DrawCollected(screen, *cameras[i], passes[i], lists[i], false, upTo);
     }
     if (held.back() >= 0) {
       inPlace([&] { Submit(overlay, 0, held.back()); });
-      device.CopyTargetInto(*ground.picture, everything);
+      copy();
     }
     Submit(overlay, std::max(held.back(), 0));
   };
@@ -1321,12 +1371,17 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     });
   };
   bool groundMendWantsWhole = false;
-  if (groundMade) {
+  if (partsBanded > 0) {
+    const FrameNotes::Span note("ground of {} parts copied ahead to row {}", partsBanded, ground.rowsAhead);
+    ground.forWindow = asWindow;
+    device.DrawAsWindow(Resized(ground.picture, size, 24), ground.forWindow);
+    drawCopyingGround(heldIn(partsBanded));
+  } else if (groundMade) {
     const FrameNotes::Span note("ground kept anew of {} parts", groundParts);
     ground.forWindow = asWindow;
     device.DrawAsWindow(Resized(ground.picture, size, 24), ground.forWindow);
     if (solid) {
-      drawCopyingGround();
+      drawCopyingGround(held);
     } else {
       drawGround(held, ground.picture.get(), true);
     }
@@ -1400,7 +1455,7 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   };
   if (hiddenPixels > 0) FrameNotes::Note("{} pixels drawn from a shape that hides all beneath", hiddenPixels);
   for (const PixelBox& box : boxes) {
-    if ((solid && groundMade) || groundMendWantsWhole) break;
+    if ((solid && groundMade) || groundMendWantsWhole || partsBanded > 0) break;
     const PixelBox hidden = hiddenPixels > 0 ? Within(box, hiding->box) : PixelBox{};
     for (const PixelBox& part : Outside(box, hidden)) {
       if (changed) device.DrawOnlyWithin(part, thingsMoved, beneathAsBefore);

@@ -2023,6 +2023,48 @@ TEST_P(GroundOverThings, KeptBeneathAWindowOpeningOverStillThings) {
   EXPECT_FALSE(fresh[kFrames - 1].picture.pixels == fresh[kFrames - 2].picture.pixels) << "the square breathes";
 }
 
+// The ground beneath the window opening over the lawn's still things is copied out of the screen a band of rows in
+// each of the calm frames before the one that keeps it, drawn whole, the square that breathes beneath the dim copied
+// again where it changed in the rows copied before: no frame copies the whole screen, and what the ground holds is
+// what a copy of the whole gives, each frame over it the frame drawn afresh, to the bit.
+TEST_P(GroundOverThings, CopiedOutOfTheScreenABandAFrame) {
+  const auto [stripes, lawn, backdrop, things] = StageOverALawn();
+  const auto stage = OpenAWindowOverABreathingSquare();
+  // A second square breathes in the top rows, copied first.
+  const auto high = SpawnYellowSquare(5, {-0.5f, 79.85f, 0});
+  high->SetSortingOrder(-1);
+  const auto both = [&](int frame) {
+    stage(frame);
+    high->OwnNode().SetLocalScale(1 + 0.04f * static_cast<float>((frame + 1) % 3));
+  };
+  constexpr int kFrames = 16;
+  const auto [kept, fresh] = DrawnInPartAndWhole(kFrames, both);
+  ASSERT_EQ(kept.size(), static_cast<size_t>(kFrames));
+  const Vec2 size = Screen::Size();
+  const auto screen = static_cast<int64_t>(size.x * size.y);
+  int ahead = 0, made = -1, shown = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(kept[frame].picture.LargestColourDifference(fresh[frame].picture), 0);
+    for (const std::string& note : kept[frame].notes) {
+      int boxes = 0;
+      long long pixels = 0;
+      if (std::sscanf(note.c_str(), "ground copied out of the screen within %d boxes of %lld", &boxes, &pixels) == 2) {
+        EXPECT_LT(pixels, screen / 2) << note;
+      }
+    }
+    ahead += std::ranges::any_of(
+        kept[frame].notes, [](const std::string& note) { return note.find("copied ahead") != std::string::npos; });
+    if (Noted(kept[frame], "ground kept anew")) made = made < 0 ? frame : made;
+    if (made >= 0 && frame > made) shown += Noted(kept[frame], "ground shown");
+  }
+  EXPECT_EQ(ahead, 2) << "a band in each of the two calm frames before";
+  ASSERT_GE(made, 0);
+  EXPECT_TRUE(Noted(kept[made], "ground copied out")) << "the rest, in the frame that keeps it";
+  EXPECT_EQ(shown, kFrames - made - 1);
+  EXPECT_FALSE(fresh[8].picture.pixels == fresh[9].picture.pixels) << "the squares breathe";
+}
+
 // A window fades in over the lawn's things while one of them creeps beneath its dim, as the window of a won 3D level
 // fades in over the things that still move: what lies beneath the dim, things and all, is kept as the ground, the
 // moving thing mended there within its boxes, old and new, and each frame, in a texture and in the game's window, is
