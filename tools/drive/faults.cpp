@@ -47,6 +47,7 @@
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_records.h"
 #include "storage/records/storage_common.h"
+#include "storage/records/storage_home.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/records/tile_feature_records.h"
@@ -65,6 +66,8 @@ constexpr int kLateLevel = 25;
 constexpr int kCoinRow = 2;
 constexpr int kTripleMatchCoinRow = 2700;
 constexpr int kScrewCoinRow = 2;
+// The game's shop's row that takes the ads away.
+constexpr int kNoAdsRow = 99;
 constexpr auto kWelcomeMail = "welcome";
 constexpr auto kCouponLink = "velmora://open?route=coupon&couponId=WELCOMEHOME";
 // The pass's level whose free reward is claimed, two keys, with the wins that open it.
@@ -252,6 +255,7 @@ const Way kWays[] = {
        ClaimThePassReward(game);
      },
      OpenThePass},
+    {"no ads", Kind::Purchase, "/api/payment/", "", [](Driver&) { Buy(kNoAdsRow); }, nullptr},
     {"tile revive", Kind::Spend, "", "", ReviveForCoins, nullptr},
     {"3d won level", Kind::Win, "", "", WinATripleMatchLevel, nullptr},
     {"screw won level", Kind::Win, "", "", WinAScrewLevel, nullptr},
@@ -312,8 +316,9 @@ Measure MeasureNow() {
     measure.push_back(id == ResourceId::TMCash ? ItemModel::Instance().GetNum(RcModel::kTMCash)
                                                : UserData::Instance().GetRes(id));
   }
-  // A purchase that grants no balance: the pass's gold.
+  // Purchases that grant no balance: the pass's gold, and no more ads.
   measure.push_back(PassActivity::Of(kBattlePass).BuyGoldPass() ? 1 : 0);
+  measure.push_back(StorageManager::GetStorage<StorageHome>()->ShopData().GotNoAds() ? 1 : 0);
   // What a 3D win brings: its level and its stars in the mode's chests.
   StorageActivity& tripleMatch = RcModel::StorageTMatch();
   measure.push_back(tripleMatch.LevelChestTM().TotalLevel());
@@ -402,7 +407,9 @@ void WaitForLine(int in) {
 void FinishTheWay(Driver& game, int out) {
   bool shown = false;
   const auto look = [&] {
-    if ((RewardShown() || game.Sees("UIGameVictory")) && !std::exchange(shown, true)) SendToParent(out, "shown");
+    // A win's window: the tile and screw games' or the 3D game's.
+    const bool won = game.Sees("UIGameVictory") || game.Sees("UISettlementSuccess");
+    if ((RewardShown() || won) && !std::exchange(shown, true)) SendToParent(out, "shown");
   };
   game.StepUntil(
       [&] {
