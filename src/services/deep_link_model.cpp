@@ -99,6 +99,9 @@ std::vector<CouponData> DeepLinkModel::CouponList() const {
 
 void DeepLinkModel::OnClaimed(const KeptClaim& claim, const proto::SClaimCoupon& reply) {
   _claiming.erase(claim.target);
+  // An answer that holds no coupon, as one spoilt on the way, tells nothing of this claim: it is kept and sent again,
+  // for the server to answer as it did.
+  if (!reply.has_coupon()) return;
   CouponData coupon = ReadCoupon(claim.target, reply.coupon());
   if (!coupon.Items.empty()) {
     StoreClaimed(CommonUtils::ArrayAdd(CouponList(), std::move(coupon)));

@@ -17,6 +17,7 @@
 #include "server/local_server.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
+#include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
 
@@ -116,6 +117,41 @@ TEST_F(AccountWindows, AMailKeepsItsRewardsThroughARefreshDuringItsClaim) {
   // A list that was sent before the claim arrived does not bring the claimed mail back.
   mail.OnResponseMailList(list);
   EXPECT_FALSE(mail.HasNoReadMails());
+}
+
+// A claim whose answer is cut off after the server took it: the player hears that no answer came, the mail stays, and
+// its rewards come once when it is claimed again.
+TEST_F(AccountWindows, AMailWhoseClaimIsUnansweredSaysSoAndGivesItsRewardsOnceOnTheNextClaim) {
+  constexpr int kGift = 300;
+  proto::SListMail list;
+  *list.add_mails() = MailOf("gift", "A gift", kGift);
+  MailDataModel::Instance().OnResponseMailList(list);
+  const auto taken = [] {
+    auto reply = std::make_shared<proto::SClaimMail>();
+    reply->set_mail_id("gift");
+    return reply;
+  }();
+  const int before = Coins();
+  const auto claim = [&] {
+    UIManager::Instance().OpenHomeWindow(SMUINameConst::UIPopupMail);
+    game.WaitFor("UIPopupMail/ReplayButton");
+    game.Wait(0.5);
+    Tap("UIPopupMail/ReplayButton");
+    game.WaitForGone("UIPopupMail/ReplayButton");
+  };
+
+  game.Server().Expect("CClaimMail", {.reply = taken, .cut = true});
+  claim();
+  game.WaitFor("CommonHint/Root/BgImage/Text", Driver::kPatience);
+  EXPECT_EQ(game.TextOf("CommonHint/Root/BgImage/Text"), Localized("UI_answer_not_received"));
+  EXPECT_EQ(Coins(), before);
+  EXPECT_TRUE(MailDataModel::Instance().HasNoReadMails()) << "the mail stays to be claimed";
+
+  game.Server().Expect("CClaimMail", {.reply = taken});
+  claim();
+  game.WaitFor("CommonGetReward");
+  EXPECT_EQ(Coins(), before + kGift);
+  EXPECT_FALSE(MailDataModel::Instance().HasNoReadMails());
 }
 
 // The screw home's mail entrance opens its mail window without a mail: the window shows an unread one itself and

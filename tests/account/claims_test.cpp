@@ -35,6 +35,8 @@ enum class Loss {
   Cut,
   // The answer comes, but cannot be read.
   Garbled,
+  // The answer comes as a success, but holds nothing of what was claimed, as one spoilt on the way.
+  Empty,
   // The game is killed once the answer has come, before it is read.
   Killed,
 };
@@ -98,6 +100,7 @@ class LostClaimAnswer : public testing::TestWithParam<ClaimCase> {
     Files::Write(CoinsFile(), std::to_string(before));
     if (loss == Loss::Cut) game.Server().Expect(route.request, {.cut = true});
     if (loss == Loss::Garbled) game.Server().Expect(route.request, {.rawBody = "not an answer"});
+    if (loss == Loss::Empty) game.Server().Expect(route.request, {.rawBody = ""});
 
     bool answered = false;
     route.claim([&] { answered = true; });
@@ -143,14 +146,13 @@ TEST_P(LostClaimAnswer, IsGivenOnceAtTheNextStart) {
   EXPECT_TRUE(DeepLinkModel::Instance().CouponList().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Account, LostClaimAnswer,
-                         testing::Values(ClaimCase{&kMail, Loss::Cut, "MailCut"},
-                                         ClaimCase{&kMail, Loss::Garbled, "MailGarbled"},
-                                         ClaimCase{&kMail, Loss::Killed, "MailKilled"},
-                                         ClaimCase{&kCoupon, Loss::Cut, "CouponCut"},
-                                         ClaimCase{&kCoupon, Loss::Garbled, "CouponGarbled"},
-                                         ClaimCase{&kCoupon, Loss::Killed, "CouponKilled"}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Account, LostClaimAnswer,
+    testing::Values(ClaimCase{&kMail, Loss::Cut, "MailCut"}, ClaimCase{&kMail, Loss::Garbled, "MailGarbled"},
+                    ClaimCase{&kMail, Loss::Empty, "MailEmpty"}, ClaimCase{&kMail, Loss::Killed, "MailKilled"},
+                    ClaimCase{&kCoupon, Loss::Cut, "CouponCut"}, ClaimCase{&kCoupon, Loss::Garbled, "CouponGarbled"},
+                    ClaimCase{&kCoupon, Loss::Empty, "CouponEmpty"}, ClaimCase{&kCoupon, Loss::Killed, "CouponKilled"}),
+    [](const auto& info) { return info.param.name; });
 
 // A coupon claimed in one start and not given there is given at the next, in whichever game's home it opens.
 class ClaimedCouponAtTheNextStart : public testing::TestWithParam<const char*> {};

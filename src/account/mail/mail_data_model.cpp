@@ -11,6 +11,7 @@
 #include "network/api_manager.h"
 #include "network/kept_claims.h"
 #include "proto/mail.pb.h"
+#include "services/screens/ui_utils.h"
 #include "ui/dialogs/cannot_save.h"
 #include "ui/localization/localization_manager.h"
 
@@ -137,15 +138,26 @@ void MailDataModel::SendClaim(const KeptClaim& claim, Action<> callback) {
       request, claim.id,
       [claim, callback](const proto::SClaimMail& reply) {
         Instance()._sending.erase(claim.id);
-        Instance().OnClaimed(claim, reply.mail_id());
+        // An answer that names no mail, as one spoilt on the way, tells nothing of this claim: it is kept and sent
+        // again, for the server to answer as it did.
+        if (reply.mail_id().empty()) {
+          if (callback) UIUtils::ShowRequestFailedTips();
+        } else {
+          Instance().OnClaimed(claim, reply.mail_id());
+        }
         if (callback) callback();
         TellMailChanged();
       },
       [claim, callback](ErrorCode code, const std::string& message, const proto::SClaimMail* reply) {
         Instance()._sending.erase(claim.id);
         // Gone, or claimed under another claim: this one will never bring anything. Any other failure may have
-        // lost only the answer, and the claim is sent again.
-        if (code == ErrorCode::HomeNoMailError || code == ErrorCode::HomeAlreadyClaimedError) KeptClaims::Settle(claim);
+        // lost only the answer, and the claim is sent again; a player who tapped Claim hears that no answer came,
+        // rather than see the mail close as if it had been given.
+        if (code == ErrorCode::HomeNoMailError || code == ErrorCode::HomeAlreadyClaimedError) {
+          KeptClaims::Settle(claim);
+        } else if (callback) {
+          UIUtils::ShowRequestFailedTips();
+        }
         if (callback) callback();
         DebugUtil::Log("OnClaimError Error {0}  {1}  {2}", EnumName(code), message,
                        reply ? reply->ShortDebugString() : "");
