@@ -218,8 +218,8 @@ struct Part {
 };
 
 // Over 3D things, the frames running over which what lies beneath a window must have changed little before a ground is
-// copied from the screen beneath it; each of them, drawn whole, copies a band of its rows ahead.
-constexpr int kCalmFramesOverThings = 3;
+// kept beneath it, copied from the screen: each of them, drawn whole, copies a band of its rows, and the last the rest.
+constexpr int kCalmFramesOverThings = 2;
 
 // What lies still beneath the parts of a screen's frames that change, kept as a picture of plain pixels: the frame's
 // first parts, while they stay as they were, drawn once into a picture of the screen's size and then shown from there
@@ -1147,8 +1147,8 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
         groundParts = raisedTo;
       } else if (groundParts == 0 && toldFromBefore) {
         // Over 3D things the screen's copy costs a frame's drawing, and is made only where what lies beneath the
-        // window has changed little for three frames running, rather than in a pause between the lobby's moves: the
-        // first two copy a band of it each ahead, and the third the rest.
+        // window has changed little for two frames running, rather than in a pause between the lobby's moves: the
+        // first copies half of its rows ahead, and the second the rest.
         ground.calmFrames = solid && raised > 0 ? calmBefore + 1 : 0;
         if (solid && ground.calmFrames < kCalmFramesOverThings) {
           groundParts = 0;

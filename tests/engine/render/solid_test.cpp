@@ -2023,10 +2023,10 @@ TEST_P(GroundOverThings, KeptBeneathAWindowOpeningOverStillThings) {
   EXPECT_FALSE(fresh[kFrames - 1].picture.pixels == fresh[kFrames - 2].picture.pixels) << "the square breathes";
 }
 
-// The ground beneath the window opening over the lawn's still things is copied out of the screen a band of rows in
-// each of the calm frames before the one that keeps it, drawn whole, the square that breathes beneath the dim copied
-// again where it changed in the rows copied before: no frame copies the whole screen, and what the ground holds is
-// what a copy of the whole gives, each frame over it the frame drawn afresh, to the bit.
+// The ground beneath the window opening over the lawn's still things is copied out of the screen half of its rows in
+// the calm frame before the one that keeps it, drawn whole, and the rest in that one, the square that breathes beneath
+// the dim copied again where it changed in the rows copied before: no frame copies the whole screen, and what the
+// ground holds is what a copy of the whole gives, each frame over it the frame drawn afresh, to the bit.
 TEST_P(GroundOverThings, CopiedOutOfTheScreenABandAFrame) {
   const auto [stripes, lawn, backdrop, things] = StageOverALawn();
   const auto stage = OpenAWindowOverABreathingSquare();
@@ -2042,7 +2042,7 @@ TEST_P(GroundOverThings, CopiedOutOfTheScreenABandAFrame) {
   ASSERT_EQ(kept.size(), static_cast<size_t>(kFrames));
   const Vec2 size = Screen::Size();
   const auto screen = static_cast<int64_t>(size.x * size.y);
-  int ahead = 0, made = -1, shown = 0;
+  int ahead = 0, firstAhead = -1, made = -1, shown = 0;
   for (int frame = 0; frame < kFrames; ++frame) {
     SCOPED_TRACE(frame);
     EXPECT_EQ(kept[frame].picture.LargestColourDifference(fresh[frame].picture), 0);
@@ -2050,16 +2050,20 @@ TEST_P(GroundOverThings, CopiedOutOfTheScreenABandAFrame) {
       int boxes = 0;
       long long pixels = 0;
       if (std::sscanf(note.c_str(), "ground copied out of the screen within %d boxes of %lld", &boxes, &pixels) == 2) {
-        EXPECT_LT(pixels, screen / 2) << note;
+        EXPECT_LT(pixels, screen * 3 / 5) << note;
       }
     }
-    ahead += std::ranges::any_of(
-        kept[frame].notes, [](const std::string& note) { return note.find("copied ahead") != std::string::npos; });
+    if (std::ranges::any_of(kept[frame].notes,
+                            [](const std::string& note) { return note.find("copied ahead") != std::string::npos; })) {
+      ++ahead;
+      if (firstAhead < 0) firstAhead = frame;
+    }
     if (Noted(kept[frame], "ground kept anew")) made = made < 0 ? frame : made;
     if (made >= 0 && frame > made) shown += Noted(kept[frame], "ground shown");
   }
-  EXPECT_EQ(ahead, 2) << "a band in each of the two calm frames before";
+  EXPECT_EQ(ahead, 1) << "half of the rows in the calm frame before";
   ASSERT_GE(made, 0);
+  EXPECT_EQ(made, firstAhead + 1) << "kept in the second calm frame";
   EXPECT_TRUE(Noted(kept[made], "ground copied out")) << "the rest, in the frame that keeps it";
   EXPECT_EQ(shown, kFrames - made - 1);
   EXPECT_FALSE(fresh[8].picture.pixels == fresh[9].picture.pixels) << "the squares breathe";
