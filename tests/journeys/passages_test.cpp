@@ -40,6 +40,7 @@
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
+#include "ui/audio/audio_engine.h"
 
 // The way into a level and out of it: the world that is left stays whole on the screen until the next one is shown in
 // its place, in the same frame. No frame between shows half of either, or nothing.
@@ -417,6 +418,33 @@ TEST_F(CarePassages, TheHomeAndTheLevelEachStayOnTheScreenUntilTheOtherTakesItsP
   EXPECT_GT(frames.PassageFrames(), 0);
   EXPECT_EQ(frames.Dark(), std::vector<std::string>{}) << "frames on the way home with half the screen black";
   EXPECT_EQ(ASMR::Model::Instance().RunningLevel(), nullptr) << "the care level is left beneath the home";
+}
+
+// The home's tune, some megabytes decoded, goes while a care visit plays tunes of its own, and plays again on the way
+// home, read on another thread through the home's first frames rather than in the frame that shows the home.
+TEST_F(CarePassages, TheHomesTuneGoesWhileTheCareLevelPlaysAndComesBackWithTheHome) {
+  Driver game(Drawn(/*server=*/true));
+  game.EnterLobby();
+  ASSERT_TRUE(FetchAsmrLevel(game, 1));
+  SetAsmrProgress(1, 0);
+  const std::string tune = PathManager::AudioPath("BGM", GlobalConfigManager::Instance().GetSoundName(900));
+  const auto playing = [](const AudioClipPtr& clip) {
+    const Audio::AudioPtr audio = Audio::AudioManager::Instance().GetMusicAudio(clip);
+    return audio && audio->Playing();
+  };
+  std::weak_ptr<AudioClip> atHome = ResourcesManager::Instance().LoadResource<AudioClip>(tune);
+  ASSERT_TRUE(playing(atHome.lock()));
+  ASMR::Model::Instance().EnterAsmrGame(1);
+  game.WaitUntil("the care level", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Asmr; });
+  game.Wait(1.5);
+  EXPECT_TRUE(atHome.expired()) << "the home's tune held through the care level";
+
+  ASSERT_TRUE(PlayRunningAsmrLevel(game).finished);
+  game.Tap("UIGameSuccess/BtQuit", Driver::kPatience);
+  game.WaitUntil("the home", AtHome);
+  EXPECT_TRUE(ResourcesManager::Instance().IsBeingRead<AudioClip>(tune)) << "read in the frame that shows the home";
+  game.Wait(0.5);
+  EXPECT_TRUE(playing(ResourcesManager::Instance().LoadResource<AudioClip>(tune)));
 }
 
 // The 3D lobby whole: its island, its level button, its bar and the home's tabs, on the home's page, which is moved

@@ -31,10 +31,9 @@
 namespace velmora {
 namespace {
 
-void PlayHomeMusic() {
-  constexpr int kHomeMusic = 900;
-  AudioManager::Instance().PlayMusic(kHomeMusic, /*loop=*/true);
-}
+constexpr int kHomeMusic = 900;
+
+void PlayHomeMusic() { AudioManager::Instance().PlayMusic(kHomeMusic, /*loop=*/true); }
 
 void RequestMailList() { MailDataModel::Instance().RequestMailList(); }
 
@@ -45,11 +44,12 @@ void AskToQuitOnBack() {
   device.AddBackButtonCallback(&BackHomeControl::BackButtonQuickApp);
 }
 
+// The tune is read again on another thread where a care visit let it go.
 void ShowLobbyAgain() {
   AskToQuitOnBack();
   lobby->ShowUI(/*isAnim=*/false, /*isImmediately=*/false);
   lobby->InitRvReward();
-  PlayHomeMusic();
+  AudioManager::Instance().PlayMusicOnceRead(kHomeMusic, /*loop=*/true);
 }
 
 // Once, in the first lobby after the local save was lost, before the guides and popups.
@@ -103,6 +103,8 @@ void UpdateSettingsBadge() {
 }
 
 }  // namespace
+
+void LetHomeMusicGo() { AudioManager::Instance().ForgetMusic(kHomeMusic); }
 
 void OpenLostSaveNotice(LostSaveNews news, std::optional<KeptSave> kept) {
   constexpr const char* kTexts[] = {"UI_lost_save_afresh", "UI_lost_save_restored", "UI_lost_save_offered",

@@ -3,6 +3,7 @@
 #include "app/guide/guide_sub_system.h"
 #include "app/modes.h"
 #include "app/ports.h"
+#include "app/scenes/home_states.h"
 #include "app/scenes/level_states.h"
 #include "app/scenes/tile_windows.h"
 #include "engine/render/camera.h"
@@ -192,7 +193,10 @@ Routine Pass(StatusType target, Args param) {
   // frames, which have little else to do.
   const bool intoLobby = target == BackHome || target == BackHomeFromTM || target == BackHomeFromSM;
   if (intoLobby && ConfigHubDue()) ConfigHubManager::Instance().PrepareInit();
-  if (target == Asmr) co_await Seconds(kAsmrCurtainSeconds);
+  if (target == Asmr) {
+    LetHomeMusicGo();
+    co_await Seconds(kAsmrCurtainSeconds);
+  }
   if (target == BackHome || target == BackHomeFromSM) ActivityManager::Instance().RequestActivityInfosFromServer();
   Tweens::KillAll();
 

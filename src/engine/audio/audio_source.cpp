@@ -106,7 +106,7 @@ void AudioSource::RestartVoice() {
 void RegisterAudioComponents() {
   RegisterComponent<AudioSource>();
   const auto decode = [](AssetData data) -> std::shared_ptr<void> {
-    return AudioClip::FromWav(std::move(data.name), data.bytes);
+    return AudioClip::FromWav(std::move(data.name), std::move(data.bytes));
   };
   AssetKinds::Register(AssetKind{typeid(AudioClip), "wav", decode, /*decodesOnAnyThread=*/true});
 }

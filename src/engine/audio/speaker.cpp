@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 
 #include "engine/core/log.h"
 
@@ -101,7 +102,7 @@ Voice Play(const AudioClipPtr& clip, const Playback& playback) {
   Channel& channel = channels[*index];
   channel = {.voice = Voice{++voiceCount}, .loop = playback.loop, .clip = clip};
   if (!playsAsItIs) channel.converted = Converted(*clip, playback);
-  const std::vector<int16_t>& samples = playsAsItIs ? clip->Samples() : channel.converted;
+  const std::span<const int16_t> samples = playsAsItIs ? clip->Samples() : std::span<const int16_t>(channel.converted);
   channel.chunk = {.allocated = 0,
                    .abuf = reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples.data())),
                    .alen = static_cast<Uint32>(samples.size() * sizeof(int16_t)),

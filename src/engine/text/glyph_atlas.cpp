@@ -20,6 +20,8 @@ namespace {
 // and many rather than large and few.
 constexpr int kPageSize = 1024;
 constexpr size_t kMaxPages = 12;
+// What one frame's new letters took of a page at the most, rounded up: 96 rows, as a 3D level's first frames drew them.
+constexpr int kMostRowsOfAFrame = 128;
 constexpr int kRowStep = 8;
 constexpr int kClearRim = 1;
 constexpr float kOutlineStepsPerPixel = 2;
@@ -138,7 +140,7 @@ GlyphAtlas::Row& GlyphAtlas::RowWithRoom(Pages& pages, int width, int height) {
     // The blank page made ahead serves either: letters drawn ahead are drawn in the frame that prepares their window,
     // and the room of a page begun there would be made in the frame after it, which makes the copies that the window
     // earned (`MakePageAhead`).
-    if (&pages == &_drawnAhead && _nextPage) _aheadTookTheNextPage = true;
+    if (&pages == &_drawnAhead) (_nextPage ? _aheadTookTheNextPage : _aheadBegunBare) = true;
     pages.pages.push_back(_nextPage ? std::exchange(_nextPage, nullptr) : NewPage());
     rows.clear();
     top = 0;
@@ -147,14 +149,17 @@ GlyphAtlas::Row& GlyphAtlas::RowWithRoom(Pages& pages, int width, int height) {
 }
 
 void GlyphAtlas::MakePageAhead() {
-  for (; _aheadOnRenderer < _drawnAhead.pages.size(); ++_aheadOnRenderer) {
-    Rendering::Prepare(*_drawnAhead.pages[_aheadOnRenderer]);
+  // The frame after letters drawn ahead makes the copies that their window earned: the room of a page that they began
+  // bare waits a frame more.
+  if (!std::exchange(_aheadBegunBare, false)) {
+    for (; _aheadOnRenderer < _drawnAhead.pages.size(); ++_aheadOnRenderer) {
+      Rendering::Prepare(*_drawnAhead.pages[_aheadOnRenderer]);
+    }
   }
-  constexpr int kHalfPage = kPageSize / 2;
   const std::vector<Row>& rows = _drawn.rows;
   // A page that letters drawn ahead took is made again a frame later, as the frame after theirs has enough to do.
   if (std::exchange(_aheadTookTheNextPage, false)) return;
-  if (_nextPage || rows.empty() || rows.back().top + rows.back().height < kHalfPage) return;
+  if (_nextPage || rows.empty() || rows.back().top + rows.back().height <= kPageSize - kMostRowsOfAFrame) return;
   _nextPage = NewPage();
   Rendering::Prepare(*_nextPage);
 }

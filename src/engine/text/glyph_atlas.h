@@ -30,10 +30,12 @@ class GlyphAtlas {
   size_t PageCount() const { return _drawn.pages.size() + _drawnAhead.pages.size(); }
   // Starts afresh once sizes long out of use have piled up. Only between frames.
   void EmptyIfCrowded();
-  // Makes the next page, and its room on the renderer, once the last one is half full: the frame that fills a page is
-  // one that draws a screen of new glyphs, with enough to do already. A page begun by glyphs drawn ahead takes the one
-  // made so, which is then made again a frame later; where there was none, its room is made in the frame after
-  // theirs, which had enough to do too. Only between frames.
+  // Makes the next page, and its room on the renderer, once the last one has less room left than one frame's new
+  // glyphs have taken at the most: the frame that fills a page is one that draws many new glyphs, with enough to do
+  // already. A blank page made sooner would stand unused for as long as the last page holds out, often the whole game.
+  // A page begun by glyphs drawn ahead takes the one made so, which is then made again a frame later where it is
+  // due; where there was none, its room is made two frames after theirs, as the frames between have enough to do too.
+  // Only between frames.
   void MakePageAhead();
   // Hands the pictures of the glyphs made since the last call to the renderer, as the frame that draws their pages
   // would: a program that steps the game without drawing it would otherwise keep each one waiting for its page. Nothing
@@ -89,6 +91,8 @@ class GlyphAtlas {
   Pages _drawnAhead;
   TexturePtr _nextPage;         // Blank, for the next page begun.
   size_t _aheadOnRenderer = 0;  // Of those pages.
+  // Pages begun by glyphs drawn ahead, with no room made for them yet, since the last MakePageAhead.
+  bool _aheadBegunBare = false;
   int _generation = 0;
   int _ahead = 0;
   int _knownOnly = 0;

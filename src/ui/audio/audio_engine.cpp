@@ -90,6 +90,7 @@ int AudioManager::PlayMusic(const AudioClipPtr& clip, float volume, bool loop, b
   WarnIfMissing(clip);
   if (const AudioPtr same = GetMusicAudio(clip); same && ignoreDuplicateMusic) return same->Id();
   StopAllMusic(currentMusicFadeOutSeconds);
+  ++_musicAsked;
   Audio& audio = Add(_music, clip, {volume, loop, persist, fadeInSeconds, fadeOutSeconds}, source);
   if (_musicClose) audio.Pause();
   return audio.Id();
@@ -112,6 +113,7 @@ Audio& AudioManager::Add(Channel& channel, const AudioClipPtr& clip, const Audio
 }
 
 void AudioManager::StopAllMusic(float fadeOutSeconds) {
+  ++_musicAsked;
   for (const auto& [id, audio] : _music) {
     if (fadeOutSeconds > 0) audio->_settings.fadeOutSeconds = fadeOutSeconds;
     audio->Stop();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -75,6 +76,8 @@ class AudioManager : public Manager<AudioManager> {
   int PlaySound(std::string_view builtinPath);
 
   void StopAllMusic(float fadeOutSeconds = -1);
+  // Counts the tunes played and the stops of the music: what was asked for since a moment is told by its change.
+  uint64_t MusicAsked() const { return _musicAsked; }
   void StopAllSounds();
   void StopAll(float musicFadeOutSeconds = -1);
   void StopSoundById(int soundId);
@@ -129,6 +132,7 @@ class AudioManager : public Manager<AudioManager> {
   int _audioCounter = 0;
   int _nativeAudioId = -100;
   bool _musicClose = false;
+  uint64_t _musicAsked = 0;
   bool _soundClose = false;
 };
 

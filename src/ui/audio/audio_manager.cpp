@@ -1,5 +1,7 @@
 #include "ui/audio/audio_manager.h"
 
+#include <utility>
+
 #include "assets/core/path_manager.h"
 #include "assets/resources_manager.h"
 #include "configs/global_config_manager.h"
@@ -51,6 +53,29 @@ void AudioManager::PreloadMusic(int soundId, int leastFrames) {
   ResourcesManager::Instance().LoadResourceAsync<AudioClip>(
       PathManager::AudioPath("BGM", name), [](AudioClipPtr) {},
       /*isAddCache=*/true, leastFrames);
+}
+
+void AudioManager::PlayMusicOnceRead(int soundId, bool loop) {
+  std::string name = GlobalConfigManager::Instance().GetSoundName(soundId);
+  if (name.empty()) return;
+  const uint64_t asked = Channels().MusicAsked();
+  std::string path = PathManager::AudioPath("BGM", name);
+  auto play = [this, asked, loop, name, path](const AudioClipPtr& clip) {
+    // Another tune or a stop came while it was read, as when the home was left at once: it is not kept for later.
+    if (asked != Channels().MusicAsked()) {
+      if (clip && !Channels().GetMusicAudio(clip)) ResourcesManager::Instance().RemoveCacheByPath(path);
+      return;
+    }
+    // Where it is not among the tunes, the other places are looked in as PlayMusic looks.
+    if (!clip) return PlayMusic(name, loop);
+    Channels().PlayMusic(clip, 1, loop, /*persist=*/true);
+  };
+  ResourcesManager::Instance().LoadResourceAsync<AudioClip>(path, std::move(play));
+}
+
+void AudioManager::ForgetMusic(int soundId) {
+  const std::string name = GlobalConfigManager::Instance().GetSoundName(soundId);
+  if (!name.empty()) ResourcesManager::Instance().RemoveCacheByPath(PathManager::AudioPath("BGM", name));
 }
 
 int AudioManager::PlaySound(std::string_view soundName, float /*volume*/) {

@@ -32,6 +32,11 @@ class AudioManager : public Singleton<AudioManager> {
   // Reads a tune on another thread and keeps it, so that playing it later costs the frame nothing. `leastFrames`: a
   // caller that plays it no sooner gives its reading at least so many frames.
   void PreloadMusic(int soundId, int leastFrames = 0);
+  // Plays a tune at once if it is in hand, else once it has been read on another thread, unless another tune has been
+  // played or the music stopped by then: a tune let go is read again without holding up a frame.
+  void PlayMusicOnceRead(int soundId, bool loop);
+  // Lets the decoded tune go, as far as nothing plays it, until it is next played.
+  void ForgetMusic(int soundId);
 
   // Gives the id for StopSoundById, or -1 when nothing plays. Every sound plays at full volume.
   int PlaySound(std::string_view soundName, float volume = 1);

@@ -1306,72 +1306,88 @@ int64_t GlyphRoomsMadeInAFrame() {
   return GlyphRoomsMade();
 }
 
-// A glyph page's room on the renderer takes some milliseconds: it is made between frames once the last page is half
-// full, so that the frame that draws the first glyphs of the next page finds it ready.
-TEST_F(Drawing, MakesTheNextGlyphPageAheadOnceTheLastIsHalfFull) {
-  constexpr float kPageSize = 1024, kRowStep = 8;
-  ASSERT_TRUE(EmptyTheGlyphAtlas());
-  const auto at = LetterAt;
-  const auto roomsMade = GlyphRoomsMade;
-  const auto roomsMadeInAFrame = GlyphRoomsMadeInAFrame;
-  FrameNotes::Listen(true);
-  // Rows are laid from the top down, one for each size here, as each is taller than the one before.
-  int size = 16;
-  const Texture* first = at(size).page;
+// Letters drawn as needed on the first page, a size at a time from `size` on, until a frame makes the blank page
+// ahead: how far the page was filled then, in pixels from its top.
+float FillUntilABlankPageIsMade(int& size) {
+  constexpr float kPageSize = 1024;
+  const Texture* first = LetterAt(size).page;
   float filled = 0;
-  while (filled + kRowStep < kPageSize / 2) {
-    EXPECT_EQ(roomsMadeInAFrame(), 0) << "with the page " << filled << " pixels full";
-    size += 12;
-    ASSERT_EQ(at(size).page, first);
-    filled = (1 - at(size).uv.y) * kPageSize;
+  while (GlyphRoomsMadeInAFrame() == 0) {
+    const AtlasGlyph& glyph = LetterAt(++size);
+    if (glyph.page != first) {
+      ADD_FAILURE() << "the page filled with no blank page made ahead";
+      return kPageSize;
+    }
+    filled = (1 - glyph.uv.y) * kPageSize;
   }
-  ASSERT_EQ(at(size += 12).page, first);
-  EXPECT_EQ(roomsMadeInAFrame(), 1);
-  EXPECT_EQ(roomsMadeInAFrame(), 0);
+  return filled;
+}
+
+// A glyph page's room on the renderer takes some milliseconds: it is made between frames once the last page has
+// less room left than a frame's new letters take, so that the frame that draws the first glyphs of the next page
+// finds it ready, and not sooner, as it would then stand unused for as long as the last page holds out.
+TEST_F(Drawing, MakesTheNextGlyphPageAheadOnceTheLastIsNearlyFull) {
+  constexpr float kPageSize = 1024, kRowStep = 8, kMostRowsOfAFrame = 128;
+  ASSERT_TRUE(EmptyTheGlyphAtlas());
+  FrameNotes::Listen(true);
+  int size = 16;
+  const Texture* first = LetterAt(size).page;
+  GlyphRoomsMadeInAFrame();
+  // The room was made for the row that took the page past the mark, which lies at most a row step below the letter.
+  EXPECT_GT(FillUntilABlankPageIsMade(size) + kRowStep, kPageSize - kMostRowsOfAFrame);
+  EXPECT_EQ(GlyphRoomsMadeInAFrame(), 0);
 
   Texture* next = nullptr;
   while (!next) {
-    const AtlasGlyph& glyph = at(size += 12);
+    const AtlasGlyph& glyph = LetterAt(size += 12);
     if (glyph.page != first) next = glyph.page;
   }
   FrameNotes::Take();
   Rendering::Prepare(*next);
-  EXPECT_EQ(roomsMade(), 0) << "the page that was made ahead";
+  EXPECT_EQ(GlyphRoomsMade(), 0) << "the page that was made ahead";
   FrameNotes::Listen(false);
 }
 
 // Letters drawn ahead for a window are drawn in the frame that prepares it, and the frame after makes the copies that
 // the window earned: a page they begin takes the blank page made ahead, its room already on the renderer, and the next
-// blank page is made a frame later.
+// blank page is made a frame later. With no blank page made, their page's room waits for the frame after that one.
 TEST_F(Drawing, APageBegunByLettersDrawnAheadTakesThePageMadeAhead) {
-  constexpr float kPageSize = 1024;
   ASSERT_TRUE(EmptyTheGlyphAtlas());
-  const auto at = LetterAt;
-  const auto roomsMadeInAFrame = GlyphRoomsMadeInAFrame;
   FrameNotes::Listen(true);
-  // The page drawn as needed past its half, and a frame to make the blank one.
   int size = 16;
-  const Texture* first = at(size).page;
-  while ((1 - at(size).uv.y) * kPageSize < kPageSize / 2) ASSERT_EQ(at(size += 12).page, first);
-  EXPECT_EQ(roomsMadeInAFrame(), 1);
-  EXPECT_EQ(roomsMadeInAFrame(), 0);
+  const Texture* first = LetterAt(size).page;
+  GlyphRoomsMadeInAFrame();
+  const auto drawnAhead = [&] {
+    const GlyphAtlas::AheadOfNeed ahead;
+    return LetterAt(size += 12).page;
+  };
+  Texture* bare = drawnAhead();
+  ASSERT_NE(bare, nullptr);
+  EXPECT_NE(bare, first);
+  EXPECT_EQ(GlyphRoomsMadeInAFrame(), 0) << "the frame after the letters drawn ahead";
+  EXPECT_EQ(GlyphRoomsMadeInAFrame(), 1) << "their page's room";
+  EXPECT_TRUE(GpuDevice::Tells(*bare));
+  EXPECT_EQ(GlyphRoomsMadeInAFrame(), 0);
 
-  Texture* ahead = nullptr;
-  {
-    const GlyphAtlas::AheadOfNeed drawnAhead;
-    ahead = at(size += 12).page;
-  }
+  // The page drawn as needed nearly full, with its blank page made: the next page drawn ahead takes it.
+  ASSERT_TRUE(EmptyTheGlyphAtlas());
+  size = 16;
+  first = LetterAt(size).page;
+  GlyphRoomsMadeInAFrame();
+  FillUntilABlankPageIsMade(size);
+  EXPECT_EQ(GlyphRoomsMadeInAFrame(), 0);
+  Texture* ahead = drawnAhead();
   ASSERT_NE(ahead, nullptr);
   EXPECT_NE(ahead, first);
   EXPECT_TRUE(GpuDevice::Tells(*ahead)) << "its room made with the page made ahead";
-  EXPECT_EQ(roomsMadeInAFrame(), 0) << "the frame after the letters drawn ahead";
-  EXPECT_EQ(roomsMadeInAFrame(), 1) << "the next blank page";
-  EXPECT_EQ(roomsMadeInAFrame(), 0);
+  EXPECT_EQ(GlyphRoomsMadeInAFrame(), 0) << "the frame after the letters drawn ahead";
+  EXPECT_EQ(GlyphRoomsMadeInAFrame(), 1) << "the next blank page";
+  EXPECT_EQ(GlyphRoomsMadeInAFrame(), 0);
 
   // The letters drawn as needed fill their page and go on to the blank one, whose room is made.
   Texture* next = nullptr;
   while (!next) {
-    const AtlasGlyph& glyph = at(size += 12);
+    const AtlasGlyph& glyph = LetterAt(size += 12);
     if (glyph.page != first) next = glyph.page;
   }
   EXPECT_NE(next, ahead);
