@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +12,8 @@
 #include "engine/canvas/text.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "home/lobby/lobby_paths.h"
+#include "home/lobby/window/ui_home_main_controller.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/asmr/runtime/asmr_level.h"
 #include "modes/asmr/screens/ui_creature_controller.h"
@@ -43,6 +47,14 @@ class AsmrScreens : public OwnDataTest {
         ->Find("Root/Content/Creature/SkeletonGraphic (Girl_ASMR)")
         ->Get<AsmrGril>()
         ->ShownSkin();
+  }
+  static std::vector<std::string> OpenWindows() {
+    std::vector<std::string> names;
+    for (const Ref<UIWindow>& window : UIManager::Instance().Windows()) {
+      if (window && window->IsWindowOpened()) names.push_back(window->WindowName());
+    }
+    std::ranges::sort(names);
+    return names;
   }
   static void Reach(Driver& game, StatusType scene) {
     game.WaitUntil(EnumName(scene), [scene] { return SceneFsm::Instance().GetCurrSceneType() == scene; });
@@ -182,6 +194,27 @@ TEST_F(AsmrScreens, QuickPlayEntersEachCreatureLevel) {
     game.Tap("UICreature/Root/Content/Creature/Button", Driver::kPatience);
     game.WaitUntil("the creature level", [] { return Model::Instance().RunningLevel() != nullptr; });
     EXPECT_EQ(Model::Instance().RunningLevel()->LevelContext().LevelConfig().Id, finished + 1);
+  }
+}
+
+// The lobby covers the whole home: a tap beside its buttons, where the home below has one of its own, reaches nothing
+// there, be it the settings, the room's furniture or the side bar.
+TEST_F(AsmrScreens, ATapBesideTheLobbysButtonsReachesNothingOfTheHomeBelowIt) {
+  SetAsmrProgress(25, 1);
+  UIHomeMainController& home = *UIHomeMainController::mainController;
+  const Ref<Node> sideBarEntry = home.Child(LobbyPaths::kTileHome)->Child("LeftContentPar/LeftContent")->ChildAt(0);
+  for (const Ref<Node>& below :
+       {home.Child(LobbyPaths::kSettings), home.Child(LobbyPaths::kDecoration), sideBarEntry}) {
+    SCOPED_TRACE(below->Name());
+    const Vec2 at = game.PixelOf(below);
+    OpenLobby();
+    const std::vector<std::string> open = OpenWindows();
+    game.TapAt(at);
+    game.Wait(1.5);
+    EXPECT_EQ(OpenWindows(), open);
+    EXPECT_EQ(home.curUIType, UIType::Home);
+    game.Tap("UICreature/CloseButton");
+    game.WaitForGone("UICreature");
   }
 }
 
