@@ -177,6 +177,7 @@ void DrawList::Begin(const Mat4& worldToClip, int width, int height) {
   _spriteBoxes.clear();
   _coversTiled.clear();
   _hiders.clear();
+  _heldTiles.clear();
   _opaqueBoxes.clear();
   _outerClips.clear();
   _masks.clear();
@@ -298,7 +299,7 @@ bool DrawList::TilesShown(size_t vertex, const PixelBox& within, int tile, Vec2I
   // from a kept layer has none.
   std::vector<Hiding>& hiding = _hiding;
   hiding.clear();
-  for (const Hider& hider : _hiders) {
+  for (const HidingSprite& hider : _hiders) {
     if (!_starts.empty() || hider.vertex <= vertex || hider.batch >= drawnTo) continue;
     if (Intersect(hider.own, own).Empty()) continue;
     Hiding one{.hider = &hider};
@@ -315,7 +316,103 @@ bool DrawList::TilesShown(size_t vertex, const PixelBox& within, int tile, Vec2I
     });
   };
   quad.TilesShown(*found->cover, own, tile, origin, boxes, _tilesRow, hidden);
+  if (vertex == _heldVertex && !_heldTiles.empty()) {
+    std::vector<PixelBox>& left = _tilesRow;
+    left.clear();
+    for (const PixelBox& box : boxes) {
+      for (const PixelBox& part : Outside(box, std::span<const PixelBox>(_heldTiles))) left.push_back(part);
+    }
+    boxes.swap(left);
+  }
   return true;
+}
+
+std::vector<DrawList::Hider> DrawList::Hiders() const {
+  std::vector<Hider> hiders;
+  if (!_starts.empty()) return hiders;
+  for (const HidingSprite& hider : _hiders) hiders.push_back({hider.vertex, hider.batch, hider.own});
+  return hiders;
+}
+
+bool DrawList::OpaqueTiles(size_t vertex, int tile, Vec2Int origin, std::vector<PixelBox>& boxes) const {
+  boxes.clear();
+  const auto found = std::ranges::find(_hiders, vertex, &HidingSprite::vertex);
+  if (found == _hiders.end() || !_starts.empty()) return false;
+  // Only a sprite drawn within its tiles itself.
+  const auto tiled = std::ranges::lower_bound(_coversTiled, vertex, {}, &CoverTiled::vertex);
+  if (tiled == _coversTiled.end() || tiled->vertex != vertex) return false;
+  QuadOnPage quad;
+  if (!quad.Take(std::span(_vertices).subspan(vertex, 4), Vec2(_width, _height), found->page)) return false;
+  // Whole tiles only: a tile cut at the box's edge samples less of the page, and might be told opaque where the whole
+  // tile, as another sprite's tiles lie, is not.
+  const PixelBox& own = found->own;
+  const auto firstFrom = [&](int from, int start) {
+    const int laid = from - ((from - start) % tile + tile) % tile;
+    return laid < from ? laid + tile : laid;
+  };
+  std::vector<PixelBox> row;
+  for (int y = firstFrom(own.bottom, origin.y); y + tile <= own.top; y += tile) {
+    row.clear();
+    bool opaque = false;
+    for (int x = firstFrom(own.left, origin.x);; x += tile) {
+      bool tileOpaque = false;
+      if (x + tile <= own.right) {
+        const auto [near, far] = quad.Sampled(Vec2(x, y), Vec2(x + tile, y + tile));
+        tileOpaque = found->cover->OpaqueWithin(near.x, near.y, far.x, far.y);
+      }
+      if (tileOpaque && !opaque) row.push_back({x, y, 0, y + tile});
+      if (!tileOpaque && opaque) row.back().right = x;
+      opaque = tileOpaque;
+      if (x + tile > own.right) break;
+    }
+    for (const PixelBox& run : row) {
+      const auto below = std::ranges::find_if(boxes, [&](const PixelBox& box) {
+        return box.left == run.left && box.right == run.right && box.top == run.bottom;
+      });
+      if (below != boxes.end()) {
+        below->top = run.top;
+      } else {
+        boxes.push_back(run);
+      }
+    }
+  }
+  return true;
+}
+
+bool DrawList::LeavesTo(size_t vertex, size_t from, std::span<const PixelBox> boxes) const {
+  const auto found = std::ranges::find(_hiders, vertex, &HidingSprite::vertex);
+  if (found == _hiders.end() || !_starts.empty() || found->batch >= _batchCount) return false;
+  const auto reaches = [&](const PixelBox& shape) {
+    return std::ranges::any_of(boxes, [&](const PixelBox& box) { return !Intersect(shape, box).Empty(); });
+  };
+  for (size_t b = from; b <= found->batch; ++b) {
+    const Batch& batch = _batches[b];
+    const std::vector<uint32_t>& indices = batch.indices;
+    for (size_t i = 0; i + 3 <= indices.size();) {
+      const bool quad = i + std::size(kQuadIndices) <= indices.size() &&
+                        std::ranges::equal(std::span(indices).subspan(i, std::size(kQuadIndices)), kQuadIndices,
+                                           [&](uint32_t index, uint16_t step) { return index == indices[i] + step; });
+      if (quad && indices[i] == vertex && b == found->batch) return true;
+      // A large sprite drawn within its tiles before it, which it hides where it is opaque, as the tiles' own reckoning
+      // takes it.
+      const auto tiled = std::ranges::lower_bound(_coversTiled, size_t{indices[i]}, {}, &CoverTiled::vertex);
+      QuadOnPage tiles;
+      if (quad && tiled != _coversTiled.end() && tiled->vertex == indices[i] && indices[i] < vertex &&
+          tiles.Take(std::span(_vertices).subspan(indices[i], 4), Vec2(_width, _height), tiled->page)) {
+        i += std::size(kQuadIndices);
+        continue;
+      }
+      const DeviceVertex corners[] = {_vertices[indices[i]], _vertices[indices[i + 1]], _vertices[indices[i + 2]]};
+      if (reaches(Intersect(BoxAround(corners), batch.state.clip))) return false;
+      i += 3;
+    }
+  }
+  return false;
+}
+
+void DrawList::HoldTiles(size_t vertex, std::vector<PixelBox> boxes) {
+  _heldVertex = vertex;
+  _heldTiles = std::move(boxes);
 }
 
 std::span<const DrawList::PixelBox> DrawList::SpriteBoxes(size_t vertex) const {

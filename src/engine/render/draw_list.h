@@ -149,6 +149,24 @@ class DrawList {
                   std::vector<PixelBox>& boxes) const;
   bool TellsTilesShown() const { return !_coversTiled.empty(); }
 
+  // The sprites opaque in some of their blocks, each by its first vertex and the batch that it went into, in the order
+  // filed; none in a list whose windows may be shown from a kept layer.
+  struct Hider {
+    size_t vertex = 0;
+    size_t batch = 0;
+    PixelBox own;
+  };
+  std::vector<Hider> Hiders() const;
+  // For such a sprite, from `vertex` on: boxes around the runs of whole tiles, `tile` pixels a side laid from `origin`,
+  // within its clip, where it paints every pixel over opaque. False where it is no such sprite.
+  bool OpaqueTiles(size_t vertex, int tile, Vec2Int origin, std::vector<PixelBox>& boxes) const;
+  // Whether every shape drawn before that sprite, from the batch `from` on, leaves the pixels within `boxes` to it:
+  // none reaches them but a large sprite filed before it and drawn within its tiles, which it hides there.
+  bool LeavesTo(size_t vertex, size_t from, std::span<const PixelBox> boxes) const;
+  // Boxes of the sprite from `vertex` on that the target already holds as it paints them, opaque: TilesShown leaves
+  // them out. Until the list begins again.
+  void HoldTiles(size_t vertex, std::vector<PixelBox> boxes);
+
  private:
   struct MaskShape {
     Texture* texture;
@@ -247,22 +265,25 @@ class DrawList {
   };
   std::vector<CoverTiled> _coversTiled;  // By their vertices, in the order added.
   // Sprites opaque in some of their blocks, with their clip, their box and their batch, in the order added.
-  struct Hider {
+  struct HidingSprite {
     size_t vertex = 0;
     std::shared_ptr<const SpriteCover> cover;
     Vec2 page{0};
     PixelBox clip, own;
     size_t batch = 0;
   };
-  std::vector<Hider> _hiders;
+  std::vector<HidingSprite> _hiders;
   std::vector<OpaqueBox> _opaqueBoxes;
+  // The tiles that HoldTiles gave, of the sprite from `_heldVertex` on.
+  size_t _heldVertex = 0;
+  std::vector<PixelBox> _heldTiles;
   // The boxes and the runs of one row that NoteSpriteBoxes works in, kept from sprite to sprite for their memory.
   std::vector<PixelBox> _noteBoxes, _noteRow;
   // The sprites that hide some of the one whose tiles TilesShown works out, with their quads, and the runs of one row,
   // kept from call to call for their memory.
   struct Hiding {
     QuadOnPage quad;
-    const Hider* hider = nullptr;
+    const HidingSprite* hider = nullptr;
   };
   mutable std::vector<Hiding> _hiding;
   mutable std::vector<PixelBox> _tilesRow;

@@ -67,6 +67,13 @@ class GpuDevice {
   // Draws the list's batches from `first` up to `last` alone, as they are drawn among the rest, over a kept picture of
   // what lies beneath them. A part that reaches the list's end keeps its layers as the whole list would.
   void Draw(const DrawList& list, size_t first, size_t last);
+  // The side of the tiles of the target that a large sprite is drawn within, and where they are laid from on the
+  // target now set: its top left where it is drawn as the window is, else its bottom left.
+  static constexpr int kTileSide = 16;
+  Vec2Int TilesOrigin() const;
+  // Draws only the large sprite of the list's batch `batch` whose quad begins at `vertex`, within each of `boxes`, as
+  // drawing the list within boxes draws it there.
+  void DrawSpriteWithin(const DrawList& list, size_t batch, size_t vertex, std::span<const DrawList::PixelBox> boxes);
   // Whether a picture of the target's size, drawn as its frames are, can be shown over it pixel for pixel: not on a
   // target of several samples to a pixel, which the picture would not have.
   bool ShowsKeptPictures();
@@ -333,6 +340,9 @@ class GpuDevice {
   // tells where it shows drawn only within the tiles of the target that it shows in, but for those that the list's
   // batches before `drawnTo` hide, and the rest as it comes.
   void DrawInTiles(const DrawList& list, const DrawList::Batch& batch, size_t offset, size_t drawnTo);
+  // The sprite that DrawSpriteWithin draws alone, by its first vertex, and the boxes that it is drawn within.
+  std::optional<size_t> _spriteAlone;
+  std::span<const DrawList::PixelBox> _spriteAloneWithin;
   // The texture to sample for a batch: the plain copy of its blocks where it has one of the picture as it stands and
   // the batch does not read the smaller copies, which the plain one lacks, nor rows that the copy does not hold; else
   // its own. `rowScale` is what the batch's picture coordinates are to be multiplied by across the rows: the picture's

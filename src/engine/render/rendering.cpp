@@ -249,6 +249,24 @@ struct Ground {
   bool forWindow = false;
   // Whether it last held 3D things: its room then stays while frames show them.
   bool overThings = false;
+  // A large sprite above the parts that it holds, still, and opaque in some whole tiles of the screen over what
+  // changes beneath it, drawn into the picture within them (`DrawList::HoldTiles`): frames drawn in part draw it only
+  // outside them, the picture's copy bringing it there. By its list in the order drawn, its first vertex and the bytes
+  // of its four, the picture that it samples and that picture's version, the tiles, and the version that the ground's
+  // picture was left at.
+  struct HeldSprite {
+    size_t order = 0;
+    size_t vertex = 0;
+    std::string corners;
+    const Texture* texture = nullptr;
+    uint64_t textureVersion = 0;
+    std::vector<PixelBox> tiles;
+    uint64_t version = 0;
+  };
+  std::optional<HeldSprite> held;
+  // The sprite that could be held, and how many frames running it has stood as it is.
+  HeldSprite mayHold;
+  int mayHoldFrames = 0;
 };
 
 // The backdrop that a frame's first list begins with, where its camera keeps it (`Camera::KeepsItsBackdrop`): the
@@ -872,6 +890,42 @@ std::optional<Hiding> HidingAbove(const std::vector<Part>& parts, size_t count, 
   return plain ? best : std::nullopt;
 }
 
+// The bytes of the four vertices of a sprite's quad from `vertex` on; empty where the list has no such four.
+std::string CornerBytes(const DrawList& list, size_t vertex) {
+  const std::span<const DrawList::DeviceVertex> vertices = list.Vertices();
+  if (vertex + 4 > vertices.size()) return {};
+  return {reinterpret_cast<const char*>(vertices.data() + vertex), 4 * sizeof(DrawList::DeviceVertex)};
+}
+
+// The list, in the order drawn, that the first shapes drawn over a ground holding `held` of each list's batches lie
+// in: the first one that it does not hold whole, where it holds some of it; none where there is no such list.
+template <typename ListOf>
+std::optional<size_t> ListOverGround(const std::vector<int>& held, const ListOf& listOf) {
+  for (size_t order = 0; order < held.size(); ++order) {
+    if (held[order] >= 0 && static_cast<size_t>(held[order]) == listOf(order).Batches().size()) continue;
+    if (held[order] >= 0) return order;
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// Whether the sprite held in a ground holding `held` of each list's batches stays held: as it was, opaque in the same
+// tiles, and every shape drawn before it there leaving them to it.
+template <typename ListOf>
+bool HeldStays(const Ground::HeldSprite& sprite, const std::vector<int>& held, const ListOf& listOf) {
+  if (ListOverGround(held, listOf) != sprite.order) return false;
+  const DrawList& list = listOf(sprite.order);
+  const std::vector<DrawList::Hider> hiders = list.Hiders();
+  const auto found = std::ranges::find(hiders, sprite.vertex, &DrawList::Hider::vertex);
+  if (found == hiders.end() || found->batch >= list.Batches().size() ||
+      CornerBytes(list, sprite.vertex) != sprite.corners) {
+    return false;
+  }
+  const Texture* texture = list.Batches()[found->batch].state.texture;
+  if (texture != sprite.texture || GpuDevice::Version(*texture) != sprite.textureVersion) return false;
+  return list.LeavesTo(sprite.vertex, static_cast<size_t>(held[sprite.order]), sprite.tiles);
+}
+
 // A ground drawn ahead beneath the held screen (`HoldScreenWhileItsGroundIsDrawn`): the parts that the bands drawn so
 // far hold, and the rows of the ground that they cover, from its bottom; the screen that they were drawn for, the
 // window (null) or a texture, and the frame that drew the last.
@@ -1010,6 +1064,58 @@ void DrawGround(const Collected& frame, const std::vector<Part>& parts, size_t c
     if (upTo.back() >= 0) Submit(SharedList(), 0, upTo.back());
     device.FinishTarget();
   });
+}
+
+// Holds in the ground, drawn into its picture, the largest sprite opaque in some of its blocks over the ground, where
+// it has stood as it is for a few frames and is opaque in enough whole tiles of the screen within the frame's boxes,
+// each shape drawn before it leaving those tiles to it. `held` gives the batches of each list that the ground holds.
+template <typename ListOf>
+void HoldStillSprite(Ground& ground, const std::vector<int>& held, const ListOf& listOf,
+                     const std::vector<PixelBox>& boxes, RenderTexture* screen) {
+  const std::optional<size_t> order = ListOverGround(held, listOf);
+  if (!order || !ground.picture) return;
+  DrawList& list = listOf(*order);
+  std::optional<DrawList::Hider> best;
+  for (const DrawList::Hider& hider : list.Hiders()) {
+    if (hider.batch < static_cast<size_t>(held[*order])) continue;
+    if (!best || Area(hider.own) > Area(best->own)) best = hider;
+  }
+  if (!best) return;
+  Ground::HeldSprite sprite{.order = *order, .vertex = best->vertex, .corners = CornerBytes(list, best->vertex)};
+  const bool same = ground.mayHold.order == sprite.order && ground.mayHold.vertex == sprite.vertex &&
+                    ground.mayHold.corners == sprite.corners;
+  ground.mayHoldFrames = same ? ground.mayHoldFrames + 1 : 0;
+  if (!same) ground.mayHold = sprite;
+  // Held once it has stood for a few frames, as the home's badge does beneath its turning rays; a sprite that moves
+  // on, as one sliding in does, is not.
+  constexpr int kFramesStoodBeforeHeld = 8;
+  if (ground.mayHoldFrames < kFramesStoodBeforeHeld) return;
+  GpuDevice& device = GpuDevice::Instance();
+  device.SetTarget(screen);
+  std::vector<PixelBox> tiles;
+  if (!list.OpaqueTiles(best->vertex, GpuDevice::kTileSide, device.TilesOrigin(), tiles)) return;
+  // Fewer pixels than some calls more cost, as its runs of tiles are cut around them, spare nothing.
+  constexpr int64_t kLeastHeldPixels = 128 * 128;
+  int64_t drawnThere = 0;
+  for (const PixelBox& tile : tiles) {
+    for (const PixelBox& box : boxes) drawnThere += Area(Within(tile, box));
+  }
+  if (drawnThere < kLeastHeldPixels || !list.LeavesTo(best->vertex, static_cast<size_t>(held[*order]), tiles)) return;
+  const FrameNotes::Span note("a sprite held in the ground within {} tiles of {} pixels", tiles.size(), Area(tiles));
+  InPlace([&] {
+    const uint64_t version = GpuDevice::Version(*ground.picture);
+    device.SetTarget(ground.picture.get());
+    device.DrawSpriteWithin(list, best->batch, best->vertex, tiles);
+    device.FinishTarget();
+    device.KeptRedrawnWithin(*ground.picture, version, tiles);
+  });
+  device.SetTarget(screen);
+  const Texture* texture = list.Batches()[best->batch].state.texture;
+  sprite.texture = texture;
+  sprite.textureVersion = GpuDevice::Version(*texture);
+  sprite.tiles = std::move(tiles);
+  sprite.version = GpuDevice::Version(*ground.picture);
+  ground.held = std::move(sprite);
 }
 
 // `screen` is null for the window, or is the window's kept picture where `keptForWindow` is set: each frame drawn
@@ -1187,6 +1293,24 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     }
   }
   if (partsCopiedAhead > 0 && !flat(partsCopiedAhead, count)) partsCopiedAhead = 0;
+  // A sprite held in the ground stays while the ground is shown as it was and the sprite stands as it was; else,
+  // where the ground is shown, its tiles are drawn again as the ground holds them. A frame that shows no ground leaves
+  // it as it was, unless it lets the ground go.
+  const auto listOf = [&](size_t order) -> DrawList& { return order < drawn.size() ? lists[drawn[order]] : overlay; };
+  if (ground.held && groundParts > 0) {
+    const bool asItWas = ground.picture && GpuDevice::Version(*ground.picture) == ground.held->version;
+    const bool stays = !solid && asItWas && !groundMade && !groundMends && groundRaisedFrom == 0 &&
+                       HeldStays(*ground.held, HeldIn(parts, groundParts, drawn.size()), listOf);
+    if (!stays) {
+      if (asItWas && !groundMade) {
+        if (!groundMends) groundMends = GroundMend{{}, groundParts};
+        groundMends->boxes.insert(groundMends->boxes.end(), ground.held->tiles.begin(), ground.held->tiles.end());
+      }
+      ground.held.reset();
+    }
+  } else if (ground.held && told) {
+    ground.held.reset();
+  }
   // Over 3D things, the ground is made as the frame is drawn whole, and what it holds that changed is drawn on the
   // screen within its boxes and copied: drawn into a picture of their own, the things would be lit afresh there. The
   // screen shows those boxes again over the ground.
@@ -1454,6 +1578,14 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     Submit(overlay, hiding->order == drawn.size() ? hiding->batch : 0);
   };
   if (hiddenPixels > 0) FrameNotes::Note("{} pixels drawn from a shape that hides all beneath", hiddenPixels);
+  // Where a large sprite over the ground stands still, opaque over what changes beneath it, it is drawn into the ground
+  // within its whole opaque tiles once it has stood so for a few frames, and frames drawn in part over the ground draw
+  // it only outside them: there the ground's copy shows it as drawing it gives, opaque over whatever lay beneath.
+  const bool overGroundInPart = changed && groundParts > 0 && !solid && hiddenPixels == 0 && !groundMendWantsWhole;
+  if (overGroundInPart && !ground.held && !groundMade && !groundMends && groundRaisedFrom == 0) {
+    HoldStillSprite(ground, held, listOf, boxes, screen);
+  }
+  if (overGroundInPart && ground.held) listOf(ground.held->order).HoldTiles(ground.held->vertex, ground.held->tiles);
   for (const PixelBox& box : boxes) {
     if ((solid && groundMade) || groundMendWantsWhole || partsBanded > 0) break;
     const PixelBox hidden = hiddenPixels > 0 ? Within(box, hiding->box) : PixelBox{};

@@ -2356,6 +2356,84 @@ TEST_F(Drawing, DrawsALargeSpriteOnlyWithinTheTilesWhereItShowsAndNothingOpaqueH
   }
 }
 
+// A large plate, opaque in its middle, stands still over a large grid that turns beneath it: once it has stood for a
+// few frames it is drawn into the ground within the whole tiles of its opaque middle, and frames drawn in part draw it
+// only around them, every frame as if drawn whole. Moved on, it is drawn whole again and the ground as it was; beneath
+// a square that lies over its middle before it is drawn, it is never held so.
+TEST_F(Drawing, HoldsALargeStillOpaqueSpriteInTheGroundOverWhatTurnsBeneathIt) {
+  Screen::SetSize(800, 800);
+  const SpriteAtlas grids = BlocksAtlas("Grid", [](int x, int y) { return x % 8 == 0 || y % 8 == 0; });
+  const SpriteAtlas plates = BlocksAtlas("Plate", [](int x, int y) { return x >= 4 && x < 12 && y >= 4 && y < 12; });
+  // Over the whole screen, the ground beneath all that changes.
+  StripedBackdrop()->OwnNode().SetLocalScale(3.2f);
+  const auto grid = Spawn<SpriteRenderer>();
+  grid->SetSprite(grids.GetSprite("Grid"));
+  grid->SetSortingOrder(1);
+  grid->SetColor(Color(1, 1, 1, 0.7f));
+  const auto between = Square(kGreen, {0.05f, 0}, 2);
+  between->OwnNode().SetLocalScale(0.2f);
+  const auto plate = Spawn<SpriteRenderer>();
+  plate->SetSprite(plates.GetSprite("Plate"));
+  plate->SetSortingOrder(3);
+  // Some 510 pixels a side, its opaque middle half as much.
+  plate->OwnNode().SetLocalScale(2);
+  const auto front = Square(kBlue, {0.1f, 0}, 4);
+  front->OwnNode().SetLocalScale(0.4f);
+  front->SetColor(Color(1, 1, 1, 0.5f));
+  constexpr int kFrames = 20, kMovedFrom = 15;
+  struct Case {
+    const char* name;
+    bool moves, squareBeneath, held;
+  };
+  const Case cases[] = {{"still", false, false, true},
+                        {"moved on", true, false, true},
+                        {"beneath a square over its middle", false, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    between->SetActive(c.squareBeneath);
+    // Each case's plate a little apart from the one before's, which the ground held as the case began.
+    const float height = -0.03f + 0.01f * static_cast<float>(&c - cases);
+    const auto stage = [&](int at) {
+      grid->OwnNode().SetLocalEulerAngles({0, 0, 5.3f * static_cast<float>(at) + 2});
+      grid->OwnNode().SetLocalScale(1.6f * (1 + 0.01f * static_cast<float>(at)));
+      const float moved = c.moves && at >= kMovedFrom ? 0.02f * static_cast<float>(at - kMovedFrom + 1) : 0;
+      plate->OwnNode().SetPosition({moved, height});
+    };
+    const auto inPart = NotedFrames(kFrames, true, stage);
+    const auto whole = NotedFrames(kFrames, false, stage);
+    int heldAt = -1;
+    // The plate's pixels drawn within its tiles in each frame.
+    std::vector<int64_t> platePixels(kFrames, 0);
+    for (int at = 0; at < kFrames; ++at) {
+      SCOPED_TRACE(at);
+      EXPECT_TRUE(inPart[at].first.pixels == whole[at].first.pixels);
+      if (Noted(inPart[at].second, "a sprite held in the ground")) heldAt = heldAt < 0 ? at : heldAt;
+      // Within each box, the grid's tiles and then the plate's.
+      int tiled = 0;
+      for (const std::string& note : inPart[at].second) {
+        int64_t tiles = 0, pixels = 0;
+        if (std::sscanf(note.c_str(), "a sprite drawn within %ld tiles of %ld pixels", &tiles, &pixels) != 2) continue;
+        if (++tiled % 2 == 0) platePixels[at] += pixels;
+      }
+    }
+    EXPECT_EQ(heldAt >= 0, c.held);
+    if (!c.held) continue;
+    ASSERT_GT(heldAt, 2);
+    ASSERT_LT(heldAt, kMovedFrom);
+    // Its opaque middle, over 180 pixels a side of whole tiles, comes from the ground from then on while it stands,
+    // and is drawn again once it has moved.
+    constexpr int64_t kHeld = 180 * 180;
+    for (int at = heldAt; at < kFrames; ++at) {
+      SCOPED_TRACE(at);
+      if (!c.moves || at < kMovedFrom) {
+        EXPECT_LT(platePixels[at], platePixels[2] - kHeld);
+      } else {
+        EXPECT_GT(platePixels[at], platePixels[kMovedFrom - 1] + kHeld);
+      }
+    }
+  }
+}
+
 // Two screens of pictures that stand still beneath a thing that moves, with a masked window between them, are drawn
 // once into a kept picture and shown from there, and each frame looks as if drawn whole: drawn within the boxes around
 // the thing. A picture beneath it that changes keeps the still part anew once it has stood for a frame.

@@ -1109,6 +1109,30 @@ void GpuDevice::Draw(const DrawList& list, size_t first, size_t last) {
   DrawBatches(list, first, last);
 }
 
+Vec2Int GpuDevice::TilesOrigin() const {
+  const bool fromTop = !_target || _target->_asWindow;
+  return {0, fromTop ? static_cast<int>(TargetSize().y) : 0};
+}
+
+void GpuDevice::DrawSpriteWithin(const DrawList& list, size_t batch, size_t vertex,
+                                 std::span<const DrawList::PixelBox> boxes) {
+  if (batch >= list.Batches().size() || boxes.empty() || !list.TellsTilesShown()) return;
+  _drewSinceFrameEnd = true;
+  BindPictures(list.Batches().subspan(batch, 1));
+  DrawWaiting();
+  _wiped.reset();
+  UploadGeometry(list);
+  DrawList::PixelBox around = boxes.front();
+  for (const DrawList::PixelBox& box : boxes) around = Around(around, box);
+  const std::optional<DrawList::PixelBox> within = std::exchange(_within, around);
+  _spriteAlone = vertex;
+  _spriteAloneWithin = boxes;
+  DrawBatches(list, batch, batch + 1);
+  _spriteAlone.reset();
+  _spriteAloneWithin = {};
+  _within = within;
+}
+
 void GpuDevice::DrawWaiting() {
   if (_waiting.empty()) return;
   const std::vector<DrawList> waiting = std::exchange(_waiting, {});
@@ -1226,9 +1250,8 @@ void GpuDevice::DrawInTiles(const DrawList& list, const DrawList::Batch& batch, 
   // left of the window and from the bottom left of a texture: a box that cuts across a block shades it twice, and one
   // that cuts across a tile of 16 costs it more work on each side. Finer tiles spare more of the sprite's clear pixels
   // and cost more calls, each with that work along its sides.
-  constexpr int kTile = 16;
-  const bool fromTop = !_target || _target->_asWindow;
-  const Vec2Int origin(0, fromTop ? static_cast<int>(TargetSize().y) : 0);
+  constexpr int kTile = kTileSide;
+  const Vec2Int origin = TilesOrigin();
   const DrawList::PixelBox cut = _within ? Within(batch.state.clip, *_within) : batch.state.clip;
   if (cut.Empty()) return;
   const auto draw = [&](size_t first, size_t last) {
@@ -1241,6 +1264,18 @@ void GpuDevice::DrawInTiles(const DrawList& list, const DrawList::Batch& batch, 
   constexpr uint32_t kQuad[] = {0, 1, 2, 2, 3, 0};
   const std::vector<uint32_t>& indices = batch.indices;
   static std::vector<DrawList::PixelBox> tiles;
+  if (_spriteAlone) {
+    for (size_t i = 0; i + std::size(kQuad) <= indices.size(); i += 3) {
+      if (indices[i] != *_spriteAlone) continue;
+      for (const DrawList::PixelBox& box : _spriteAloneWithin) {
+        Scissor(Within(box, cut));
+        draw(i, i + std::size(kQuad));
+      }
+      break;
+    }
+    Scissor(cut);
+    return;
+  }
   size_t doneTo = 0;
   for (size_t i = 0; i + std::size(kQuad) <= indices.size(); i += 3) {
     const bool quad = std::ranges::equal(std::span(indices).subspan(i, std::size(kQuad)), kQuad,
