@@ -43,10 +43,13 @@ void OnLoginOnOtherDevice() {
     chooseProgress->SetIsOpenWindow(false);
   };
   // Its one answer is the way out, and lifts the hold on the choice of progress: the back key must not put it away.
+  // Put away unanswered, as the windows of the loading screen are as it ends, it lifts the hold too: the back key
+  // would otherwise answer nothing for the rest of the run.
   CommonUtils::OpenCommonConfirmWindow({.DescString = Localized("&key.UI_errmsg_duplicate_login_native"),
                                         .OKCallback = leave,
                                         .HasCloseButton = false,
-                                        .IsLockSystemBack = true});
+                                        .IsLockSystemBack = true,
+                                        .GoneCallback = [] { chooseProgress->SetIsOpenWindow(false); }});
 }
 
 void OnProfileReplaced(const ProfileReplacedEvent& event) {

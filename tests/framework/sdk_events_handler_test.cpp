@@ -109,6 +109,28 @@ TEST_F(SdkEvents, ASignInOnAnotherDeviceWaitsForItsAnswer) {
   EXPECT_EQ(flow.steps, "clear login ");
 }
 
+// Met while loading, the notice goes with the loading screen's windows, and another question may take its place: the
+// hold goes with it, or the back key would ask nothing in any lobby for the rest of the run.
+TEST_F(SdkEvents, ASignInOnAnotherDevicesNoticePutAwayUnansweredLiftsTheHold) {
+  const KeptPort kept(chooseProgress);
+  const NotedChoice& choice = chooseProgress.Emplace<NotedChoice>();
+  const std::pair<std::string_view, Action<>> ways[] = {
+      {"swept", [] { Windows().ClearAllWindows(); }},
+      {"replaced", [] { CommonUtils::OpenCommonConfirmWindow({.DescString = "Another question"}); }},
+  };
+  for (const auto& [way, putAway] : ways) {
+    SCOPED_TRACE(way);
+    Raise<AccountLoginOtherDeviceEvent>();
+    ASSERT_TRUE(choice.held);
+    putAway();
+    Settle();
+    EXPECT_FALSE(choice.held);
+    EXPECT_EQ(flow.steps, "");
+    Windows().ClearAllWindows();
+    Settle();
+  }
+}
+
 TEST_F(SdkEvents, ANewPlayerTakesTheServersProfileUnasked) {
   StorageManager::GetStorage<StorageHome>()->SetCurRoomId(3);
   const auto profile = std::make_shared<proto::Profile>();

@@ -46,6 +46,7 @@ void UIPopupNoticeController::OnOpenWindow(const Args&) {
 }
 
 void UIPopupNoticeController::SetData(NoticeUIData data) {
+  LetGo();
   _data = std::move(data);
   ReloadUi();
 }
@@ -89,6 +90,15 @@ bool UIPopupNoticeController::OnBack() {
   if (_data.IsLockSystemBack || PressBackKeyButton(OwnNode())) return true;
   if (!_closing && IsWindowOpened()) Close();
   return true;
+}
+
+void UIPopupNoticeController::OnDestroy() {
+  IsLockSystemBack = false;
+  LetGo();
+}
+
+void UIPopupNoticeController::LetGo() {
+  if (const Action<> gone = std::exchange(_data.GoneCallback, {})) gone();
 }
 
 void UIPopupNoticeController::Close() {

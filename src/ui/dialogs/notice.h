@@ -26,6 +26,9 @@ struct NoticeUIData {
   bool IsHighSortingOrder = false;
   // After any of the three buttons.
   Action<> CloseCallback = {};
+  // Once the question leaves the screen, however it goes: answered, replaced by the next one, or put away with the
+  // other windows, as the end of the loading screen puts them away.
+  Action<> GoneCallback = {};
   // From 1 up it replaces the order of the dialog's layer, unless the order is high.
   int sortingOrder = -1;
   SpritePtr OkButtonSprite = {};
@@ -59,12 +62,15 @@ class UIPopupNoticeController : public UIWindow {
  protected:
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
-  void OnDestroy() override { IsLockSystemBack = false; }
+  void OnCloseWindow(bool destroy) override { LetGo(); }
+  void OnDestroy() override;
 
  private:
   void ShowButton(std::string_view path, const std::string& label, const SpritePtr& background);
   void Answer(Action<> callback);
   void Close();
+  // Tells whoever asked that the question is no longer on the screen.
+  void LetGo();
 
   NoticeUIData _data;
   // Tells one question from the next, which may come from this one's callbacks.
