@@ -20,6 +20,7 @@
 #include "engine/data/preferences.h"
 #include "engine/input/collider_2d.h"
 #include "engine/input/polygon.h"
+#include "engine/input/touch_hold.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/rendering.h"
@@ -188,6 +189,27 @@ TEST_F(ScrewLevelWindows, ThePlayWaitsForEachStartNoticeInTurn) {
   game.Wait(0.3);
   EXPECT_EQ(Level().CurGameState(), EGameState::InGame);
   EXPECT_EQ(GameGlobal::PopupMgr()->WaitingCount(EPopupBelongType::ScrewMatch), 0u);
+}
+
+// The window that gives a new booster dims the level below it as the other start notices do: the banner, which no
+// shade may lie over, steps aside until the last of them goes. Level 7 brings the hammer and the ice, on a level that
+// has a banner.
+TEST_F(ScrewLevelWindows, EachStartNoticeShadesTheLevelAndTheBannerStepsAside) {
+  Play(ThreeScrews(), 6);
+  AdSubSystem::Instance().PlayBannerForSM("1");
+  for (const std::string_view button :
+       {"UIPopItemUnlock/Root/BGGroup/UIBtn_Get", "UIUnlocked/Root/ButtonsGroup/UIBtn_Continue"}) {
+    SCOPED_TRACE(button);
+    game.WaitFor(button);
+    game.Wait(0.5);
+    EXPECT_TRUE(ModalShade::AnyShows());
+    EXPECT_FALSE(game.Sees("SimulatedBanner/View")) << "the banner over the window's shade";
+    game.Tap(button);
+    game.WaitForGone(button);
+  }
+  game.Wait(0.5);
+  EXPECT_FALSE(ModalShade::AnyShows());
+  EXPECT_TRUE(game.Sees("SimulatedBanner/View")) << "the banner back below the level";
 }
 
 bool HasNote(const std::vector<std::string>& notes, std::string_view part) {
