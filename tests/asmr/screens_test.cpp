@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -22,6 +20,7 @@
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
+#include "support/open_windows.h"
 #include "ui/audio/haptics.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/windows/ui_manager.h"
@@ -47,14 +46,6 @@ class AsmrScreens : public OwnDataTest {
         ->Find("Root/Content/Creature/SkeletonGraphic (Girl_ASMR)")
         ->Get<AsmrGril>()
         ->ShownSkin();
-  }
-  static std::vector<std::string> OpenWindows() {
-    std::vector<std::string> names;
-    for (const Ref<UIWindow>& window : UIManager::Instance().Windows()) {
-      if (window && window->IsWindowOpened()) names.push_back(window->WindowName());
-    }
-    std::ranges::sort(names);
-    return names;
   }
   static void Reach(Driver& game, StatusType scene) {
     game.WaitUntil(EnumName(scene), [scene] { return SceneFsm::Instance().GetCurrSceneType() == scene; });
@@ -208,10 +199,10 @@ TEST_F(AsmrScreens, ATapBesideTheLobbysButtonsReachesNothingOfTheHomeBelowIt) {
     SCOPED_TRACE(below->Name());
     const Vec2 at = game.PixelOf(below);
     OpenLobby();
-    const std::vector<std::string> open = OpenWindows();
+    const std::vector<std::string> open = OpenWindowNames();
     game.TapAt(at);
     game.Wait(1.5);
-    EXPECT_EQ(OpenWindows(), open);
+    EXPECT_EQ(OpenWindowNames(), open);
     EXPECT_EQ(home.curUIType, UIType::Home);
     game.Tap("UICreature/CloseButton");
     game.WaitForGone("UICreature");

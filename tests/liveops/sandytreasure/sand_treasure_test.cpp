@@ -11,6 +11,8 @@
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
 #include "game/tile/progress/level_data_model.h"
+#include "home/lobby/lobby_paths.h"
+#include "home/lobby/window/ui_home_main_controller.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/sandytreasure/sand_activity.h"
 #include "network/api_manager.h"
@@ -20,6 +22,7 @@
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
 #include "support/lesson_pointing.h"
+#include "support/open_windows.h"
 #include "ui/audio/audio_engine.h"
 #include "ui/windows/ui_manager.h"
 
@@ -300,6 +303,25 @@ TEST_F(SandTreasureTest, TheRewardBubbleOfEveryChestStaysOnTheScreenAndCentredWh
     EXPECT_NEAR(tail, game.Find(box)->GetRect()->WorldRect().Center().x, 1) << "chest " << chest << " at " << width;
     EXPECT_EQ(std::abs(bubble.Center().x - tail) < 1, centred) << "chest " << chest << " at " << width;
   }
+}
+
+// The treasure covers the whole home: a tap on its sky beside the board, where the home's side bar lies below, reaches
+// nothing there.
+TEST_F(SandTreasureTest, ATapBesideTheBoardReachesNothingOfTheHomeBelowIt) {
+  List();
+  Record().SetIsOpenActivityJoinUI(true);
+  Record().SetGuideIsComplete(true);
+  const Ref<Node> sideBarEntry = UIHomeMainController::mainController->Child(LobbyPaths::kTileHome)
+                                     ->Child("LeftContentPar/LeftContent")
+                                     ->ChildAt(0);
+  const Vec2 at = game.PixelOf(sideBarEntry);
+  treasure.OpenMain(false);
+  game.Wait(1.5);
+  const std::vector<std::string> open = OpenWindowNames();
+  ASSERT_TRUE(UIManager::Instance().GetOpenedWindowByPath(kTileSandTreasure.layouts.main));
+  game.TapAt(at);
+  game.Wait(1.5);
+  EXPECT_EQ(OpenWindowNames(), open);
 }
 
 }  // namespace
