@@ -434,9 +434,21 @@ class GpuDevice {
   void WipeInStill(const DrawList::PixelBox& box, const std::vector<DrawList>& beneath);
   // Draws the kept things and the shadows that stay, as a picture kept anew holds them. Gives the calls made.
   int DrawKept(const SolidPass& pass, std::span<const SolidPass::Instance> instances);
+  // How the lit things are drawn over the moving ones drawn over the kept picture where they may meet kept ones at
+  // one depth, as `FindTiesOverKept` found: as ever; or their parts that mark where they lie at the depth drawn there;
+  // or their parts drawn again, each showing only where it lies at the depth drawn there over something marked.
+  enum class AtTies { kNone, kMarks, kAgain };
   // The lit things, drawn together by the meshes gathered last; only the slots that `drawn` marks, if given.
   int DrawSlots(const Mat4& worldToClip, std::span<const SolidPass::Instance> instances,
-                const std::vector<char>* drawn = nullptr);
+                const std::vector<char>* drawn = nullptr, AtTies atTies = AtTies::kNone);
+  // The parts of the slots of this frame's ranges from `begin` to `end` drawn again or marking, in their order.
+  int DrawTiedParts(AtTies atTies, size_t begin, size_t end);
+  // Which parts of the things are drawn again over the moving ones drawn over the kept picture, and which of theirs
+  // mark where they lie first, so that where a moving one and a kept one meet at one depth the one shows that a frame
+  // drawn afresh draws later: whether any.
+  bool FindTiesOverKept(const Mat4& worldToClip, std::span<const SolidPass::Instance> instances);
+  // How much nearer each slot of the things is brought, by the rank of its enabled order.
+  void TakeNearer(std::span<const SolidPass::Instance> instances);
   void GatherSlots(const SolidPass& pass, const SolidPass::Batch& batch);
   // Takes the lit things' enabled orders among those that their ties of depth are broken by, once a frame before any
   // of them is drawn.

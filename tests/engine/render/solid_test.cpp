@@ -46,6 +46,29 @@ SolidMeshPtr Cube(Color32 color) {
   return mesh;
 }
 
+// A cube of one unit whose faces are each made of `tiles` × `tiles` squares, each face's triangles after the last
+// face's: a thing of many triangles, some of them turned toward the camera and some away.
+SolidMeshPtr TiledCube(Color32 color, int tiles) {
+  auto mesh = std::make_shared<SolidMesh>();
+  for (const Vec3 n : {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 1, 0), Vec3(0, -1, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)}) {
+    const Vec3 up = n.y != 0 ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const Vec3 right = glm::cross(up, -n);
+    for (int row = 0; row < tiles; ++row) {
+      for (int column = 0; column < tiles; ++column) {
+        const auto first = static_cast<uint16_t>(mesh->vertices.size());
+        for (const Vec2 corner : {Vec2(0, 0), Vec2(0, 1), Vec2(1, 1), Vec2(1, 0)}) {
+          const Vec2 at = (Vec2(column, row) + corner) * 2.f / static_cast<float>(tiles) - 1.f;
+          mesh->vertices.push_back(
+              {.position = 0.5f * (n + right * at.x + up * at.y), .normal = n, .uv = at * 0.5f + 0.5f, .color = color});
+        }
+        for (const int i : {0, 1, 2, 0, 2, 3}) mesh->indices.push_back(first + i);
+      }
+    }
+  }
+  mesh->Complete();
+  return mesh;
+}
+
 // A shape of one unit with its six corners on the axes, each face clockwise seen from outside: turned askew, the
 // corners of its box stand out far past its sides.
 SolidMeshPtr Octahedron(Color32 color) {
@@ -1481,6 +1504,48 @@ TEST_F(SolidDrawing, ThingsMeetingAtOneDepthShowTheLaterEnabledKeptOrAfresh) {
     }
     moving->SetEnabled(false);
     still->SetEnabled(false);
+  }
+}
+
+// A kept slab and two slabs a hair askew sliding over it, the one's middle a little nearer than the kept one's and the
+// other's a little farther, their faces toward the camera crossing the kept one's: along each crossing some pixels lie
+// at exactly one depth, where a frame drawn afresh shows whichever of the two it draws later, the nearer middle first.
+// Kept or afresh, whole or within boxes, in a texture and in the window, with the kept one's shadow held in the kept
+// picture or none, every frame is alike to the bit. Their faces are of many triangles, some of them turned away.
+TEST_F(SolidDrawing, ThingsCrossingAKeptOneAtOneDepthShowAsInAFrameDrawnAfresh) {
+  const auto light = Spawn<SolidLighting>();
+  light->floorHeight = -0.6f;
+  const auto still = Place(TiledCube({230, 230, 230, 255}, 4), {0, 0, 0});
+  still->OwnNode().SetLocalScale(Vec3(1.2f, 1.2f, 0.2f));
+  const struct {
+    float x, middle, turn;
+  } crossing[] = {{-0.3f, -0.0002f, 0.2f}, {0.3f, 0.0002f, -0.2f}};
+  std::vector<Ref<SolidRenderer>> sliding;
+  for (const auto& [x, middle, turn] : crossing) {
+    sliding.push_back(
+        Place(TiledCube(sliding.empty() ? Color32{220, 40, 40, 255} : Color32{40, 60, 220, 255}, 4), {x, 0, middle}));
+    sliding.back()->OwnNode().SetLocalScale(Vec3(0.5f, 0.5f, 0.2f));
+    sliding.back()->OwnNode().SetLocalEulerAngles({0, turn, 0});
+  }
+  const auto slide = [&](int frame) {
+    for (size_t i = 0; i < sliding.size(); ++i) {
+      sliding[i]->OwnNode().SetPosition({crossing[i].x, -0.3f + 0.03f * static_cast<float>(frame), crossing[i].middle});
+    }
+  };
+  for (const bool shadowed : {false, true}) {
+    SCOPED_TRACE(shadowed ? "its shadow kept" : "no shadow");
+    still->SetCastsShadow(shadowed);
+    InTextureAndWindow([&](bool, const std::function<Bitmap()>& draw) {
+      const auto [kept, fresh] = DrawKeptAndAfresh(10, [] {}, slide, draw);
+      EXPECT_TRUE(kept[9].Noted("lit things shown from the kept picture"));
+      EXPECT_TRUE(Noted(kept[9], "things drawn again at ties over the kept picture"));
+      const auto inPart = DrawInPartOrWhole(true, 10, slide, draw);
+      const auto whole = DrawInPartOrWhole(false, 10, slide, draw);
+      for (int frame = 0; frame < 10; ++frame) {
+        EXPECT_TRUE(inPart[frame].picture.pixels == whole[frame].picture.pixels) << "frame " << frame;
+      }
+      EXPECT_TRUE(inPart[9].Noted("lit things shown from the kept picture within the boxes"));
+    });
   }
 }
 

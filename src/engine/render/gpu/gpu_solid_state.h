@@ -56,12 +56,29 @@ inline std::vector<std::pair<int, int>> Runs(const std::vector<char>& over, int 
   return runs;
 }
 
+// Where a thing or a part of it may lie in the clip space's cube, as the vertex shader places it: the corners of its
+// mesh's box, each brought nearer as the thing is, and the box's faces' normals there. A view in perspective keeps
+// faces flat, so the box there is the hull of its corners, which holds the mesh.
+struct TieHull {
+  Vec3 corners[8];
+  Vec3 normals[6];
+  // Whether a corner lies behind the camera: then it may reach anywhere.
+  bool behind = false;
+  // The pixels it may cover.
+  DrawList::PixelBox box;
+};
+
 // In a pass drawn over the kept picture, a bit of the stencil marks the pixels of the things and outlines drawn over
 // it: there the shadows that the picture holds are drawn again, in their order among those drawn over it, since a frame
 // drawn afresh lays every shadow after every thing and outline, and one beneath a shadow's disc, as a thing's foot or
 // an outline's hull through a gap in the floor, is darkened by it. Beneath the things the stencil is as wiped, and the
 // bit is wiped again once the shadows are drawn.
 constexpr GLuint kDrawnOverBit = 0x80;
+
+// Of the things drawn again over those drawn over the kept picture, where they meet them at one depth, another bit
+// marks the pixels that they drew: a moving one drawn again shows only there, where something before it drew, and its
+// own pixels are shaded once.
+constexpr GLuint kDrawnAgainBit = 0x40;
 
 // What is drawn next marks its pixels.
 inline void MarkDrawnOver() {
@@ -84,6 +101,16 @@ inline void WipeDrawnOver() {
   glDisable(GL_STENCIL_TEST);
   glEnable(GL_SCISSOR_TEST);
   glStencilMask(kDrawnOverBit);
+  glClearStencil(0);
+  glClear(GL_STENCIL_BUFFER_BIT);
+  glStencilMask(0xFF);
+}
+
+// The marks of what was drawn again, or of both kinds, wiped within the scissor's box.
+inline void WipeDrawnAgain(bool andOver) {
+  glDisable(GL_STENCIL_TEST);
+  glEnable(GL_SCISSOR_TEST);
+  glStencilMask(andOver ? kDrawnOverBit | kDrawnAgainBit : kDrawnAgainBit);
   glClearStencil(0);
   glClear(GL_STENCIL_BUFFER_BIT);
   glStencilMask(0xFF);
@@ -154,6 +181,8 @@ struct GpuDevice::SolidState {
   // others; where each call's ranges begin, with one more for the end, and where its printed ones begin.
   std::vector<GLsizei> rangeCorners;
   std::vector<const void*> rangeStarts;
+  // The slot of each range.
+  std::vector<int> rangeSlots;
   std::vector<size_t> callRanges;
   std::vector<size_t> callPrinted;
 
@@ -217,6 +246,27 @@ struct GpuDevice::SolidState {
   ShadowPlan planned;
   // Whether the frame before mended shadows into the picture that it did not hold.
   bool shadowsMendedIn = false;
+  // Where a moving thing drawn over the kept picture may meet, at one depth, a kept thing that a frame drawn afresh
+  // draws after it, and so shows there. The things' parts of so many corners, in the index buffer's order, and the box
+  // of each part in the mesh's own space: of each part of this frame's things, the pixels that it may cover, and the
+  // boxes within which it is drawn again over the moving ones and within which it marks its pixels, empty where it
+  // is not; which slots have parts drawn again and marking, and the box around all of those; and room for the ranges
+  // of the index buffer that they take.
+  static constexpr GLsizei kPartCorners = 3 * 8;
+  std::vector<std::vector<std::pair<Vec3, Vec3>>> partBounds;
+  struct TiePart {
+    DrawList::PixelBox shape, again, marks;
+  };
+  std::vector<std::vector<TiePart>> tieParts;
+  // Room for the hulls of this frame's things and of those of their parts that were asked for.
+  std::vector<TieHull> tieHulls;
+  std::vector<std::vector<TieHull>> tiePartHulls;
+  std::vector<char> tiePartsTaken;
+  std::vector<char> tieAgain, tieMarking;
+  DrawList::PixelBox tieBox;
+  std::vector<GLsizei> partCorners;
+  std::vector<const void*> partStarts;
+  std::vector<std::pair<int, size_t>> partsDrawn;
   // Whether this pass marks what it draws over a picture that holds shadows, and within what it marks.
   bool marksDrawnOver = false;
   DrawList::PixelBox marked;

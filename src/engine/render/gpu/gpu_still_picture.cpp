@@ -145,6 +145,22 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
     if (_within) BeginSolids(&*_within);
     if (state.marksDrawnOver) MarkDrawnOver();
     calls += DrawSlots(pass.worldToClip, instances, &state.moving);
+    // Where a moving thing meets a kept one at one depth, a frame drawn afresh shows the one it draws later. Once the
+    // moving ones are drawn, the kept ones' parts that may meet a moving one before them are drawn again in their
+    // order, only where it lies at their depth, and so are the moving ones' that may meet what is drawn again before
+    // them, where that drew. The moving ones mark where they lie first, unless all that they drew is marked.
+    if (FindTiesOverKept(pass.worldToClip, instances)) {
+      FrameNotes::Note("things drawn again at ties over the kept picture, {} of them within {}x{}",
+                       std::ranges::count(state.tieAgain, 1), state.tieBox.right - state.tieBox.left,
+                       state.tieBox.top - state.tieBox.bottom);
+      if (!state.marksDrawnOver) calls += DrawSlots(pass.worldToClip, instances, &state.tieMarking, AtTies::kMarks);
+      calls += DrawSlots(pass.worldToClip, instances, &state.tieAgain, AtTies::kAgain);
+      // The marks go, but those of what was drawn over the picture where the shadows that it holds are drawn again
+      // over them.
+      Scissor(state.tieBox);
+      WipeDrawnAgain(!state.marksDrawnOver);
+      _within ? Scissor(*_within) : glDisable(GL_SCISSOR_TEST);
+    }
   }
   return calls;
 }
