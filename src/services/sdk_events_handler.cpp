@@ -37,7 +37,6 @@ void OnProfileConflict(const ProfileConflictEvent& event) {
 }
 
 void OnLoginOnOtherDevice() {
-  chooseProgress->SetIsOpenWindow(true);
   const auto leave = [] {
     RestartFromLogin();
     chooseProgress->SetIsOpenWindow(false);
@@ -50,6 +49,9 @@ void OnLoginOnOtherDevice() {
                                         .HasCloseButton = false,
                                         .IsLockSystemBack = true,
                                         .GoneCallback = [] { chooseProgress->SetIsOpenWindow(false); }});
+  // Held once the notice is up: its coming puts away the question that it replaces, which may be one of its own kind,
+  // and that one's going lifts the hold.
+  chooseProgress->SetIsOpenWindow(true);
 }
 
 void OnProfileReplaced(const ProfileReplacedEvent& event) {

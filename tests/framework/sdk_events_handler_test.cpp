@@ -118,6 +118,12 @@ TEST_F(SdkEvents, ASignInOnAnotherDevicesNoticePutAwayUnansweredLiftsTheHold) {
       {"swept", [] { Windows().ClearAllWindows(); }},
       {"replaced", [] { CommonUtils::OpenCommonConfirmWindow({.DescString = "Another question"}); }},
   };
+  // Told twice, as every request that the server refuses tells it, the second notice holds the key in its turn.
+  Raise<AccountLoginOtherDeviceEvent>();
+  Raise<AccountLoginOtherDeviceEvent>();
+  EXPECT_TRUE(choice.held);
+  Windows().ClearAllWindows();
+  Settle();
   for (const auto& [way, putAway] : ways) {
     SCOPED_TRACE(way);
     Raise<AccountLoginOtherDeviceEvent>();
