@@ -17,34 +17,49 @@
 
 #include "account/mail/mail_data_model.h"
 #include "app/scenes/scene_fsm.h"
+#include "configs/global_config_manager.h"
+#include "drive/ads.h"
+#include "drive/asmr_play.h"
 #include "drive/kills.h"
 #include "drive/lobby.h"
 #include "drive/passes.h"
+#include "drive/screw_offers.h"
 #include "drive/screw_play.h"
+#include "drive/streaks.h"
 #include "drive/tile_play.h"
 #include "drive/tm_lobby.h"
 #include "drive/tm_play.h"
 #include "economy/core/resource_id.h"
+#include "economy/energy/energy_model.h"
 #include "economy/items/item_model.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/faults.h"
 #include "engine/core/files.h"
 #include "engine/core/strings.h"
 #include "engine/data/preferences.h"
+#include "engine/timing/clock.h"
 #include "game/tile/progress/level_group_system.h"
+#include "game/tile/progress/m3_game_helper.h"
 #include "home/lobby/lobby_paths.h"
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/battle_pass/pass_main_window.h"
 #include "liveops/battle_pass/pass_traits.h"
 #include "liveops/daily/sign/daily_sign_model.h"
+#include "liveops/levelrush/level_rush_manager.h"
+#include "liveops/threegiftpack/three_gift_manager.h"
+#include "modes/asmr/model/asmr_model.h"
+#include "modes/screw/activities/adwheel/sm_ad_wheel_reward_model.h"
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
+#include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "platform/store/desktop_store.h"
+#include "sdk/ad_config/user_group_manager.h"
 #include "shop/core/shop_model.h"
 #include "shop/iap/iap_manager.h"
 #include "shop/offers/piggy_bank_model.h"
 #include "storage/records/activities/storage_activity.h"
+#include "storage/records/activities/streak_records.h"
 #include "storage/records/activities/triple_match_records.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_home.h"
@@ -104,6 +119,12 @@ struct Way {
   void (*again)(Driver&);
   // Readies the way in the lobby before its answers are lost or cut: what it needs of the server comes first.
   void (*ready)(Driver&) = nullptr;
+  // Brings a copy of the saved game to where the way can be done, once for all its faults.
+  void (*setUp)(Driver&) = nullptr;
+  // Counts the lives and tickets, which it gives.
+  bool timed = false;
+  // Watches a video: every one is watched to its end from the start.
+  bool videos = false;
 };
 
 void Buy(int row) {
@@ -224,6 +245,111 @@ void OpenTheScrewHome(Driver& game) {
   CloseWindowsBut(game);
 }
 
+// The lives of each game and the 3D tickets spent, for a refill to be bought.
+void EmptyTheLives(Driver&) {
+  EnergyModel::Instance().SetEnergy(0);
+  ScrewScripts::EnergyModel::Instance().SetEnergy(0);
+  ItemModel& items = ItemModel::Instance();
+  items.Cost(RcModel::kTMTicket, items.GetNum(RcModel::kTMTicket), {});
+}
+
+// The same, with the screw coins that the screw game's refill costs.
+void EmptyTheLivesWithScrewCoins(Driver& game) {
+  constexpr int kScrewCoins = 2000;
+  EmptyTheLives(game);
+  UserData::Instance().AddRes(ResourceId::SMCoin, kScrewCoins, {});
+}
+
+// The screw home's wheel, turned for a video watched: its prize is paid as it starts to turn.
+void SpinTheWheel(Driver& game) {
+  game.Tap("RightContent/UIADWheelReward", Driver::kPatience);
+  game.WaitFor("UIADWheelRewardMain/root/e_ClaimButton");
+  DriveAds::WaitForVideo(game);
+  game.Tap("UIADWheelRewardMain/root/e_ClaimButton");
+}
+
+// The screw home open with its offers listed, the wheel among them.
+void OpenTheScrewHomeWithItsOffers(Driver& game) {
+  ListScrewOffers(game);
+  OpenTheScrewHome(game);
+}
+
+// The level rush open and its window seen, a win short of the box on its fifth step; the three gift packs bought, so
+// that they do not open over the way.
+void OpenTheLevelRush(Driver& game) {
+  constexpr int kShortOfTheBox = 4;
+  ActivityLevelRushManager& rush = OpenLevelRush(game);
+  for (ActivityThreeGiftPackManager* packs :
+       {&ActivityThreeGiftPackManager::ThreeGiftPack(), &ActivityThreeGiftPackManager::ThreeGiftPackBee()}) {
+    packs->StorageThreeGiftPack().SetIsBuy(true);
+  }
+  rush.LevelRushStorange()->SetCurProgress(kShortOfTheBox);
+  rush.LevelRushStorange()->SetPopupTimeStampMs(static_cast<uint64_t>(Clock::UnixMilliseconds()));
+}
+
+// The box opens by itself over the victory window, or from the rush's window at home where a start came between.
+void ClaimTheRushBox(Driver& game) {
+  constexpr auto kBox = "CommonGetRewardBox/Root/ButtonGroup/GetButton";
+  constexpr double kOpensWithin = 4;
+  if (!game.StepUntil([&] { return game.CanTap(kBox); }, kOpensWithin)) return;
+  game.Wait(2.5);
+  game.Tap(kBox);
+  game.WaitForGone("CommonGetRewardBox");
+}
+
+// The rush is on once the server has listed it: what the way needs of the server comes before its answers are spoilt.
+void WaitForTheLevelRush(Driver& game) {
+  game.WaitUntil("the level rush", [] { return ActivityLevelRushManager::Instance().IsEnable(); });
+}
+
+// A tile level won onto the rush's box, which is taken.
+void WinOntoTheRushBox(Driver& game) {
+  EnterLevel(game, LevelGroupSystem::Instance().GetCurLevelCountIdx());
+  SolveLevel(game);
+  ClaimTheRushBox(game);
+}
+
+// The care game open with its first friend's level on the device.
+void OpenTheCareGame(Driver& game) {
+  SetAsmrProgress(LevelGroupSystem::Instance().GetPassedLevelCount(), 0);
+  if (!FetchAsmrLevel(game, ASMR::Model::Instance().GetCurrentUnlockLevelId()))
+    throw DriveError("the care level could not be fetched");
+}
+
+// From the tile home to the care lobby, its friend cared for by taps and its reward collected in the result window.
+void CareForAFriend(Driver& game) {
+  constexpr auto kPlay = "UICreature/Root/Content/Creature/Button/Text";
+  game.Wait(1.5);
+  CloseWindowsBut(game);
+  game.Tap(LobbyPaths::kAsmr, Driver::kPatience);
+  game.Tap(game.WaitFor(kPlay));
+  PlayAsmrLevelHome(game);
+}
+
+// The tiers of care levels claimed, each counted as a level won.
+int64_t CareClaims() {
+  ASMR::Model& care = ASMR::Model::Instance();
+  int64_t claims = 0;
+  for (int id = 1; id <= care.GetMaxLevelStorageId(); ++id)
+    claims += ASMR::Model::ClaimedCount(care.FindLevelStorage(id));
+  return claims;
+}
+
+// As the 3D game's window for want of tickets refills them.
+void BuyTheTickets(Driver&) {
+  ItemModel& items = ItemModel::Instance();
+  const int need = items.GetItemMax(RcModel::kTMTicket) - items.GetNum(RcModel::kTMTicket);
+  const ItemChangeReasonArgs reason(ItemChangeReason::MatchBuylives, RcModel::Instance().GetMainLevel(), "MAINUI");
+  items.BuyWithExchange(RcModel::kTMTicket, need, reason, reason, true, false);
+}
+
+// As the offer of a booster before a tile level buys it.
+void BuyATileBooster(Driver&) {
+  const auto boost = GlobalConfigManager::Instance().GetTableBoost(static_cast<int>(ResourceId::Back));
+  if (!boost) throw DriveError("the tile game sells no such booster");
+  M3GameHelper::BuyGameProps(*boost, [] {}, [] {}, {ItemChangeReason::LevelBoostBuy});
+}
+
 const Way kWays[] = {
     {"tile shop", Kind::Purchase, "/api/payment/", "", [](Driver&) { Buy(kCoinRow); }, nullptr},
     {"screw shop", Kind::Purchase, "/api/payment/", "",
@@ -272,6 +398,38 @@ const Way kWays[] = {
        ClaimTheScrewSignIn(game);
      },
      OpenTheScrewHome},
+    {.name = "tile lives",
+     .kind = Kind::Spend,
+     .play = [](Driver&) { EnergyModel::Instance().BuyEnergyWithDiamond({}); },
+     .setUp = EmptyTheLives,
+     .timed = true},
+    {.name = "screw lives",
+     .kind = Kind::Spend,
+     .play = [](Driver&) { ScrewScripts::EnergyModel::Instance().BuyEnergyWithDiamond({}); },
+     .setUp = EmptyTheLivesWithScrewCoins,
+     .timed = true},
+    {.name = "3d tickets", .kind = Kind::Spend, .play = BuyTheTickets, .setUp = EmptyTheLives, .timed = true},
+    {.name = "tile booster", .kind = Kind::Spend, .play = BuyATileBooster},
+    {.name = "rush box",
+     .kind = Kind::Win,
+     .play = WinOntoTheRushBox,
+     .again =
+         [](Driver& game) {
+           game.Wait(1.5);
+           CloseWindowsBut(game);
+           if (ActivityLevelRushManager::Instance().IsExistBoxNeedReward()) {
+             ActivityLevelRushManager::Instance().OpenMainUI(false);
+             ClaimTheRushBox(game);
+           }
+         },
+     .ready = WaitForTheLevelRush,
+     .setUp = OpenTheLevelRush},
+    {.name = "care reward", .kind = Kind::Win, .play = CareForAFriend, .setUp = OpenTheCareGame},
+    {.name = "screw wheel",
+     .kind = Kind::Spend,
+     .play = SpinTheWheel,
+     .ready = OpenTheScrewHomeWithItsOffers,
+     .videos = true},
 };
 
 const Way* WayNamed(std::string_view name) {
@@ -304,18 +462,31 @@ constexpr ResourceId kGoods[] = {ResourceId::Coin,
 using Measure = std::vector<int64_t>;
 constexpr size_t kCharged = 0, kBooked = 1, kLevel = 2, kFirstGoods = 3;
 
-Measure MeasureNow() {
+Measure MeasureNow(bool timed) {
   Measure measure = {storeService.StandIn().SalesMade(),
                      static_cast<int64_t>(StorageManager::GetStorage<StorageCommon>()->RevenueCount()),
                      // Only one game's levels move in a way.
                      StorageManager::GetStorage<StorageM3Game>()->PlayedLevelCount() +
                          StorageManager::GetStorage<StorageScrewMatch>()->CurLevel() +
-                         RcModel::StorageTMatch().MainLevel()};
+                         RcModel::StorageTMatch().MainLevel() + CareClaims()};
   for (const ResourceId id : kGoods) {
     // The 3D mode keeps its own coins.
     measure.push_back(id == ResourceId::TMCash ? ItemModel::Instance().GetNum(RcModel::kTMCash)
                                                : UserData::Instance().GetRes(id));
   }
+  // The lives and tickets, where the way gives them; they come back with time otherwise.
+  ItemModel& items = ItemModel::Instance();
+  measure.push_back(timed ? EnergyModel::Instance().EnergyNumber() : 0);
+  measure.push_back(timed ? ScrewScripts::EnergyModel::Instance().EnergyNumber() : 0);
+  measure.push_back(timed ? items.GetNum(RcModel::kTMTicket) : 0);
+  // The wheel's videos played, one for each turn.
+  const auto wheel = UserGroupManager::AdData().AdPlayRecords().ValueOr(
+      std::string(ScrewScripts::SMADWheelRewardModel::RV_WHEELREWARD));
+  measure.push_back(wheel ? wheel->PlayCount() : 0);
+  // The level rush's boxes taken; its step is not counted, as a level left unfinished, by a kill too, ends the run.
+  StorageLevelRushActivity* steps = ActivityLevelRushManager::Instance().LevelRushStorange();
+  measure.push_back(steps ? std::ranges::count_if(steps->ClaimedData(), [](const auto& box) { return box.second; })
+                          : 0);
   // Purchases that grant no balance: the pass's gold, and no more ads.
   measure.push_back(PassActivity::Of(kBattlePass).BuyGoldPass() ? 1 : 0);
   measure.push_back(StorageManager::GetStorage<StorageHome>()->ShopData().GotNoAds() ? 1 : 0);
@@ -347,14 +518,15 @@ bool RewardShown() {
   return UIManager::HasInstance() && UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIReward) != nullptr;
 }
 
-void SendMeasure(int out, std::string_view label) {
-  SendToParent(out, fmt::format("{} {}", label, fmt::join(MeasureNow(), " ")));
+void SendMeasure(int out, std::string_view label, const Way& way) {
+  SendToParent(out, fmt::format("{} {}", label, fmt::join(MeasureNow(way.timed), " ")));
 }
 
 // What a start is to do: play the way under a fault, or check what the last one left.
 struct Part {
-  // Hold comes up, waits for a line and quits, as a second copy of the game left open does.
-  enum class Role { Prepare, Play, Hold, Check } role = Role::Play;
+  // Hold comes up, waits for a line and quits, as a second copy of the game left open does; SetUp brings the saved
+  // game to where the way can be done.
+  enum class Role { Prepare, SetUp, Play, Hold, Check } role = Role::Play;
   std::string fault;
   // For a kill: at which of the way's moments, counted from its start.
   int killAt = 0;
@@ -407,8 +579,8 @@ void WaitForLine(int in) {
 void FinishTheWay(Driver& game, int out) {
   bool shown = false;
   const auto look = [&] {
-    // A win's window: the tile and screw games' or the 3D game's.
-    const bool won = game.Sees("UIGameVictory") || game.Sees("UISettlementSuccess");
+    // A win's window: the tile and screw games', the 3D game's or the care game's.
+    const bool won = game.Sees("UIGameVictory") || game.Sees("UISettlementSuccess") || game.Sees("UIGameSuccess");
     if ((RewardShown() || won) && !std::exchange(shown, true)) SendToParent(out, "shown");
   };
   game.StepUntil(
@@ -452,6 +624,7 @@ void FinishTheWay(Driver& game, int out) {
     // A link is followed on the way in, so that its moments count from the start.
     counting = playing && follows;
     Driver game(options);
+    if (way.videos) DriveAds::WatchAllUnseen(game);
     // From the first frame: a save may fail, and the player be told, on the way in.
     if (playing && !part.fault.empty()) {
       game.AfterEachFrame([out, told = false]() mutable {
@@ -474,7 +647,12 @@ void FinishTheWay(Driver& game, int out) {
       case Part::Role::Prepare:
         LevelGroupSystem::Instance().DebugJumpLevel(kLateLevel);
         game.WaitForTheSave();
-        SendMeasure(out, "before");
+        SendMeasure(out, "before", way);
+        break;
+      case Part::Role::SetUp:
+        way.setUp(game);
+        game.WaitForTheSave();
+        SendMeasure(out, "before", way);
         break;
       case Part::Role::Play:
         SendToParent(out, "ready");
@@ -488,7 +666,7 @@ void FinishTheWay(Driver& game, int out) {
         way.play(game);
         FinishTheWay(game, out);
         counting = false;
-        SendMeasure(out, "played");
+        SendMeasure(out, "played", way);
         break;
       case Part::Role::Hold:
         SendToParent(out, "ready");
@@ -504,12 +682,12 @@ void FinishTheWay(Driver& game, int out) {
         } else {
           game.Wait(2);
         }
-        SendMeasure(out, "found");
+        SendMeasure(out, "found", way);
         if (way.again) {
           way.again(game);
           FinishTheWay(game, out);
         }
-        SendMeasure(out, "after");
+        SendMeasure(out, "after", way);
         break;
     }
   } catch (const std::exception& error) {
@@ -632,9 +810,10 @@ class Runner {
       const Heard& heard = prepare.Wait();
       if (!heard.measures.contains("before") || !heard.faults.empty())
         throw DriveError("the saved game to play on could not be made: " + Strings::Join(heard.faults, "; "));
-      _before = heard.measures.at("before");
+      _baseBefore = heard.measures.at("before");
     }
     for (const Way* way : ways) {
+      if (!SetUp(*way)) continue;
       // Played once with no fault, for what it grants and the moments at which it may be cut short.
       _once.clear();
       const Outcome clean = Play(*way, {});
@@ -679,6 +858,25 @@ class Runner {
     bool killMissed = false;
   };
 
+  // The way's own copy of the saved game where it has to be brought to where it can be done; the shared one otherwise.
+  bool SetUp(const Way& way) {
+    _base = _options.data / "base";
+    _before = _baseBefore;
+    if (!way.setUp) return true;
+    _base = _options.data / fmt::format("base-{}", ++_cases);
+    fs::remove_all(_base);
+    fs::copy(_options.data / "base", _base, fs::copy_options::recursive);
+    Child setUp(WithData(_base), way, {.role = Part::Role::SetUp}, _base / "drive.log");
+    const Heard& heard = setUp.Wait();
+    if (!heard.measures.contains("before") || !heard.faults.empty()) {
+      Line(way, "no fault",
+           {"the saved game could not be brought to where the way can be done: " + Strings::Join(heard.faults, "; ")});
+      return false;
+    }
+    _before = heard.measures.at("before");
+    return true;
+  }
+
   DriveOptions WithData(const fs::path& folder) const {
     DriveOptions options = _options;
     options.data = folder;
@@ -718,7 +916,7 @@ class Runner {
   Outcome Play(const Way& way, Case fault) {
     const fs::path folder = _options.data / fmt::format("case-{}", ++_cases);
     fs::remove_all(folder);
-    fs::copy(_options.data / "base", folder, fs::copy_options::recursive);
+    fs::copy(_base, folder, fs::copy_options::recursive);
     const fs::path log = folder / "drive.log";
     Outcome outcome;
     Heard played;
@@ -868,7 +1066,8 @@ class Runner {
 
   DriveOptions _options;
   std::ostream* _log;
-  Measure _before, _once;
+  Measure _baseBefore, _before, _once;
+  fs::path _base;
   int _cases = 0;
   FaultReport _report;
 };
