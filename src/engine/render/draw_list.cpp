@@ -317,21 +317,40 @@ bool DrawList::TilesShown(size_t vertex, const PixelBox& within, int tile, Vec2I
   };
   quad.TilesShown(*found->cover, own, tile, origin, boxes, _tilesRow, hidden);
   if (vertex == _heldVertex && !_heldTiles.empty()) {
+    // Each box less the held tiles, cut as Outside cuts, in lists kept from call to call for their memory.
     std::vector<PixelBox>& left = _tilesRow;
     left.clear();
     for (const PixelBox& box : boxes) {
-      for (const PixelBox& part : Outside(box, std::span<const PixelBox>(_heldTiles))) left.push_back(part);
+      _heldPieces.assign(1, box);
+      for (const PixelBox& hole : _heldTiles) {
+        _heldCut.clear();
+        for (const PixelBox& piece : _heldPieces) {
+          const PixelBox cut = Intersect(piece, hole);
+          if (cut.Empty()) {
+            _heldCut.push_back(piece);
+            continue;
+          }
+          for (const PixelBox& strip : {PixelBox{piece.left, piece.bottom, piece.right, cut.bottom},
+                                        PixelBox{piece.left, cut.top, piece.right, piece.top},
+                                        PixelBox{piece.left, cut.bottom, cut.left, cut.top},
+                                        PixelBox{cut.right, cut.bottom, piece.right, cut.top}}) {
+            if (!strip.Empty()) _heldCut.push_back(strip);
+          }
+        }
+        _heldPieces.swap(_heldCut);
+      }
+      left.insert(left.end(), _heldPieces.begin(), _heldPieces.end());
     }
-    boxes.swap(left);
+    boxes.assign(left.begin(), left.end());
   }
   return true;
 }
 
-std::vector<DrawList::Hider> DrawList::Hiders() const {
-  std::vector<Hider> hiders;
-  if (!_starts.empty()) return hiders;
-  for (const HidingSprite& hider : _hiders) hiders.push_back({hider.vertex, hider.batch, hider.own});
-  return hiders;
+std::span<const DrawList::Hider> DrawList::Hiders() const {
+  _hiderList.clear();
+  if (!_starts.empty()) return {};
+  for (const HidingSprite& hider : _hiders) _hiderList.push_back({hider.vertex, hider.batch, hider.own});
+  return _hiderList;
 }
 
 bool DrawList::OpaqueTiles(size_t vertex, int tile, Vec2Int origin, std::vector<PixelBox>& boxes) const {
@@ -410,9 +429,9 @@ bool DrawList::LeavesTo(size_t vertex, size_t from, std::span<const PixelBox> bo
   return false;
 }
 
-void DrawList::HoldTiles(size_t vertex, std::vector<PixelBox> boxes) {
+void DrawList::HoldTiles(size_t vertex, std::span<const PixelBox> boxes) {
   _heldVertex = vertex;
-  _heldTiles = std::move(boxes);
+  _heldTiles.assign(boxes.begin(), boxes.end());
 }
 
 std::span<const DrawList::PixelBox> DrawList::SpriteBoxes(size_t vertex) const {

@@ -156,7 +156,7 @@ class DrawList {
     size_t batch = 0;
     PixelBox own;
   };
-  std::vector<Hider> Hiders() const;
+  std::span<const Hider> Hiders() const;
   // For such a sprite, from `vertex` on: boxes around the runs of whole tiles, `tile` pixels a side laid from `origin`,
   // within its clip, where it paints every pixel over opaque. False where it is no such sprite.
   bool OpaqueTiles(size_t vertex, int tile, Vec2Int origin, std::vector<PixelBox>& boxes) const;
@@ -165,7 +165,7 @@ class DrawList {
   bool LeavesTo(size_t vertex, size_t from, std::span<const PixelBox> boxes) const;
   // Boxes of the sprite from `vertex` on that the target already holds as it paints them, opaque: TilesShown leaves
   // them out. Until the list begins again.
-  void HoldTiles(size_t vertex, std::vector<PixelBox> boxes);
+  void HoldTiles(size_t vertex, std::span<const PixelBox> boxes);
 
  private:
   struct MaskShape {
@@ -277,6 +277,10 @@ class DrawList {
   // The tiles that HoldTiles gave, of the sprite from `_heldVertex` on.
   size_t _heldVertex = 0;
   std::vector<PixelBox> _heldTiles;
+  // The pieces of a box that TilesShown cuts the held tiles out of, and the list that Hiders fills, kept from call to
+  // call for their memory.
+  mutable std::vector<PixelBox> _heldPieces, _heldCut;
+  mutable std::vector<Hider> _hiderList;
   // The boxes and the runs of one row that NoteSpriteBoxes works in, kept from sprite to sprite for their memory.
   std::vector<PixelBox> _noteBoxes, _noteRow;
   // The sprites that hide some of the one whose tiles TilesShown works out, with their quads, and the runs of one row,

@@ -897,6 +897,14 @@ std::string CornerBytes(const DrawList& list, size_t vertex) {
   return {reinterpret_cast<const char*>(vertices.data() + vertex), 4 * sizeof(DrawList::DeviceVertex)};
 }
 
+// Whether those bytes are `corners`.
+bool SameCorners(const DrawList& list, size_t vertex, const std::string& corners) {
+  const std::span<const DrawList::DeviceVertex> vertices = list.Vertices();
+  if (vertex + 4 > vertices.size()) return corners.empty();
+  return corners.size() == 4 * sizeof(DrawList::DeviceVertex) &&
+         std::memcmp(vertices.data() + vertex, corners.data(), corners.size()) == 0;
+}
+
 // The list, in the order drawn, that the first shapes drawn over a ground holding `held` of each list's batches lie
 // in: the first one that it does not hold whole, where it holds some of it; none where there is no such list.
 template <typename ListOf>
@@ -915,10 +923,10 @@ template <typename ListOf>
 bool HeldStays(const Ground::HeldSprite& sprite, const std::vector<int>& held, const ListOf& listOf) {
   if (ListOverGround(held, listOf) != sprite.order) return false;
   const DrawList& list = listOf(sprite.order);
-  const std::vector<DrawList::Hider> hiders = list.Hiders();
+  const std::span<const DrawList::Hider> hiders = list.Hiders();
   const auto found = std::ranges::find(hiders, sprite.vertex, &DrawList::Hider::vertex);
   if (found == hiders.end() || found->batch >= list.Batches().size() ||
-      CornerBytes(list, sprite.vertex) != sprite.corners) {
+      !SameCorners(list, sprite.vertex, sprite.corners)) {
     return false;
   }
   const Texture* texture = list.Batches()[found->batch].state.texture;
@@ -982,11 +990,16 @@ Collected& CollectFrame() {
 
 // Of each list, the cameras' and then the overlay's, the batches that a ground of so many of the frame's first parts
 // holds, or -1 where it holds none, nor the camera's wipe.
-std::vector<int> HeldIn(const std::vector<Part>& parts, size_t partsHeld, size_t lists) {
-  std::vector<int> held(lists + 1, -1);
+void HeldIn(const std::vector<Part>& parts, size_t partsHeld, size_t lists, std::vector<int>& held) {
+  held.assign(lists + 1, -1);
   for (size_t i = 0; i < partsHeld; ++i) {
     if (parts[i].list >= 0) held[parts[i].list] = parts[i].batch + 1;
   }
+}
+
+std::vector<int> HeldIn(const std::vector<Part>& parts, size_t partsHeld, size_t lists) {
+  std::vector<int> held;
+  HeldIn(parts, partsHeld, lists, held);
   return held;
 }
 
@@ -1081,11 +1094,10 @@ void HoldStillSprite(Ground& ground, const std::vector<int>& held, const ListOf&
     if (!best || Area(hider.own) > Area(best->own)) best = hider;
   }
   if (!best) return;
-  Ground::HeldSprite sprite{.order = *order, .vertex = best->vertex, .corners = CornerBytes(list, best->vertex)};
-  const bool same = ground.mayHold.order == sprite.order && ground.mayHold.vertex == sprite.vertex &&
-                    ground.mayHold.corners == sprite.corners;
+  const bool same = ground.mayHold.order == *order && ground.mayHold.vertex == best->vertex &&
+                    SameCorners(list, best->vertex, ground.mayHold.corners);
   ground.mayHoldFrames = same ? ground.mayHoldFrames + 1 : 0;
-  if (!same) ground.mayHold = sprite;
+  if (!same) ground.mayHold = {.order = *order, .vertex = best->vertex, .corners = CornerBytes(list, best->vertex)};
   // Held once it has stood for a few frames, as the home's badge does beneath its turning rays; a sprite that moves
   // on, as one sliding in does, is not.
   constexpr int kFramesStoodBeforeHeld = 8;
@@ -1110,6 +1122,7 @@ void HoldStillSprite(Ground& ground, const std::vector<int>& held, const ListOf&
     device.KeptRedrawnWithin(*ground.picture, version, tiles);
   });
   device.SetTarget(screen);
+  Ground::HeldSprite sprite = ground.mayHold;
   const Texture* texture = list.Batches()[best->batch].state.texture;
   sprite.texture = texture;
   sprite.textureVersion = GpuDevice::Version(*texture);
@@ -1299,8 +1312,11 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   const auto listOf = [&](size_t order) -> DrawList& { return order < drawn.size() ? lists[drawn[order]] : overlay; };
   if (ground.held && groundParts > 0) {
     const bool asItWas = ground.picture && GpuDevice::Version(*ground.picture) == ground.held->version;
+    // Kept from frame to frame for its memory.
+    static std::vector<int> heldNow;
+    HeldIn(parts, groundParts, drawn.size(), heldNow);
     const bool stays = !solid && asItWas && !groundMade && !groundMends && groundRaisedFrom == 0 &&
-                       HeldStays(*ground.held, HeldIn(parts, groundParts, drawn.size()), listOf);
+                       HeldStays(*ground.held, heldNow, listOf);
     if (!stays) {
       if (asItWas && !groundMade) {
         if (!groundMends) groundMends = GroundMend{{}, groundParts};
