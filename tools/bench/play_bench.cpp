@@ -79,10 +79,10 @@ void DrawFrame() {
 // content from the local server. `byWindow`: they are drawn by the game's window, open already, not into a texture.
 class Session {
  public:
-  explicit Session(bool drawn, bool offline = true, bool byWindow = false)
+  explicit Session(bool drawn, bool offline = true, bool byWindow = false, bool withGuides = false)
       : _game({.data = _folder.Path(), .offline = offline, .blursRoom = drawn}), _drawn(drawn && !byWindow) {
     if (_drawn) Engine::Instance().AddSystem(FramePhase::Draw, DrawFrame);
-    _game.EnterLobby();
+    _game.EnterLobby(withGuides);
   }
 
   ~Session() {
@@ -331,28 +331,35 @@ BENCHMARK(ModeFrames)->ArgsProduct({{0, 1, 2}, {0, 1}})->Iterations(1)->Unit(ben
 
 // The same frames in the game's own window, as a player on a software renderer has them (WindowFrames), in wall time
 // from each frame's start to the end of its swap: the modes as ModeFrames has them, the tile game (3), and a 3D level
-// looked at as it rests, without a tap (the second argument 2). The process's time a frame, against that of a frame of
-// one textured quad over the window in the same run (`quads`), is at most 0.2 for the 3D level at rest, 0.5 for each
-// home and 1.5 for a level played; with four renderer threads (LP_NUM_THREADS=4), every one's p99 is within 12 ms and
-// no frame over 16. A row fails where it passes one of them. The app starts once in a process: run one pair of
-// arguments at a time.
+// looked at as it rests, without a tap (the second argument 2), and a new player's tile home under the first guide
+// that it shows, untouched (3, 3). The process's time a frame, against that of a frame of one textured quad over the
+// window in the same run (`quads`), is at most 0.2 for the 3D level at rest, 0.5 for each home and 1.5 for a level
+// played; with four renderer threads (LP_NUM_THREADS=4), every one's p99 is within 12 ms and no frame over 16. A row
+// fails where it passes one of them. The app starts once in a process: run one pair of arguments at a time.
 void ModeFramesInWindow(benchmark::State& state) {
   constexpr int kFramesInWindow = 600;
   constexpr int kTile = 3;
   constexpr double kRestSeconds = 4;
   const int mode = static_cast<int>(state.range(0));
   const int place = static_cast<int>(state.range(1));
+  constexpr int kGuided = 3;
   if (place == 2 && mode != static_cast<int>(Mode::TripleMatch)) return state.SkipWithError("only a 3D level rests");
-  const WindowLimits limits{.quads = place == 2 ? 0.2 : place == 0 ? 0.5 : 1.5};
+  if (place == kGuided && mode != kTile) return state.SkipWithError("only the tile home is measured with its guide");
+  const WindowLimits limits{.quads = place == 2 ? 0.2 : place == 0 || place == kGuided ? 0.5 : 1.5};
   Engine::Instance().Reset();
   WindowFrames frames;
   for (auto _ : state) {
-    Session session(true, mode != static_cast<int>(Mode::Care), true);
+    Session session(true, mode != static_cast<int>(Mode::Care), true, place == kGuided);
     bool measuring = false;
     frames.Follow(session.Game(), measuring);
     const auto enough = [&] { return frames.Count() >= kFramesInWindow; };
     try {
-      if (mode == kTile && place == 0) {
+      if (place == kGuided) {
+        session.Game().WaitFor("UIGuideNPC");
+        session.Game().Wait(1);
+        measuring = true;
+        while (!enough()) session.Game().Step();
+      } else if (mode == kTile && place == 0) {
         measuring = true;
         session.SpendTimeInLobby(enough);
       } else if (mode == kTile) {
@@ -380,6 +387,7 @@ void ModeFramesInWindow(benchmark::State& state) {
 }
 BENCHMARK(ModeFramesInWindow)
     ->Args({1, 2})
+    ->Args({3, 3})
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
