@@ -31,6 +31,7 @@
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
 #include "engine/immediate/gui_surface.h"
+#include "engine/input/event_system.h"
 #include "engine/input/modal_cover.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/camera.h"

@@ -2,8 +2,9 @@
 #include "engine/core/files.h"
 #include "gallery/checks.h"
 
-// The gallery's checks of every window, which opens without blemish in German, on a tablet and on any shape and answers
-// the back key, and of any page's German words, tips and tall windows.
+// The gallery's checks of every window, which opens without blemish in German, on a tablet and on any shape, answers
+// the back key and lets no tap on its ground through to what lies below, and of any page's German words, tips and tall
+// windows.
 namespace velmora::gallery_checks {
 namespace {
 
@@ -162,6 +163,61 @@ TEST_P(Window, TheBackKeyIsAnswered) {
       EXPECT_TRUE(gone()) << name << " stayed";
       EXPECT_FALSE(asks && shows()) << name << ": the key went past it to the lobby";
     }
+  });
+}
+
+// The grounds and shades of a window that lie over the whole screen: what lies below them is hidden or dimmed.
+std::vector<Ref<Graphic>> GroundsOf(UIWindowBase& window) {
+  const Rect screen{0, 0, Screen::Size().x, Screen::Size().y};
+  std::vector<Ref<Graphic>> grounds;
+  for (const Ref<Graphic>& graphic : window.OwnNode().GetAllInChildren<Graphic>(false)) {
+    if (graphic->IsActiveAndEnabled() && NodeSearch::IsVisible(graphic->OwnNode()) &&
+        Holds(NodeSearch::ScreenArea(graphic->OwnNode()), screen, -1)) {
+      grounds.push_back(graphic);
+    }
+  }
+  return grounds;
+}
+
+// A window that covers the screen, or dims what lies below it, takes every tap on its ground and its shade: none
+// reaches the window, the level or the room below it. Its own buttons take theirs, and so does what is drawn over its
+// ground, such as the home's counts that stay lit over the shops. A lesson lets through the tap that it points at.
+// The points lie on a grid over the whole screen, so that a tap beside a window's buttons is among them.
+TEST_P(Window, ATapOnItsGroundReachesNothingBelowIt) {
+  CheckPage(GetParam(), {}, [](Driver&) {
+    constexpr int kColumns = 6, kRows = 10;
+    const Ref<UIWindowBase> window = TopWindow();
+    if (!window) GTEST_SKIP() << "no window on top";
+    const std::string name = window->WindowName();
+    if (kScreens.contains(name)) GTEST_SKIP() << name << " is the screen below the windows";
+    if (name == "Common/UIGuidePortrait") GTEST_SKIP() << "a lesson lets through the tap that it points at";
+    if (ModalCover::AnyShows()) GTEST_SKIP() << "a cover takes the taps";
+    const std::vector<Ref<Graphic>> grounds = GroundsOf(*window);
+    if (grounds.empty()) GTEST_SKIP() << name << " leaves the screen beside it to what lies below";
+    // Whether the topmost of what takes a tap there lies below the window's ground: were the ground to take taps, it
+    // would be found first.
+    const auto reachesBelow = [&](Vec2 at) -> Ref<Node> {
+      const RaycastHit hit = EventSystem::Raycast(at);
+      if (!hit || &*hit.node == &window->OwnNode() || hit.node->IsChildOf(&window->OwnNode())) return {};
+      std::vector<bool> took;
+      for (const Ref<Graphic>& ground : grounds) {
+        took.push_back(ground->RaycastTarget());
+        ground->SetRaycastTarget(true);
+      }
+      const RaycastHit over = EventSystem::Raycast(at);
+      for (size_t i = 0; i < grounds.size(); ++i) grounds[i]->SetRaycastTarget(took[i]);
+      return over.node == hit.node ? Ref<Node>() : hit.node;
+    };
+    std::vector<std::string> reached;
+    for (int row = 0; row < kRows; ++row) {
+      for (int column = 0; column < kColumns; ++column) {
+        const Vec2 at{Screen::Size().x * (column + 0.5f) / kColumns, Screen::Size().y * (row + 0.5f) / kRows};
+        if (const Ref<Node> below = reachesBelow(at)) {
+          reached.push_back(fmt::format("({:.0f}, {:.0f}) {}", at.x, at.y, below->Path()));
+        }
+      }
+    }
+    EXPECT_EQ(reached, std::vector<std::string>{}) << name << " lets these taps reach what lies below it";
   });
 }
 
