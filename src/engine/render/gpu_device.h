@@ -176,6 +176,8 @@ class GpuDevice {
   // drawn: a picture that the device does not hold yet but for its patches, or a shader that reads the time.
   static bool Describe(const DrawList& list, std::string& bytes);
   static bool Describe(const SolidPass& pass, std::string& bytes);
+  // A mesh as drawn: which of the process's meshes it is, and the picture printed on it as the device holds it.
+  static void Describe(const SolidMesh& mesh, std::string& bytes);
   // The same for one batch of a list, told apart from where its vertices lie among the list's, with the box of the
   // target's pixels that it may paint. Its vertices come last, in the order drawn, from `shapes` on.
   static bool Describe(const DrawList& list, size_t batch, std::string& bytes, DrawList::PixelBox& box, size_t& shapes);

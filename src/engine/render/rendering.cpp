@@ -362,17 +362,12 @@ bool TellsThingsApart(const SolidPass& pass) {
                               [](const SolidPass::Batch& batch) { return batch.kind == SolidPass::Kind::Outline; });
 }
 
-// The pass but for its things, which are told apart, each with its mesh and the kind of its batch: the meshes that
-// they show, each once, and the kinds of its batches, so that a thing that comes or goes leaves it as it was.
+// The pass but for its things, which are told apart, each with its mesh as drawn and the kind of its batch: its view
+// and its light, so that things that come or go leave it as it was, even where no thing stood before, as a level's
+// pile that shows at once over a board of none.
 const SolidPass& WithoutThings(const SolidPass& pass) {
   static SolidPass bare;
   bare.worldToClip = pass.worldToClip;
-  bare.meshes = pass.meshes;
-  std::ranges::sort(bare.meshes);
-  const auto [end, last] = std::ranges::unique(bare.meshes);
-  bare.meshes.erase(end, last);
-  bare.batches = pass.batches;
-  for (SolidPass::Batch& batch : bare.batches) batch.first = batch.count = 0;
   bare.lighting = pass.lighting;
   return bare;
 }
@@ -441,6 +436,7 @@ bool Describe(RenderTexture* screen, const std::vector<Camera*>& cameras, const 
         part.box = BoxOf(pass.worldToClip, {}, [](size_t) { return false; }, {}, std::span(&instance, 1), size);
         continue;
       }
+      GpuDevice::Describe(*mesh, part.bytes);
       // The instances come grouped by mesh.
       if (mesh != boundsOf) {
         boundsOf = mesh;

@@ -1,5 +1,6 @@
 #include "engine/render/solid_mesh.h"
 
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <tuple>
@@ -50,6 +51,11 @@ std::shared_ptr<SolidMesh> SolidMesh::Decode(AssetData data) {
     if (!mesh->texture) throw EngineError("The picture of \"{}\" cannot be read", data.name);
   }
   return mesh;
+}
+
+SolidMesh::SolidMesh() {
+  static std::atomic<uint64_t> made{0};
+  _serial = ++made;
 }
 
 SolidMesh::~SolidMesh() { GpuDevice::Release(*this); }

@@ -34,7 +34,7 @@ class SolidMesh {
   // Throws for bytes that Encode did not write.
   static std::shared_ptr<SolidMesh> Decode(AssetData data);
 
-  SolidMesh() = default;
+  SolidMesh();
   SolidMesh(const SolidMesh&) = delete;
   SolidMesh& operator=(const SolidMesh&) = delete;
   ~SolidMesh();
@@ -54,6 +54,8 @@ class SolidMesh {
  private:
   friend class GpuDevice;
 
+  // No other mesh of the process has it, wherever in memory each lies: a mesh made where another lay is told apart.
+  uint64_t _serial;
   unsigned _vertexBuffer = 0;
   unsigned _indexBuffer = 0;
   // Among the meshes whose things the device draws together.

@@ -1779,32 +1779,35 @@ TEST_F(SolidDrawing, AThingJoiningAfterAnEarlierLevelsThingsAreGoneIsDrawnWithin
   LeaveAndJoinWithinTheirBoxes();
 }
 
-// A thing of a mesh that no frame has drawn joins the pass, as a pile shows once it has settled unseen: its frame,
-// which could not be told before the mesh was drawn, is drawn whole, and the frame after it, in which another thing
-// moves a little, only within that thing's boxes, rather than whole again. Each frame looks as if drawn whole.
-TEST_F(SolidDrawing, TheFrameAfterANewMeshFirstShowsIsDrawnWithinItsBoxes) {
+// A pile of things of meshes that no frame has drawn shows at once over a board that showed none, as a level's pile
+// does once it has settled unseen: that frame is told and drawn within the pile's boxes where a kept picture of things
+// stands to show it over, and the one after it, in which a thing of the pile moves a little, within that thing's
+// boxes. Each frame looks as if drawn whole.
+TEST_F(SolidDrawing, APileOfNewMeshesShowingOverABoardOfNoneIsDrawnWithinItsBoxes) {
   const auto staged = StageOverALawn();
-  SolidMeshPtr fresh;
-  Ref<SolidRenderer> joining;
-  constexpr int kFrames = 8, kJoins = 4;
+  std::vector<SolidMeshPtr> fresh;
+  std::vector<Ref<SolidRenderer>> pile;
+  constexpr int kFrames = 8, kShows = 4;
   const auto stage = [&](int frame) {
     if (frame == 0) {
-      if (joining) joining->OwnNode().DestroyNow();
-      fresh = Cube({40, 160, 220, 255});
-      joining = Place(fresh, {0.5f, -0.5f, 0.3f});
-      joining->OwnNode().SetLocalScale(0.3f);
+      for (const Ref<SolidRenderer>& thing : pile) thing->OwnNode().DestroyNow();
+      fresh = {Cube({40, 160, 220, 255}), Cube({240, 200, 40, 255})};
+      pile = {Place(fresh[0], {0.3f, -0.4f, 0.3f}), Place(fresh[1], {-0.2f, -0.5f, 0.1f})};
+      for (const Ref<SolidRenderer>& thing : pile) {
+        thing->OwnNode().SetLocalScale(0.3f);
+        thing->SetCastsShadow(true);
+      }
     }
-    joining->SetEnabled(frame >= kJoins);
+    for (const Ref<SolidRenderer>& thing : staged.things) thing->SetEnabled(frame >= kShows);
+    for (const Ref<SolidRenderer>& thing : pile) thing->SetEnabled(frame >= kShows);
     staged.things[1]->OwnNode().SetPosition({-0.45f + 0.02f * static_cast<float>(frame), -0.05f, -0.25f});
   };
   const auto inPart = ScreensInPartAsWhole(kFrames, stage);
-  const auto inBoxes = [&](int frame) {
-    return std::ranges::any_of(inPart[frame].notes,
-                               [](const std::string& note) { return note.starts_with("drawn within"); });
-  };
-  EXPECT_FALSE(inBoxes(kJoins)) << "the new mesh's frame is drawn whole";
-  EXPECT_TRUE(inBoxes(kJoins + 1));
-  EXPECT_FALSE(inPart[kJoins - 1].picture.pixels == inPart[kJoins].picture.pixels) << "the new thing shows";
+  // With no kept picture of things to show it over here, the pile's frame is then drawn whole after all.
+  EXPECT_TRUE(Noted(inPart[kShows], "drawn within")) << "told, though its meshes are new";
+  EXPECT_TRUE(Noted(inPart[kShows + 1], "drawn within"));
+  EXPECT_FALSE(inPart[kShows + 1].Noted("drawn whole after all"));
+  EXPECT_FALSE(inPart[kShows - 1].picture.pixels == inPart[kShows].picture.pixels) << "the pile shows";
 }
 
 // As a tapped thing flies over a pile at rest, a frame is drawn only within the boxes of what moved, where it was and

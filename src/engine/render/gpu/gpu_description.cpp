@@ -141,6 +141,13 @@ bool GpuDevice::Describe(const DrawList& list, size_t index, std::string& bytes,
   return true;
 }
 
+void GpuDevice::Describe(const SolidMesh& mesh, std::string& bytes) {
+  // By its own number, which no other mesh takes: one made where another lay is told as new before any frame drew it.
+  Told(bytes, mesh._serial);
+  Told(bytes, mesh.texture.get());
+  if (mesh.texture) ToldEach(bytes, mesh.texture->_deviceVersion, Holds(*mesh.texture));
+}
+
 bool GpuDevice::Describe(const SolidPass& pass, std::string& bytes) {
   Told(bytes, pass.worldToClip);
   Told(bytes, pass.instances.size());
@@ -149,15 +156,7 @@ bool GpuDevice::Describe(const SolidPass& pass, std::string& bytes) {
   }
   for (const SolidMesh* mesh : pass.meshes) {
     Told(bytes, mesh);
-    if (!mesh) continue;
-    // A mesh that the device has not taken yet is new, even where another lay before: no frame drew it.
-    if (!mesh->_vertexBuffer && !mesh->_drawnTogether) return false;
-    Told(bytes, mesh->_vertexBuffer);
-    Told(bytes, mesh->texture.get());
-    if (mesh->texture) {
-      Told(bytes, mesh->texture->_deviceVersion);
-      Told(bytes, Holds(*mesh->texture));
-    }
+    if (mesh) Describe(*mesh, bytes);
   }
   for (const SolidPass::Batch& batch : pass.batches) ToldEach(bytes, batch.mesh, batch.kind, batch.first, batch.count);
   Told(bytes, pass.lighting);
