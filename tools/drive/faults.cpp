@@ -350,6 +350,21 @@ void BuyATileBooster(Driver&) {
   M3GameHelper::BuyGameProps(*boost, [] {}, [] {}, {ItemChangeReason::LevelBoostBuy});
 }
 
+// A tile level won and its reward doubled by a video: the coins and keys together where the window offers that, the
+// keys alone where not. The window offers a double only where a video was ready as it opened, so one is waited for
+// first, and only once the chests that the win filled have been claimed.
+void WinAndDoubleByAVideo(Driver& game) {
+  constexpr auto kBoth = "UIGameVictory/Root/ButtonsGroup/CoinfitmentButton";
+  constexpr auto kKeys = "UIGameVictory/Root/ButtonsGroup/fitmentButton";
+  EnterLevel(game, LevelGroupSystem::Instance().GetCurLevelCountIdx());
+  SolveLevel(game);
+  game.WaitUntil("a doubling video's button", [&] {
+    if (game.Sees("UIGameGetReward/GetButton")) ClaimChest(game);
+    return game.CanTap(kBoth) || game.CanTap(kKeys);
+  });
+  game.Tap(game.CanTap(kBoth) ? kBoth : kKeys);
+}
+
 const Way kWays[] = {
     {"tile shop", Kind::Purchase, "/api/payment/", "", [](Driver&) { Buy(kCoinRow); }, nullptr},
     {"screw shop", Kind::Purchase, "/api/payment/", "",
@@ -425,6 +440,11 @@ const Way kWays[] = {
      .ready = WaitForTheLevelRush,
      .setUp = OpenTheLevelRush},
     {.name = "care reward", .kind = Kind::Win, .play = CareForAFriend, .setUp = OpenTheCareGame},
+    {.name = "doubled win",
+     .kind = Kind::Win,
+     .play = WinAndDoubleByAVideo,
+     .ready = DriveAds::WaitForVideo,
+     .videos = true},
     {.name = "screw wheel",
      .kind = Kind::Spend,
      .play = SpinTheWheel,
