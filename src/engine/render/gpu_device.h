@@ -183,7 +183,13 @@ class GpuDevice {
   static bool Describe(const DrawList& list, size_t batch, std::string& bytes, DrawList::PixelBox& box, size_t& shapes);
   // A batch's picture, material, blending, clip and shapes; false where they may draw other pixels in every frame.
   // `beforePatches`: a picture that patches alone fill is told as it was before patches beside what the batch samples.
-  static bool TellState(const DrawList::Batch& batch, std::string& bytes, bool beforePatches = false);
+  // `withoutHole`: a spotlight's hole, its place and size, is left out.
+  static bool TellState(const DrawList::Batch& batch, std::string& bytes, bool beforePatches = false,
+                        bool withoutHole = false);
+  // Of a batch of the spotlight, its state told without its hole's place and size, and the box of the target's pixels
+  // whose cover the hole may change: two such batches told alike, their shapes the same, paint alike outside both of
+  // their holes' boxes, the rest of the shade being whole. False for a batch of any other shader, or not told.
+  static bool DescribeHole(const DrawList& list, size_t batch, std::string& bytes, DrawList::PixelBox& box);
   // Whether each triangle of a batch of the plain shader, shown at its size or larger, samples only within one patch of
   // a picture that patches alone fill, made or waiting, while those waiting go beside the rest: patches since change
   // none of its pixels, as a new letter drawn onto a page of glyphs changes none of the letters shown before.

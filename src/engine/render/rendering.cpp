@@ -208,6 +208,11 @@ struct Part {
   };
   std::vector<SpriteShown> sprites;
   std::vector<PixelBox> spriteBoxes;
+  // For a batch of the spotlight: its bytes told without its hole's place and size, and the box of the pixels whose
+  // cover the hole may change.
+  bool hole = false;
+  std::string holeless;
+  PixelBox holeBox;
 
   // The bytes of the vertices from `first` up to `last`.
   std::string_view Vertices(size_t first, size_t last) const {
@@ -335,6 +340,9 @@ Part& NextPart(std::vector<Part>& parts, size_t& count) {
   part.picture = nullptr;
   part.sprites.clear();
   part.spriteBoxes.clear();
+  part.hole = false;
+  part.holeless.clear();
+  part.holeBox = {};
   return part;
 }
 
@@ -408,6 +416,11 @@ bool Describe(RenderTexture* screen, const std::vector<Camera*>& cameras, const 
       part.starts =
           std::ranges::any_of(list.Starts(), [&](const DrawList::Start& start) { return start.batch == batch; });
       NoteSprites(list, list.Batches()[batch], part);
+      if (GpuDevice::DescribeHole(list, batch, part.holeless, part.holeBox)) {
+        part.hole = true;
+        part.holeless.append(part.bytes, part.shapes);
+        part.holeBox = Within(part.holeBox, part.box);
+      }
     }
     return true;
   };
@@ -625,6 +638,11 @@ std::optional<std::vector<PixelBox>> Changed(const std::vector<Part>& now, size_
     const auto alike = [&](size_t a, size_t b) {
       return !now[a].thing && !before[b].thing && DrawnAlike(now[a]) == DrawnAlike(before[b]);
     };
+    // A shade whose hole alone moved or changed size, as a guide's spotlight settles on what it shows, changed only
+    // within the hole's boxes, old and new.
+    const auto holeAlone = [&](size_t a, size_t b) {
+      return now[a].hole && before[b].hole && now[a].holeless == before[b].holeless;
+    };
     constexpr size_t kMostPassed = 4;
     while (first < last || firstBefore < lastBefore) {
       if (first == last || firstBefore == lastBefore) {
@@ -632,6 +650,9 @@ std::optional<std::vector<PixelBox>> Changed(const std::vector<Part>& now, size_
       } else if (same(first, firstBefore)) {
         ++first;
         ++firstBefore;
+      } else if (holeAlone(first, firstBefore)) {
+        boxes.push_back(now[first++].holeBox);
+        boxes.push_back(before[firstBefore++].holeBox);
       } else if (firstBefore + 1 < lastBefore && same(first, firstBefore + 1)) {
         boxes.push_back(before[firstBefore++].box);
       } else if (first + 1 < last && same(first + 1, firstBefore)) {

@@ -239,4 +239,9 @@ const Shader& Shader::RegisterAs(std::string_view name, std::string_view existin
 
 const Shader& Shader::Default() { return Shaders().front(); }
 
+bool CutsOneHole(const Shader& shader) {
+  static const std::string spotlight = HoleShader("Spotlight", kSpotlight).source;
+  return shader.source == spotlight;
+}
+
 }  // namespace velmora

@@ -32,6 +32,10 @@ namespace velmora {
 // room around it.
 inline constexpr float kHoleRim = 5;
 
+struct Shader;
+// Whether the shader is the spotlight's: one hole, round or a rectangle, in what it draws.
+bool CutsOneHole(const Shader& shader);
+
 struct Shader {
   // Adds a shader, or replaces the one of that name.
   static const Shader& Register(Shader shader);

@@ -1536,6 +1536,46 @@ TEST_F(Drawing, EveryHoleShaderOpensWhereItIsTold) {
   }
 }
 
+// A shade whose hole alone settles, as a guide's spotlight closes in on what it shows, is drawn again only around the
+// hole, old and new, round or a rectangle; one that darkens changes every pixel and is drawn whole.
+TEST_F(Drawing, AShadeWhoseHoleAloneChangesIsDrawnAgainOnlyAroundTheHole) {
+  StripedBackdrop();
+  MaterialPtr shade;
+  Spawn<Sketch>()->draw = [&](DrawList& list) {
+    list.SetCanvasSpace(Compose(Vec3(0), kNoRotation, Vec3(0.01f)));
+    list.SetMaterial(shade.get());
+    list.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color(0, 0, 0, 0.6f));
+  };
+  constexpr int kFrames = 10, kScreen = 200 * 200;
+  const auto pixelsDrawn = [](const std::vector<std::string>& notes) {
+    int boxes = 0;
+    int64_t pixels = kScreen;
+    for (const std::string& note : notes) {
+      if (std::sscanf(note.c_str(), "drawn within %d boxes of %ld pixels", &boxes, &pixels) == 2) return pixels;
+    }
+    return pixels;
+  };
+  for (const char* description : {"Spotlight; _Center = 50 40", "Spotlight; _Center = 50 40; _UseRect = 1"}) {
+    SCOPED_TRACE(description);
+    const auto begin = [&] { shade = Material::Parse(description); };
+    const auto stage = [&](int frame) {
+      // Settling: smaller each frame, then still from the sixth on, and the last darkens.
+      const float size = 20 + 12.f / static_cast<float>(1 + std::min(frame, 5));
+      shade->SetFloat("_Radius", size);
+      shade->SetFloat("_Width", 2 * size);
+      shade->SetFloat("_Height", 1.5f * size);
+      if (frame == kFrames - 1) shade->SetMainColor(Color(0.5f, 0.5f, 0.5f, 1));
+    };
+    const auto [inPart, whole] = InPartAndWhole(kFrames, begin, stage);
+    for (int frame = 1; frame < 6; ++frame) {
+      SCOPED_TRACE(frame);
+      EXPECT_FALSE(inPart[frame].first.pixels == inPart[frame - 1].first.pixels) << "the hole changed";
+      EXPECT_LT(pixelsDrawn(inPart[frame].second), kScreen / 6);
+    }
+    EXPECT_EQ(pixelsDrawn(inPart[kFrames - 1].second), kScreen) << "darkened everywhere";
+  }
+}
+
 TEST_F(Drawing, ColoursThroughMaterials) {
   Square(kBlue);
   const auto square = Square(kRed);

@@ -2,8 +2,10 @@
 // pixels, so that the second need not be drawn.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/gpu_device.h"
@@ -40,6 +42,11 @@ std::vector<DrawList::DeviceVertex>& DrawnVertices() {
 // A shader that reads the time may draw other pixels in every frame.
 bool ReadsTime(const Shader& shader) { return shader.source.find("uTime") != std::string::npos; }
 
+// The values that place a spotlight's hole and size it.
+bool IsHoleValue(std::string_view name) {
+  return name == "_Center" || name == "_Radius" || name == "_Width" || name == "_Height";
+}
+
 }  // namespace
 
 bool GpuDevice::Tells(const Texture& texture) {
@@ -50,7 +57,7 @@ bool GpuDevice::Tells(const Texture& texture) {
 }
 
 // A batch's picture, material, blending, clip and shapes; false where they may draw other pixels in every frame.
-bool GpuDevice::TellState(const DrawList::Batch& batch, std::string& bytes, bool beforePatches) {
+bool GpuDevice::TellState(const DrawList::Batch& batch, std::string& bytes, bool beforePatches, bool withoutHole) {
   const DrawList::State& state = batch.state;
   // Patches or new pixels waiting make it another picture than the one that the frame before drew, but for patches
   // beside all that the batch samples.
@@ -67,6 +74,7 @@ bool GpuDevice::TellState(const DrawList::Batch& batch, std::string& bytes, bool
     if (ReadsTime(shader)) return false;
     Told(bytes, &shader);
     for (const MaterialProperties::Entry& entry : state.material->Entries()) {
+      if (withoutHole && IsHoleValue(entry.name)) continue;
       bytes += entry.name;
       ToldAll(bytes, std::span<const Vec4>(entry.values));
     }
@@ -146,6 +154,35 @@ void GpuDevice::Describe(const SolidMesh& mesh, std::string& bytes) {
   Told(bytes, mesh._serial);
   Told(bytes, mesh.texture.get());
   if (mesh.texture) ToldEach(bytes, mesh.texture->_deviceVersion, Holds(*mesh.texture));
+}
+
+bool GpuDevice::DescribeHole(const DrawList& list, size_t index, std::string& bytes, DrawList::PixelBox& box) {
+  const DrawList::Batch& batch = list.Batches()[index];
+  const Material* material = batch.state.material;
+  if (!material || !CutsOneHole(material->GetShader()) || !Tells(*batch.state.texture)) return false;
+  Told(bytes, list.Width());
+  Told(bytes, list.Height());
+  if (!TellState(batch, bytes, SamplesOnlyWithinPatches(list, batch), /*withoutHole=*/true)) return false;
+  // As the shader reads them: a value not given is naught.
+  const auto value = [&](std::string_view name) {
+    const std::span<const Vec4> values = material->GetVectorArray(name);
+    return values.empty() ? Vec4(0) : values.front();
+  };
+  const Vec2 half =
+      value("_UseRect").x > 0.5f ? Vec2(value("_Width").x, value("_Height").x) * 0.5f : Vec2(value("_Radius").x);
+  // A hole of no size is closed: the shade is whole everywhere.
+  box = {};
+  if (std::min(half.x, half.y) <= 0) return true;
+  // Beyond its rim the shade covers whole; a unit more holds what rounding moves.
+  const Vec2 reach = half + kHoleRim + 1.f;
+  const Vec2 center = Vec2(value("_Center"));
+  std::array<DrawList::DeviceVertex, 4> corners{};
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const Vec2 at = center + Vec2(i & 1 ? reach.x : -reach.x, i & 2 ? reach.y : -reach.y);
+    corners[i].position = batch.canvasToClip * Vec4(at, 0, 1);
+  }
+  box = BoxAround(corners, list.Width(), list.Height(), batch.state.clip);
+  return true;
 }
 
 bool GpuDevice::Describe(const SolidPass& pass, std::string& bytes) {
