@@ -7,7 +7,6 @@
 #include "economy/wallet/ports.h"
 #include "economy/wallet/user_data.h"
 #include "framework/utils/time_utils.h"
-#include "network/kept_claims.h"
 
 namespace velmora {
 namespace {
@@ -30,15 +29,10 @@ void RewardClaim::Begin(const Args& args, int callbackAt, int reasonAt) {
   if (!args.GetOr(reasonAt - 1, false)) return;
   _creditReason = args.GetOr<ItemChangeReasonArgs>(reasonAt);
   UserData::Instance().AddRes(_rewards, *_creditReason);
-  // The window that follows says they were given: they are on the disk first, so a kill under it loses nothing.
-  KeptClaims::SaveWithProfile();
 }
 
 void RewardClaim::Double() {
-  if (_creditReason) {
-    UserData::Instance().AddRes(_rewards, *_creditReason);
-    KeptClaims::SaveWithProfile();
-  }
+  if (_creditReason) UserData::Instance().AddRes(_rewards, *_creditReason);
   for (ResData& reward : _rewards) {
     if (!reward.CountIsAnId()) reward.count *= 2;
   }

@@ -22,7 +22,6 @@
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "modes/triplematch/screens/level/level_offers_port.h"
 #include "modes/triplematch/screens/level/level_windows.h"
-#include "network/kept_claims.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ads/ad_logic_manager.h"
 #include "sdk/ads/ad_sub_system.h"
@@ -315,8 +314,6 @@ void IFRcOutLivesController::OnClickWatchAd() {
     const ItemChangeReasonArgs reason(ItemChangeReason::Ads, RcModel::Instance().GetMainLevel(),
                                       EnumName(ResourceId::TMTicket), kPlacement);
     if (!ItemModel::Instance().PayAndGet(RcModel::kTMTicket, 1, reason, true)) return;
-    // On the disk before the ticket is seen flying in.
-    KeptClaims::SaveWithProfile();
     const Ref<Node> from = Child("Root/ButtonGruop/RefillButton/Coin/NumberText");
     ResFlyFunc::Instance().PlayItemAdd(RcModel::kTMTicket, 1, from.Get(),
                                        Guard(this, [this] { CloseWindowWithinUIMgr(true); }));
