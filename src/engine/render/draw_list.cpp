@@ -63,6 +63,21 @@ Cuts CutAxis(float start, float length, float uvStart, float uvLength, float siz
           {uvStart, uvStart + uvLength * low / size, uvStart + uvLength * (1 - high / size), uvStart + uvLength}};
 }
 
+// Lays a row's runs onto the boxes: a run over a box of its own columns that ends where the run begins makes that box
+// taller, and any other begins a box of its own.
+void StackRow(std::span<const PixelBox> row, std::vector<PixelBox>& boxes) {
+  for (const PixelBox& run : row) {
+    const auto below = std::ranges::find_if(boxes, [&](const PixelBox& box) {
+      return box.left == run.left && box.right == run.right && box.top == run.bottom;
+    });
+    if (below != boxes.end()) {
+      below->top = run.top;
+    } else {
+      boxes.push_back(run);
+    }
+  }
+}
+
 }  // namespace
 
 bool DrawList::QuadOnPage::Take(std::span<const DeviceVertex> corners, Vec2 target, Vec2 page) {
@@ -150,16 +165,7 @@ void DrawList::QuadOnPage::TilesShown(const SpriteCover& cover, const PixelBox& 
       shows = tileShows;
       if (x >= within.right) break;
     }
-    for (PixelBox& run : row) {
-      const auto below = std::ranges::find_if(boxes, [&](const PixelBox& box) {
-        return box.left == run.left && box.right == run.right && box.top == run.bottom;
-      });
-      if (below != boxes.end()) {
-        below->top = run.top;
-      } else {
-        boxes.push_back(run);
-      }
-    }
+    StackRow(row, boxes);
     std::swap(lowTexels, highTexels);
   }
 }
@@ -384,16 +390,7 @@ bool DrawList::OpaqueTiles(size_t vertex, int tile, Vec2Int origin, std::vector<
       opaque = tileOpaque;
       if (x + tile > own.right) break;
     }
-    for (const PixelBox& run : row) {
-      const auto below = std::ranges::find_if(boxes, [&](const PixelBox& box) {
-        return box.left == run.left && box.right == run.right && box.top == run.bottom;
-      });
-      if (below != boxes.end()) {
-        below->top = run.top;
-      } else {
-        boxes.push_back(run);
-      }
-    }
+    StackRow(row, boxes);
   }
   return true;
 }
