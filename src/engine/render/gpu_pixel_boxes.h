@@ -152,6 +152,26 @@ inline std::vector<char> Reaching(const Mat4& worldToClip, std::span<const Solid
   return reaching;
 }
 
+// Leaves out each box that lies within another, and of boxes alike all but one: the rest cover the same pixels. Up to
+// `most` boxes are weighed, each against the others; beyond that they are left as they are.
+inline void DropThoseWithin(std::vector<DrawList::PixelBox>& boxes, size_t most) {
+  if (boxes.size() > most) return;
+  const auto within = [](const DrawList::PixelBox& inner, const DrawList::PixelBox& outer) {
+    return inner.left >= outer.left && inner.bottom >= outer.bottom && inner.right <= outer.right &&
+           inner.top <= outer.top;
+  };
+  size_t kept = 0;
+  for (size_t a = 0; a < boxes.size(); ++a) {
+    bool inside = false;
+    for (size_t b = 0; b < boxes.size() && !inside; ++b) {
+      // Of two alike, the later stays.
+      inside = b != a && within(boxes[a], boxes[b]) && (boxes[a] != boxes[b] || b > a);
+    }
+    if (!inside) boxes[kept++] = boxes[a];
+  }
+  boxes.resize(kept);
+}
+
 // Boxes that do not overlap, covering those given: each that overlaps another is joined with it.
 inline void JoinOverlapping(std::vector<DrawList::PixelBox>& boxes) {
   std::erase_if(boxes, [](const DrawList::PixelBox& box) { return box.Empty(); });

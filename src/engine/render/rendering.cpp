@@ -498,6 +498,11 @@ bool Describe(RenderTexture* screen, const std::vector<Camera*>& cameras, const 
 void Join(std::vector<PixelBox>& boxes, int64_t screenPixels) {
   constexpr size_t kMostBoxes = 4;
   std::erase_if(boxes, [](const PixelBox& box) { return box.Empty(); });
+  // A sprite that breathes in place gives the same boxes, or nearly, where it was and where it is: those within
+  // another add no pixel, and left in they would pass the count below, as a guide's cat and arrow over a pulsing
+  // button's did, and join boxes far apart over a still room.
+  constexpr size_t kMostLookedOver = 512;
+  DropThoseWithin(boxes, kMostLookedOver);
   // Beyond so many, one box around them all.
   constexpr size_t kMostWeighed = 48;
   if (boxes.size() > kMostWeighed) {

@@ -1961,6 +1961,47 @@ TEST_F(Drawing, DrawsOnlyTheBoxesAroundWhatChanged) {
   EXPECT_FALSE(inPart[11].first.pixels == inPart[12].first.pixels) << "the panel grew";
 }
 
+// Many shapes that change where they stand, as the sprites of a guide's cat and arrow and a pulsing button do, give
+// their boxes twice, where they were and where they are: the frame is drawn within boxes around them, not within one
+// around them all over the still pixels between, here two rows of small squares at the top and the bottom of the
+// screen, every other one blinking, which one box around them all would draw whole.
+TEST_F(Drawing, ManyShapesChangingInPlaceAreDrawnWithinBoxesAroundThemRatherThanOneAroundAll) {
+  StripedBackdrop();
+  int shown = 0;
+  const auto squares = Spawn<Sketch>();
+  squares->SetSortingOrder(1);
+  constexpr int kEachRow = 14;
+  squares->draw = [&](DrawList& list) {
+    for (const float y : {0.8f, -0.85f}) {
+      for (int i = 0; i < 2 * kEachRow; ++i) {
+        const bool blinks = i % 2 == 1;
+        const Color color = !blinks ? Color(0, 0, 1, 1) : (shown + i) % 2 ? Color(1, 0, 0, 1) : Color(0, 1, 0, 1);
+        list.AddQuad(nullptr, {-0.95f + 0.065f * static_cast<float>(i), y, 0.03f, 0.03f}, {}, color);
+      }
+    }
+  };
+  constexpr int kFrames = 6;
+  const auto stage = [&](int frame) { shown = frame; };
+  const auto inPart = NotedFrames(kFrames, true, stage);
+  const auto whole = NotedFrames(kFrames, false, stage);
+  constexpr int64_t kScreen = 200 * 200;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(inPart[frame].first.pixels == whole[frame].first.pixels);
+  }
+  for (int frame = 3; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    int64_t boxes = 0, pixels = -1;
+    for (const std::string& note : inPart[frame].second) {
+      if (std::sscanf(note.c_str(), "drawn within %ld boxes of %ld pixels", &boxes, &pixels) == 2) break;
+    }
+    EXPECT_GE(pixels, 0) << "drawn whole";
+    // Two rows of some 190 × 5 pixels.
+    EXPECT_LT(pixels, kScreen / 10);
+    EXPECT_FALSE(inPart[frame - 1].first.pixels == inPart[frame].first.pixels) << "they blinked";
+  }
+}
+
 // A batch that gains or loses a shape, as a board's batch does when a screw leaves its layer for the one above, is
 // drawn again only around the shapes that came, went or moved, not within the whole box of the batch: here a veil over
 // most of the screen lies among small shapes of the same batch.
