@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,11 +15,14 @@
 #include "configs/global_config_manager.h"
 #include "drive/ads.h"
 #include "drive/driver.h"
+#include "drive/lobby.h"
 #include "drive/node_search.h"
 #include "drive/tm_lobby.h"
 #include "drive/tm_play.h"
 #include "economy/items/item_model.h"
+#include "engine/core/faults.h"
 #include "engine/core/frame_notes.h"
+#include "engine/data/preferences.h"
 #include "engine/input/event_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
@@ -34,6 +40,7 @@
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/core/states/rc_states.h"
+#include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "modes/triplematch/screens/guide/guide_view.h"
 #include "modes/triplematch/screens/level/if_rc_main_controller.h"
 #include "modes/triplematch/screens/level/result_windows.h"
@@ -128,6 +135,96 @@ TEST_F(TMatchJourney, ALevelStartedFromTheTabIsWonByTapsAndTheWinLeadsBackToTheL
   game.WaitUntil(
       "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
   game.WaitFor("UIMain/Root/LevelButton", 10);
+}
+
+class TMatchKilledWin : public EngineTest {
+ protected:
+  static int Stars() { return RcModel::StorageTMatch().StarChestTM().TotalStars(); }
+
+  // From the home's tab into the lobby, whose steps after a win are left to run.
+  static void ToTheLobby(Driver& game) {
+    game.EnterLobby();
+    TMatchPlayer::MarkGiftOffersShown();
+    // What the home pops at a start is put away first; a start after the mode's level comes back to the mode.
+    game.Wait(1.5);
+    CloseWindowsBut(game);
+    if (!RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby))
+      game.Tap(LobbyPaths::kTripleMatchTab, Driver::kPatience);
+    TMatchLobby::WaitForTheLobby(game);
+  }
+};
+
+// A level won, and the game killed as the win is saved, before its window shows: the lobby at the next start pays the
+// win's stars, and once.
+TEST_F(TMatchKilledWin, AWinSavedBeforeItsWindowShowsIsPaidByTheLobbyAtTheNextStartOnce) {
+  const std::filesystem::path before = TestFolder() / "stars-before-the-win";
+  const auto dieAsTheWinIsSaved = [&] {
+    std::atomic<bool> dying = false;
+    Faults::OnStep([&](Faults::Step step, std::string_view) {
+      if (step == Faults::Step::Saved && dying) raise(SIGKILL);
+    });
+    Driver game;
+    game.EnterLobby();
+    TMatchPlayer::MarkGiftOffersShown();
+    RcModel::StorageTMatch().SetMainLevel(2);
+    StartFromTheTab(game);
+    std::ofstream(before) << Stars();
+    TMatchPlayer::PlayWithHud([&] {
+      game.Step();
+      // The save that the game makes within a second of a change, made at the first frame of the win.
+      if (RcModel::StorageTMatch().MainLevel() == 3 && !game.Sees("UISettlementSuccess")) {
+        dying = true;
+        StorageManager::Instance().SaveToLocal();
+        Preferences::SaveNow();
+      }
+    });
+    _exit(0);
+  };
+  ASSERT_EXIT(dieAsTheWinIsSaved(), testing::KilledBySignal(SIGKILL), "");
+  int stars = -1;
+  ASSERT_TRUE(std::ifstream(before) >> stars);
+
+  int paid = 0;
+  {
+    Driver game;
+    ToTheLobby(game);
+    ASSERT_EQ(RcModel::StorageTMatch().MainLevel(), 3) << "the win was kept";
+    paid = Stars() - stars;
+    EXPECT_GT(paid, 0) << "the win's stars were paid";
+  }
+  Driver game;
+  ToTheLobby(game);
+  EXPECT_EQ(Stars(), stars + paid) << "and not again";
+}
+
+// A level won, its win window left for the lobby, and the game killed as the lobby's step that pays the win's stars is
+// saved as done: the stars are kept with it.
+TEST_F(TMatchKilledWin, TheLobbysStepThatPaysTheStarsIsSavedAsDoneOnlyWithThem) {
+  const std::filesystem::path before = TestFolder() / "stars-before-the-win";
+  const auto dieAsTheStepIsSaved = [&] {
+    Driver game;
+    game.EnterLobby();
+    TMatchPlayer::MarkGiftOffersShown();
+    RcModel::StorageTMatch().SetMainLevel(2);
+    StartFromTheTab(game);
+    std::ofstream(before) << Stars();
+    TMatchPlayer::PlayWithHud([&] { game.Step(); });
+    game.Tap(game.WaitFor("UISettlementSuccess/Root/PlayButton", 5));
+    game.WaitUntil(
+        "the lobby's step of the stars",
+        [] { return Preferences::GetInt(RcLobTaskSystem::kResultExecuteStar, 0) == 1; }, 15);
+    // What the store holds as the step is marked reaches the disk, and the game dies.
+    Preferences::SaveNow();
+    raise(SIGKILL);
+  };
+  ASSERT_EXIT(dieAsTheStepIsSaved(), testing::KilledBySignal(SIGKILL), "");
+  int stars = -1;
+  ASSERT_TRUE(std::ifstream(before) >> stars);
+
+  Driver game;
+  ToTheLobby(game);
+  ASSERT_EQ(RcModel::StorageTMatch().MainLevel(), 3) << "the win was kept";
+  EXPECT_GT(Stars(), stars) << "the win's stars were kept with their step";
 }
 
 // A player long past the tile levels' interstitials meets none in the 3D mode's first levels, nor its offer to remove

@@ -2,6 +2,7 @@
 
 #include "app/scenes/scene_fsm.h"
 #include "economy/items/item_model.h"
+#include "engine/data/preferences.h"
 #include "engine/render/rendering.h"
 #include "framework/core/sub_system_tm.h"
 #include "framework/events/event_dispatcher.h"
@@ -134,6 +135,10 @@ Routine RcNormalLevelCtl::WinRoutine() {
   tripleMatchScreens->CloseReviveWindows();
   _levelData->win = true;
   RcModel::Instance().MainLevelFinish();
+  // The result goes with the level's win into the same save: the lobby pays the win's steps from it, at the next start
+  // too where the game ends before the player has seen them.
+  Preferences::SetString(kResultKey, _levelData->ToJson());
+  for (const std::string_view step : kResultSteps) Preferences::SetInt(step, 0);
   if (ItemModel::Instance().GetCountdown(kTicketItemId) == 0) {
     ItemModel::Instance().PayAndGet(kTicketItemId, 1,
                                     ItemChangeReasonArgs(ItemChangeReason::MatchSucceeded, _levelData->level));

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/callback.h"
 #include "engine/core/wiring.h"
@@ -67,6 +68,10 @@ class RcSystem {
 class RcNormalLevelCtl : public IRcLevelCtl, public Singleton<RcNormalLevelCtl> {
  public:
   static constexpr int kWinWindowDelayMs = 850;
+  // Where the last won level's result is kept, and its steps that the lobby pays from it: 0 until each is paid.
+  static constexpr std::string_view kResultKey = "RcLevelResultData";
+  static constexpr std::string_view kResultSteps[] = {"RcResultExecuteStar", "RcResultExecuteWeeklyChallenge",
+                                                      "RcResultExecuteLast"};
 
   void Init();
   void Release();

@@ -69,7 +69,7 @@ class RcLobSystem {
 
 class StateRcLob : public IFsmStateRc {
  public:
-  static constexpr std::string_view kLevelResultKey = "RcLevelResultData";
+  static constexpr std::string_view kLevelResultKey = RcNormalLevelCtl::kResultKey;
 
   RcFsmStateEnum TypeRc() const override { return RcFsmStateEnum::TripleMatchLobby; }
   Routine PreEnterAsync(FsmParamRcPtr param) override;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/data/preferences.h"
+#include "engine/data/preferences_batch.h"
 #include "framework/events/event_dispatcher.h"
 #include "home/lobby/window/ui_home_main_controller.h"
 #include "modes/triplematch/core/model/rc_model.h"
@@ -12,6 +13,7 @@
 #include "modes/triplematch/meta/tasks/task_system.h"
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
+#include "storage/storage_manager.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
@@ -94,9 +96,15 @@ TaskResult RcLobTaskSystem::AddTouchBlock() {
 
 TaskResult RcLobTaskSystem::ResultStep(std::string_view key, int executeType) {
   if (!_pars.RcLevelData || Preferences::GetInt(key, 1) == 1) return TaskResult::False;
-  Preferences::SetInt(key, 1);
-  EventDispatcher::Instance().DispatchEventImmediately(
-      TMatchResultExecuteEvent(_pars.RcLevelData, static_cast<TMatchResultExecuteType>(executeType)));
+  {
+    // The step is kept as done only in the save that keeps what it pays.
+    const Preferences::Batch together;
+    Preferences::SetInt(key, 1);
+    EventDispatcher::Instance().DispatchEventImmediately(
+        TMatchResultExecuteEvent(_pars.RcLevelData, static_cast<TMatchResultExecuteType>(executeType)));
+    StorageManager::Instance().SaveToLocal();
+  }
+  Preferences::SaveInBackground();
   return TaskResult::NoWindow;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/scene/component.h"
 #include "framework/core/sub_system.h"
 #include "framework/core/sub_system_tm.h"
+#include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/meta/tasks/task_result.h"
 
 namespace velmora {
@@ -33,9 +34,9 @@ class RcLobTaskSystem : public GlobalSystemTM<RcLobTaskSystem>, public IInitable
  public:
   using TaskResult = velmora::TaskResult;
 
-  static constexpr std::string_view kResultExecuteStar = "RcResultExecuteStar";
-  static constexpr std::string_view kResultExecuteWeeklyChallenge = "RcResultExecuteWeeklyChallenge";
-  static constexpr std::string_view kResultExecuteLast = "RcResultExecuteLast";
+  static constexpr std::string_view kResultExecuteStar = RcNormalLevelCtl::kResultSteps[0];
+  static constexpr std::string_view kResultExecuteWeeklyChallenge = RcNormalLevelCtl::kResultSteps[1];
+  static constexpr std::string_view kResultExecuteLast = RcNormalLevelCtl::kResultSteps[2];
   static constexpr std::string_view kGoldenPassGuideTrigger = "GoldenPassGuideTrigger";
   static constexpr std::string_view kRoutineGroup = "RcLobTask";
 

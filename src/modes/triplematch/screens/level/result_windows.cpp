@@ -41,8 +41,6 @@ namespace {
 constexpr auto kItemTemplate = "Root/InsideGroup/Items/Items";
 constexpr auto kSecondRow = "Root/InsideGroup/Items1";
 constexpr auto kRefreshBoostEvent = "RefreshBoost";
-constexpr std::array<std::string_view, 3> kResultFlags = {"RcResultExecuteStar", "RcResultExecuteWeeklyChallenge",
-                                                          "RcResultExecuteLast"};
 constexpr int kLightingType = 208, kClockType = 209;
 
 IRcLevelCtl* Level() { return RcSystem::LevelCtl; }
@@ -157,8 +155,6 @@ void IFRcWinController::OnOpenWindow(const UIWindowDataPtr&) {
     ResultLists::Layout(OwnNode(), _rewardList, kTallHeight);
   }
 
-  Preferences::SetString(StateRcLob::kLevelResultKey, data.ToJson());
-  for (const std::string_view flag : kResultFlags) Preferences::SetInt(flag, 0);
   HideItemBar();
 }
 
