@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -52,6 +53,7 @@
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
+#include "modes/triplematch/core/fsm/rc_fsm.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "platform/store/desktop_store.h"
 #include "sdk/ad_config/user_group_manager.h"
@@ -87,12 +89,17 @@ constexpr auto kWelcomeMail = "welcome";
 constexpr auto kCouponLink = "velmora://open?route=coupon&couponId=WELCOMEHOME";
 // The pass's level whose free reward is claimed, two keys, with the wins that open it.
 constexpr int kPassLevel = 6;
+// The level whose gold reward is claimed, three keys, reached with the same wins.
+constexpr int kPassGoldLevel = 3;
 constexpr int kPassWins = 16;
 // How long a way is given to end, and the game after it to settle before it is quit.
 constexpr double kWaySeconds = 20;
 constexpr double kSettleSeconds = 3;
-// Kills at no more moments than this a way.
-constexpr size_t kMostKills = 8;
+// A way with no more moments than this is killed at every one; one with more at a spread of this many, besides those
+// that must each be tried.
+constexpr size_t kMostKills = 40;
+// Said of a moment at which a reward or a win is on the screen.
+constexpr std::string_view kOnScreen = " (a reward on screen)";
 
 enum class Kind {
   // Charged by the store: granted once for each charge, at the latest after the next start's look for payments.
@@ -121,6 +128,8 @@ struct Way {
   void (*ready)(Driver&) = nullptr;
   // Brings a copy of the saved game to where the way can be done, once for all its faults.
   void (*setUp)(Driver&) = nullptr;
+  // At the next start, goes where the game pays what it kept of the way, before anything is counted.
+  void (*comeBack)(Driver&) = nullptr;
   // Counts the lives and tickets, which it gives.
   bool timed = false;
   // Watches a video: every one is watched to its end from the start.
@@ -157,20 +166,32 @@ void OpenThePass(Driver& game) {
   SetPassWins(game, kBattlePass, kPassWins);
 }
 
-// In the pass's window, as a player does: its free reward at that level, and the window closed on what was claimed,
-// which shows it. Nothing where it has been claimed.
-void ClaimThePassReward(Driver& game) {
-  if (PassActivity::Of(kBattlePass).Model().GetFreeRewardState(kPassLevel) != RewardState::Claimable) return;
+// In the pass's window, as a player does: its free or its gold reward at that level, and the window closed on what was
+// claimed, which shows it. Nothing where it has been claimed.
+void ClaimOnThePass(Driver& game, bool gold) {
+  const PassModel& pass = PassActivity::Of(kBattlePass).Model();
+  const int level = gold ? kPassGoldLevel : kPassLevel;
+  const RewardState state = gold ? pass.GetGoldRewardState(level) : pass.GetFreeRewardState(level);
+  if (state != RewardState::Claimable) return;
   CloseWindowsBut(game);
   game.Tap("BattlePassInlet", Driver::kPatience);
   game.WaitFor("UIBattlePassMain/CloseButton");
   game.Wait(1);
   const Ref<TableView_TM> table = game.Find("UIBattlePassMain")->Get<PassMainWindow>()->Table();
-  table->ScrollToTargetIndex(kPassLevel, Ease::Linear, 0.2f);
+  table->ScrollToTargetIndex(level, Ease::Linear, 0.2f);
   game.Wait(0.6);
-  game.Tap(table->GetCell(kPassLevel)->GetNode()->Child("Root/Free"));
+  game.Tap(table->GetCell(level)->GetNode()->Child(gold ? "Root/Gold" : "Root/Free"));
   game.Wait(1);
   game.Tap("UIBattlePassMain/CloseButton");
+}
+
+void ClaimThePassReward(Driver& game) { ClaimOnThePass(game, /*gold=*/false); }
+void ClaimThePassGoldReward(Driver& game) { ClaimOnThePass(game, /*gold=*/true); }
+
+// The pass open, with its gold bought before, as the gold pass's purchase leaves it.
+void OpenThePassWithItsGold(Driver& game) {
+  OpenThePass(game);
+  PassActivity::Of(kBattlePass).SetBuyGoldPass(true);
 }
 
 // A tile level lost, and played on for the revive's coins.
@@ -190,6 +211,91 @@ void WinATripleMatchLevel(Driver& game) {
   game.Tap(LobbyPaths::kTripleMatchTab, Driver::kPatience);
   TMatchLobby::WaitForTheLobby(game);
   if (!TMatchPlayer::WinFromTheLobby(game)) throw DriveError("the 3D level was not won");
+}
+
+// The mode's lobby, which pays what a level won and kept left to pay; a start after the mode's level comes back to it.
+void ToTheTripleMatchLobby(Driver& game) {
+  game.Wait(1.5);
+  CloseWindowsBut(game);
+  if (!RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby))
+    game.Tap(LobbyPaths::kTripleMatchTab, Driver::kPatience);
+  TMatchLobby::WaitForTheLobby(game);
+}
+
+// The screw home's Play into its next level, past its notices.
+void EnterAScrewLevel(Driver& game) {
+  game.Wait(1.5);
+  CloseWindowsBut(game);
+  if (!game.Sees(LobbyPaths::kScrewTabSelected)) game.Tap(LobbyPaths::kScrewTab, Driver::kPatience);
+  game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
+  PastScrewNotices(game);
+}
+
+// Far enough into the screw game for its boosters, with screw coins to buy them and none of the extra hole.
+void ReadyForAScrewBooster(Driver&) {
+  constexpr int kBoostersOpen = 12;
+  constexpr int kScrewCoins = 2000;
+  StorageScrewMatch& screws = *StorageManager::GetStorage<StorageScrewMatch>();
+  if (screws.CurLevel() < kBoostersOpen) screws.SetCurLevel(kBoostersOpen);
+  UserData& wallet = UserData::Instance();
+  wallet.AddRes(ResourceId::SMCoin, kScrewCoins, {});
+  wallet.CosumeRes(ResourceId::AddEmptyHole, wallet.GetRes(ResourceId::AddEmptyHole), {});
+}
+
+// In a screw level, the extra hole tapped with none held, and a pack of it bought for screw coins in the window that
+// offers it.
+void BuyAScrewBooster(Driver& game) {
+  EnterAScrewLevel(game);
+  game.Tap("UIGame/Root/UIContainer_Item/ItemBar/UIBtn_AddEmptyHole", Driver::kPatience);
+  game.Tap(game.WaitFor("UIPopItempurchases/Root/BGGroup/UIBtn_Buy"));
+}
+
+// Far enough into the 3D game for every booster, with its coins to buy them, and none of the magnet or the lightning;
+// the golden pass's guides seen, which would otherwise lead from the lobby to the pass.
+void ReadyForA3DBooster(Driver&) {
+  TMatchLobby::SkipThePassGuides();
+  // Short of the golden hatter and the weekly challenge, whose windows open over the lobby at their unlock.
+  constexpr int kBoostersOpen = 11;
+  constexpr int kCash = 2000;
+  StorageActivity& progress = RcModel::StorageTMatch();
+  if (progress.MainLevel() < kBoostersOpen) progress.SetMainLevel(kBoostersOpen);
+  ItemModel& items = ItemModel::Instance();
+  items.PayAndGet(RcModel::kTMCash, kCash);
+  for (const int booster : {static_cast<int>(RcModel::kMagnet), static_cast<int>(RcModel::kLighting)})
+    items.Cost(booster, items.GetNum(booster), {});
+}
+
+// The buy window that a booster held by none opens: its pack bought for the mode's coins.
+void BuyInTheBoostersWindow(Driver& game) { game.Tap(game.WaitFor("UIBuyProps/Root/ButtonGroup/BtnBuy")); }
+
+// In a 3D level, the magnet tapped with none held, and its pack bought.
+void BuyA3DBoosterInALevel(Driver& game) {
+  ToTheTripleMatchLobby(game);
+  TMatchLobby::StartALevel(game);
+  game.Tap("UITMatchMain/Root/PropGroup/Prop/Viewport/Content/Adsorb", Driver::kPatience);
+  BuyInTheBoostersWindow(game);
+}
+
+// In the window before a 3D level, the lightning taken with none held, and its pack bought there.
+void BuyA3DBoosterAtTheStart(Driver& game) {
+  constexpr auto kPlay = "UILevelPreparation/Root/Root1/PlayButton";
+  ToTheTripleMatchLobby(game);
+  game.WaitUntil("the prepare window", [&] {
+    if (!game.Sees(kPlay) && game.CanTap("UIMain/Root/LevelButton")) {
+      game.Tap("UIMain/Root/LevelButton");
+      game.StepUntil([&] { return game.Sees(kPlay); }, 1);
+    }
+    return game.Sees(kPlay);
+  });
+  game.Wait(0.5);
+  if (game.CanTap("UILevelPuffHelp/Root/PlayButton")) {
+    game.Tap("UILevelPuffHelp/Root/PlayButton");
+    game.WaitForGone("UILevelPuffHelp");
+  }
+  while (TMatchLobby::FollowGuide(game)) {
+  }
+  game.Tap("UILevelPreparation/Root/Root1/InsideGroup/PropsGruop/PropItem1");
+  BuyInTheBoostersWindow(game);
 }
 
 // From the screw home's Play into its next level, won by taps.
@@ -398,7 +504,7 @@ const Way kWays[] = {
      OpenThePass},
     {"no ads", Kind::Purchase, "/api/payment/", "", [](Driver&) { Buy(kNoAdsRow); }, nullptr},
     {"tile revive", Kind::Spend, "", "", ReviveForCoins, nullptr},
-    {"3d won level", Kind::Win, "", "", WinATripleMatchLevel, nullptr},
+    {.name = "3d won level", .kind = Kind::Win, .play = WinATripleMatchLevel, .comeBack = ToTheTripleMatchLobby},
     {"screw won level", Kind::Win, "", "", WinAScrewLevel, nullptr},
     {"pass gold", Kind::Purchase, "/api/payment/", "", [](Driver&) { Buy(PassActivity::Of(kBattlePass).GetShopId()); },
      nullptr, OpenThePass},
@@ -425,6 +531,19 @@ const Way kWays[] = {
      .timed = true},
     {.name = "3d tickets", .kind = Kind::Spend, .play = BuyTheTickets, .setUp = EmptyTheLives, .timed = true},
     {.name = "tile booster", .kind = Kind::Spend, .play = BuyATileBooster},
+    {.name = "screw booster", .kind = Kind::Spend, .play = BuyAScrewBooster, .setUp = ReadyForAScrewBooster},
+    {.name = "3d booster", .kind = Kind::Spend, .play = BuyA3DBoosterInALevel, .setUp = ReadyForA3DBooster},
+    {.name = "3d start booster", .kind = Kind::Spend, .play = BuyA3DBoosterAtTheStart, .setUp = ReadyForA3DBooster},
+    {.name = "pass gold reward",
+     .kind = Kind::Claim,
+     .play = ClaimThePassGoldReward,
+     .again =
+         [](Driver& game) {
+           OpenThePass(game);
+           ClaimThePassGoldReward(game);
+         },
+     .ready = OpenThePass,
+     .setUp = OpenThePassWithItsGold},
     {.name = "rush box",
      .kind = Kind::Win,
      .play = WinOntoTheRushBox,
@@ -538,6 +657,12 @@ bool RewardShown() {
   return UIManager::HasInstance() && UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIReward) != nullptr;
 }
 
+// A reward's window, a chest's or a win's: the tile and screw games', the 3D game's or the care game's.
+bool RewardOrWinShown(Driver& game) {
+  return RewardShown() || game.Sees("UIGameVictory") || game.Sees("UISettlementSuccess") ||
+         game.Sees("UIGameSuccess") || game.Sees("UIGameGetReward") || game.Sees("CommonGetRewardBox");
+}
+
 void SendMeasure(int out, std::string_view label, const Way& way) {
   SendToParent(out, fmt::format("{} {}", label, fmt::join(MeasureNow(way.timed), " ")));
 }
@@ -599,7 +724,6 @@ void WaitForLine(int in) {
 void FinishTheWay(Driver& game, int out) {
   bool shown = false;
   const auto look = [&] {
-    // A win's window: the tile and screw games', the 3D game's or the care game's.
     const bool won = game.Sees("UIGameVictory") || game.Sees("UISettlementSuccess") || game.Sees("UIGameSuccess");
     if ((RewardShown() || won) && !std::exchange(shown, true)) SendToParent(out, "shown");
   };
@@ -621,22 +745,25 @@ void FinishTheWay(Driver& game, int out) {
 // One start of the game, in a child process. The parent hears what it measured, a line each.
 [[noreturn]] void Live(DriveOptions options, const Way& way, const Part& part, int out) {
   int status = 0;
-  // The way's moments are counted from its start; the kill comes at the one chosen.
-  bool counting = false;
-  int moments = 0;
+  // The way's moments are counted from its start; the kill comes at the one chosen. Writes and answers come on other
+  // threads than the game's, which alone looks at the screen.
+  std::atomic<bool> counting = false, onScreen = false;
+  std::atomic<int> moments = 0;
   try {
     const bool playing = part.role == Part::Role::Play;
     if (playing) SwitchOn(way, part.fault, /*answers=*/!way.ready);
     if (playing) {
       Faults::OnStep([&, out](Faults::Step step, std::string_view what) {
         if (!counting) return;
-        ++moments;
+        const int moment = ++moments;
         const char* kind = step == Faults::Step::Saving ? "saving" : step == Faults::Step::Saved ? "saved" : "answer";
         // The path alone: the server's port changes from start to start.
         const size_t host = what.find("://");
         const size_t path = host == std::string_view::npos ? 0 : what.find('/', host + 3);
-        SendToParent(out, fmt::format("moment {} {}", kind, what.substr(std::min(path, what.size()))));
-        if (part.killAt == moments) raise(SIGKILL);
+        const std::string_view where = what.substr(std::min(path, what.size()));
+        SendToParent(out, fmt::format("moment {}{}{}{}", kind, where.empty() ? "" : " ", where,
+                                      onScreen ? kOnScreen : std::string_view()));
+        if (part.killAt == moment) raise(SIGKILL);
       });
     }
     const bool follows = !way.link.empty() && (playing || part.role == Part::Role::Check);
@@ -646,9 +773,10 @@ void FinishTheWay(Driver& game, int out) {
     Driver game(options);
     if (way.videos) DriveAds::WatchAllUnseen(game);
     // From the first frame: a save may fail, and the player be told, on the way in.
-    if (playing && !part.fault.empty()) {
-      game.AfterEachFrame([out, told = false]() mutable {
-        if (told || !ToldOfSaving()) return;
+    if (playing) {
+      game.AfterEachFrame([&game, &onScreen, &part, out, told = false]() mutable {
+        onScreen = RewardOrWinShown(game);
+        if (part.fault.empty() || told || !ToldOfSaving()) return;
         told = true;
         SendToParent(out, "told");
       });
@@ -702,6 +830,7 @@ void FinishTheWay(Driver& game, int out) {
         } else {
           game.Wait(2);
         }
+        if (way.comeBack) way.comeBack(game);
         SendMeasure(out, "found", way);
         if (way.again) {
           way.again(game);
@@ -903,33 +1032,49 @@ class Runner {
     return options;
   }
 
-  // Each answer, and the first write after it; then the first and last writes, as far as the most kills a way.
+  // Every moment, up to the most kills a way. Beyond that: the first and the last, each answer and the first write
+  // after it, each moment at which a reward is on the screen and the write that comes before it shows, and as many more
+  // as make up the most, spread evenly between them.
   static std::vector<int> KillMoments(const std::vector<std::string>& moments) {
     std::vector<int> chosen;
     const auto choose = [&](size_t index) {
       if (index < moments.size() && std::ranges::find(chosen, index + 1) == chosen.end())
         chosen.push_back(static_cast<int>(index + 1));
     };
+    if (moments.size() <= kMostKills) {
+      for (size_t i = 0; i < moments.size(); ++i) choose(i);
+      return chosen;
+    }
+    const auto saved = [&](size_t i) { return moments[i].starts_with("saved"); };
+    const auto shown = [&](size_t i) { return moments[i].ends_with(kOnScreen); };
+    choose(0);
+    choose(moments.size() - 1);
     for (size_t i = 0; i < moments.size(); ++i) {
+      if (shown(i)) {
+        choose(i);
+        if (i > 0 && !shown(i - 1)) {
+          for (size_t j = i; j-- > 0;) {
+            if (saved(j)) {
+              choose(j);
+              break;
+            }
+          }
+        }
+      }
       if (!moments[i].starts_with("answer")) continue;
       choose(i);
       for (size_t j = i + 1; j < moments.size(); ++j) {
-        if (moments[j].starts_with("saved")) {
+        if (saved(j)) {
           choose(j);
           break;
         }
       }
     }
-    const auto firstSaved = std::ranges::find_if(moments, [](const auto& m) { return m.starts_with("saved"); });
-    if (firstSaved != moments.end()) choose(firstSaved - moments.begin());
-    for (size_t i = moments.size(); i-- > 0;) {
-      if (moments[i].starts_with("saved")) {
-        choose(i);
-        break;
-      }
-    }
+    // The rest at even steps over the whole way.
+    const size_t must = chosen.size();
+    for (size_t k = 1; must < kMostKills && k < kMostKills - must + 1; ++k)
+      choose(k * (moments.size() - 1) / (kMostKills - must + 1));
     std::ranges::sort(chosen);
-    if (chosen.size() > kMostKills) chosen.resize(kMostKills);
     return chosen;
   }
 
@@ -1042,7 +1187,8 @@ class Runner {
     const Measure& after = checked.measures.at("after");
     const int atStart = GrantsIn(_before, found, _once);
     const int grants = GrantsIn(_before, after, _once);
-    if (grants < 0 || atStart < 0) {
+    // What is claimed again at the next start may have been kept in part until then.
+    if (grants < 0 || (atStart < 0 && !way.again)) {
       problems.push_back(fmt::format("granted in part: [{}] where once is [{}] over [{}]", fmt::join(after, " "),
                                      fmt::join(_once, " "), fmt::join(_before, " ")));
       return;

@@ -12,14 +12,16 @@ namespace velmora {
 // The faults that a way of paying or earning is played under: a full disk, a saved game that cannot be written, the
 // answer lost after the server acted, the answer cut half-way, each request reaching the server twice, a second copy
 // of the game on the same folder, a bit of the last save spoilt after the game quit, and a kill at each moment of the
-// way at which the game writes or hears an answer.
+// way at which the game writes or hears an answer (at a spread of them where a way has very many, with every answer,
+// the write after it and every moment at which a reward is on the screen among them).
 inline constexpr std::string_view kFaultNames[] = {"full",    "read-only",   "reply-lost", "cut-reply",
                                                    "doubled", "second-copy", "flipped",    "kill"};
 
 // The ways: a purchase in each game's shop, a mail, a coupon, the daily reward, a won level in each game, an
 // activity's reward, a revive paid with coins, the pass's gold, the piggy bank, the screw home's sign-in, lives
-// bought with coins in the tile and screw games, 3D tickets bought, a tile booster bought, a level won onto the level
-// rush's box, a care level's reward and the screw home's wheel turned for a video.
+// bought with coins in the tile and screw games, 3D tickets bought, a tile booster bought, a booster bought in a screw
+// and in a 3D level and before a 3D level, the pass's gold reward, a level won onto the level rush's box, a care
+// level's reward and the screw home's wheel turned for a video.
 std::vector<std::string_view> FaultWayNames();
 
 struct FaultReport {
