@@ -602,6 +602,33 @@ TEST_P(ScrewLevelWindowsInALanguage, TheReviveGiftsDiscountIsWrittenInThePlayers
   game.WaitForGone("UIGameFail");
 }
 
+// Each revive gift lays its items in the room between its coins and its price. The later gifts hold three items besides
+// their coins, and their row shrinks to that room rather than run under the price and the coins.
+TEST_F(ScrewLevelWindows, EachReviveGiftsItemsLieBetweenItsCoinsAndItsPrice) {
+  const std::string page = "UIGameFail/Root/GiftPar/Viewport/Content/ReviveGift", gift = page + "/Root/";
+  Play(ThreeScrews(1, true), 15);
+  TapScrew(4);
+  game.WaitFor("UIGameFail/Root/Buttons/UIBtn_GiveUp");
+  game.Wait(0.5);
+  const auto cell = game.Find(page)->Get<Item_ReviveGift>();
+  ASSERT_TRUE(cell);
+  for (const auto& [pack, items] : {std::pair{1201, 2}, std::pair{1202, 3}, std::pair{1203, 3}}) {
+    cell->Set(pack, false);
+    game.Wait(0.2);
+    const Rect coins = ScreenRectOf(*game.Find(gift + "Coin")), price = ScreenRectOf(*game.Find(gift + "UIBtn_Buy"));
+    const std::vector<Ref<Node>> row = game.Find(gift + "Items")->Children();
+    ASSERT_EQ(static_cast<int>(row.size()), items) << pack;
+    for (const Ref<Node>& item : row) {
+      const Rect shown = ScreenRectOf(*item);
+      EXPECT_GE(shown.x, coins.XMax()) << pack << ": clear of the coins";
+      EXPECT_LE(shown.XMax(), price.x) << pack << ": clear of the price";
+      EXPECT_GT(shown.width, 0.6f * coins.width) << pack << ": and still big enough to read";
+    }
+  }
+  UIManager::Instance().CloseWindow(SMUINameConst::UIWin_GameFail);
+  game.WaitForGone("UIGameFail");
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ScrewLevelWindowsInALanguage,
                          testing::Values(std::pair{"en", "-60%"}, std::pair{"de", "-60\u00a0%"},
                                          std::pair{"ja", "60%オフ"}),

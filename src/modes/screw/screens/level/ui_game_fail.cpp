@@ -5,6 +5,7 @@
 
 #include "assets/resources_manager.h"
 #include "economy/wallet/user_data.h"
+#include "engine/canvas/arrange/line_layout.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
@@ -412,6 +413,8 @@ void Item_ReviveGift::Set(int packId, bool isDifficultLevel) {
   node.Child<Text>("Root/Discount/Text")->SetText(Localized("UI_shop_tag_discount", packCfg->discount));
   const std::string cellPath = ClientUtils::GetResourcePath(kItemCellResource);
   const auto cell = cellPath.empty() ? nullptr : ResourcesManager::Instance().LoadResource<Layout>(cellPath);
+  float itemsWidth = 0;
+  int items = 0;
   for (size_t i = 0; i < packCfg->bundleItemList.size() && i < packCfg->bundleItemCountList.size(); ++i) {
     const int count = packCfg->bundleItemCountList[i];
     if (i == 0) {
@@ -423,10 +426,22 @@ void Item_ReviveGift::Set(int packId, bool isDifficultLevel) {
     item->SetLocalPosition(Vec3(0));
     item->SetLocalScale(Vec3(1));
     item->GetOrAdd<UIItem_Item>()->Set(static_cast<ResourceId>(packCfg->bundleItemList[i]), count, isDifficultLevel);
+    if (const RectTransform* rect = item->RectOrNull()) itemsWidth += rect->Width();
+    ++items;
   }
+  FitItems(*row, itemsWidth, items);
   const Ref<Button> buy = node.Child<Button>("Root/UIBtn_Buy");
   buy->onClick.Clear();
   buy->onClick += Bind(this, &Item_ReviveGift::OnBuyBtn);
+}
+
+// The later gifts hold three items besides their coins, wider than the room between the coins and the price: the row
+// shrinks to its room rather than run under either.
+void Item_ReviveGift::FitItems(Node& row, float itemsWidth, int items) {
+  const RectTransform* room = row.RectOrNull();
+  const auto line = row.Get<RowLayout>();
+  const float needed = itemsWidth + static_cast<float>(std::max(items - 1, 0)) * (line ? line->spacing : 0);
+  row.SetLocalScale(Vec3(room && needed > room->Width() ? room->Width() / needed : 1.f));
 }
 
 void Item_ReviveGift::OnBuyBtn() {

@@ -102,6 +102,8 @@ class Item_ReviveGift : public Component {
   int ShopId() const { return shopCfg ? shopCfg->id : 0; }
 
  private:
+  static void FitItems(Node& row, float itemsWidth, int items);
+
   RowPtr<TablePack> packCfg;
   RowPtr<TableShop> shopCfg;
 };
