@@ -9,6 +9,7 @@
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
 #include "liveops/battle_pass/pass_activity.h"
+#include "liveops/battle_pass/pass_main_window.h"
 #include "liveops/battle_pass/pass_reward_cell.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "modes/screw/activities/pass/screw_pass.h"
@@ -152,6 +153,46 @@ TEST_F(ScrewPassTest, TheListOpensOnTheFirstRowToClaimWholeInView) {
     EXPECT_LE(row.YMax(), view.YMax() + 0.01f) << "cut at the top";
   }
   EXPECT_EQ(seen, 1);
+}
+
+// A pass not yet climbed, or a level up: the list opens on the row it leads to whole, and the line above the rows
+// ("Win levels to climb the pass!") whole or out of sight, never cut by the list's top edge.
+TEST_F(ScrewPassTest, TheListOpensWithTheHeadingsLineWholeOrOutOfSight) {
+  LaunchSubSystem<GuideSubSystem>();
+  for (const int wins : {0, 2, 5}) {
+    SCOPED_TRACE(testing::Message() << wins << " wins");
+    Record().SetPassCount(wins);
+    Record().SetLastOpenPassCount(wins);
+    const Ref<PassMainWindow> window = UIManager::Instance().OpenWindow<PassMainWindow>(kScrewPass.layouts.main);
+    ASSERT_TRUE(window);
+    Step(120);
+    const Rect view = window->OwnNode().Find("Root/Scroll View/Viewport")->GetRect()->WorldRect();
+    const auto whole = [&](const Rect& area) {
+      return area.YMin() >= view.YMin() - 0.01f && area.YMax() <= view.YMax() + 0.01f;
+    };
+    const auto outside = [&](const Rect& area) {
+      return area.YMin() >= view.YMax() - 0.01f || area.YMax() <= view.YMin() + 0.01f;
+    };
+    int headings = 0;
+    for (const Ref<LocalizeTextMeshProUGUI>& text : window->OwnNode().GetAllInChildren<LocalizeTextMeshProUGUI>()) {
+      if (text->OwnNode().Name() != "Subtitle" || !text->OwnNode().ActiveInHierarchy()) continue;
+      ++headings;
+      const Rect line = text->OwnNode().GetRect()->WorldRect();
+      EXPECT_TRUE(whole(line) || outside(line))
+          << "the line at " << line.YMin() << "-" << line.YMax() << " in " << view.YMin() << "-" << view.YMax();
+    }
+    EXPECT_LE(headings, 1);
+    const int led = window->GetFirstShowIndex();
+    int seen = 0;
+    for (const Ref<ActivityBattlePassItem>& cell : window->OwnNode().GetAllInChildren<ActivityBattlePassItem>()) {
+      if (cell->CellIndex != led || !cell->OwnNode().ActiveInHierarchy()) continue;
+      ++seen;
+      EXPECT_TRUE(whole(cell->OwnNode().GetRect()->WorldRect())) << "the row of index " << led << " is cut";
+    }
+    EXPECT_EQ(seen, 1);
+    window->CloseWindow(true);
+    Step(10);
+  }
 }
 
 TEST_F(ScrewPassTest, BothWindowsCountTheSeasonDownOnceASecondAndThenShowItsEnd) {

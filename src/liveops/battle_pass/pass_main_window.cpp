@@ -114,7 +114,7 @@ void PassMainWindow::InitItemCells() {
   cells.clear();
   _firstShowIndex = GetFirstShowIndex();
   _tableViewTM->ReloadData(TableView_TM::ReloadType::ScrollTo, 0);
-  _tableViewTM->ScrollToTargetIndex(_firstShowIndex, Ease::OutCirc, kScrollSeconds);
+  _tableViewTM->ScrollToTargetIndexClearOfHeading(_firstShowIndex, Ease::OutCirc, kScrollSeconds);
 }
 
 int PassMainWindow::GetFirstShowIndex() const {
@@ -241,7 +241,7 @@ void PassMainWindow::ShowRewardUI(ResList rewards, Action<> callback) {
 
 void PassMainWindow::MoveToFirst() {
   const int target = std::max(Pass().Model().GetFirstClaimableIndex(), 0);
-  _tableViewTM->ScrollToTargetIndex(target, Ease::OutCirc, kScrollSeconds);
+  _tableViewTM->ScrollToTargetIndexClearOfHeading(target, Ease::OutCirc, kScrollSeconds);
   _firstShowIndex = target;
 }
 

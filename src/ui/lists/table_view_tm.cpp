@@ -184,8 +184,23 @@ float TableView_TM::DistanceCentring(int index) const {
   return HeldWithinEnds(StartOf(index) + LengthOf(index) / 2 - Scroll().Viewport()->Size()[Axis()] / 2);
 }
 
+float TableView_TM::DistanceCentringClearOfHeading(int index) const {
+  const float centred = DistanceCentring(index);
+  if (_rects.empty()) return centred;
+  const float headingEnd = StartOf(0) + LengthOf(0);
+  if (centred <= StartOf(0) || centred >= headingEnd) return centred;
+  index = std::clamp(index, 0, Count() - 1);
+  const bool wholeAtTheStart = StartOf(index) + LengthOf(index) <= Scroll().Viewport()->Size()[Axis()];
+  return wholeAtTheStart ? 0 : HeldWithinEnds(headingEnd);
+}
+
 void TableView_TM::ScrollToTargetIndex(int targetIndex, Ease ease, float duration, Action<> onScrollFinish) {
   AutoScroll(DistanceCentring(targetIndex), ease, duration, false, std::move(onScrollFinish));
+}
+
+void TableView_TM::ScrollToTargetIndexClearOfHeading(int targetIndex, Ease ease, float duration,
+                                                     Action<> onScrollFinish) {
+  AutoScroll(DistanceCentringClearOfHeading(targetIndex), ease, duration, false, std::move(onScrollFinish));
 }
 
 void TableView_TM::ScrollToTargetContentPos(float position, Ease ease, float duration, bool useSpeed,

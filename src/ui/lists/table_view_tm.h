@@ -70,6 +70,9 @@ class TableView_TM : public Component, public DragHandler {
   float ViewportHeight() const;
 
   void ScrollToTargetIndex(int targetIndex, Ease ease, float duration, Action<> onScrollFinish = {});
+  // The same for a list whose first row is its heading, which it never leaves cut at the leading edge: where centring
+  // the row would, the list stops at its start if the row then stands whole there, and else just past the heading.
+  void ScrollToTargetIndexClearOfHeading(int targetIndex, Ease ease, float duration, Action<> onScrollFinish = {});
   // With `useSpeed`, the duration is a speed in units a second.
   void ScrollToTargetContentPos(float position, Ease ease, float duration, bool useSpeed, Action<> onScrollFinish = {});
 
@@ -114,6 +117,7 @@ class TableView_TM : public Component, public DragHandler {
   void SetScrolled(float distance);
   float HeldWithinEnds(float distance) const;
   float DistanceCentring(int index) const;
+  float DistanceCentringClearOfHeading(int index) const;
   Vec2 RestingPlaceOf(int index) const;
   std::string IdentifierOf(int index) const;
 

@@ -4,6 +4,7 @@
 
 #include "economy/items/item_model.h"
 #include "engine/canvas/button.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/controls/slider.h"
 #include "engine/scene/engine.h"
 #include "liveops/battle_pass/pass_bubble.h"
@@ -209,6 +210,42 @@ TEST_F(PassWindowTest, TheRulesIgnoreTheirCloseButtonAtFirst) {
   rules()->Child<Button>("PiggyBankHelp/ButtonClose")->onClick();
   StepSeconds(1);
   EXPECT_FALSE(rules()) << "at 2.0 s";
+}
+
+// Opened on the first level's row, the list shows the row whole under the heading's line rather than centring it with
+// the line cut at the list's top edge; a row further down is centred, the heading out of sight.
+TEST_F(PassWindowTest, TheListOpensOnItsRowWithTheHeadingsLineWholeOrOutOfSight) {
+  for (const int wins : {0, 1}) {
+    SCOPED_TRACE(fmt::format("{} wins", wins));
+    UseLadder({2, 5, 9, 14, 20, 27, 35, 44, 54, 65});
+    Record().SetLastOpenPassCount(wins);
+    Record().SetPassCount(wins);
+    const Ref<PassMainWindow> window = OpenMain();
+    StepSeconds(2);
+    const Rect list = ScreenRectOf(window->Table()->OwnNode());
+    const auto within = [&](const Rect& r) { return r.y >= list.y - 0.25f && r.YMax() <= list.YMax() + 0.25f; };
+    const auto outside = [&](const Rect& r) { return r.YMax() <= list.y + 0.25f || r.y >= list.YMax() - 0.25f; };
+    int headings = 0, rows = 0;
+    for (const auto& text : window->OwnNode().GetAllInChildren<LocalizeTextMeshProUGUI>()) {
+      Node& node = text->OwnNode();
+      if (!node.ActiveInHierarchy()) continue;
+      if (node.Name() == "Subtitle") {
+        ++headings;
+        const Rect line = ScreenRectOf(node);
+        EXPECT_TRUE(within(line) || outside(line)) << "the heading's line at " << line.y << "-" << line.YMax();
+      }
+      if (node.Name() == "CountText" && text->GetText() == "1" && node.Parent()->Parent()->Name() == "Root") {
+        ++rows;
+        const Rect row = ScreenRectOf(*node.Parent()->Parent()->Child("ItemBackground"));
+        EXPECT_TRUE(within(row)) << "the row shown at " << row.y << "-" << row.YMax() << " in " << list.y << "-"
+                                 << list.YMax();
+      }
+    }
+    EXPECT_EQ(rows, 1);
+    EXPECT_LE(headings, 1);
+    window->CloseWindow(true);
+    Step(2);
+  }
 }
 
 TEST_F(PassWindowTest, TheTipHidesOnceTheListHasMovedHalfAUnitFromItsLastCountedMove) {
