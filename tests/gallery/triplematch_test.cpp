@@ -1,5 +1,8 @@
 #include "gallery/checks.h"
 
+#include "modes/triplematch/meta/weekly/weekly_challenge.h"
+#include "storage/records/activities/triple_match_records.h"
+
 // The gallery's checks of the 3D game's pages.
 namespace velmora::gallery_checks {
 namespace {
@@ -296,6 +299,48 @@ TEST_P(OnEveryScreen, The3DRewardsWriteTheirAmountsInsideTheirPills) {
       EXPECT_GE(amounts, 3) << locale;
     });
   }
+}
+
+// Whatever step the week has reached, the 3D lobby's weekly gate shows its bar and the step's reward, with its amount
+// and badges, on its card within the rim: a cash step's amount ("50") stood over the card's foot, on a pill turned
+// white.
+TEST_P(OnEveryScreen, The3DWeeklyGateShowsEachStepsRewardWithinItsCard) {
+  // The card's rim and shadow at its foot, of its 150 units.
+  constexpr float kFootShare = 12.f / 150;
+  Staged("triplematch-WeeklyGate", [&](Driver& game) {
+    TMatchWeeklyChallengeModel& model = WeeklyChallengeController::Instance().model();
+    const auto steps = model.GetCurWeekRewards();
+    const Ref<Node> gate = game.Find("UIMain/Root/WeekChallengeGroup");
+    ASSERT_TRUE(gate && !steps.empty());
+    const Rect card = NodeSearch::ScreenArea(*gate->Child("Plate"));
+    StorageWeeklyChallenge_TM& record = model.storage();
+    int gathered = 0, amounts = 0;
+    for (size_t step = 0; step < steps.size(); ++step) {
+      record.SetCurLevel(static_cast<int>(step) + 1);
+      record.SetCurClaimCnt(static_cast<int>(step));
+      record.SetCurCollectItemNum(gathered + steps[step]->CollectNum / 2);
+      gathered += steps[step]->CollectNum;
+      EventDispatcher::Instance().DispatchEventImmediately(WeeklyChallengeController::kStateResetEvent);
+      game.Wait(0.2);
+      for (const Ref<Graphic>& graphic : gate->Child("Play")->GetAllInChildren<Graphic>(false)) {
+        Node& part = graphic->OwnNode();
+        if (!graphic->IsActiveAndEnabled() || !NodeSearch::IsVisible(part)) continue;
+        if (part.Name() == "NumberText" && part.Parent()->Name() == "Coin") ++amounts;
+        // The amount's and the buff's pills keep their own tint while the gate is lit, as in the week's window.
+        if ((part.Name() == "Coin" || part.Name() == "Double") && part.Parent()->Name() == "RewardGroup") {
+          const Color tint = graphic->GetColor();
+          EXPECT_LT(tint.r + tint.g + tint.b, 2.5f)
+              << "step " << step + 1 << ": the pill " << part.Name() << " is white";
+        }
+        const Rect area = NodeSearch::ScreenArea(part);
+        // The screen's rows count upwards.
+        EXPECT_TRUE(Holds(card, area) && area.y >= card.y + card.height * kFootShare)
+            << "step " << step + 1 << ": " << part.Parent()->Name() << "/" << part.Name() << " at " << area.y << "-"
+            << area.YMax() << ", the card " << card.y << "-" << card.YMax();
+      }
+    }
+    EXPECT_GT(amounts, 0) << "no step showed an amount";
+  });
 }
 
 // A full step's reward of the 3D weekly challenge stands between the lobby's weekly gate and its level plate, both

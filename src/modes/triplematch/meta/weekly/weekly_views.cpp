@@ -14,11 +14,6 @@ namespace {
 
 constexpr Color kWhite{1, 1, 1, 1};
 
-void Tint(const Ref<Node>& node, Color color) {
-  if (!node) return;
-  if (const Ref<Image> image = node->Get<Image>()) image->SetColor(color);
-}
-
 // Half as bright, as it stands.
 Color Dimmed(Color color) { return {color.r / 2, color.g / 2, color.b / 2, color.a}; }
 
@@ -42,6 +37,11 @@ void RcWeeklyChallengeItem::Awake() {
   doubleGroup = Child("Double");
   doubleNumberText = Child<LocalizeTextMeshProUGUI>("Double/NumberText");
   countlessImage = Child("Countless/Image");
+  if (!_plainColors.empty()) return;
+  for (const Ref<Node>& node : {infiniteTag, tagImage, doubleGroup, countLess, countlessImage, coin}) {
+    if (const Ref<Image> image = node ? node->Get<Image>() : nullptr)
+      _plainColors.emplace_back(image, image->GetColor());
+  }
 }
 
 void RcWeeklyChallengeItem::Refresh(const RcItemViewPars& pars) {
@@ -71,7 +71,9 @@ void RcWeeklyChallengeItem::Refresh(const RcItemViewPars& pars) {
 void RcWeeklyChallengeItem::SetColor(bool gray) {
   const Color tint = gray ? grayColor : kWhite;
   if (icon) icon->SetColor(tint);
-  for (const Ref<Node>& node : {infiniteTag, tagImage, doubleGroup, countLess, countlessImage, coin}) Tint(node, tint);
+  for (const auto& [image, plain] : _plainColors) {
+    if (image) image->SetColor({plain.r * tint.r, plain.g * tint.g, plain.b * tint.b, plain.a * tint.a});
+  }
   if (text) text->SetColor(tint);
   const auto shade = [gray](const Ref<LocalizeTextMeshProUGUI>& label, Color normal) {
     if (label) label->SetColor(gray ? Dimmed(normal) : normal);

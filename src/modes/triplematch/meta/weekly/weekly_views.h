@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "modes/triplematch/core/config/weekly_config.h"
@@ -28,6 +30,9 @@ class RcWeeklyChallengeItem : public RcItemView {
  private:
   Ref<Node> coin, doubleGroup, countlessImage;
   Ref<LocalizeTextMeshProUGUI> coinNumberText, doubleNumberText;
+  // The pictures that go grey, each with the colour that its layout gives it: the amount's and the buff's pills are
+  // tinted, and lit again they take their tint back rather than white.
+  std::vector<std::pair<Ref<Image>, Color>> _plainColors;
   Color grayColor{0.5f, 0.5f, 0.5f, 1};
   Color infiniteTextColor = Color{1, 1, 1, 1}, doubleNumberTextColor = Color{1, 1, 1, 1},
         coinNumberTextColor = Color{1, 1, 1, 1};
