@@ -171,6 +171,20 @@ TEST_P(OnEveryScreen, TheScrewNoAdsLaterStandsBelowTheFrame) {
   });
 }
 
+// The screw level's "leave?" window prices its replay as a heart and "-1" side by side within the button: the minus
+// lay over the heart.
+TEST_P(OnEveryScreen, TheScrewReplaysPriceStandsBesideItsHeart) {
+  Staged("screw-UISettlementInterrupt", [&](Driver& game) {
+    const Ref<Node> button = game.Find("UISettlementInterrupt/Root/Buttons/UIBtn_RePlay");
+    ASSERT_TRUE(button);
+    const Ref<Node> heart = button->Child("Heart"), cost = button->Child("Cost");
+    ASSERT_TRUE(heart && cost);
+    const Rect letters = LettersOf(*cost), icon = NodeSearch::ScreenArea(*heart);
+    EXPECT_GE(letters.x, icon.XMax()) << "the price reaches " << icon.XMax() - letters.x << " pixels over the heart";
+    EXPECT_TRUE(Holds(NodeSearch::ScreenArea(*button), letters)) << "the price leaves the button";
+  });
+}
+
 // A screw level that brings an obstacle or a clock opens with a notice; its page goes on past it to the board in
 // German too, where the notice's buttons speak German.
 class ScrewNoticePage : public testing::TestWithParam<std::string> {};
