@@ -20,6 +20,8 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/render/rendering.h"
 #include "engine/render/solid_renderer.h"
 #include "engine/timing/time.h"
 #include "framework/events/event_dispatcher.h"
@@ -220,6 +222,52 @@ TEST_F(TMatchPlay, ALargePileIsMadeOverFramesUnseenAndShownWholeOnceItHasFallen)
   EXPECT_LT(firstMade, lastMade) << "made in one frame";
   EXPECT_GT(firstShown - lastMade, 10) << "shown before it fell";
   for (auto frame = firstShown; frame != frames.end(); ++frame) EXPECT_EQ(frame->second, total);
+}
+
+// Once the pile rests, unseen, the screen holds the box as it stood for a few frames while the box's view, the pile in
+// it, is drawn ahead a band a frame without its shadows; the world stands still meanwhile, and play begins once the
+// view is back in the frames.
+TEST_F(TMatchPlay, APileAtRestIsDrawnAheadUnderAHeldScreenBeforePlayBegins) {
+  constexpr int kLevel = 12;
+  RcModel::StorageTMatch().SetMainLevel(kLevel);
+  _enter.level = kLevel;
+  _enter.LayoutRcCfg = RcModel::Instance().ChooseLayout(kLevel);
+  ASSERT_TRUE(_enter.LayoutRcCfg);
+  _level.Enter(_enter);
+  _driving = StartGlobalRoutine(Drive(&_level));
+  const auto playing = [] {
+    const auto* state = MatchStateSystemTM::Instance().CurrentState();
+    return state && state->Types() == TcStateTypes::Play;
+  };
+  int restSteps = 0, held = 0, heldAfterRest = 0;
+  std::vector<Vec3> placesHeld;
+  FrameNotes::Listen(true);
+  for (int frame = 0; frame < 300 && !playing(); ++frame) {
+    FrameNotes::Take();
+    Step();
+    const std::vector<std::string> notes = FrameNotes::Take();
+    if (std::ranges::any_of(notes, [](const std::string& note) { return note.starts_with("hidden rest steps"); })) {
+      ++restSteps;
+      heldAfterRest = 0;
+    }
+    const Camera& camera = *MatchEnvSystemTM::Instance().tMatchCamera;
+    if (!camera.HeldAhead()) continue;
+    ++held;
+    ++heldAfterRest;
+    EXPECT_TRUE(Rendering::ScreenHeld()) << "frame " << frame;
+    EXPECT_FALSE(camera.HeldAheadWithShadows());
+    std::vector<Vec3> places;
+    for (const auto& item : MatchItemSystemTM::Instance().Items()) places.push_back(item->obj()->Position());
+    if (!placesHeld.empty()) EXPECT_EQ(places, placesHeld) << "the world stands still, frame " << frame;
+    placesHeld = places;
+  }
+  FrameNotes::Listen(false);
+  ASSERT_TRUE(playing());
+  EXPECT_GT(restSteps, 0);
+  EXPECT_GE(held, Rendering::kViewBands);
+  EXPECT_EQ(held, heldAfterRest) << "held only once the pile rests";
+  EXPECT_FALSE(MatchEnvSystemTM::Instance().tMatchCamera->HeldAhead());
+  EXPECT_FALSE(Rendering::ScreenHeld());
 }
 
 TEST_F(TMatchPlay, ATappedItemFliesIntoTheBarAndThreeOfAKindMerge) {

@@ -35,8 +35,15 @@ class Camera : public Component {
   // While held ahead, a camera is out of the frames, and of All and Main: the view that it shows is about to come into
   // sight, and the frames before it draw that view's kept picture of 3D things ahead, a band of it a frame
   // (Rendering::DrawToWindow), so that the frame that first shows it has only to copy it in.
+  // Held without its shadows, the picture holds its 3D things alone, and the frames draw their shadows over it: so for
+  // things that come into sight over a view that stands already, as a pile come to rest unseen in its box, where a
+  // picture holding every shadow would be mended for each one that a thing moving amid the others changes.
   bool HeldAhead() const { return _heldAhead; }
-  void SetHeldAhead(bool held) { _heldAhead = held; }
+  bool HeldAheadWithShadows() const { return _heldAheadWithShadows; }
+  void SetHeldAhead(bool held, bool withShadows = true) {
+    _heldAhead = held;
+    _heldAheadWithShadows = withShadows;
+  }
 
   bool IsMain() const { return _main; }
   void SetMain(bool main) { _main = main; }
@@ -118,6 +125,7 @@ class Camera : public Component {
   std::shared_ptr<RenderTexture> _target;
   MaterialPtr _effect;
   bool _heldAhead = false;
+  bool _heldAheadWithShadows = true;
 };
 
 }  // namespace velmora

@@ -223,7 +223,8 @@ class GpuDevice {
   // frame that calls it. Once every band is in, the picture serves that frame as it stands, and it copies the picture
   // in rather than drawing it all. Only in the window where it keeps 3D things' pictures, with every picture held
   // whole; begun again wherever what it shows differs from what the bands before drew, and drawn no further once done.
-  void DrawViewAhead(const SolidPass& pass, Color wiped, const std::vector<DrawList>& beneath);
+  // Without `withShadows` the picture holds none of the shadows, which the frames then draw over it.
+  void DrawViewAhead(const SolidPass& pass, Color wiped, const std::vector<DrawList>& beneath, bool withShadows = true);
   static constexpr int kBandsAhead = 3;
   // Whether the last 3D pass drawn over the whole target showed its lit things from their kept picture as it stood.
   bool ShowedThingsFromKeptPicture() const { return _showedThingsFromKept; }

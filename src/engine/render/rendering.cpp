@@ -1785,7 +1785,8 @@ void DrawViewAhead() {
     if (camera != ahead.front() && camera->Clear() == CameraClear::Color) return;
     pass.Collect(*camera);
     if (!pass.batches.empty()) {
-      GpuDevice::Instance().DrawViewAhead(pass, ahead.front()->BackgroundColor(), beneath);
+      GpuDevice::Instance().DrawViewAhead(pass, ahead.front()->BackgroundColor(), beneath,
+                                          camera->HeldAheadWithShadows());
       return;
     }
     Collect(camera, beneath.emplace_back());
@@ -1794,6 +1795,8 @@ void DrawViewAhead() {
 }
 
 }  // namespace
+
+static_assert(kViewBands == GpuDevice::kBandsAhead);
 
 void DrawToWindow() {
   // Through the kept picture only where frames are drawn in part: a frame drawn whole goes as well into the surface.

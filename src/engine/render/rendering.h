@@ -50,6 +50,9 @@ void HoldScreen();
 void HoldScreenWhileItsGroundIsDrawn();
 // The bands that it draws the ground in, one a frame held.
 inline constexpr int kGroundBands = 3;
+// The bands that a view held ahead (`Camera::SetHeldAhead`) is drawn in, one a frame, held or not: a view held so for
+// that many frames is copied in by the frame that first shows it.
+inline constexpr int kViewBands = 3;
 void EndScreenHold();
 bool ScreenHeld();
 // The next frame is drawn into the window whatever it holds: what the window showed has been uncovered, resized or

@@ -1147,6 +1147,39 @@ TEST_F(SolidDrawing, AViewDrawnAheadIsCopiedInByItsFirstFrame) {
   }
 }
 
+// A view held ahead without its shadows, as a pile come to rest unseen in its box: the bands draw its things alone,
+// the frame that shows it copies them in and draws every shadow over them, and a thing amid the others that then moves
+// mends the picture once, where it lay, rather than in each frame for its shadow, which the picture would hold before
+// others that it holds. Every frame is alike to the bit to it drawn afresh.
+TEST_F(SolidDrawing, AViewDrawnAheadWithoutItsShadowsDrawsThemOverItsPicture) {
+  const AViewAheadInAWindow scene(*this);
+  const auto& [staged, view, window] = scene;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  constexpr int kComes = GpuDevice::kBandsAhead + 1, kMoves = kComes + 1, kFrames = kMoves + 5;
+  const Vec3 from(0.32f, 0.2f, 0.12f);
+  const auto [kept, fresh] = DrawKeptAndAfresh(
+      kFrames, [&] { staged.things[2]->OwnNode().SetPosition(from); },
+      [&](int frame) {
+        for (Camera* camera : view.held) camera->SetHeldAhead(frame < kComes, false);
+        if (frame >= kMoves)
+          staged.things[2]->OwnNode().SetPosition(from + Vec3(0, 0.04f, 0) * static_cast<float>(frame - kComes));
+      },
+      [&] {
+        Rendering::DrawToWindow();
+        return window.Shown();
+      });
+  int64_t ahead = 0;
+  for (int frame = 0; frame < kComes; ++frame) ahead += kept[frame].Covered("view drawn ahead in %dx%d").first;
+  EXPECT_EQ(ahead, 200 * 200) << "every band once";
+  EXPECT_TRUE(kept[kComes].Noted("lit things shown from the kept picture"));
+  EXPECT_FALSE(kept[kComes].Noted("lit things kept anew"));
+  EXPECT_GT(kept[kMoves].Covered("kept picture mended in %dx%d").second, 0) << "where the thing lay";
+  for (int frame = kMoves + 1; frame < kFrames; ++frame) {
+    EXPECT_EQ(kept[frame].Covered("kept picture mended in %dx%d").second, 0) << "frame " << frame;
+  }
+  for (Camera* camera : view.held) camera->SetHeldAhead(false);
+}
+
 // A view drawn ahead while the screen is held, as a passage keeps the world that it leaves on the screen while it is
 // taken down beneath: the held frames show the frame before them, yet each draws a band of the view's picture, and
 // the frame that ends the hold copies the picture in as it stands.

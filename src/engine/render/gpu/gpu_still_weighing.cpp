@@ -342,7 +342,8 @@ GpuDevice::PartUse GpuDevice::WeighStillInPart(const SolidPass& pass, const Soli
   return PartUse::Whole;
 }
 
-void GpuDevice::DrawViewAhead(const SolidPass& pass, Color wiped, const std::vector<DrawList>& beneath) {
+void GpuDevice::DrawViewAhead(const SolidPass& pass, Color wiped, const std::vector<DrawList>& beneath,
+                              bool withShadows) {
   if (_target || !KeepsStillOnTarget()) return;
   if (!_solid) MakeSolidState();
   if (!_solid->slotsProgram) return;
@@ -392,6 +393,7 @@ void GpuDevice::DrawViewAhead(const SolidPass& pass, Color wiped, const std::vec
   of.append(reinterpret_cast<const char*>(pass.instances.data()), pass.instances.size() * sizeof(SolidPass::Instance));
   of.append(reinterpret_cast<const char*>(pass.meshes.data()), pass.meshes.size() * sizeof(const SolidMesh*));
   of += _wiped->drawn;
+  of += withShadows ? '1' : '0';
   if (of != state.aheadOf || _litBefore) {
     state.aheadOf = std::move(of);
     state.aheadBands = 0;
@@ -403,7 +405,7 @@ void GpuDevice::DrawViewAhead(const SolidPass& pass, Color wiped, const std::vec
     _wiped = std::move(window);
     return;
   }
-  // The things and every shadow, as a picture kept anew in a view's first frame holds them.
+  // The things and every shadow, as a picture kept anew in a view's first frame holds them, or the things alone.
   state.aheadFrame = _framesEnded;
   MakeStillBuffers(size);
   state.stillValid = false;
@@ -415,8 +417,8 @@ void GpuDevice::DrawViewAhead(const SolidPass& pass, Color wiped, const std::vec
     const auto first = pass.instances.begin() + shadowBatch->first;
     state.shadows.assign(first, first + shadowBatch->count);
   }
-  state.steadyShadows = static_cast<int>(state.shadows.size());
-  state.keptShadows = state.shadows;
+  state.steadyShadows = withShadows ? static_cast<int>(state.shadows.size()) : 0;
+  state.keptShadows.assign(state.shadows.begin(), state.shadows.begin() + state.steadyShadows);
   GatherSlots(pass, *lit);
   LightPass(pass, light);
   const int height = static_cast<int>(size.y);

@@ -124,6 +124,13 @@ void MatchEnvSystemTM::MakeSceneAhead() {
   }
 }
 
+void MatchEnvSystemTM::HoldViewAhead(bool held) const {
+  if (!sceneInstant) return;
+  for (const Ref<Camera>& camera : {sceneInstant->Child<Camera>("BackdropCamera"), tMatchCamera}) {
+    if (camera) camera->SetHeldAhead(held, false);
+  }
+}
+
 void MatchEnvSystemTM::DropSceneAhead() {
   if (!_ahead) return;
   if (_ahead->root) _ahead->root->Destroy();

@@ -68,6 +68,9 @@ class MatchEnvSystemTM : public GlobalSystemTM<MatchEnvSystemTM>, public IInitab
   // it, over the backdrop camera's whole view.
   static void FitBoard(Node& scene);
   static void ShowLawn(Node& scene);
+  // Holds the level's cameras, the backdrop's and the box's, out of the frames, or lets them in again: while held, each
+  // frame draws a band of their picture ahead (Camera::HeldAhead), its 3D things without their shadows.
+  void HoldViewAhead(bool held) const;
 
   Ref<Node> Root;
   Ref<Node> ItemRoot;

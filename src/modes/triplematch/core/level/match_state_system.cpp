@@ -1,6 +1,7 @@
 #include "modes/triplematch/core/level/match_state_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <set>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/rendering.h"
 #include "engine/render/solid_renderer.h"
+#include "engine/timing/time.h"
 #include "framework/core/debug_util.h"
 #include "modes/triplematch/core/collector/rc_co_system.h"
 #include "modes/triplematch/core/env/match_env_system.h"
@@ -275,8 +277,35 @@ Routine SettleOutOfSight(bool automatic) {
       co_return;
     }
   }
-  restore();
+  // The pile at rest is drawn ahead into the picture that the level's frames keep of its box, a band in each of a few
+  // frames in which the screen holds the box as it stood, the world still: the frame that shows it then copies its
+  // items in within their box and draws their shadows over them, where it would light every item, and the frames after
+  // it need not keep them in the picture. The hold lasts a whole number of the world's fixed steps, so that after it
+  // they fall as they would have without it.
   for (const auto& item : pile) item->ShowRender();
+  if (!MatchEnvSystemTM::HasInstance()) {
+    restore();
+    co_return;
+  }
+  MatchEnvSystemTM::Instance().HoldViewAhead(true);
+  Rendering::HoldScreen();
+  const double heldFrom = Time::NowExact();
+  constexpr int kMostFramesHeld = 2 * Rendering::kViewBands;
+  for (int held = 1; held <= kMostFramesHeld; ++held) {
+    co_await NextFrame();
+    if (!MatchItemSystemTM::HasInstance() || !MatchEnvSystemTM::HasInstance()) {
+      Rendering::EndScreenHold();
+      restore();
+      co_return;
+    }
+    // A frame drawn whole, as after an expose, ends the hold early: the box comes back into the frames at once.
+    if (!Rendering::ScreenHeld()) break;
+    const double steps = (Time::NowExact() - heldFrom) / Time::FixedDeltaTime();
+    if (held >= Rendering::kViewBands && std::abs(steps - std::round(steps)) < 0.1) break;
+  }
+  MatchEnvSystemTM::Instance().HoldViewAhead(false);
+  Rendering::EndScreenHold();
+  restore();
 }
 
 class RcCreateState : public IMatchBaseState {
