@@ -8,6 +8,7 @@
 #include "configs/global_config_manager.h"
 #include "configs/rows/global_rows.h"
 #include "economy/economy_test.h"
+#include "engine/canvas/canvas.h"
 #include "engine/layout/layout.h"
 #include "engine/timing/clock.h"
 #include "framework/events/event_dispatcher.h"
@@ -145,6 +146,29 @@ TEST_F(TMatchRevivePack, AWindowClosedWithoutBuyingCountsItsShowOnce) {
   cell->OwnNode().SetActive(true);
   cell->OwnNode().SetActive(false);
   EXPECT_EQ(Record().NotBuyTimes(), Lower() > 1 ? 1 : 0);
+}
+
+// A pack's items lie between its cash and its price: the dearest, with four items besides its cash, shrinks its row to
+// the row's width rather than run under the button.
+TEST_F(TMatchRevivePack, TheDearestPacksItemsLieBetweenItsCashAndItsPrice) {
+  Record().SetLevel(3);
+  int widest = 0;
+  for (int tries = 0; tries < 64 && widest < 4; ++tries) {
+    const Ref<UIReviveGiftPack> cell = Cell(1);
+    Step(2);
+    widest = std::max(widest, static_cast<int>(cell->ItemCells().size()));
+    const Rect cash = ScreenRectOf(*cell->OwnNode().Child("Root/Icon"));
+    const Rect price = ScreenRectOf(*cell->OwnNode().Child("Root/BuyButton"));
+    for (const Ref<Node>& item : cell->ItemCells()) {
+      const Rect shown = ScreenRectOf(*item), count = ScreenRectOf(*item->Child("NumberText"));
+      EXPECT_GE(shown.x, cash.XMax()) << cell->Pack()->Id << ": clear of the cash";
+      EXPECT_LE(std::max(shown.XMax(), count.XMax()), price.x) << cell->Pack()->Id << ": and of the price";
+      EXPECT_GT(shown.width, 0.6f * cell->OwnNode().Child("Root/ItemsGroup/Icon1")->GetRect()->Width())
+          << cell->Pack()->Id << ": and still big enough to read";
+    }
+    cell->OwnNode().Destroy();
+  }
+  EXPECT_EQ(widest, 4) << "the dearest pack was shown";
 }
 
 // The revive windows' two offers share their words, and buying either makes the continue free: the pack's cell, which

@@ -9,10 +9,12 @@
 #include "economy/items/item_model.h"
 #include "economy/items/item_sprites.h"
 #include "economy/utils/time_texts.h"
+#include "engine/canvas/arrange/line_layout.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
 #include "engine/core/random.h"
 #include "engine/data/format.h"
+#include "engine/scene/rect_transform.h"
 #include "framework/events/event_enum.h"
 #include "framework/utils/time_utils.h"
 #include "modes/triplematch/core/events.h"
@@ -205,7 +207,20 @@ void UIReviveGiftPack::Fill() {
         ->SetText(timed ? DurationOf(*config) : std::to_string(i < pack.ItemNums.size() ? pack.ItemNums[i] : 0));
     cell->Child("InfiniteTag")->SetActive(timed);
   }
+  FitTheItems();
   _buyText->SetText(TMatchReviveModel::Instance().GetPrice(pack.ShopId));
+}
+
+// The dearest pack holds four items besides its cash, wider than their row: the row shrinks to its width rather than
+// run under the price.
+void UIReviveGiftPack::FitTheItems() {
+  const RectTransform* row = _itemsGroup->RectOrNull();
+  const RectTransform* cell = _itemTemplate->RectOrNull();
+  const auto line = _itemsGroup->Get<RowLayout>();
+  const auto count = static_cast<float>(_items.size());
+  if (!row || !cell || count == 0) return;
+  const float needed = count * cell->Width() + (count - 1) * (line ? line->spacing : 0);
+  _itemsGroup->SetLocalScale(std::min(1.f, row->Width() / needed));
 }
 
 void UIReviveGiftPack::OnBuy() {

@@ -75,6 +75,7 @@ class UIReviveGiftPack : public Component {
 
  private:
   void Fill();
+  void FitTheItems();
   void OnPaid(const BaseEvent& event);
   void OnSuccess();
 
