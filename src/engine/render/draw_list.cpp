@@ -170,6 +170,38 @@ void DrawList::QuadOnPage::TilesShown(const SpriteCover& cover, const PixelBox& 
   }
 }
 
+void DrawList::QuadOnPage::TrimClear(const SpriteCover& cover, Vec2Int origin, std::vector<PixelBox>& boxes) const {
+  // A block of the software renderer's, so that no cut crosses one.
+  constexpr int kStep = 4;
+  const auto laid = [](int from, int start) { return from - ((from - start) % kStep + kStep) % kStep; };
+  const auto clear = [&](int left, int bottom, int right, int top) {
+    const auto [near, far] = Sampled(Vec2(left, bottom), Vec2(right, top));
+    return !cover.ShowsWithin(near.x, near.y, far.x, far.y);
+  };
+  for (PixelBox& box : boxes) {
+    while (box.right - box.left > kStep) {
+      const int to = laid(box.left, origin.x) + kStep;
+      if (!clear(box.left, box.bottom, to, box.top)) break;
+      box.left = to;
+    }
+    while (box.right - box.left > kStep) {
+      const int from = laid(box.right - 1, origin.x);
+      if (!clear(from, box.bottom, box.right, box.top)) break;
+      box.right = from;
+    }
+    while (box.top - box.bottom > kStep) {
+      const int to = laid(box.bottom, origin.y) + kStep;
+      if (!clear(box.left, box.bottom, box.right, to)) break;
+      box.bottom = to;
+    }
+    while (box.top - box.bottom > kStep) {
+      const int from = laid(box.top - 1, origin.y);
+      if (!clear(box.left, from, box.right, box.top)) break;
+      box.top = from;
+    }
+  }
+}
+
 void DrawList::Begin(const Mat4& worldToClip, int width, int height) {
   _worldToClip = worldToClip;
   _width = width;
@@ -349,6 +381,7 @@ bool DrawList::TilesShown(size_t vertex, const PixelBox& within, int tile, Vec2I
     }
     boxes.assign(left.begin(), left.end());
   }
+  quad.TrimClear(*found->cover, origin, boxes);
   return true;
 }
 

@@ -141,10 +141,11 @@ class DrawList {
   // pixel as it was, fewer than its own box holds, where its picture is known to be clear there; else none.
   std::span<const PixelBox> SpriteBoxes(size_t vertex) const;
   // For such a sprite whose square covers much of the target, boxes around the runs of tiles within `within`, `tile`
-  // pixels a side laid from `origin` across and up, joined only where runs in rows one over another are alike. Outside
-  // them it leaves every pixel as it was, or one that a sprite of the list's batches before `drawnTo`, filed after it
-  // and opaque there, paints over: drawn only within them, each by the scissor, along with those batches it paints the
-  // same pixels as drawn once. False where the list does not tell them.
+  // pixels a side laid from `origin` across and up, joined only where runs in rows one over another are alike, each
+  // drawn in to the blocks of 4 pixels from `origin` where it shows. Outside them it leaves every pixel as it was, or
+  // one that a sprite of the list's batches before `drawnTo`, filed after it and opaque there, paints over: drawn only
+  // within them, each by the scissor, along with those batches it paints the same pixels as drawn once. False where
+  // the list does not tell them.
   bool TilesShown(size_t vertex, const PixelBox& within, int tile, Vec2Int origin, size_t drawnTo,
                   std::vector<PixelBox>& boxes) const;
   bool TellsTilesShown() const { return !_coversTiled.empty(); }
@@ -248,6 +249,9 @@ class DrawList {
     template <typename Hidden>
     void TilesShown(const SpriteCover& cover, const PixelBox& within, int tile, Vec2Int origin,
                     std::vector<PixelBox>& boxes, std::vector<PixelBox>& row, const Hidden& hidden) const;
+    // Each box's edges drawn in, 4 pixels at a time from `origin`, past strips whose pixels sample only clear blocks,
+    // with those that filtering reaches beside them: a tile's run ends where it shows, not at the tile's side.
+    void TrimClear(const SpriteCover& cover, Vec2Int origin, std::vector<PixelBox>& boxes) const;
   };
 
   // Notes where the sprite whose quad was just filed from `first` on shows, as boxes of whole tiles of the target.

@@ -2437,6 +2437,44 @@ TEST_F(Drawing, DrawsALargeSpriteOnlyWithinTheTilesWhereItShowsAndNothingOpaqueH
   }
 }
 
+// A large sprite whose only blocks that show are an upright bar, 8 of its 64 pixels wide, slides across a backdrop by
+// fractions of a pixel: within a frame's boxes its tiles end within a block of 4 pixels of where its pixels, and those
+// that filtering reaches beside them, show, rather than at the side of a tile of 16, and every frame looks as if drawn
+// whole.
+TEST_F(Drawing, DrawsALargeSpriteWithinItsTilesOnlyAsFarAsItShowsInThem) {
+  Screen::SetSize(800, 800);
+  const SpriteAtlas bars = BlocksAtlas("Bar", [](int x, int) { return x == 7 || x == 8; });
+  ASSERT_TRUE(bars.GetSprite("Bar")->cover);
+  StripedBackdrop()->OwnNode().SetLocalScale(3.2f);
+  const auto bar = Spawn<SpriteRenderer>();
+  bar->SetSprite(bars.GetSprite("Bar"));
+  bar->SetSortingOrder(1);
+  bar->SetColor(Color(1, 1, 1, 0.7f));
+  // 512 pixels a side, 8 to a pixel of its page.
+  bar->OwnNode().SetLocalScale(2);
+  const auto front = Square(kBlue, {0.6f, 0}, 2);
+  front->OwnNode().SetLocalScale(0.2f);
+  constexpr int kFrames = 12;
+  const auto stage = [&](int at) { bar->OwnNode().SetPosition({0.0037f * static_cast<float>(at), 0.0011f * at}); };
+  const auto inPart = NotedFrames(kFrames, true, stage);
+  const auto whole = NotedFrames(kFrames, false, stage);
+  // The page's 10 columns that its pixels sample, 80 pixels, and a block at each side; tiles of 16 take 96 at least.
+  constexpr int64_t kMostWide = 80 + 2 * 4, kTall = 512 + 2 * 4;
+  int tiled = 0;
+  for (int at = 0; at < kFrames; ++at) {
+    SCOPED_TRACE(at);
+    EXPECT_TRUE(inPart[at].first.pixels == whole[at].first.pixels);
+    for (const std::string& note : inPart[at].second) {
+      int64_t tiles = 0, pixels = 0;
+      if (std::sscanf(note.c_str(), "a sprite drawn within %ld tiles of %ld pixels", &tiles, &pixels) != 2) continue;
+      ++tiled;
+      EXPECT_LE(pixels, kMostWide * kTall) << note;
+      EXPECT_GE(pixels, 80 * 500) << note;
+    }
+  }
+  EXPECT_GE(tiled, kFrames - 3);
+}
+
 // A large plate, opaque in its middle, stands still over a large grid that turns beneath it: once it has stood for a
 // few frames it is drawn into the ground within the whole tiles of its opaque middle, and frames drawn in part draw it
 // only around them, every frame as if drawn whole. Moved on, it is drawn whole again and the ground as it was; beneath
