@@ -1,9 +1,11 @@
 #include "drive/lobby.h"
 #include "drive/streaks.h"
+#include "engine/data/preferences.h"
 #include "journeys/level_journey.h"
 #include "liveops/levelrush/level_rush_manager.h"
 #include "liveops/threegiftpack/three_gift_manager.h"
 #include "storage/records/activities/streak_records.h"
+#include "storage/storage_manager.h"
 
 namespace velmora {
 namespace {
@@ -147,6 +149,47 @@ TEST_F(LevelRushJourney, AFailureAndAQuitPutTheTrackBackToTheStart) {
   PassOtherPopups();
   game.WaitUntil("the entrance's refresh", [] { return Rush().CurProgress() == 0; });
 }
+
+// The parameter is how long the game lives on after the win has been saved.
+using LevelRushKill = KilledGame;
+
+// A level won onto the step of a box, and the game killed once the win is saved, before the victory window shows the
+// strip: the step is kept with the win, and the box it reaches is due at the next start.
+TEST_P(LevelRushKill, AWinSavedBeforeItsWindowKeepsItsStepAndTheBoxItReaches) {
+  const int before = PlayAndKill([](Driver& game) {
+    DriveAds::WatchAllUnseen(game);
+    game.EnterLobby();
+    OpenLevelRush(game);
+    for (ActivityThreeGiftPackManager* packs :
+         {&ActivityThreeGiftPackManager::ThreeGiftPack(), &ActivityThreeGiftPackManager::ThreeGiftPackBee()}) {
+      packs->StorageThreeGiftPack().SetIsBuy(true);
+    }
+    Record().SetCurProgress(4);
+    Record().SetPopupTimeStampMs(static_cast<uint64_t>(Clock::UnixMilliseconds()));
+    PassPopups(game);
+    const int coins = Coins();
+    constexpr int kPlainLevel = 12;
+    EnterLevel(game, kPlainLevel);
+    SolveLevel(game);
+    // The save that the game makes within a second of the win; the clock, moved on to the rush, goes on from there.
+    StorageManager::Instance().SaveToLocal();
+    Preferences::SaveNow();
+    game.NoteTheTime();
+    return coins;
+  });
+  ASSERT_GE(before, 0);
+
+  Driver game;
+  DriveAds::WatchAllUnseen(game);
+  game.EnterLobby();
+  // Once the server has listed the rush again.
+  game.WaitUntil("the level rush", [] { return Rush().IsEnable(); });
+  ASSERT_GT(Coins(), before) << "the win was kept";
+  EXPECT_EQ(Rush().CurProgress(), 5) << "and its step with it";
+  EXPECT_TRUE(Rush().IsExistBoxNeedReward()) << "the box it reached is due";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, LevelRushKill, testing::Values(0.0));
 
 }  // namespace
 }  // namespace velmora

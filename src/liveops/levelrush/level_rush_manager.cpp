@@ -238,9 +238,16 @@ std::string ActivityLevelRushManager::ActiveActivityGuid() {
 
 void ActivityLevelRushManager::LevelComplete() {
   const StorageLevelRushActivity* record = LevelRushStorange();
-  if (!record || !CountsForTheRush(LevelDataModel::Instance()) || !record->IsFirstPopuped() || !IsEnable()) return;
+  const LevelDataModel& level = LevelDataModel::Instance();
+  _wonStep.reset();
+  if (!record || !CountsForTheRush(level) || !record->IsFirstPopuped() || !IsEnable()) return;
   TokenCollect += 1;
   Home().SetGetInLevelRush(false);
+  // The step goes with the win into the same save; the victory window only shows it.
+  if (level.IsCollectReward) return;
+  const int from = CurProgress();
+  _wonStep = WonStep{from, IsCanAddProgress() ? from + TokenCollect : from};
+  AddProgress(TokenCollect);
 }
 
 void ActivityLevelRushManager::LevelFail() {
@@ -299,12 +306,13 @@ void ActivityLevelRushManager::ShowGameVictoryUI(UIWindow& window) {
   anchor->SetActive(true);
   const Ref<Node> preview = layout->Instantiate(anchor.Get());
   preview->ResetLocalPose();
-  const int from = CurProgress();
-  const int to = IsCanAddProgress() ? from + TokenCollect : from;
+  const std::optional<WonStep> won = std::exchange(_wonStep, std::nullopt);
+  const int from = won ? won->from : CurProgress();
+  const int to = won ? won->to : IsCanAddProgress() ? from + TokenCollect : from;
   preview->GetOrAdd<LevelRushPreviewController>()->RefreshInGame(from, to);
   preview->SetActive(false);
   preview->SetActive(true);
-  AddProgress(TokenCollect);
+  if (!won) AddProgress(TokenCollect);
 }
 
 bool ActivityLevelRushManager::OpenMainUI(bool isPop) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,12 @@ class ActivityLevelRushManager : public ActivityEntityBase {
   std::vector<LevelRushData*> _levelRushDatas;
   std::vector<LevelRushData*> _levelRushRewardDatas;
   bool _hearsWins = false;
+  // The step of the last win, taken as it was won: where the victory window's strip moves from and to.
+  struct WonStep {
+    int from = 0;
+    int to = 0;
+  };
+  std::optional<WonStep> _wonStep;
 };
 
 }  // namespace velmora

@@ -46,11 +46,10 @@ class LevelRushTest : public EngineTest {
     Record().SetIsFirstPopuped(true);
     Level().levelEnum = LevelEnum::Normal;
   }
-  // A won level as the level flow and the victory window tell it.
+  // A won level as the level flow tells it: the step is taken with the win, and the victory window only shows it.
   void Win() {
     rush.ActiveActivityGuid();
     rush.LevelComplete();
-    rush.AddProgress(rush.GetLevelRushProgress());
   }
   void CloseRewardWindows() {
     while (const auto window = UIManager::Instance().GetOpenedWindowByPath("Prefabs/Home/CommonGetRewardBox")) {
