@@ -8,7 +8,9 @@
 #include "engine/timing/clock.h"
 #include "framework/utils/common_time.h"
 #include "game/tile/progress/level_group_system.h"
+#include "journeys/killed_run.h"
 #include "journeys/level_journey.h"
+#include "modes/screw/core/energy/screw_energy_model.h"
 #include "platform/ads/ad_network.h"
 #include "platform/ads/web_view.h"
 #include "sdk/ad_config/ad_config_handle.h"
@@ -17,8 +19,11 @@
 #include "sdk/ads/mediation/ads_manager.h"
 #include "server/local_server.h"
 #include "shop/window/ui_buy_energy_controller.h"
+#include "storage/records/storage_screw_match.h"
 #include "ui/audio/audio_manager.h"
+#include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
+#include "ui/windows/window_names.h"
 
 namespace velmora {
 namespace {
@@ -230,6 +235,58 @@ TEST_F(AdJourney, TheReturnFromAnInterstitialStartsNoOther) {
   EXPECT_FALSE(game.Sees("SimulatedAd"));
   EXPECT_EQ(InterstitialsToday(), 1);
 }
+
+// A lives window whose video pays lives: what it pays, and how it is opened with none left.
+struct LivesVideo {
+  const char* name;
+  Lives& (*lives)();
+  int (*paid)();
+  void (*open)();
+
+  friend void PrintTo(const LivesVideo& video, std::ostream* out) { *out << video.name; }
+};
+
+const LivesVideo kLivesVideos[] = {
+    {"Tile", []() -> Lives& { return EnergyModel::Instance(); },
+     [] { return AdConfigHandle::Instance().GetBonus(ADConstDefine::RV_ForEnergy).at(0).count; },
+     [] {
+       // The window offers a video only once the day's cheap refill has been bought.
+       StorageManager::GetStorage<StorageHome>()->SetBuyEnergyTime(TimeUtils::DeviceMilliseconds());
+       UIBuyEnergyController::Open({});
+     }},
+    {"Screw", []() -> Lives& { return ScrewScripts::EnergyModel::Instance(); },
+     [] { return ScrewScripts::EnergyModel::Instance().GerRvEnergy(); },
+     [] {
+       // The screw game's videos come after its first levels.
+       StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(10);
+       UIManager::Instance().OpenWindow(SMUINameConst::UIBuyEnergy);
+     }},
+};
+
+class KilledUnderALivesVideosReward : public EngineTest, public testing::WithParamInterface<LivesVideo> {};
+
+// The game is killed in the frame in which the reward's window shows: the next start has the lives it said were given.
+TEST_P(KilledUnderALivesVideosReward, HasThemAtTheNextStart) {
+  const LivesVideo& video = GetParam();
+  PlayAndKill([&](Driver& game) {
+    DriveAds::WatchAllUnseen(game);
+    game.EnterLobby();
+    LevelGroupSystem::Instance().DebugJumpLevel(12);
+    DriveAds::WaitForVideo(game);
+    Lives& lives = video.lives();
+    lives.CostEnergy(lives.EnergyNumber(), {});
+    video.open();
+    game.Tap(game.WaitFor(kEnergyVideo));
+    game.WaitFor("CommonGetReward");
+    if (lives.EnergyNumber() != video.paid()) std::_Exit(1);
+  });
+  Driver game;
+  game.EnterLobby();
+  EXPECT_EQ(video.lives().EnergyNumber(), video.paid());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, KilledUnderALivesVideosReward, testing::ValuesIn(kLivesVideos),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmora

@@ -10,6 +10,7 @@
 #include "framework/events/game_events.h"
 #include "framework/utils/common_time.h"
 #include "framework/utils/time_utils.h"
+#include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_group_system.h"
 #include "journeys/level_journey.h"
 #include "liveops/core/activities/activity_manager.h"
@@ -25,6 +26,7 @@
 #include "shop/window/ui_buy_energy_controller.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/records/storage_screw_match.h"
+#include "storage/records/tile_feature_records.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
 #include "ui/windows/window_names.h"
@@ -42,21 +44,59 @@ const char* NameOf(Way way) {
 }
 
 constexpr double kWaitOfTheVictory = 1.3;
+// A tile level past the one that unlocks the videos.
+constexpr int kVideosLevel = 12;
 
-class VideoLeftEarly;
+// A game brought to where a window offers a video, with a person to view the videos.
+class VideoStage {
+ public:
+  VideoStage(Driver& game, bool inHouse) : game(game), _inHouse(inHouse) {}
+
+  // With videos unlocked, that many tile levels passed.
+  void InLobby(int played = kVideosLevel) {
+    OfferInHouseVideos();
+    DriveAds::WatchAllUnseen(game);
+    game.EnterLobby();
+    StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(played);
+    ReadyVideos();
+  }
+  void InLevel(int level = kVideosLevel) {
+    OfferInHouseVideos();
+    DriveAds::WatchAllUnseen(game);
+    game.EnterLobby();
+    EnterLevel(game, level);
+    ReadyVideos();
+  }
+
+  Driver& game;
+
+ private:
+  void OfferInHouseVideos() {
+    if (_inHouse) DriveAds::PreferInHouseVideos(game);
+  }
+  void ReadyVideos() {
+    adNetwork.StandIn().viewer = DesktopAdNetwork::Viewer::Person;
+    if (!_inHouse) return DriveAds::WaitForVideo(game);
+    game.WaitUntil("both networks", [] { return Nexlet::AdsManager::Instance().RewardBufferCount() == 2; });
+  }
+
+  bool _inHouse;
+};
 
 // A window that offers a video, in each mode: how a player brings it up, and its video's button.
 struct Offer {
   const char* name;
-  std::function<void(VideoLeftEarly&)> open;
+  std::function<void(VideoStage&)> open;
   std::string button;
+  // A video that opens a level rather than paying a count.
+  bool pays = true;
 };
+
+const std::vector<Offer>& Offers();
 
 // Nothing is paid, spent or started for a video that was not watched, and the window goes on as before.
 class VideoLeftEarly : public LevelJourney, public testing::WithParamInterface<std::tuple<int, Way>> {
  public:
-  static const std::vector<Offer>& Offers();
-
   // What a video must not change unless it was watched.
   struct Held {
     int changes, lives, screwLives, tickets;
@@ -72,33 +112,8 @@ class VideoLeftEarly : public LevelJourney, public testing::WithParamInterface<s
     Game::EventManager::Instance().GlobalDispatcher().RemoveEvent(Game::GlobalEvent::ChangeResource, _countChange);
   }
 
-  // With videos unlocked, that many tile levels passed.
-  void InLobby(int played = kPlainLevel) {
-    OfferInHouseVideos();
-    DriveAds::WatchAllUnseen(game);
-    game.EnterLobby();
-    StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(played);
-    ReadyVideos();
-  }
-  void InLevel(int level = kPlainLevel) {
-    OfferInHouseVideos();
-    Enter(level);
-    ReadyVideos();
-  }
+  VideoStage Stage() { return VideoStage(game, std::get<1>(GetParam()) == Way::InHouseSkipAtTheWait); }
 
- private:
-  bool InHouse() const { return std::get<1>(GetParam()) == Way::InHouseSkipAtTheWait; }
-  void OfferInHouseVideos() {
-    if (InHouse()) DriveAds::PreferInHouseVideos(game);
-  }
-  // A person views the videos.
-  void ReadyVideos() {
-    adNetwork.StandIn().viewer = DesktopAdNetwork::Viewer::Person;
-    if (!InHouse()) return DriveAds::WaitForVideo(game);
-    game.WaitUntil("both networks", [] { return Nexlet::AdsManager::Instance().RewardBufferCount() == 2; });
-  }
-
- public:
   Held Now() const {
     return {_changes,
             EnergyModel::Instance().EnergyNumber(),
@@ -114,10 +129,10 @@ class VideoLeftEarly : public LevelJourney, public testing::WithParamInterface<s
   Game::EventAction _countChange = [this](const Game::EventData&) { ++_changes; };
 };
 
-const std::vector<Offer>& VideoLeftEarly::Offers() {
+const std::vector<Offer>& Offers() {
   static const std::vector<Offer> offers{
       {"Lives",
-       [](VideoLeftEarly& test) {
+       [](VideoStage& test) {
          test.InLobby();
          StorageManager::GetStorage<StorageHome>()->SetBuyEnergyTime(TimeUtils::DeviceMilliseconds());
          EnergyModel::Instance().CostEnergy(EnergyModel::Instance().EnergyNumber(), {});
@@ -125,14 +140,14 @@ const std::vector<Offer>& VideoLeftEarly::Offers() {
        },
        "UIBuyEnergy/ReplayButton"},
       {"DoubleTheSignIn",
-       [](VideoLeftEarly& test) {
+       [](VideoStage& test) {
          test.InLobby();
          CommonGetRewardController::ShowAndUpdateUserData({{ResourceId::Coin, 100}}, {}, {})
              ->ShowAndBindingDailySignDouble();
        },
        "CommonGetReward/ButtonWatch"},
       {"MissedDay",
-       [](VideoLeftEarly& test) {
+       [](VideoStage& test) {
          test.InLobby(40);
          using Calendar = ActivityDailyChallengeNewManager;
          ActivityManager::AnnounceChange();
@@ -144,28 +159,29 @@ const std::vector<Offer>& VideoLeftEarly::Offers() {
            if (day->DateId() == firstDay) test.game.Tap(day->OwnNode().Child("e_Root"));
          }
        },
-       "DailyChallengeNewMain/Root/e_RvButton"},
+       "DailyChallengeNewMain/Root/e_RvButton", /*pays=*/false},
       {"ChallengeBox",
-       [](VideoLeftEarly& test) {
+       [](VideoStage& test) {
          test.InLobby(40);
          ActivityManager::AnnounceChange();
          test.game.Wait(1);
          ActivityDailyChallengeNewManager::Instance().TryOpenMainUI(false);
          test.game.Tap("DailyChallengeNewMain/Root/e_PlayButton", Driver::kPatience);
-         test.game.WaitUntil("the day's level", [] { return Level().IsLevelEnum(LevelEnum::ChallengeNew); });
+         test.game.WaitUntil("the day's level",
+                             [] { return LevelDataModel::Instance().IsLevelEnum(LevelEnum::ChallengeNew); });
          WaitForBoard(test.game);
          SolveLevel(test.game);
        },
        "UIDailyBoxButton"},
       {"FreeGifts",
-       [](VideoLeftEarly& test) {
+       [](VideoStage& test) {
          test.InLobby(30);
          DailyRVModel::Instance().RefreshRVShopList();
          UIManager::Instance().OpenWindow(UINameConst::UIDailyRV);
        },
        "UIDailyRV/BottomGroup/ReplayButton"},
       {"PiggyBank",
-       [](VideoLeftEarly& test) {
+       [](VideoStage& test) {
          test.InLobby(20);
          PiggyBankModel& bank = PiggyBankModel::Instance();
          bank.UpdatePiggyBank();
@@ -174,14 +190,14 @@ const std::vector<Offer>& VideoLeftEarly::Offers() {
        },
        "UIPopupPigBank/ADButton"},
       {"WinDouble",
-       [](VideoLeftEarly& test) {
+       [](VideoStage& test) {
          test.InLevel(6);
          SolveLevel(test.game);
          test.game.WaitFor("UIGameVictory/ContinueButton");
        },
        "CoinfitmentButton"},
       {"ScrewRevive",
-       [](VideoLeftEarly& test) {
+       [](VideoStage& test) {
          test.InLobby();
          StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(39);
          test.game.Wait(1.5);
@@ -193,7 +209,7 @@ const std::vector<Offer>& VideoLeftEarly::Offers() {
        },
        "UIGameFail/Root/Buttons/UIBtn_Watch"},
       {"ScrewSpin",
-       [](VideoLeftEarly& test) {
+       [](VideoStage& test) {
          test.InLobby();
          ListScrewOffers(test.game);
          test.game.Wait(1.5);
@@ -202,7 +218,7 @@ const std::vector<Offer>& VideoLeftEarly::Offers() {
        },
        "UIADWheelRewardMain/root/e_ClaimButton"},
       {"TripleRevive",
-       [](VideoLeftEarly& test) {
+       [](VideoStage& test) {
          test.InLobby();
          TMatchLobby::Enter(test.game, 5);
          TMatchLobby::StartALevel(test.game);
@@ -211,14 +227,15 @@ const std::vector<Offer>& VideoLeftEarly::Offers() {
        },
        "BGL_ReplaceDiff/Button/ButtonWatch"},
       {"TicketsOut",
-       [](VideoLeftEarly& test) {
+       [](VideoStage& test) {
          test.InLobby();
          TMatchLobby::Enter(test.game, 5);
+         ItemModel::Instance().Cost(RcModel::kTMTicket, ItemModel::Instance().GetNum(RcModel::kTMTicket));
          IFRcOutLivesController::Open();
        },
        "UIOutLives/ButtonWatch"},
       {"PropOffer",
-       [](VideoLeftEarly& test) {
+       [](VideoStage& test) {
          test.InLevel();
          UserData::Instance().SetRes(ResourceId::Shuffle, 0, {});
          test.game.Wait(1.5);
@@ -226,7 +243,7 @@ const std::vector<Offer>& VideoLeftEarly::Offers() {
        },
        "UIPopupPurchaseProp/ButtonWatch"},
       {"Revive",
-       [](VideoLeftEarly& test) {
+       [](VideoStage& test) {
          test.InLevel();
          LoseLevel(test.game);
        },
@@ -238,7 +255,8 @@ const std::vector<Offer>& VideoLeftEarly::Offers() {
 TEST_P(VideoLeftEarly, PaysNothingAndLeavesItsWindowTakingTaps) {
   const auto [index, way] = GetParam();
   const Offer& offer = Offers()[index];
-  offer.open(*this);
+  VideoStage stage = Stage();
+  offer.open(stage);
   const Ref<Node> button = game.WaitFor(offer.button);
   game.Wait(1);
   const Held before = Now();
@@ -274,13 +292,98 @@ TEST_P(VideoLeftEarly, PaysNothingAndLeavesItsWindowTakingTaps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Offers, VideoLeftEarly,
-                         testing::Combine(testing::Range(0, static_cast<int>(VideoLeftEarly::Offers().size())),
+                         testing::Combine(testing::Range(0, static_cast<int>(Offers().size())),
                                           testing::Values(Way::SkipAtTheWait, Way::InHouseSkipAtTheWait,
                                                           Way::TapTwiceThenSkip, Way::FailsToShow)),
                          [](const auto& info) {
-                           return std::string(VideoLeftEarly::Offers()[std::get<0>(info.param)].name) +
-                                  NameOf(std::get<1>(info.param));
+                           return std::string(Offers()[std::get<0>(info.param)].name) + NameOf(std::get<1>(info.param));
                          });
+
+// What the videos pay into, as the bars and windows count it.
+struct Count {
+  const char* name;
+  int (*read)();
+};
+
+const Count kCounts[] = {
+    {"coins", [] { return UserData::Instance().GetRes(ResourceId::Coin); }},
+    {"room keys", [] { return UserData::Instance().GetRes(ResourceId{LevelDataHelper::GetCurRoomKey()}); }},
+    {"lives", [] { return EnergyModel::Instance().EnergyNumber(); }},
+    {"undos", [] { return UserData::Instance().GetRes(ResourceId::Back); }},
+    {"super undos", [] { return UserData::Instance().GetRes(ResourceId::SuperBack); }},
+    {"shuffles", [] { return UserData::Instance().GetRes(ResourceId::Shuffle); }},
+    {"screw coins", [] { return UserData::Instance().GetRes(ResourceId::SMCoin); }},
+    {"screw lives", [] { return UserData::Instance().GetRes(ResourceId::SMEnergy); }},
+    {"screw keys", [] { return UserData::Instance().GetRes(ResourceId::SMKey); }},
+    {"holes", [] { return UserData::Instance().GetRes(ResourceId::AddEmptyHole); }},
+    {"hammers", [] { return UserData::Instance().GetRes(ResourceId::Hammer); }},
+    {"boxes", [] { return UserData::Instance().GetRes(ResourceId::AddCanPlaceScrewBox); }},
+    {"piggy bank's videos", [] { return StorageManager::GetStorage<StorageM3Game>()->Pigbank().Watchs(); }},
+    {"3D tickets", [] { return ItemModel::Instance().GetNum(RcModel::kTMTicket); }},
+    {"3D cash", [] { return ItemModel::Instance().GetNum(RcModel::kTMCash); }},
+};
+
+std::vector<int> ReadCounts() {
+  std::vector<int> counts;
+  for (const Count& count : kCounts) counts.push_back(count.read());
+  return counts;
+}
+
+// A video watched to its end, and the game killed right after the frame in which its reward first counts: the next
+// start has all that the counts showed.
+class KilledAsAVideoPays : public OwnDataTest, public testing::WithParamInterface<int> {};
+
+TEST_P(KilledAsAVideoPays, HasItAtTheNextStart) {
+  const Offer& offer = Offers()[GetParam()];
+  const std::filesystem::path file = TestFolder() / "counts-at-the-kill";
+  const auto run = [&] {
+    Driver game;
+    VideoStage stage(game, /*inHouse=*/false);
+    offer.open(stage);
+    game.Tap(game.WaitFor(offer.button));
+    game.WaitFor("SimulatedAd");
+    const std::vector<int> before = ReadCounts();
+    const auto kill = [&] {
+      std::ofstream out(file);
+      for (const std::vector<int>& counts : {before, ReadCounts()}) {
+        for (const int count : counts) out << count << ' ';
+      }
+      out.close();
+      raise(SIGKILL);
+    };
+    game.AfterEachFrame([&] {
+      if (ReadCounts() != before) kill();
+    });
+    DriveAds::WatchToTheEnd(game);
+    // A video whose reward is a revive or a level pays nothing that is kept.
+    game.Wait(5);
+    kill();
+  };
+  ASSERT_EXIT(run(), testing::KilledBySignal(SIGKILL), "");
+  std::ifstream in(file);
+  std::vector<int> before(std::size(kCounts)), shown(std::size(kCounts));
+  for (int& count : before) in >> count;
+  for (int& count : shown) in >> count;
+  ASSERT_TRUE(in) << "the killed game did not get to its video";
+
+  Driver game;
+  game.EnterLobby();
+  const std::vector<int> now = ReadCounts();
+  EXPECT_NE(shown, before) << "the video paid nothing";
+  for (size_t i = 0; i < now.size(); ++i)
+    EXPECT_EQ(now[i], shown[i]) << kCounts[i].name << ", " << before[i] << " before the video";
+}
+
+std::vector<int> PayingOffers() {
+  std::vector<int> paying;
+  for (size_t i = 0; i < Offers().size(); ++i) {
+    if (Offers()[i].pays) paying.push_back(static_cast<int>(i));
+  }
+  return paying;
+}
+
+INSTANTIATE_TEST_SUITE_P(Offers, KilledAsAVideoPays, testing::ValuesIn(PayingOffers()),
+                         [](const auto& info) { return std::string(Offers()[info.param].name); });
 
 }  // namespace
 }  // namespace velmora

@@ -8,6 +8,7 @@
 #include "engine/canvas/arrange/grid_layout.h"
 #include "engine/canvas/button.h"
 #include "engine/scene/rect_transform.h"
+#include "network/kept_claims.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
@@ -131,6 +132,8 @@ void CommonGetRewardController::OnRvResult(bool watched) {
   if (!watched) return;
   EndDoubleOffer();
   _claim.Double();
+  // What the window pays for was marked as it opened: the doubled rewards are kept before they show.
+  KeptClaims::SaveWithProfile();
   _claim.HoldUnlimitedLives(/*screwLivesToo=*/true);
   ShowRewards(_claim.Rewards());
 }

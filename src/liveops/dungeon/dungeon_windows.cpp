@@ -27,6 +27,7 @@
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/progress/m3_game_helper.h"
+#include "network/kept_claims.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "services/scene/camera_manager.h"
 #include "services/screens/ui_utils.h"
@@ -767,6 +768,7 @@ void DungeonCongratulationsWindow::OnVideo(bool success) {
         ResourceId::Coin, coins,
         ItemChangeReasonArgs(ItemChangeReason::Ads, std::to_string(LevelGroupSystem::Instance().GetPassedLevelCount()),
                              std::to_string(manager.curLevelID), std::string(kPlacement)));
+    KeptClaims::SaveWithProfile();
     if (_fitmentButton) _fitmentButton->SetActive(false);
     if (_icon) {
       _tweens.push_back(

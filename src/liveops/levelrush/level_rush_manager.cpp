@@ -20,6 +20,7 @@
 #include "liveops/endless/endless_line_manager.h"
 #include "liveops/levelrush/level_rush_windows.h"
 #include "network/analytics/game_bi_manager.h"
+#include "network/kept_claims.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/streak_records.h"
 #include "storage/records/storage_home.h"
@@ -370,6 +371,8 @@ bool ActivityLevelRushManager::OpenRewardBox(Action<> finishCall) {
       tally.Set(id, tally.ValueOr(id, 0) + reward.count);
     }
   }
+  // The box marked paid and what it holds go to the disk in one save, before its window shows them.
+  KeptClaims::SaveWithProfile();
   return true;
 }
 

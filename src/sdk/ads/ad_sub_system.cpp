@@ -13,6 +13,7 @@
 #include "framework/utils/time_utils.h"
 #include "network/analytics/bi_manager.h"
 #include "network/analytics/game_bi_manager.h"
+#include "network/kept_claims.h"
 #include "platform/device.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ad_config/user_group_manager.h"
@@ -93,6 +94,8 @@ void AdSubSystem::OnRVRet(bool success, const std::string& pl, const Action<bool
   CommonUtils::ShowRewardUpdate(
       bonus, {ItemChangeReason::Ads, adsTileLevels->PassedLevels(), adsTileLevels->NextLevelId(), pl},
       [cb] { cb(true); });
+  // The play counted and its bonus given go to the disk together, before the window shows the bonus.
+  KeptClaims::SaveWithProfile();
 }
 
 void AdSubSystem::PlayInterstital(std::string_view pl, Action<bool> cb, int sourceType) {

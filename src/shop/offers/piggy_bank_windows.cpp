@@ -13,6 +13,7 @@
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/m3_game_helper.h"
 #include "network/analytics/game_bi_manager.h"
+#include "network/kept_claims.h"
 #include "platform/device.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "shop/core/shop_model.h"
@@ -177,6 +178,8 @@ void UIPopupPigBankController::OnAdClick() {
   AdSubSystem::Instance().PlayRV(ADConstDefine::RV_PiggyBank, [self = Ref(this)](bool watched) {
     if (!watched) return;
     Bank().AddOrCheckPiggyReward(1);
+    // The video counted, and the bank emptied into the wallet by the last of them, are kept before they show.
+    KeptClaims::SaveWithProfile();
     if (self) self->RefreshAdTimes();
   });
 }

@@ -17,6 +17,7 @@
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/core/activities/activity_helper.h"
+#include "network/kept_claims.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "shop/core/ports.h"
@@ -169,6 +170,8 @@ void UIBuyEnergyController::GiveAdReward() {
   const ResList paid =
       _traits.videoPaysPromisedLives ? ResList{ResData(*_traits.videoPaysPromisedLives, _videoLives)} : bonus;
   CommonGetRewardController::ShowAndUpdateUserData(paid, _traits.videoReason(), std::exchange(_onClose, {}));
+  // The lives are on the disk, with the video counted, before their window shows them.
+  KeptClaims::SaveWithProfile();
 }
 
 void UIBuyEnergyController::Leave(Action<> lastly) {

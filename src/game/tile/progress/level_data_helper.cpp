@@ -16,6 +16,7 @@
 #include "game/tile/props/dungeon_seats.h"
 #include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/core/activities/activity_helper.h"
+#include "network/kept_claims.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "ui/localization/localization_manager.h"
@@ -198,6 +199,8 @@ void OpenAdRewardBox(const std::string& placementId) {
     UserData::Instance().AddRes(reward, reason);
     if (reward.id == ResourceId::Coin || reward.id == ResourceId::Key) NoteWinnings(ToInt(reward.id), reward.count);
   }
+  // The box is offered once a win: what it holds is kept before its window shows it.
+  KeptClaims::SaveWithProfile();
   CommonGetRewardController::Show(rewards, [] {
     CommonUtils::DelayedCall(kEndDelaySeconds, [] {
       Game::EventManager::Instance().UIEvtDispatcher().DispatchEvent(Game::M3GameEvent::M3_VICTORY_OPENREWARD_END);

@@ -19,6 +19,7 @@
 #include "home/lobby/lobby_helpers.h"
 #include "home/lobby/window/ui_home_main_controller.h"
 #include "liveops/daily/videos/daily_rv_model.h"
+#include "network/kept_claims.h"
 #include "platform/device.h"
 #include "sdk/ads/ad_placement_monitors.h"
 #include "sdk/ads/ad_sub_system.h"
@@ -61,6 +62,8 @@ bool Pay(const Ad::RVshopResource& item, int elementIdx, Action<bool> afterClaim
                                                    {ItemChangeReason::Ads, std::to_string(levels.GetPassedLevelCount()),
                                                     std::to_string(levels.GetCurLevelID()), ADConstDefine::RV_Shop},
                                                    [afterClaim, hasNext] { afterClaim(hasNext); });
+  // The item marked done and what it gives go to the disk in one save, before the window shows them.
+  KeptClaims::SaveWithProfile();
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "game/tile/core/global_ab_test.h"
 #include "game/tile/progress/m3_game_helper.h"
 #include "game/tile/screens/base/level_screens.h"
+#include "network/kept_claims.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "shop/window/ui_shop_main_controller.h"
@@ -68,6 +69,7 @@ void GrantVideoBonus(const std::string& placement) {
   CommonUtils::ShowRewardUpdate(bonus, ReasonInLevel(ItemChangeReason::Ads, placement), [bonus] {
     for (const ResData& reward : bonus) AnnounceProp(ToInt(reward.id), reward.count);
   });
+  KeptClaims::SaveWithProfile();
 }
 
 void UIPopupPurchasePropController::Offer(int propId) {

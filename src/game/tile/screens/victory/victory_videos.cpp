@@ -4,6 +4,7 @@
 #include "game/tile/screens/base/level_screens.h"
 #include "game/tile/screens/victory/reward_row.h"
 #include "game/tile/screens/victory/victory_window.h"
+#include "network/kept_claims.h"
 #include "sdk/ads/ad_sub_system.h"
 
 namespace velmora {
@@ -37,6 +38,8 @@ void UIGameVictoryController::Watch(std::string_view placement, std::vector<Gran
                                   ReasonInLevel(ItemChangeReason::Ads, grant.placement));
       LevelDataHelper::NoteWinnings(grant.resourceId, grant.amount);
     }
+    // The win was kept as it came: the doubled amounts are kept before they are shown.
+    KeptClaims::SaveWithProfile();
     if (window && !window->IsClosing()) show();
   });
 }

@@ -14,6 +14,7 @@
 #include "modes/screw/core/configs/screw_global_config.h"
 #include "network/analytics/game_bi_manager.h"
 #include "network/api_manager.h"
+#include "network/kept_claims.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ad_config/ad_config_manager.h"
 #include "sdk/ads/ad_sub_system.h"
@@ -149,6 +150,8 @@ std::optional<int> SMADWheelRewardModel::Spin(const std::vector<WheelSegment>& s
   UserData::Instance().AddRes(
       prize, {ItemChangeReason::Ads, std::to_string(next), std::string(EnumName(prize.id)), RV_WHEELREWARD});
   ResetWheelGroupId();
+  // The prize and the spin that paid for it are kept together before the wheel turns to it.
+  KeptClaims::SaveWithProfile();
   return k;
 }
 

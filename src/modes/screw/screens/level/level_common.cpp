@@ -5,6 +5,7 @@
 #include "framework/core/debug_util.h"
 #include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
+#include "network/kept_claims.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
@@ -62,6 +63,8 @@ void PayVideoBonus(const std::string& placement, Action<> claimed) {
   const ItemChangeReasonArgs reason(ItemChangeReason::SmitemChangeReasonAds, std::to_string(PassedLevels()),
                                     std::to_string(ToInt(bonus.front().id)), placement);
   CommonGetRewardController::ShowAndUpdateUserData(bonus, reason, std::move(claimed));
+  // Kept with the video counted, before the window shows the bonus.
+  KeptClaims::SaveWithProfile();
 }
 
 std::string FailText(EGameFailReason reason) {

@@ -18,6 +18,7 @@
 #include "modes/screw/screens/level/level_common.h"
 #include "modes/screw/screens/level/level_notices.h"
 #include "network/analytics/game_bi_manager.h"
+#include "network/kept_claims.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "storage/records/storage_screw_match.h"
@@ -181,6 +182,8 @@ void UIGameVictoryController::OnClickBtnRvCoin() {
                                        ResourceId::SMCoin, videoCoinCount,
                                        {ItemChangeReason::SmitemChangeReasonAds, std::to_string(levelId),
                                         std::to_string(ToInt(ResourceId::SMCoin)), kRvPlacement});
+                                   // Kept before the coins are seen flying in.
+                                   KeptClaims::SaveWithProfile();
                                    FlyCoins();
                                  }));
 }

@@ -22,6 +22,7 @@
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "modes/triplematch/screens/level/level_offers_port.h"
 #include "modes/triplematch/screens/level/level_windows.h"
+#include "network/kept_claims.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ads/ad_logic_manager.h"
 #include "sdk/ads/ad_sub_system.h"
@@ -168,6 +169,7 @@ void IFRcBuyProps::OnVideo(bool watched, std::string placement, bool coinAd) {
       ItemModel::Instance().PayAndGet(id, entry.count, reason);
       if (coinAd) ResFlyFunc::Instance().PlayItemAdd(id, entry.count, from.Get(), Guard(this, [this] { RefreshAd(); }));
     }
+    KeptClaims::SaveWithProfile();
   }
   if (!coinAd) {
     OnClickClose();
@@ -314,6 +316,8 @@ void IFRcOutLivesController::OnClickWatchAd() {
     const ItemChangeReasonArgs reason(ItemChangeReason::Ads, RcModel::Instance().GetMainLevel(),
                                       EnumName(ResourceId::TMTicket), kPlacement);
     if (!ItemModel::Instance().PayAndGet(RcModel::kTMTicket, 1, reason, true)) return;
+    // On the disk before the ticket is seen flying in.
+    KeptClaims::SaveWithProfile();
     const Ref<Node> from = Child("Root/ButtonGruop/RefillButton/Coin/NumberText");
     ResFlyFunc::Instance().PlayItemAdd(RcModel::kTMTicket, 1, from.Get(),
                                        Guard(this, [this] { CloseWindowWithinUIMgr(true); }));

@@ -15,6 +15,7 @@
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/screens/level/level_offers_port.h"
 #include "modes/triplematch/screens/level/level_windows.h"
+#include "network/kept_claims.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ads/ad_logic_manager.h"
 #include "sdk/ads/ad_sub_system.h"
@@ -193,6 +194,7 @@ void IFRcReviveController::OnVideo(bool watched, std::string placement) {
         id, entry.count, ItemChangeReasonArgs(ItemChangeReason::Ads, LevelNumber(), EnumName(entry.id), placement));
     ResFlyFunc::Instance().PlayItemAdd(id, entry.count, from.Get(), Guard(this, [this] { RefreshWatchView(); }));
   }
+  KeptClaims::SaveWithProfile();
 }
 
 void IFRcReviveController::OnContinue() {
