@@ -90,6 +90,8 @@ struct Offer {
   std::string button;
   // A video that opens a level rather than paying a count.
   bool pays = true;
+  // The window goes, as if no video had been offered, when its video is left early.
+  bool closesUnwatched = false;
 };
 
 const std::vector<Offer>& Offers();
@@ -248,6 +250,28 @@ const std::vector<Offer>& Offers() {
          LoseLevel(test.game);
        },
        "UIRevive/ButtonWatch"},
+      {"TripleBooster",
+       [](VideoStage& test) {
+         test.InLobby();
+         TMatchLobby::Enter(test.game, 5);
+         TMatchLobby::StartALevel(test.game);
+         test.game.WaitUntil("the level in play", [] { return TMatchLobby::InLevelPlay(); });
+         const int magnet = ToInt(ResourceId::Magnet);
+         ItemModel::Instance().Cost(magnet, ItemModel::Instance().GetNum(magnet));
+         IFRcBuyProps::Open(magnet, {});
+       },
+       "UIBuyProps/Root/ButtonGroup/BtnAd"},
+      {"ScrewWinCoins",
+       [](VideoStage& test) {
+         test.InLobby();
+         StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(8);
+         test.game.Wait(1.5);
+         test.game.Tap("Middle/SM");
+         test.game.Tap(test.game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
+         test.game.WaitUntil("the screw level", [] { return PlayingScrewLevel() == 9; });
+         SolveScrewLevel(test.game);
+       },
+       "UIGameVictory/Root/Buttons/UIBtn_RvCoin", /*pays=*/true, /*closesUnwatched=*/true},
   };
   return offers;
 }
@@ -291,8 +315,17 @@ TEST_P(VideoLeftEarly, PaysNothingAndLeavesItsWindowTakingTaps) {
   DriveAds::CloseEarly(game);
 }
 
+// The places in the table of the offers whose flag stands so.
+std::vector<int> OffersWith(bool Offer::* flag, bool value) {
+  std::vector<int> chosen;
+  for (size_t i = 0; i < Offers().size(); ++i) {
+    if (Offers()[i].*flag == value) chosen.push_back(static_cast<int>(i));
+  }
+  return chosen;
+}
+
 INSTANTIATE_TEST_SUITE_P(Offers, VideoLeftEarly,
-                         testing::Combine(testing::Range(0, static_cast<int>(Offers().size())),
+                         testing::Combine(testing::ValuesIn(OffersWith(&Offer::closesUnwatched, false)),
                                           testing::Values(Way::SkipAtTheWait, Way::InHouseSkipAtTheWait,
                                                           Way::TapTwiceThenSkip, Way::FailsToShow)),
                          [](const auto& info) {
@@ -321,6 +354,7 @@ const Count kCounts[] = {
     {"piggy bank's videos", [] { return StorageManager::GetStorage<StorageM3Game>()->Pigbank().Watchs(); }},
     {"3D tickets", [] { return ItemModel::Instance().GetNum(RcModel::kTMTicket); }},
     {"3D cash", [] { return ItemModel::Instance().GetNum(RcModel::kTMCash); }},
+    {"magnets", [] { return ItemModel::Instance().GetNum(ToInt(ResourceId::Magnet)); }},
 };
 
 std::vector<int> ReadCounts() {
@@ -374,15 +408,7 @@ TEST_P(KilledAsAVideoPays, HasItAtTheNextStart) {
     EXPECT_EQ(now[i], shown[i]) << kCounts[i].name << ", " << before[i] << " before the video";
 }
 
-std::vector<int> PayingOffers() {
-  std::vector<int> paying;
-  for (size_t i = 0; i < Offers().size(); ++i) {
-    if (Offers()[i].pays) paying.push_back(static_cast<int>(i));
-  }
-  return paying;
-}
-
-INSTANTIATE_TEST_SUITE_P(Offers, KilledAsAVideoPays, testing::ValuesIn(PayingOffers()),
+INSTANTIATE_TEST_SUITE_P(Offers, KilledAsAVideoPays, testing::ValuesIn(OffersWith(&Offer::pays, true)),
                          [](const auto& info) { return std::string(Offers()[info.param].name); });
 
 }  // namespace
