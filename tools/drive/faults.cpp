@@ -39,13 +39,18 @@
 #include "engine/core/strings.h"
 #include "engine/data/preferences.h"
 #include "engine/timing/clock.h"
+#include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/progress/m3_game_helper.h"
 #include "home/lobby/lobby_paths.h"
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/battle_pass/pass_main_window.h"
 #include "liveops/battle_pass/pass_traits.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "liveops/core/calendar/challenge_days.h"
 #include "liveops/daily/sign/daily_sign_model.h"
+#include "liveops/dailychallengenew/challenge_new_manager.h"
+#include "liveops/dailychallengenew/challenge_new_windows.h"
 #include "liveops/levelrush/level_rush_manager.h"
 #include "liveops/threegiftpack/three_gift_manager.h"
 #include "modes/asmr/model/asmr_model.h"
@@ -298,6 +303,39 @@ void BuyA3DBoosterAtTheStart(Driver& game) {
   BuyInTheBoostersWindow(game);
 }
 
+// The calendar of daily challenges open, this month's days won up to its first box, which is not yet taken.
+void ReadyForAChallengeChest(Driver& game) {
+  // A player of enough levels for the calendar, who has seen today's popup of it.
+  constexpr int kCalendarLevels = 40;
+  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(kCalendarLevels);
+  ActivityDailyChallengeNewManager::DailyChallengeNewStorange().SetPopupTimeStampMs(TimeUtils::DeviceMilliseconds());
+  ActivityManager::AnnounceChange();
+  ActivityDailyChallengeNewManager& calendar = ActivityDailyChallengeNewManager::Instance();
+  game.WaitUntil("the calendar of daily challenges", [&] { return calendar.IsEnable(); });
+  // The month's boxes stand in the row of its first day.
+  const int month = ChallengeDays::GroupOf(ActivityDailyChallengeNewManager::TodayKey());
+  const std::vector<int> nodes = calendar.GetSliderNodes(month * 100 + 1);
+  if (nodes.empty()) throw DriveError("this month's calendar has no boxes");
+  StorageDailyChallengeNewActivity& record = ActivityDailyChallengeNewManager::DailyChallengeNewStorange();
+  for (int day = 1; calendar.MonthFinishDateCount(month) < nodes[0]; ++day) {
+    const auto& won = record.FinishChallengeDate();
+    if (std::ranges::find(won, month * 100 + day) == won.end()) record.FinishChallengeDate().Add(month * 100 + day);
+  }
+  record.ReceivedBoxNums().Clear();
+}
+
+// The calendar opened, and the box that its won days reached collected in the window that it opens. Nothing where the
+// box has been taken.
+void CollectTheChallengeChest(Driver& game) {
+  constexpr auto kCollect = "DailyChallengeNewCollect/Root/e_CollectBtn";
+  game.Wait(1.5);
+  CloseWindowsBut(game);
+  DailyChallengeNewMainController::Show(false);
+  if (!game.StepUntil([&] { return game.CanTap(kCollect); }, 5)) return;
+  game.Wait(0.5);
+  game.Tap(kCollect);
+}
+
 // From the screw home's Play into its next level, won by taps.
 void WinAScrewLevel(Driver& game) {
   const int level = StorageManager::GetStorage<StorageScrewMatch>()->CurLevel() + 1;
@@ -534,6 +572,11 @@ const Way kWays[] = {
     {.name = "screw booster", .kind = Kind::Spend, .play = BuyAScrewBooster, .setUp = ReadyForAScrewBooster},
     {.name = "3d booster", .kind = Kind::Spend, .play = BuyA3DBoosterInALevel, .setUp = ReadyForA3DBooster},
     {.name = "3d start booster", .kind = Kind::Spend, .play = BuyA3DBoosterAtTheStart, .setUp = ReadyForA3DBooster},
+    {.name = "challenge chest",
+     .kind = Kind::Claim,
+     .play = CollectTheChallengeChest,
+     .again = CollectTheChallengeChest,
+     .setUp = ReadyForAChallengeChest},
     {.name = "pass gold reward",
      .kind = Kind::Claim,
      .play = ClaimThePassGoldReward,
