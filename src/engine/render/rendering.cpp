@@ -245,6 +245,10 @@ struct Ground {
   // In small frames, how many of the frame's first parts it could be raised to hold, and for how many frames running.
   size_t standingParts = 0;
   int standingFrames = 0;
+  // In small frames, for how many frames running it was mended; and the frame that last kept it anew lower than the
+  // parts that it mended in each of them.
+  int mendedFrames = 0;
+  int64_t loweredAt = std::numeric_limits<int64_t>::min() / 2;
   // The frame that last kept it of a new scene's first list, where nothing stood in the frame before, and the last
   // frame that found such a ground gone at once.
   int64_t guessedAt = -1;
@@ -878,6 +882,16 @@ size_t MendableBeneath(const std::vector<Part>& parts, size_t count, const Shown
   return cut;
 }
 
+// The pixels that the batches among the frame's parts from `from` up to `to` paint within the boxes, by their boxes.
+int64_t PaintedWithin(const std::vector<Part>& parts, size_t from, size_t to, std::span<const PixelBox> boxes) {
+  int64_t painted = 0;
+  for (size_t i = from; i < to; ++i) {
+    if (parts[i].batch < 0) continue;
+    for (const PixelBox& box : boxes) painted += Area(Within(parts[i].box, box));
+  }
+  return painted;
+}
+
 // A shape of a list's batch that paints a box of the screen over opaque.
 struct Hiding {
   size_t order = 0;
@@ -1259,7 +1273,11 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
               ? MendableBeneath(parts, count, shown, screenPixels,
                                 screenPixels / (solid ? kMostMendedOverThingsShare : kMostMendedShare))
               : 0;
-      ground.standingFrames = standing > 0 && standing == ground.standingParts ? ground.standingFrames + 1 : 0;
+      // A ground kept lower than what it had to mend in every frame is not raised back over it for a while.
+      constexpr int64_t kFramesLoweredKept = 300;
+      const bool loweredLately = framesDrawn - ground.loweredAt < kFramesLoweredKept;
+      ground.standingFrames =
+          standing > 0 && standing == ground.standingParts && !loweredLately ? ground.standingFrames + 1 : 0;
       ground.standingParts = standing;
       const size_t raisedTo = std::max(raised, ground.standingFrames >= kFramesStoodBeforeRaised ? standing : 0);
       const auto mendable = [&](GroundMend& mend) {
@@ -1282,6 +1300,26 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
         groundParts = groundMends->held;
       } else {
         groundMends.reset();
+      }
+      // A ground kept where its parts stood for a frame, and then mended in every small frame, as a care home's
+      // breathing creature held in it as a guide's shade came over it, draws all that lies beneath what changes again
+      // within the mend's boxes in each of them. Where drawing the parts from the first that changed on, over a ground
+      // of those still beneath them, within the frame's boxes paints fewer pixels, the ground is kept anew of those,
+      // and what changes is drawn over it as a part of the frame.
+      constexpr int kFramesMendedBeforeLowered = 30;
+      const bool mended = !solid && changed && !large && groundMends && !groundMends->boxes.empty();
+      ground.mendedFrames = mended ? ground.mendedFrames + 1 : 0;
+      if (ground.mendedFrames >= kFramesMendedBeforeLowered) {
+        const size_t still = StillBeneath(parts, count, shown, screenPixels);
+        if (still > 0 && still < groundParts &&
+            PaintedWithin(parts, still, groundParts, *changed) <
+                PaintedWithin(parts, 0, groundParts, groundMends->boxes)) {
+          FrameNotes::Note("ground of {} parts lowered to {}", groundParts, still);
+          groundMends.reset();
+          groundParts = 0;
+          ground.mendedFrames = 0;
+          ground.loweredAt = framesDrawn;
+        }
       }
       if (groundParts > 0 && raisedTo > groundParts) {
         groundRaisedFrom = groundParts;

@@ -2002,6 +2002,53 @@ TEST_F(Drawing, ManyShapesChangingInPlaceAreDrawnWithinBoxesAroundThemRatherThan
   }
 }
 
+// A creature that stands still over the backdrop while a shade fades in over both is kept in the ground with the
+// backdrop; once it breathes, moving by a pixel in every frame, the ground is kept anew of the backdrop
+// alone and the creature drawn over it within its boxes, rather than the backdrop drawn again beneath it in each frame
+// to mend the ground, as a care home's was under its first guide.
+TEST_F(Drawing, AGroundMendedInEveryFrameIsKeptAnewBeneathWhatChanges) {
+  StripedBackdrop()->OwnNode().SetLocalScale(3.2f);
+  float breath = 0, shade = 0;
+  Bitmap fur(8, 8);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) fur.At(x, y) = {static_cast<uint8_t>(30 * x), 200, static_cast<uint8_t>(30 * y), 255};
+  }
+  const TexturePtr picture = Texture::FromBitmap("", fur);
+  const auto creature = Spawn<Sketch>();
+  creature->SetSortingOrder(1);
+  creature->draw = [&](DrawList& list) {
+    list.AddQuad(picture.get(), {-0.3f, -0.5f + breath, 0.4f, 0.6f}, {0, 0, 1, 1}, Color::White());
+  };
+  const auto guide = Spawn<Sketch>();
+  guide->SetSortingOrder(2);
+  guide->draw = [&](DrawList& list) {
+    list.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color(0, 0, 0, shade));
+    list.AddQuad(nullptr, {0.6f, 0.6f, 0.2f, 0.2f}, {}, Color(0.2f, 0.9f, 0.9f, 1));
+  };
+  constexpr int kFrames = 48, kBreathes = 8;
+  const auto stage = [&](int frame) {
+    shade = std::min(0.1f * static_cast<float>(frame), 0.5f);
+    breath = frame < kBreathes ? 0 : 0.01f * static_cast<float>(1 + (frame - kBreathes) % 2);
+  };
+  const auto [kept, whole] = InPartAndWholeWithNoLayer(kFrames, stage);
+  int mended = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(kept[frame].first.pixels == whole[frame].first.pixels);
+    mended += Noted(kept[frame].second, "ground of 4 parts mended");
+  }
+  const auto notes = [&](int frame) { return fmt::format("{}", fmt::join(kept[frame].second, "; ")); };
+  EXPECT_TRUE(Noted(kept[kBreathes].second, "ground of 4 parts mended"))
+      << "held as the shade came: " << notes(kBreathes);
+  EXPECT_LT(mended, kFrames - kBreathes) << "mended in every frame it breathes";
+  for (int frame = kFrames - 8; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(Noted(kept[frame].second, "ground shown of 3 parts")) << notes(frame);
+    EXPECT_FALSE(Noted(kept[frame].second, "ground of")) << notes(frame);
+    EXPECT_FALSE(kept[frame - 1].first.pixels == kept[frame].first.pixels) << "it breathes";
+  }
+}
+
 // A batch that gains or loses a shape, as a board's batch does when a screw leaves its layer for the one above, is
 // drawn again only around the shapes that came, went or moved, not within the whole box of the batch: here a veil over
 // most of the screen lies among small shapes of the same batch.
