@@ -34,10 +34,12 @@
 #include "engine/render/solid_renderer.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/engine.h"
 #include "engine/text/glyph_atlas.h"
 #include "engine/text/shaped_text.h"
 #include "engine/text/world_text.h"
 #include "engine/timing/time.h"
+#include "engine/window/window_events.h"
 #include "support/engine_test.h"
 #include "support/graded_glass.h"
 #include "support/screen_sized_window.h"
@@ -1901,6 +1903,53 @@ TEST_F(Drawing, DrawsAFrameOnlyWhenWhatItShowsChanged) {
   Rendering::DrawNextFrameWhole();
   Rendering::DrawToWindow();
   EXPECT_TRUE(Rendering::WindowFrameDrawn());
+}
+
+// What the desktop tells the window, as the game's loop takes it: a window uncovered, resized or brought back from
+// being minimised may show something else or nothing, here a wiped surface, and is given its frame again though the
+// scene is as it was; one that only loses its focus, or is shown while it was not minimised, is left as it is.
+TEST_F(Drawing, AWindowUncoveredResizedOrBroughtBackIsGivenItsFrameAgain) {
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  StripedBackdrop();
+  Square(kRed, {0.3f, -0.2f}, 1)->OwnNode().SetLocalScale(0.4f);
+  WindowEvents events(SDL_GL_GetCurrentWindow());
+  const auto drawnAfter = [&](std::initializer_list<SDL_WindowEventID> happened) {
+    for (const SDL_WindowEventID what : happened) {
+      SDL_Event event{};
+      event.type = SDL_WINDOWEVENT;
+      event.window.event = what;
+      SDL_PushEvent(&event);
+    }
+    events.Poll();
+    Rendering::DrawToWindow();
+    return Rendering::WindowFrameDrawn();
+  };
+  // The first frames hand their pictures over.
+  for (int frame = 0; frame < 4; ++frame) drawnAfter({});
+  ASSERT_FALSE(drawnAfter({})) << "nothing changed";
+  const Bitmap frame = ScreenSizedWindow::Shown();
+  const struct {
+    const char* what;
+    std::initializer_list<SDL_WindowEventID> happened;
+    bool drawn;
+  } cases[] = {
+      {"uncovered", {SDL_WINDOWEVENT_EXPOSED}, true},
+      {"resized", {SDL_WINDOWEVENT_SIZE_CHANGED}, true},
+      {"minimised and restored", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}, true},
+      {"minimised and shown", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_SHOWN}, true},
+      {"its focus lost", {SDL_WINDOWEVENT_FOCUS_LOST}, false},
+      {"shown while not minimised", {SDL_WINDOWEVENT_SHOWN}, false},
+  };
+  for (const auto& [what, happened, drawn] : cases) {
+    SCOPED_TRACE(what);
+    if (drawn) ScreenSizedWindow::Wipe();
+    EXPECT_EQ(drawnAfter(happened), drawn);
+    EXPECT_FALSE(events.Minimized());
+    if (drawn) EXPECT_EQ(ScreenSizedWindow::Shown().LargestColourDifference(frame), 0) << "the frame shown again";
+    EXPECT_FALSE(drawnAfter({})) << "the frame after";
+  }
+  EXPECT_FALSE(Engine::Instance().IsPaused());
 }
 
 // Where a few small parts change, the frame is drawn only within the boxes around them, old and new, and looks as if
