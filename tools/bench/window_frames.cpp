@@ -291,7 +291,14 @@ void WindowFrames::Report(benchmark::State& state, const WindowLimits& limits) c
     if (!GpuDevice::ReadWindow(Screen::Width(), Screen::Height()).Save(shot))
       return state.SkipWithError("the window's picture could not be written");
   }
-  if (kCompareEvery > 0) return;
+  std::vector<std::string> figures;
+  for (const auto& [name, counter] : state.counters) figures.push_back(fmt::format("{}={:.6g}", name, counter.value));
+  if (kCompareEvery > 0) {
+    if (_comparedAlike == _compared) return;
+    return state.SkipWithError(fmt::format("{} of {} frames compared apart from them drawn whole; the figures: {}",
+                                           _compared - _comparedAlike, _compared, fmt::join(figures, " "))
+                                   .c_str());
+  }
 
   std::vector<std::string> over;
   const auto judge = [&](const char* counter, double limit, const char* unit) {
@@ -305,8 +312,6 @@ void WindowFrames::Report(benchmark::State& state, const WindowLimits& limits) c
     judge("max_ms", limits.maxMs, " ms");
   }
   if (over.empty()) return;
-  std::vector<std::string> figures;
-  for (const auto& [name, counter] : state.counters) figures.push_back(fmt::format("{}={:.6g}", name, counter.value));
   state.SkipWithError(
       fmt::format("over its limits: {}; the figures: {}", fmt::join(over, ", "), fmt::join(figures, " ")).c_str());
 }

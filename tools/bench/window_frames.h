@@ -40,7 +40,7 @@ class WindowFrames {
   // textures while measuring. With VELMORA_WINDOW_SHOT=FILE, a picture of the scene as it stands, drawn into the window
   // and read back from it. The row fails where a figure passes its limit, naming each with its limit and by how much,
   // and with every figure beside them, since a failed row shows no counters; a run that compares its frames with them
-  // drawn whole is held to none, its times holding the check.
+  // drawn whole is held to no limit, its times holding the check, but fails where a frame compared is apart.
   void Report(benchmark::State& state, const WindowLimits& limits) const;
   // The process's processor time of a frame that draws one picture over the whole window and swaps, in milliseconds:
   // the median of `frames` of them.
