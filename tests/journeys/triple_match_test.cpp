@@ -510,6 +510,57 @@ TEST(TMatchLobbyReturn, TheIslandStaysInViewFromTheFailWindowToTheLobby) {
   EXPECT_EQ(*cameraAsTheLobbyArrives, settled->first) << "the island moves after the lobby's first whole frame";
 }
 
+// On the way home from a won level the island's picture is drawn ahead while the level still shows, and the lobby's
+// page comes in only after it: the island is framed for the lobby before its picture is drawn, so that the lobby's
+// first frame finds the camera where the picture was drawn and copies it in, and the island stands where the lobby
+// framed it before the level.
+TEST(TMatchLobbyReturn, TheIslandIsFramedForTheLobbyBeforeItsPictureIsDrawnAheadAfterAWin) {
+  Driver game{{.server = false, .blursRoom = true}};
+  game.EnterLobby();
+  TMatchPlayer::MarkGiftOffersShown();
+  RcModel::StorageTMatch().SetMainLevel(2);
+  using View = std::pair<float, Vec3>;
+  const auto island = [](const std::vector<Camera*>& cameras) -> std::optional<View> {
+    for (const Camera* camera : cameras) {
+      if (camera->OwnNode().Name() == "LobbyCamera" && camera->OwnNode().ActiveInHierarchy())
+        return View{camera->OrthographicSize(), camera->OwnNode().Position()};
+    }
+    return std::nullopt;
+  };
+  game.WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
+  game.Tap(LobbyPaths::kTripleMatchTab);
+  game.WaitFor("UIMain/Root/LevelButton", 10);
+  game.Step(10);
+  const std::optional<View> beforeTheLevel = island(Camera::All());
+  ASSERT_TRUE(beforeTheLevel);
+  game.Tap("UIMain/Root/LevelButton");
+  game.Tap("UILevelPreparation/Root/Root1/PlayButton");
+  game.WaitUntil("the level's play", TMatchLobby::InLevelPlay, 15);
+  ASSERT_TRUE(TMatchPlayer::PlayWithHud([&] { game.Step(); }));
+  game.WaitFor("UISettlementSuccess", 5);
+  int heldFrames = 0;
+  std::optional<View> drawnAhead, asTheLobbyArrives;
+  game.AfterEachFrame([&] {
+    if (const auto ahead = island(Camera::Ahead())) {
+      ++heldFrames;
+      drawnAhead = ahead;
+    }
+    if (!asTheLobbyArrives && SceneFsm::Instance().GetCurStatusTypeNewFunc() == StatusType::BackHomeFromTM)
+      asTheLobbyArrives = island(Camera::All());
+  });
+  game.Tap("UISettlementSuccess/Root/PlayButton");
+  game.WaitUntil("the lobby's home",
+                 [] { return SceneFsm::Instance().GetCurStatusTypeNewFunc() == StatusType::BackHomeFromTM; });
+  game.Step(10);
+  game.AfterEachFrame(nullptr);
+  EXPECT_GE(heldFrames, Rendering::kViewBands);
+  ASSERT_TRUE(drawnAhead && asTheLobbyArrives);
+  EXPECT_NE(drawnAhead->first, 0.f);
+  EXPECT_EQ(*drawnAhead, *asTheLobbyArrives) << "the island drawn ahead for another view than the lobby shows";
+  EXPECT_EQ(*asTheLobbyArrives, *beforeTheLevel);
+  EXPECT_EQ(island(Camera::All()), beforeTheLevel);
+}
+
 // A full bar's offer given up stands aside for the question whether to quit, so that one title shows; staying brings
 // the offer back as it was.
 TEST_F(TMatchJourney, AFullBarsOfferStandsAsideForTheQuestionWhetherToQuit) {

@@ -17,6 +17,8 @@ struct TMatchScreensPort {
   virtual ~TMatchScreensPort() = default;
   // The lobby's root view, on the home's triple-match page.
   virtual void OpenLobbyRoot() {}
+  // The island of the lobby's scene made ahead on the way home from a level, framed as the lobby last framed it.
+  virtual void FrameIslandAhead(Node& lobby) {}
   // The level's HUD, and its first frame readied in a quiet frame before it opens.
   virtual void OpenLevelHud() {}
   virtual void PrepareLevelHud() {}

@@ -41,6 +41,9 @@ struct Screens : TMatchScreensPort {
       page = home->OwnNode().Find("Root/Views/TMMainGroup");
     IfRcRootCtl::Open(page.Get());
   }
+  void FrameIslandAhead(Node& lobby) override {
+    if (HasInterface()) IfRcRootCtl::FrameIslandAhead(lobby);
+  }
   void StartLobbyTasks(std::shared_ptr<RcLevelData> lastLevel) override {
     if (RcLobTaskSystem::HasInstance()) RcLobTaskSystem::Instance().Star({std::move(lastLevel)});
   }

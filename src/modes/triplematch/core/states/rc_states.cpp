@@ -134,6 +134,9 @@ void RcLobSystem::MakeSceneAhead() {
   const auto scene = Assets::TryFind<Layout>(kLobbyScene);
   if (!scene) return;
   lobbyAhead = scene->Instantiate();
+  // Held on the screen, the level left shows until the lobby's page is in sight, and the island is framed for it
+  // before its picture is drawn ahead.
+  if (Rendering::ScreenHeld()) tripleMatchScreens->FrameIslandAhead(*lobbyAhead);
   if (const Ref<Camera> camera = IslandCamera(*lobbyAhead)) camera->SetHeldAhead(true);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "account/email/email_entrance.h"
@@ -55,6 +56,53 @@ Camera* FindIslandCamera() {
     if (camera->OwnNode().Name() == kIslandCamera) return camera;
   }
   return nullptr;
+}
+
+// The band of the screen that the island was last framed for, and the island made ahead on the way home from a level,
+// framed for that band before its picture is drawn ahead: its camera as its scene placed it, which the lobby frames it
+// from again once its page is in sight.
+std::optional<std::array<float, 6>> lastBand;
+struct IslandFramedAhead {
+  Ref<Node> eye;
+  float size = 0;
+  Vec3 localPosition{0};
+};
+IslandFramedAhead framedAhead;
+
+Ref<Node> IslandPieces(const Node& eye) { return eye.Parent() ? eye.Parent()->Child(kIslandPieces) : nullptr; }
+
+// Frames the island from the camera as its scene placed it (size and world position) for a band of the screen: its
+// floor, ceiling, left and right, and the screen's width and height, in pixels.
+void FitIsland(Camera& camera, const Node& pieces, const std::array<float, 6>& band, float homeSize,
+               Vec3 homePosition) {
+  const auto [floor, ceiling, left, right, width, height] = band;
+  Node& eye = camera.OwnNode();
+  camera.SetOrthographicSize(homeSize);
+  eye.SetPosition(homePosition);
+  float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
+  float leftmost = std::numeric_limits<float>::max(), rightmost = std::numeric_limits<float>::lowest();
+  for (Node* piece : pieces.ChildSpan()) {
+    const auto renderer = piece->Get<SolidRenderer>();
+    if (!renderer || !piece->ActiveInHierarchy()) continue;
+    const Rect area = renderer->ScreenArea(camera);
+    low = std::min(low, area.y);
+    high = std::max(high, area.YMax());
+    leftmost = std::min(leftmost, area.x);
+    rightmost = std::max(rightmost, area.XMax());
+  }
+  if (low > high || ceiling <= floor || right <= left) return;
+  if (low >= floor && high <= ceiling && leftmost >= left && rightmost <= right) return;
+
+  // A pixel of the screen is 2 * size / height world units, across as well as up.
+  const float size =
+      homeSize * std::max({1.f, (high - low) / (ceiling - floor), (rightmost - leftmost) / (right - left)});
+  const float homeUnits = 2 * homeSize / height, units = 2 * size / height;
+  const float piecesAbove = ((low + high) / 2 - height / 2) * homeUnits;
+  const float bandAbove = ((floor + ceiling) / 2 - height / 2) * units;
+  const float piecesRight = ((leftmost + rightmost) / 2 - width / 2) * homeUnits;
+  const float bandRight = ((left + right) / 2 - width / 2) * units;
+  camera.SetOrthographicSize(size);
+  eye.SetPosition(homePosition + eye.Up() * (piecesAbove - bandAbove) + eye.Right() * (piecesRight - bandRight));
 }
 
 }  // namespace
@@ -238,10 +286,16 @@ void IfRcRootCtl::FrameIsland() {
   const Ref<Node> gate = Child("Root/WeekChallengeGroup"), plate = Child("Root/LevelShow");
   if (!camera || !camera->Orthographic() || !gate || !plate || camera->PixelHeight() <= 0) return;
   Node& eye = camera->OwnNode();
-  const Ref<Node> pieces = eye.Parent() ? eye.Parent()->Child(kIslandPieces) : nullptr;
+  const Ref<Node> pieces = IslandPieces(eye);
   if (!pieces) return;
   if (_islandCamera.Get() != &eye) {
     _islandCamera = &eye;
+    // An island framed ahead stands as its scene placed it until the lobby frames it, as any other does.
+    if (framedAhead.eye.Get() == &eye) {
+      camera->SetOrthographicSize(framedAhead.size);
+      eye.SetLocalPosition(framedAhead.localPosition);
+    }
+    framedAhead = {};
     _homeSize = camera->OrthographicSize();
     _homePosition = eye.Position();
     _framedFor = {};
@@ -270,33 +324,27 @@ void IfRcRootCtl::FrameIsland() {
   right -= kIslandRoomPixels;
   const std::array band{floor, ceiling, left, right, width, height};
   if (std::exchange(_framedFor, band) == band) return;
+  lastBand = band;
+  FitIsland(*camera, *pieces, band, _homeSize, _homePosition);
+}
 
-  camera->SetOrthographicSize(_homeSize);
-  eye.SetPosition(_homePosition);
-  float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
-  float leftmost = std::numeric_limits<float>::max(), rightmost = std::numeric_limits<float>::lowest();
-  for (Node* piece : pieces->ChildSpan()) {
-    const auto renderer = piece->Get<SolidRenderer>();
-    if (!renderer || !piece->ActiveInHierarchy()) continue;
-    const Rect area = renderer->ScreenArea(*camera);
-    low = std::min(low, area.y);
-    high = std::max(high, area.YMax());
-    leftmost = std::min(leftmost, area.x);
-    rightmost = std::max(rightmost, area.XMax());
-  }
-  if (low > high || ceiling <= floor || right <= left) return;
-  if (low >= floor && high <= ceiling && leftmost >= left && rightmost <= right) return;
-
-  // A pixel of the screen is 2 * size / height world units, across as well as up.
-  const float size =
-      _homeSize * std::max({1.f, (high - low) / (ceiling - floor), (rightmost - leftmost) / (right - left)});
-  const float homeUnits = 2 * _homeSize / height, units = 2 * size / height;
-  const float piecesAbove = ((low + high) / 2 - height / 2) * homeUnits;
-  const float bandAbove = ((floor + ceiling) / 2 - height / 2) * units;
-  const float piecesRight = ((leftmost + rightmost) / 2 - width / 2) * homeUnits;
-  const float bandRight = ((left + right) / 2 - width / 2) * units;
-  camera->SetOrthographicSize(size);
-  eye.SetPosition(_homePosition + eye.Up() * (piecesAbove - bandAbove) + eye.Right() * (piecesRight - bandRight));
+// On the way home from a level the lobby's page comes into sight only once the island's picture is drawn ahead, and the
+// lobby frames the island there: framed then for another band than the picture's, its first frame would draw the island
+// anew. So the island is framed ahead for the band that the lobby last framed it for, the screen's size the same; the
+// lobby frames it again from where its scene placed it, and where the band and the pieces are as they were, the camera
+// comes out where the picture was drawn.
+void IfRcRootCtl::FrameIslandAhead(Node& lobby) {
+  framedAhead = {};
+  const Ref<Camera> camera = lobby.Child<Camera>(kIslandCamera);
+  if (!lastBand || !camera || !camera->Orthographic()) return;
+  const auto& band = *lastBand;
+  if (static_cast<float>(camera->PixelWidth()) != band[4] || static_cast<float>(camera->PixelHeight()) != band[5])
+    return;
+  Node& eye = camera->OwnNode();
+  const Ref<Node> pieces = IslandPieces(eye);
+  if (!pieces) return;
+  framedAhead = {.eye = &eye, .size = camera->OrthographicSize(), .localPosition = eye.LocalPosition()};
+  FitIsland(*camera, *pieces, band, camera->OrthographicSize(), eye.Position());
 }
 
 bool IfRcRootCtl::IsNeedCloseClick() const {

@@ -50,6 +50,8 @@ class IfRcRootCtl : public UIWindowForRcOnlyController {
 
   static Ref<IfRcRootCtl> Open(Node* parent);
   static Ref<IfRcRootCtl> Opened();
+  // The island of a lobby scene made ahead, framed for the band of the screen that the lobby last framed it for.
+  static void FrameIslandAhead(Node& lobby);
 
   bool PlayRootAnimation() const override { return false; }
   bool SkipsCanvas() const override { return true; }
