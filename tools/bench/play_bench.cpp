@@ -20,9 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "app/guide/guide_sub_system.h"
 #include "app/scenes/scene_fsm.h"
 #include "bench/thread_clock.h"
 #include "bench/window_frames.h"
+#include "configs/rows/global_rows.h"
 #include "drive/asmr_play.h"
 #include "drive/driver.h"
 #include "drive/guides.h"
@@ -333,8 +335,9 @@ BENCHMARK(ModeFrames)->ArgsProduct({{0, 1, 2}, {0, 1}})->Iterations(1)->Unit(ben
 // The same frames in the game's own window, as a player on a software renderer has them (WindowFrames), in wall time
 // from each frame's start to the end of its swap: the modes as ModeFrames has them, the tile game (3), and a 3D level
 // looked at as it rests, without a tap (the second argument 2), a new player's tile home under the first guide that
-// it shows, untouched (3, 3), and the care home under its own first guide, reached by following the tile home's
-// (2, 3). The process's time a frame, against that of a frame of one textured quad over the
+// it shows, untouched (3, 3), the care home under its own first guide, reached by following the tile home's (2, 3),
+// and the tile home under its guide to choose a game, the guides before it followed by taps (3, 4). The process's time
+// a frame, against that of a frame of one textured quad over the
 // window in the same run (`quads`), is at most 0.2 for the 3D level at rest, 0.5 for each home and 1.5 for a level
 // played; with four renderer threads (LP_NUM_THREADS=4), every one's p99 is within 12 ms and no frame over 16. A row
 // fails where it passes one of them. The app starts once in a process: run one pair of arguments at a time.
@@ -344,24 +347,34 @@ void ModeFramesInWindow(benchmark::State& state) {
   constexpr double kRestSeconds = 4;
   const int mode = static_cast<int>(state.range(0));
   const int place = static_cast<int>(state.range(1));
-  constexpr int kGuided = 3;
+  constexpr int kGuided = 3, kChoosingAGame = 4;
+  const bool guided = place == kGuided || place == kChoosingAGame;
   if (place == 2 && mode != static_cast<int>(Mode::TripleMatch)) return state.SkipWithError("only a 3D level rests");
   if (place == kGuided && mode != kTile && mode != static_cast<int>(Mode::Care)) {
     return state.SkipWithError("only the tile and care homes are measured with their guides");
   }
-  const WindowLimits limits{.quads = place == 2 ? 0.2 : place == 0 || place == kGuided ? 0.5 : 1.5};
+  if (place == kChoosingAGame && mode != kTile) return state.SkipWithError("only the tile home guides to a game");
+  const WindowLimits limits{.quads = place == 2 ? 0.2 : place == 0 || guided ? 0.5 : 1.5};
   Engine::Instance().Reset();
   WindowFrames frames;
   for (auto _ : state) {
-    Session session(true, mode != static_cast<int>(Mode::Care), true, place == kGuided);
+    Session session(true, mode != static_cast<int>(Mode::Care), true, guided);
     bool measuring = false;
     frames.Follow(session.Game(), measuring);
     const auto enough = [&] { return frames.Count() >= kFramesInWindow; };
     try {
-      if (place == kGuided) {
+      if (guided) {
         session.Game().WaitFor("UIGuideNPC");
         // The tile home's first guide leads to the care home, where the care home's own shows over its Play button.
         if (mode != kTile && !FollowGuide(session.Game())) throw DriveError("the tile home showed no guide");
+        // The care home's and the room's guides come between, and lead back to the tile home.
+        constexpr auto kChooseAGame = "GUIDE_57";
+        constexpr int kMostBefore = 8;
+        for (int before = 0; place == kChoosingAGame; ++before) {
+          session.Game().WaitUntil("a guide", [&] { return SeesGuide(session.Game()); }, 60);
+          if (GuideSubSystem::Instance().Current()->guideId == kChooseAGame) break;
+          if (before == kMostBefore || !FollowGuide(session.Game())) throw DriveError("no guide to choose a game");
+        }
         session.Game().Wait(1);
         measuring = true;
         while (!enough()) session.Game().Step();
@@ -395,6 +408,7 @@ BENCHMARK(ModeFramesInWindow)
     ->Args({1, 2})
     ->Args({3, 3})
     ->Args({2, 3})
+    ->Args({3, 4})
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)

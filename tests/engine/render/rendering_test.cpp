@@ -1578,6 +1578,40 @@ TEST_F(Drawing, AShadeWhoseHoleAloneChangesIsDrawnAgainOnlyAroundTheHole) {
   }
 }
 
+// A spotlight's size that its shape does not read, a rectangle's radius or a round hole's width and height, changes no
+// pixel: a guide's rectangle eases its radius in for some seconds as it opens, and those frames are left as they were.
+TEST_F(Drawing, AShadesSizeThatItsShapeDoesNotReadDrawsNothingAgain) {
+  StripedBackdrop();
+  MaterialPtr shade;
+  Spawn<Sketch>()->draw = [&](DrawList& list) {
+    list.SetCanvasSpace(Compose(Vec3(0), kNoRotation, Vec3(0.01f)));
+    list.SetMaterial(shade.get());
+    list.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color(0, 0, 0, 0.6f));
+  };
+  constexpr int kFrames = 7;
+  const std::pair<const char*, std::vector<const char*>> cases[] = {
+      {"Spotlight; _Center = 50 40; _Width = 60; _Height = 40; _UseRect = 1", {"_Radius"}},
+      {"Spotlight; _Center = 50 40; _Radius = 30", {"_Width", "_Height"}},
+  };
+  for (const auto& [description, unread] : cases) {
+    SCOPED_TRACE(description);
+    const auto begin = [&] { shade = Material::Parse(description); };
+    // The last frame moves the hole, which its shape reads.
+    const auto stage = [&](int frame) {
+      for (const char* name : unread) shade->SetFloat(name, 20 + 12.f / static_cast<float>(1 + frame));
+      if (frame == kFrames - 1) shade->SetVector("_Center", {54, 40, 0, 0});
+    };
+    const auto [inPart, whole] = InPartAndWhole(kFrames, begin, stage);
+    for (int frame = 1; frame < kFrames - 1; ++frame) {
+      SCOPED_TRACE(frame);
+      EXPECT_TRUE(whole[frame].first.pixels == whole[frame - 1].first.pixels) << "a value the shape reads changed";
+      EXPECT_FALSE(Noted(inPart[frame].second, "drawn within")) << testing::PrintToString(inPart[frame].second);
+    }
+    EXPECT_FALSE(whole[kFrames - 1].first.pixels == whole[kFrames - 2].first.pixels) << "the hole moved";
+    EXPECT_TRUE(Noted(inPart[kFrames - 1].second, "drawn within")) << "around the hole, old and new";
+  }
+}
+
 TEST_F(Drawing, ColoursThroughMaterials) {
   Square(kBlue);
   const auto square = Square(kRed);

@@ -47,6 +47,14 @@ bool IsHoleValue(std::string_view name) {
   return name == "_Center" || name == "_Radius" || name == "_Width" || name == "_Height";
 }
 
+// A spotlight reads its radius only when round and its width and height only when a rectangle, a value not given being
+// naught: one that it does not read changes no pixel, as a rectangle's radius easing in as its guide opens.
+bool UnreadBySpotlight(const Material& material, std::string_view name) {
+  const std::span<const Vec4> useRect = material.GetVectorArray("_UseRect");
+  const bool rectangle = !useRect.empty() && useRect.front().x > 0.5f;
+  return rectangle ? name == "_Radius" : name == "_Width" || name == "_Height";
+}
+
 }  // namespace
 
 bool GpuDevice::Tells(const Texture& texture) {
@@ -73,8 +81,10 @@ bool GpuDevice::TellState(const DrawList::Batch& batch, std::string& bytes, bool
     const Shader& shader = state.material->GetShader();
     if (ReadsTime(shader)) return false;
     Told(bytes, &shader);
+    const bool spotlight = CutsOneHole(shader);
     for (const MaterialProperties::Entry& entry : state.material->Entries()) {
       if (withoutHole && IsHoleValue(entry.name)) continue;
+      if (spotlight && UnreadBySpotlight(*state.material, entry.name)) continue;
       bytes += entry.name;
       ToldAll(bytes, std::span<const Vec4>(entry.values));
     }
