@@ -507,8 +507,10 @@ void Join(std::vector<PixelBox>& boxes, int64_t screenPixels) {
   // button's did, and join boxes far apart over a still room.
   constexpr size_t kMostLookedOver = 512;
   DropThoseWithin(boxes, kMostLookedOver);
-  // Beyond so many, one box around them all.
-  constexpr size_t kMostWeighed = 48;
+  // Beyond so many, one box around them all. A care home's breathing creature beneath a guide's shade, with the cat,
+  // its paw and the arrow over it and the Play button pulsing, tells up to some 60 in a frame: at 48, one box of 40 %
+  // of the screen took the place of three of some 22 % in one frame of seven.
+  constexpr size_t kMostWeighed = 72;
   if (boxes.size() > kMostWeighed) {
     PixelBox all;
     for (const PixelBox& box : boxes) all = Around(all, box);

@@ -2051,11 +2051,15 @@ TEST_F(Drawing, DrawsOnlyTheBoxesAroundWhatChanged) {
 TEST_F(Drawing, ManyShapesChangingInPlaceAreDrawnWithinBoxesAroundThemRatherThanOneAroundAll) {
   StripedBackdrop();
   int shown = 0;
+  // Rows of squares, every other one blinking: two rows of 14 blinking, and four, 56 boxes in a frame, as many as a
+  // breathing creature beneath a guide's cat, arrow and pulsing button tells.
+  const std::vector<std::vector<float>> rowSets = {{0.8f, -0.85f}, {0.8f, 0.3f, -0.3f, -0.85f}};
+  std::vector<float> rows;
   const auto squares = Spawn<Sketch>();
   squares->SetSortingOrder(1);
   constexpr int kEachRow = 14;
   squares->draw = [&](DrawList& list) {
-    for (const float y : {0.8f, -0.85f}) {
+    for (const float y : rows) {
       for (int i = 0; i < 2 * kEachRow; ++i) {
         const bool blinks = i % 2 == 1;
         const Color color = !blinks ? Color(0, 0, 1, 1) : (shown + i) % 2 ? Color(1, 0, 0, 1) : Color(0, 1, 0, 1);
@@ -2063,25 +2067,29 @@ TEST_F(Drawing, ManyShapesChangingInPlaceAreDrawnWithinBoxesAroundThemRatherThan
       }
     }
   };
-  constexpr int kFrames = 6;
-  const auto stage = [&](int frame) { shown = frame; };
-  const auto inPart = NotedFrames(kFrames, true, stage);
-  const auto whole = NotedFrames(kFrames, false, stage);
-  constexpr int64_t kScreen = 200 * 200;
-  for (int frame = 0; frame < kFrames; ++frame) {
-    SCOPED_TRACE(frame);
-    EXPECT_TRUE(inPart[frame].first.pixels == whole[frame].first.pixels);
-  }
-  for (int frame = 3; frame < kFrames; ++frame) {
-    SCOPED_TRACE(frame);
-    int64_t boxes = 0, pixels = -1;
-    for (const std::string& note : inPart[frame].second) {
-      if (std::sscanf(note.c_str(), "drawn within %ld boxes of %ld pixels", &boxes, &pixels) == 2) break;
+  for (const std::vector<float>& set : rowSets) {
+    SCOPED_TRACE(set.size());
+    rows = set;
+    constexpr int kFrames = 6;
+    const auto stage = [&](int frame) { shown = frame; };
+    const auto inPart = NotedFrames(kFrames, true, stage);
+    const auto whole = NotedFrames(kFrames, false, stage);
+    constexpr int64_t kScreen = 200 * 200;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      SCOPED_TRACE(frame);
+      EXPECT_TRUE(inPart[frame].first.pixels == whole[frame].first.pixels);
     }
-    EXPECT_GE(pixels, 0) << "drawn whole";
-    // Two rows of some 190 × 5 pixels.
-    EXPECT_LT(pixels, kScreen / 10);
-    EXPECT_FALSE(inPart[frame - 1].first.pixels == inPart[frame].first.pixels) << "they blinked";
+    for (int frame = 3; frame < kFrames; ++frame) {
+      SCOPED_TRACE(frame);
+      int64_t boxes = 0, pixels = -1;
+      for (const std::string& note : inPart[frame].second) {
+        if (std::sscanf(note.c_str(), "drawn within %ld boxes of %ld pixels", &boxes, &pixels) == 2) break;
+      }
+      EXPECT_GE(pixels, 0) << "drawn whole";
+      // Rows of some 190 × 5 pixels each.
+      EXPECT_LT(pixels, kScreen / 10);
+      EXPECT_FALSE(inPart[frame - 1].first.pixels == inPart[frame].first.pixels) << "they blinked";
+    }
   }
 }
 
