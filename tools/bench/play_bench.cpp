@@ -336,7 +336,8 @@ BENCHMARK(ModeFrames)->ArgsProduct({{0, 1, 2}, {0, 1}})->Iterations(1)->Unit(ben
 // from each frame's start to the end of its swap: the modes as ModeFrames has them, the tile game (3), and a 3D level
 // looked at as it rests, without a tap (the second argument 2), a new player's tile home under the first guide that
 // it shows, untouched (3, 3), the care home under its own first guide, reached by following the tile home's (2, 3),
-// and the tile home under its guide to choose a game, the guides before it followed by taps (3, 4). The process's time
+// the tile home under its guide to choose a game, the guides before it followed by taps (3, 4), and the tile home under
+// its guide to play Level 1, which follows the first visit to the care home (3, 5). The process's time
 // a frame, against that of a frame of one textured quad over the
 // window in the same run (`quads`), is at most 0.2 for the 3D level at rest, 0.5 for each home and 1.5 for a level
 // played; with four renderer threads (LP_NUM_THREADS=4), every one's p99 is within 12 ms and no frame over 16. A row
@@ -347,13 +348,14 @@ void ModeFramesInWindow(benchmark::State& state) {
   constexpr double kRestSeconds = 4;
   const int mode = static_cast<int>(state.range(0));
   const int place = static_cast<int>(state.range(1));
-  constexpr int kGuided = 3, kChoosingAGame = 4;
-  const bool guided = place == kGuided || place == kChoosingAGame;
+  constexpr int kGuided = 3, kChoosingAGame = 4, kPlaying = 5;
+  const bool led = place == kChoosingAGame || place == kPlaying;
+  const bool guided = place == kGuided || led;
   if (place == 2 && mode != static_cast<int>(Mode::TripleMatch)) return state.SkipWithError("only a 3D level rests");
   if (place == kGuided && mode != kTile && mode != static_cast<int>(Mode::Care)) {
     return state.SkipWithError("only the tile and care homes are measured with their guides");
   }
-  if (place == kChoosingAGame && mode != kTile) return state.SkipWithError("only the tile home guides to a game");
+  if (led && mode != kTile) return state.SkipWithError("only the tile home guides to a game and to play");
   const WindowLimits limits{.quads = place == 2 ? 0.2 : place == 0 || guided ? 0.5 : 1.5};
   Engine::Instance().Reset();
   WindowFrames frames;
@@ -368,12 +370,14 @@ void ModeFramesInWindow(benchmark::State& state) {
         // The tile home's first guide leads to the care home, where the care home's own shows over its Play button.
         if (mode != kTile && !FollowGuide(session.Game())) throw DriveError("the tile home showed no guide");
         // The care home's and the room's guides come between, and lead back to the tile home.
-        constexpr auto kChooseAGame = "GUIDE_57";
-        constexpr int kMostBefore = 8;
-        for (int before = 0; place == kChoosingAGame; ++before) {
+        const auto* const wanted = place == kPlaying ? "GUIDE_60" : "GUIDE_57";
+        constexpr int kMostBefore = 12;
+        for (int before = 0; led; ++before) {
           session.Game().WaitUntil("a guide", [&] { return SeesGuide(session.Game()); }, 60);
-          if (GuideSubSystem::Instance().Current()->guideId == kChooseAGame) break;
-          if (before == kMostBefore || !FollowGuide(session.Game())) throw DriveError("no guide to choose a game");
+          if (GuideSubSystem::Instance().Current()->guideId == wanted) break;
+          if (before == kMostBefore || !FollowGuide(session.Game())) {
+            throw DriveError(fmt::format("no guide {}", wanted));
+          }
         }
         session.Game().Wait(1);
         measuring = true;
@@ -409,6 +413,7 @@ BENCHMARK(ModeFramesInWindow)
     ->Args({3, 3})
     ->Args({2, 3})
     ->Args({3, 4})
+    ->Args({3, 5})
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
