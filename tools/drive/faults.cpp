@@ -546,11 +546,17 @@ const Way kWays[] = {
     {"screw won level", Kind::Win, "", "", WinAScrewLevel, nullptr},
     {"pass gold", Kind::Purchase, "/api/payment/", "", [](Driver&) { Buy(PassActivity::Of(kBattlePass).GetShopId()); },
      nullptr, OpenThePass},
-    {"piggy bank", Kind::Purchase, "/api/payment/", "",
-     [](Driver&) {
-       if (const auto row = PiggyBankModel::Instance().PigBankConfig()) Buy(row->IapID);
-     },
-     nullptr, FillThePiggyBank},
+    // The bank is filled and saved once before any fault, as a player's is by the levels won before the purchase.
+    {.name = "piggy bank",
+     .kind = Kind::Purchase,
+     .route = "/api/payment/",
+     .play =
+         [](Driver&) {
+           const auto row = PiggyBankModel::Instance().PigBankConfig();
+           if (!row) throw DriveError("the saved game has no piggy bank to buy");
+           Buy(row->IapID);
+         },
+     .setUp = FillThePiggyBank},
     {"screw sign-in", Kind::Claim, "", "", ClaimTheScrewSignIn,
      [](Driver& game) {
        OpenTheScrewHome(game);
