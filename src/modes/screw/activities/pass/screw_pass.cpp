@@ -84,7 +84,6 @@ const PassTraits kScrewPass{
     .helpGuide = GuideTrigger::BattlePassShowTip_SM,
     .helpTarget = GuideTargetType::BattlePassShowTip_SM,
     .guidesAtLevelOneOnly = false,
-    .helpGuideAfterPlainClaim = true,
     .sortKey = RightAuxItemBaseSortType::BattlePass,
     .openCheck = &ActivityManager::SMCheckOpenType,
     .noClaimable = -1,
