@@ -96,4 +96,14 @@ LayoutSize LineLayout::Combine(const std::vector<LayoutSize>& wishes, int axis) 
   return total;
 }
 
+void ShrinkRowToFit(Node& row, const Node& cell, size_t count) {
+  const RectTransform* rowRect = row.RectOrNull();
+  const RectTransform* cellRect = cell.RectOrNull();
+  const auto line = row.Get<RowLayout>();
+  if (!rowRect || !cellRect || count == 0) return;
+  const auto cells = static_cast<float>(count);
+  const float needed = cells * cellRect->Width() + (cells - 1) * (line ? line->spacing : 0);
+  row.SetLocalScale(std::min(1.f, rowRect->Width() / needed));
+}
+
 }  // namespace velmora

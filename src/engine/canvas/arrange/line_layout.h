@@ -47,4 +47,8 @@ class ColumnLayout : public LineLayout {
   ColumnLayout() : LineLayout(1) { align = ChildAlignment::Top; }
 };
 
+// Shrinks `row` about its pivot so that `count` cells as wide as `cell`, spaced as its row layout spaces them, fit in
+// its width, rather than run past it; a row they fit stays at its own size.
+void ShrinkRowToFit(Node& row, const Node& cell, size_t count);
+
 }  // namespace velmora

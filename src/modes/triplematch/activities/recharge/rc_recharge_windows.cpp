@@ -117,13 +117,7 @@ void UIBundleCell::Refresh(BundleCellState state) {
 
 // A row of five rewards is wider than the card: it shrinks to the row's width rather than spill over the card's rims.
 void UIBundleCell::FitTheRewards() {
-  const RectTransform* row = _rewardGroup->RectOrNull();
-  const RectTransform* cell = _itemTemplate->RectOrNull();
-  const auto line = _rewardGroup->Get<RowLayout>();
-  const auto count = static_cast<float>(_itemList.size());
-  if (!row || !cell || count == 0) return;
-  const float needed = count * cell->Width() + (count - 1) * (line ? line->spacing : 0);
-  _rewardGroup->SetLocalScale(std::min(1.f, row->Width() / needed));
+  if (_rewardGroup && _itemTemplate) ShrinkRowToFit(*_rewardGroup, *_itemTemplate, _itemList.size());
 }
 
 Routine UIBundleCell::PlayBuySuccessAni() {

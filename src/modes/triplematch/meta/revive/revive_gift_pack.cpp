@@ -214,13 +214,7 @@ void UIReviveGiftPack::Fill() {
 // The dearest pack holds four items besides its cash, wider than their row: the row shrinks to its width rather than
 // run under the price.
 void UIReviveGiftPack::FitTheItems() {
-  const RectTransform* row = _itemsGroup->RectOrNull();
-  const RectTransform* cell = _itemTemplate->RectOrNull();
-  const auto line = _itemsGroup->Get<RowLayout>();
-  const auto count = static_cast<float>(_items.size());
-  if (!row || !cell || count == 0) return;
-  const float needed = count * cell->Width() + (count - 1) * (line ? line->spacing : 0);
-  _itemsGroup->SetLocalScale(std::min(1.f, row->Width() / needed));
+  if (_itemsGroup && _itemTemplate) ShrinkRowToFit(*_itemsGroup, *_itemTemplate, _items.size());
 }
 
 void UIReviveGiftPack::OnBuy() {
