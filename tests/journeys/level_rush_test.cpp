@@ -17,19 +17,24 @@ constexpr auto kGiveUp = "UIRevive/GroupButton/ButtonClose";
 ActivityLevelRushManager& Rush() { return ActivityLevelRushManager::Instance(); }
 StorageLevelRushActivity& Record() { return *Rush().LevelRushStorange(); }
 
+// In the lobby with the rush open, the gift packs that would stand before it bought, standing on `progress`.
+void OpenTheRushOn(Driver& game, int progress) {
+  DriveAds::WatchAllUnseen(game);
+  game.EnterLobby();
+  OpenLevelRush(game);
+  for (ActivityThreeGiftPackManager* packs :
+       {&ActivityThreeGiftPackManager::ThreeGiftPack(), &ActivityThreeGiftPackManager::ThreeGiftPackBee()}) {
+    packs->StorageThreeGiftPack().SetIsBuy(true);
+  }
+  Record().SetCurProgress(progress);
+  Record().SetPopupTimeStampMs(static_cast<uint64_t>(Clock::UnixMilliseconds()));
+}
+
 class LevelRushJourney : public LevelJourney {
  protected:
   // In the lobby with the rush open and its window seen, standing on `progress`.
   void EnterRushing(int progress) {
-    DriveAds::WatchAllUnseen(game);
-    game.EnterLobby();
-    OpenLevelRush(game);
-    for (ActivityThreeGiftPackManager* packs :
-         {&ActivityThreeGiftPackManager::ThreeGiftPack(), &ActivityThreeGiftPackManager::ThreeGiftPackBee()}) {
-      packs->StorageThreeGiftPack().SetIsBuy(true);
-    }
-    Record().SetCurProgress(progress);
-    Record().SetPopupTimeStampMs(static_cast<uint64_t>(Clock::UnixMilliseconds()));
+    OpenTheRushOn(game, progress);
     PassOtherPopups();
   }
 
@@ -157,15 +162,7 @@ using LevelRushKill = KilledGame;
 // strip: the step is kept with the win, and the box it reaches is due at the next start.
 TEST_P(LevelRushKill, AWinSavedBeforeItsWindowKeepsItsStepAndTheBoxItReaches) {
   const int before = PlayAndKill([](Driver& game) {
-    DriveAds::WatchAllUnseen(game);
-    game.EnterLobby();
-    OpenLevelRush(game);
-    for (ActivityThreeGiftPackManager* packs :
-         {&ActivityThreeGiftPackManager::ThreeGiftPack(), &ActivityThreeGiftPackManager::ThreeGiftPackBee()}) {
-      packs->StorageThreeGiftPack().SetIsBuy(true);
-    }
-    Record().SetCurProgress(4);
-    Record().SetPopupTimeStampMs(static_cast<uint64_t>(Clock::UnixMilliseconds()));
+    OpenTheRushOn(game, 4);
     PassPopups(game);
     const int coins = Coins();
     constexpr int kPlainLevel = 12;

@@ -141,6 +141,15 @@ class TMatchKilledWin : public EngineTest {
  protected:
   static int Stars() { return RcModel::StorageTMatch().StarChestTM().TotalStars(); }
 
+  // From the lobby into level 2 by the tab, the stars held before it written to `before`.
+  static void StartLevelTwoNotingTheStars(Driver& game, const std::filesystem::path& before) {
+    game.EnterLobby();
+    TMatchPlayer::MarkGiftOffersShown();
+    RcModel::StorageTMatch().SetMainLevel(2);
+    StartFromTheTab(game);
+    std::ofstream(before) << Stars();
+  }
+
   // From the home's tab into the lobby, whose steps after a win are left to run.
   static void ToTheLobby(Driver& game) {
     game.EnterLobby();
@@ -164,11 +173,7 @@ TEST_F(TMatchKilledWin, AWinSavedBeforeItsWindowShowsIsPaidByTheLobbyAtTheNextSt
       if (step == Faults::Step::Saved && dying) raise(SIGKILL);
     });
     Driver game;
-    game.EnterLobby();
-    TMatchPlayer::MarkGiftOffersShown();
-    RcModel::StorageTMatch().SetMainLevel(2);
-    StartFromTheTab(game);
-    std::ofstream(before) << Stars();
+    StartLevelTwoNotingTheStars(game, before);
     TMatchPlayer::PlayWithHud([&] {
       game.Step();
       // The save that the game makes within a second of a change, made at the first frame of the win.
@@ -203,11 +208,7 @@ TEST_F(TMatchKilledWin, TheLobbysStepThatPaysTheStarsIsSavedAsDoneOnlyWithThem) 
   const std::filesystem::path before = TestFolder() / "stars-before-the-win";
   const auto dieAsTheStepIsSaved = [&] {
     Driver game;
-    game.EnterLobby();
-    TMatchPlayer::MarkGiftOffersShown();
-    RcModel::StorageTMatch().SetMainLevel(2);
-    StartFromTheTab(game);
-    std::ofstream(before) << Stars();
+    StartLevelTwoNotingTheStars(game, before);
     TMatchPlayer::PlayWithHud([&] { game.Step(); });
     game.Tap(game.WaitFor("UISettlementSuccess/Root/PlayButton", 5));
     game.WaitUntil(

@@ -154,6 +154,21 @@ class TMatchPlay : public TMatchLevelDriving {
     if (!HasFatalFailure()) Step();
   }
 
+  // Level 12, whose pile is large, entered and driven frame by frame from the test's own steps.
+  void EnterLevelTwelveDriven() {
+    constexpr int kLevel = 12;
+    RcModel::StorageTMatch().SetMainLevel(kLevel);
+    _enter.level = kLevel;
+    _enter.LayoutRcCfg = RcModel::Instance().ChooseLayout(kLevel);
+    ASSERT_TRUE(_enter.LayoutRcCfg);
+    _level.Enter(_enter);
+    _driving = StartGlobalRoutine(Drive(&_level));
+  }
+  static bool IsPlaying() {
+    const auto* state = MatchStateSystemTM::Instance().CurrentState();
+    return state && state->Types() == TcStateTypes::Play;
+  }
+
   static std::optional<Vec2> TapPoint(const RcItemPtr& item) { return TMatchPlayer::TapPoint(item); }
   static void Tap(Vec2 point) {
     TMatchPlayer::Tap(point, [] { Step(); });
@@ -169,17 +184,9 @@ class TMatchPlay : public TMatchLevelDriving {
 };
 
 TEST_F(TMatchPlay, ALargePileIsMadeOverFramesUnseenAndShownWholeOnceItHasFallen) {
-  constexpr int kLevel = 12;
-  RcModel::StorageTMatch().SetMainLevel(kLevel);
-  _enter.level = kLevel;
-  _enter.LayoutRcCfg = RcModel::Instance().ChooseLayout(kLevel);
-  ASSERT_TRUE(_enter.LayoutRcCfg);
-  _level.Enter(_enter);
-  _driving = StartGlobalRoutine(Drive(&_level));
-  const auto playing = [] {
-    const auto* state = MatchStateSystemTM::Instance().CurrentState();
-    return state && state->Types() == TcStateTypes::Play;
-  };
+  EnterLevelTwelveDriven();
+  ASSERT_FALSE(HasFatalFailure());
+  const auto playing = IsPlaying;
   // The world's steps in a frame of the fall and of the rest that follows.
   const auto steps = [](const std::vector<std::string>& notes, std::string_view what) {
     for (const std::string& note : notes) {
@@ -228,17 +235,9 @@ TEST_F(TMatchPlay, ALargePileIsMadeOverFramesUnseenAndShownWholeOnceItHasFallen)
 // it, is drawn ahead a band a frame without its shadows; the world stands still meanwhile, and play begins once the
 // view is back in the frames.
 TEST_F(TMatchPlay, APileAtRestIsDrawnAheadUnderAHeldScreenBeforePlayBegins) {
-  constexpr int kLevel = 12;
-  RcModel::StorageTMatch().SetMainLevel(kLevel);
-  _enter.level = kLevel;
-  _enter.LayoutRcCfg = RcModel::Instance().ChooseLayout(kLevel);
-  ASSERT_TRUE(_enter.LayoutRcCfg);
-  _level.Enter(_enter);
-  _driving = StartGlobalRoutine(Drive(&_level));
-  const auto playing = [] {
-    const auto* state = MatchStateSystemTM::Instance().CurrentState();
-    return state && state->Types() == TcStateTypes::Play;
-  };
+  EnterLevelTwelveDriven();
+  ASSERT_FALSE(HasFatalFailure());
+  const auto playing = IsPlaying;
   int restSteps = 0, held = 0, heldAfterRest = 0;
   std::vector<Vec3> placesHeld;
   FrameNotes::Listen(true);

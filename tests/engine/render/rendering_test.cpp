@@ -206,6 +206,24 @@ class Drawing : public EngineTest {
     return std::pair{std::move(inPart), std::move(whole)};
   }
 
+  // The frames that `stage` sets up drawn only where something changed, each expected alike to the bit to the same
+  // frame drawn whole, with what each noted.
+  static auto InPartAlikeToWhole(int frames, const std::function<void(int)>& stage) {
+    return InPartAndWhole(frames, [] {}, stage).first;
+  }
+
+  // The pixels of each of a frame's notes that reads `format`, a count and then pixels, in the order noted.
+  static std::vector<int64_t> NotedPixels(const std::vector<std::string>& notes, const char* format) {
+    std::vector<int64_t> noted;
+    for (const std::string& note : notes) {
+      int64_t count = 0, pixels = 0;
+      if (std::sscanf(note.c_str(), format, &count, &pixels) == 2) noted.push_back(pixels);
+    }
+    return noted;
+  }
+  static constexpr const char* kBoxesNote = "drawn within %ld boxes of %ld pixels";
+  static constexpr const char* kTilesNote = "a sprite drawn within %ld tiles of %ld pixels";
+
   // Whether one of a frame's notes begins so.
   static bool Noted(const std::vector<std::string>& notes, std::string_view start) {
     return std::ranges::any_of(notes, [&](const std::string& note) { return note.starts_with(start); });
@@ -2072,19 +2090,12 @@ TEST_F(Drawing, ManyShapesChangingInPlaceAreDrawnWithinBoxesAroundThemRatherThan
     rows = set;
     constexpr int kFrames = 6;
     const auto stage = [&](int frame) { shown = frame; };
-    const auto inPart = NotedFrames(kFrames, true, stage);
-    const auto whole = NotedFrames(kFrames, false, stage);
+    const auto inPart = InPartAlikeToWhole(kFrames, stage);
     constexpr int64_t kScreen = 200 * 200;
-    for (int frame = 0; frame < kFrames; ++frame) {
-      SCOPED_TRACE(frame);
-      EXPECT_TRUE(inPart[frame].first.pixels == whole[frame].first.pixels);
-    }
     for (int frame = 3; frame < kFrames; ++frame) {
       SCOPED_TRACE(frame);
-      int64_t boxes = 0, pixels = -1;
-      for (const std::string& note : inPart[frame].second) {
-        if (std::sscanf(note.c_str(), "drawn within %ld boxes of %ld pixels", &boxes, &pixels) == 2) break;
-      }
+      const std::vector<int64_t> boxes = NotedPixels(inPart[frame].second, kBoxesNote);
+      const int64_t pixels = boxes.empty() ? -1 : boxes.front();
       EXPECT_GE(pixels, 0) << "drawn whole";
       // Rows of some 190 × 5 pixels each.
       EXPECT_LT(pixels, kScreen / 10);
@@ -2163,20 +2174,13 @@ TEST_F(Drawing, DrawsABatchThatGainsOrLosesAShapeOnlyAroundThatShape) {
     withComer = frame < 5 || frame >= 9;
     slid = frame >= 9 ? 0.02f * static_cast<float>(frame - 8) : 0;
   };
-  const auto inPart = NotedFrames(kFrames, true, stage);
-  const auto whole = NotedFrames(kFrames, false, stage);
+  const auto inPart = InPartAlikeToWhole(kFrames, stage);
   // A shape is 20 pixels a side, and its box a pixel more each way; the veil's box is 72 % of the screen.
   constexpr int64_t kMostPixels = 4 * 24 * 24;
-  for (int frame = 0; frame < kFrames; ++frame) {
-    SCOPED_TRACE(frame);
-    EXPECT_TRUE(inPart[frame].first.pixels == whole[frame].first.pixels);
-  }
   for (const int frame : {5, 9, 10}) {
     SCOPED_TRACE(frame);
-    int64_t boxes = 0, pixels = -1;
-    for (const std::string& note : inPart[frame].second) {
-      if (std::sscanf(note.c_str(), "drawn within %ld boxes of %ld pixels", &boxes, &pixels) == 2) break;
-    }
+    const std::vector<int64_t> boxes = NotedPixels(inPart[frame].second, kBoxesNote);
+    const int64_t pixels = boxes.empty() ? -1 : boxes.front();
     EXPECT_GE(pixels, 0) << "drawn in part";
     EXPECT_LE(pixels, kMostPixels);
   }
@@ -2205,18 +2209,11 @@ TEST_F(Drawing, DrawsOnlyAroundABatchThatCameOrWentBesideOneThatChanged) {
     shown = frame == 0 || (frame >= kComes && frame < kGoes);
     low = frame < kComes ? -0.9f : frame < kGoes ? -0.85f : -0.8f;
   };
-  const auto inPart = NotedFrames(kFrames, true, stage);
-  const auto whole = NotedFrames(kFrames, false, stage);
-  for (int frame = 0; frame < kFrames; ++frame) {
-    SCOPED_TRACE(frame);
-    EXPECT_TRUE(inPart[frame].first.pixels == whole[frame].first.pixels);
-  }
+  const auto inPart = InPartAlikeToWhole(kFrames, stage);
   for (const int frame : {kComes, kGoes}) {
     SCOPED_TRACE(frame);
-    int64_t boxes = 0, pixels = -1;
-    for (const std::string& note : inPart[frame].second) {
-      std::sscanf(note.c_str(), "drawn within %ld boxes of %ld pixels", &boxes, &pixels);
-    }
+    const std::vector<int64_t> boxes = NotedPixels(inPart[frame].second, kBoxesNote);
+    const int64_t pixels = boxes.empty() ? -1 : boxes.back();
     EXPECT_GE(pixels, 0) << "drawn whole";
     EXPECT_LT(pixels, 200 * 200 / 20);
     EXPECT_FALSE(inPart[frame - 1].first.pixels == inPart[frame].first.pixels) << "it changed";
@@ -2289,10 +2286,8 @@ TEST_P(PatchedBeside, ANewLetterIsDrawnWithinItsOwnBox) {
   };
   const auto inPart = InPartAndWhole(kFrames, [&] { page = std::make_shared<Texture>("", kPage, kPage); }, stage).first;
   const auto pixelsDrawn = [&](int frame) {
-    int64_t boxes = 0, pixels = -1;
-    for (const std::string& note : inPart[frame].second) {
-      std::sscanf(note.c_str(), "drawn within %ld boxes of %ld pixels", &boxes, &pixels);
-    }
+    const std::vector<int64_t> boxes = NotedPixels(inPart[frame].second, kBoxesNote);
+    const int64_t pixels = boxes.empty() ? -1 : boxes.back();
     return pixels;
   };
   // The large letter's square is some 120 pixels a side, the new one's 20.
@@ -2344,10 +2339,8 @@ TEST_P(GrowingDim, IsDrawnAgainOnlyWhereItsPixelsChange) {
     SCOPED_TRACE(frame);
     EXPECT_TRUE(inPart[frame].first.pixels == whole[frame].first.pixels);
     if (frame == 0 || frame >= kWithin) continue;
-    int64_t boxes = 0, pixels = -1;
-    for (const std::string& note : inPart[frame].second) {
-      std::sscanf(note.c_str(), "drawn within %ld boxes of %ld pixels", &boxes, &pixels);
-    }
+    const std::vector<int64_t> boxes = NotedPixels(inPart[frame].second, kBoxesNote);
+    const int64_t pixels = boxes.empty() ? -1 : boxes.back();
     if (plain) {
       EXPECT_GE(pixels, 0) << "drawn whole";
       EXPECT_LT(pixels, 200 * 200 / 4) << "the dim is drawn again";
@@ -2478,19 +2471,15 @@ TEST_F(Drawing, DrawsOnlyWhereTheChangedPixelsOfASpriteShow) {
     frame->OwnNode().SetLocalScale(2 + 0.01f * static_cast<float>(at % 4));
     frame->OwnNode().SetPosition({0.01f * static_cast<float>(at), 0});
   };
-  const auto inPart = NotedFrames(kFrames, true, stage);
-  const auto whole = NotedFrames(kFrames, false, stage);
+  const auto inPart = InPartAlikeToWhole(kFrames, stage);
   // Its square, 512 pixels a side on the screen.
   const int64_t square = 512 * 512;
   int framesInPart = 0;
   for (int at = 0; at < kFrames; ++at) {
     SCOPED_TRACE(at);
-    EXPECT_TRUE(inPart[at].first.pixels == whole[at].first.pixels);
-    for (const std::string& note : inPart[at].second) {
-      int64_t boxes = 0, pixels = 0;
-      if (std::sscanf(note.c_str(), "drawn within %ld boxes of %ld pixels", &boxes, &pixels) != 2) continue;
+    for (const int64_t pixels : NotedPixels(inPart[at].second, kBoxesNote)) {
       ++framesInPart;
-      EXPECT_LT(pixels, square / 2) << note;
+      EXPECT_LT(pixels, square / 2);
     }
   }
   EXPECT_GE(framesInPart, kFrames - 3);
@@ -2546,17 +2535,11 @@ TEST_F(Drawing, DrawsALargeSpriteOnlyWithinTheTilesWhereItShowsAndNothingOpaqueH
   const auto gridTiles = [&](float plateAlpha) {
     plate->SetActive(plateAlpha > 0);
     plate->SetColor(Color(1, 1, 1, plateAlpha));
-    const auto inPart = NotedFrames(kFrames, true, stage);
-    const auto whole = NotedFrames(kFrames, false, stage);
+    const auto inPart = InPartAlikeToWhole(kFrames, stage);
     std::vector<int64_t> pixelsOf(kFrames, 0);
     for (int at = 0; at < kFrames; ++at) {
       SCOPED_TRACE(at);
-      EXPECT_TRUE(inPart[at].first.pixels == whole[at].first.pixels);
-      for (const std::string& note : inPart[at].second) {
-        int64_t tiles = 0, pixels = 0;
-        if (std::sscanf(note.c_str(), "a sprite drawn within %ld tiles of %ld pixels", &tiles, &pixels) != 2) continue;
-        pixelsOf[at] += pixels;
-      }
+      for (const int64_t pixels : NotedPixels(inPart[at].second, kTilesNote)) pixelsOf[at] += pixels;
       // The frames from the third on are drawn in part.
       if (at >= 2) EXPECT_GT(pixelsOf[at], 0) << "drawn in part, within its tiles";
       EXPECT_LT(pixelsOf[at], square * 3 / 4);
@@ -2594,20 +2577,16 @@ TEST_F(Drawing, DrawsALargeSpriteWithinItsTilesOnlyAsFarAsItShowsInThem) {
   front->OwnNode().SetLocalScale(0.2f);
   constexpr int kFrames = 12;
   const auto stage = [&](int at) { bar->OwnNode().SetPosition({0.0037f * static_cast<float>(at), 0.0011f * at}); };
-  const auto inPart = NotedFrames(kFrames, true, stage);
-  const auto whole = NotedFrames(kFrames, false, stage);
+  const auto inPart = InPartAlikeToWhole(kFrames, stage);
   // The page's 10 columns that its pixels sample, 80 pixels, and a block at each side; tiles of 16 take 96 at least.
   constexpr int64_t kMostWide = 80 + 2 * 4, kTall = 512 + 2 * 4;
   int tiled = 0;
   for (int at = 0; at < kFrames; ++at) {
     SCOPED_TRACE(at);
-    EXPECT_TRUE(inPart[at].first.pixels == whole[at].first.pixels);
-    for (const std::string& note : inPart[at].second) {
-      int64_t tiles = 0, pixels = 0;
-      if (std::sscanf(note.c_str(), "a sprite drawn within %ld tiles of %ld pixels", &tiles, &pixels) != 2) continue;
+    for (const int64_t pixels : NotedPixels(inPart[at].second, kTilesNote)) {
       ++tiled;
-      EXPECT_LE(pixels, kMostWide * kTall) << note;
-      EXPECT_GE(pixels, 80 * 500) << note;
+      EXPECT_LE(pixels, kMostWide * kTall);
+      EXPECT_GE(pixels, 80 * 500);
     }
   }
   EXPECT_GE(tiled, kFrames - 3);
@@ -2656,20 +2635,16 @@ TEST_F(Drawing, HoldsALargeStillOpaqueSpriteInTheGroundOverWhatTurnsBeneathIt) {
       const float moved = c.moves && at >= kMovedFrom ? 0.02f * static_cast<float>(at - kMovedFrom + 1) : 0;
       plate->OwnNode().SetPosition({moved, height});
     };
-    const auto inPart = NotedFrames(kFrames, true, stage);
-    const auto whole = NotedFrames(kFrames, false, stage);
+    const auto inPart = InPartAlikeToWhole(kFrames, stage);
     int heldAt = -1;
     // The plate's pixels drawn within its tiles in each frame.
     std::vector<int64_t> platePixels(kFrames, 0);
     for (int at = 0; at < kFrames; ++at) {
       SCOPED_TRACE(at);
-      EXPECT_TRUE(inPart[at].first.pixels == whole[at].first.pixels);
       if (Noted(inPart[at].second, "a sprite held in the ground")) heldAt = heldAt < 0 ? at : heldAt;
       // Within each box, the grid's tiles and then the plate's.
       int tiled = 0;
-      for (const std::string& note : inPart[at].second) {
-        int64_t tiles = 0, pixels = 0;
-        if (std::sscanf(note.c_str(), "a sprite drawn within %ld tiles of %ld pixels", &tiles, &pixels) != 2) continue;
+      for (const int64_t pixels : NotedPixels(inPart[at].second, kTilesNote)) {
         if (++tiled % 2 == 0) platePixels[at] += pixels;
       }
     }

@@ -280,10 +280,22 @@ class SolidDrawing : public EngineTest {
     explicit AViewAheadInAWindow(SolidDrawing& test) : staged(test.StageOverALawn()), view(test.StageAViewAhead()) {
       if (window.Open()) Rendering::Prepare(*staged.lawn);
     }
+    // A frame drawn to the window, and what it showed.
+    Bitmap Draw() const {
+      Rendering::DrawToWindow();
+      return window.Shown();
+    }
     OverALawn staged;
     ViewAhead view;
     ScreenSizedWindow window;
   };
+
+  // The pixels of the view drawn ahead in the first `frames` of `kept`.
+  static int64_t DrawnAhead(const std::vector<NotedFrame>& kept, int frames) {
+    int64_t ahead = 0;
+    for (int frame = 0; frame < frames; ++frame) ahead += kept[frame].Covered("view drawn ahead in %dx%d").first;
+    return ahead;
+  }
 
   // A camera drawn after `_camera`, at `depth`, that wipes the depth and draws only `layer`, which `_camera` no longer
   // draws, looking at the world's strip at height `y`: as the bar and the interface over a 3D level's things do.
@@ -1164,13 +1176,8 @@ TEST_F(SolidDrawing, AViewDrawnAheadWithoutItsShadowsDrawsThemOverItsPicture) {
         if (frame >= kMoves)
           staged.things[2]->OwnNode().SetPosition(from + Vec3(0, 0.04f, 0) * static_cast<float>(frame - kComes));
       },
-      [&] {
-        Rendering::DrawToWindow();
-        return window.Shown();
-      });
-  int64_t ahead = 0;
-  for (int frame = 0; frame < kComes; ++frame) ahead += kept[frame].Covered("view drawn ahead in %dx%d").first;
-  EXPECT_EQ(ahead, 200 * 200) << "every band once";
+      [&] { return scene.Draw(); });
+  EXPECT_EQ(DrawnAhead(kept, kComes), 200 * 200) << "every band once";
   EXPECT_TRUE(kept[kComes].Noted("lit things shown from the kept picture"));
   EXPECT_FALSE(kept[kComes].Noted("lit things kept anew"));
   EXPECT_GT(kept[kMoves].Covered("kept picture mended in %dx%d").second, 0) << "where the thing lay";
@@ -1199,13 +1206,8 @@ TEST_F(SolidDrawing, AViewDrawnAheadUnderAHeldScreenIsCopiedInByTheFrameThatEnds
         }
         if (frame == kComes) Rendering::EndScreenHold();
       },
-      [&] {
-        Rendering::DrawToWindow();
-        return window.Shown();
-      });
-  int64_t ahead = 0;
-  for (int frame = 0; frame < kComes; ++frame) ahead += kept[frame].Covered("view drawn ahead in %dx%d").first;
-  EXPECT_EQ(ahead, 200 * 200) << "every band once";
+      [&] { return scene.Draw(); });
+  EXPECT_EQ(DrawnAhead(kept, kComes), 200 * 200) << "every band once";
   for (int frame = 1; frame < kComes; ++frame) {
     EXPECT_TRUE(kept[frame].picture.pixels == kept[0].picture.pixels) << "held frame " << frame;
   }
