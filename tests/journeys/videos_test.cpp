@@ -60,6 +60,15 @@ class VideoStage {
     StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(played);
     ReadyVideos();
   }
+  // From the lobby, as InLobby leaves it, into screw level `level` by its home's Play.
+  void InScrewLevel(int level) {
+    InLobby();
+    StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(level - 1);
+    game.Wait(1.5);
+    game.Tap("Middle/SM");
+    game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
+    game.WaitUntil("the screw level", [level] { return PlayingScrewLevel() == level; });
+  }
   void InLevel(int level = kVideosLevel) {
     OfferInHouseVideos();
     DriveAds::WatchAllUnseen(game);
@@ -200,12 +209,7 @@ const std::vector<Offer>& Offers() {
        "CoinfitmentButton"},
       {"ScrewRevive",
        [](VideoStage& test) {
-         test.InLobby();
-         StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(39);
-         test.game.Wait(1.5);
-         test.game.Tap("Middle/SM");
-         test.game.Tap(test.game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
-         test.game.WaitUntil("the screw level", [] { return PlayingScrewLevel() == 40; });
+         test.InScrewLevel(40);
          PastScrewNotices(test.game);
          ASSERT_TRUE(LoseScrewLevel(test.game));
        },
@@ -263,12 +267,7 @@ const std::vector<Offer>& Offers() {
        "UIBuyProps/Root/ButtonGroup/BtnAd"},
       {"ScrewWinCoins",
        [](VideoStage& test) {
-         test.InLobby();
-         StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(8);
-         test.game.Wait(1.5);
-         test.game.Tap("Middle/SM");
-         test.game.Tap(test.game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
-         test.game.WaitUntil("the screw level", [] { return PlayingScrewLevel() == 9; });
+         test.InScrewLevel(9);
          SolveScrewLevel(test.game);
        },
        "UIGameVictory/Root/Buttons/UIBtn_RvCoin", /*pays=*/true, /*closesUnwatched=*/true},
