@@ -10,6 +10,8 @@
 #include "drive/tile_play.h"
 #include "economy/energy/energy_model.h"
 #include "economy/wallet/user_data.h"
+#include "journeys/offer_steps.h"
+#include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/endless/endless_line_manager.h"
 #include "liveops/endless/treasure_manager.h"
@@ -38,6 +40,19 @@ void Arrive(Driver& game) {
   StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(10);
   ActivityManager::Instance().UpdateActivityState();
   game.Wait(1.5);
+}
+
+// Leaps the clock `hours` at a time, asking the server for its list after each leap, until the offer is in its next
+// run, which must be open.
+void LeapToTheNextRun(Driver& game, ActivityEntityBase& offer, double hours) {
+  const std::string run = offer.ActivityId;
+  for (int steps = 0; steps < 40 && offer.ActivityId == run; ++steps) {
+    game.Skip(hours * 3600);
+    ActivityManager::Instance().RequestActivityInfosFromServer();
+    game.Wait(2);
+  }
+  ASSERT_NE(offer.ActivityId, run);
+  ASSERT_GT(offer.GetActivityLeftTime(), 0);
 }
 
 // Buys the gift packs' centre pack from the entry on the side bar.
@@ -176,30 +191,15 @@ TEST_F(OfferJourney, TheMusicLineLeftOpenPastItsEndSaysSoAndPaysNoStep) {
   EndlessLineOffer& music = EndlessLineOffer::Music();
   game.Tap("UIPopupEndlessMusic", Driver::kPatience);
   game.WaitFor(kMusic);
-  game.Skip(static_cast<double>(music.GetActivityLeftTime()) / 1000 + 5);
-  game.Wait(2);
-  EXPECT_EQ(game.TextOf(std::string(kMusic) + "/Root/TimeGroup/TimerText"), "Ended");
+  KeepOpenPastTheEnd(game, music.GetActivityLeftTime(), std::string(kMusic) + "/Root/TimeGroup/TimerText");
   const int line = music.CurrentLine(), coins = Coins();
   const auto content = game.Find(std::string(kMusic) + "/Root/Scroll/Viewport/Content");
   ASSERT_TRUE(content);
-  game.Tap(content->Children().back()->Child("BuyBtn"));
-  game.WaitForGone(kMusic);
-  game.Wait(1);
-  EXPECT_FALSE(game.Sees(kPay));
+  ExpectBuyToCloseUnsold(game, kMusic, [&] { game.Tap(content->Children().back()->Child("BuyBtn")); });
   EXPECT_EQ(music.CurrentLine(), line);
   EXPECT_EQ(Coins(), coins);
 
   // Open in a later run, either line's window leaves when the clock leaps into the run after it.
-  const auto nextRun = [&](EndlessLineOffer& offer, double hours) {
-    const std::string run = offer.ActivityId;
-    for (int steps = 0; steps < 40 && offer.ActivityId == run; ++steps) {
-      game.Skip(hours * 3600);
-      ActivityManager::Instance().RequestActivityInfosFromServer();
-      game.Wait(2);
-    }
-    ASSERT_NE(offer.ActivityId, run);
-    ASSERT_GT(offer.GetActivityLeftTime(), 0);
-  };
   const struct {
     EndlessLineOffer& offer;
     const char *entry, *window;
@@ -207,10 +207,10 @@ TEST_F(OfferJourney, TheMusicLineLeftOpenPastItsEndSaysSoAndPaysNoStep) {
                {EndlessLineOffer::Sea(), "UIPopupEndless2Sea", "UIEndless2SeaMain"}};
   for (const auto& [offer, entry, window] : lines) {
     SCOPED_TRACE(window);
-    if (offer.GetActivityLeftTime() <= 0) nextRun(offer, 6);
+    if (offer.GetActivityLeftTime() <= 0) LeapToTheNextRun(game, offer, 6);
     game.Tap(entry, Driver::kPatience);
     game.WaitFor(window);
-    nextRun(offer, offer.GetActivityLeftTime() / 3'600'000.0 + 7);
+    LeapToTheNextRun(game, offer, offer.GetActivityLeftTime() / 3'600'000.0 + 7);
     EXPECT_FALSE(game.Sees(window));
   }
 }
@@ -224,30 +224,15 @@ TEST_F(OfferJourney, TheGiftPacksLeftOpenPastTheirEndSayItAndSellNothing) {
   ActivityThreeGiftPackManager& packs = ActivityThreeGiftPackManager::ThreeGiftPack();
   game.Tap("UIPopupThreeGiftPack", Driver::kPatience);
   game.WaitFor(kBuy);
-  game.Skip(static_cast<double>(packs.GetActivityLeftTime()) / 1000 + 5);
-  game.Wait(2);
-  EXPECT_EQ(game.TextOf("ThreeGiftPackMain/Root/TimeGroup/TimerText"), "Ended");
-  game.Tap(kBuy);
-  game.WaitForGone("ThreeGiftPackMain");
-  game.Wait(1);
-  EXPECT_FALSE(game.Sees(kPay));
+  KeepOpenPastTheEnd(game, packs.GetActivityLeftTime(), "ThreeGiftPackMain/Root/TimeGroup/TimerText");
+  ExpectBuyToCloseUnsold(game, "ThreeGiftPackMain", [&] { game.Tap(kBuy); });
   EXPECT_FALSE(packs.StorageThreeGiftPack().IsBuy());
 
   // Open in a later run, the window leaves when the clock leaps into the run after it.
-  const auto nextRun = [&](double hours) {
-    const std::string run = packs.ActivityId;
-    for (int steps = 0; steps < 40 && packs.ActivityId == run; ++steps) {
-      game.Skip(hours * 3600);
-      ActivityManager::Instance().RequestActivityInfosFromServer();
-      game.Wait(2);
-    }
-    ASSERT_NE(packs.ActivityId, run);
-    ASSERT_GT(packs.GetActivityLeftTime(), 0);
-  };
-  nextRun(6);
+  LeapToTheNextRun(game, packs, 6);
   game.Tap("UIPopupThreeGiftPack", Driver::kPatience);
   game.WaitFor(kBuy);
-  nextRun(packs.GetActivityLeftTime() / 3'600'000.0 + 12);
+  LeapToTheNextRun(game, packs, packs.GetActivityLeftTime() / 3'600'000.0 + 12);
   EXPECT_FALSE(game.Sees("ThreeGiftPackMain"));
 }
 
@@ -298,9 +283,7 @@ TEST_F(OfferJourney, TheTreasureLeftOpenPastItsEndSaysSo) {
   ASSERT_TRUE(treasure.IsEnable());
   game.Tap("EndlessTreasureButton", Driver::kPatience);
   game.WaitFor("EndlessTreasureMain");
-  game.Skip(static_cast<double>(treasure.GetActivityLeftTime()) / 1000 + 5);
-  game.Wait(2);
-  EXPECT_EQ(game.TextOf("EndlessTreasureMain/Root/TopGroup/TimeGroup/TimerText"), "Ended");
+  KeepOpenPastTheEnd(game, treasure.GetActivityLeftTime(), "EndlessTreasureMain/Root/TopGroup/TimeGroup/TimerText");
 }
 
 TEST_F(OfferJourney, ANewPlayersFirstPurchasePackIsBoughtAndNeverShownAgain) {

@@ -17,6 +17,7 @@
 #include "engine/data/preferences.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
+#include "journeys/offer_steps.h"
 #include "journeys/sand_steps.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "modes/screw/activities/adwheel/sm_ad_wheel_reward_model.h"
@@ -235,13 +236,8 @@ TEST_F(ScrewOffersJourney, TheCircusGiftLeftOpenPastItsEndSaysSoAndSellsNothing)
   SMActivityCircusGiftManager& circus = SMActivityCircusGiftManager::Instance();
   game.Tap("RightContent/UICircusGiftInlet");
   game.WaitFor(kBuy);
-  game.Skip(static_cast<double>(circus.GetActivityRewardLeftTime()) / 1000 + 5);
-  game.Wait(2);
-  EXPECT_EQ(game.TextOf("CircusGiftMain/Root/TimeGroup/e_TimerText"), "Ended");
-  game.Tap(kBuy);
-  game.WaitForGone("CircusGiftMain");
-  game.Wait(1);
-  EXPECT_FALSE(game.Sees(kPay));
+  KeepOpenPastTheEnd(game, circus.GetActivityRewardLeftTime(), "CircusGiftMain/Root/TimeGroup/e_TimerText");
+  ExpectBuyToCloseUnsold(game, "CircusGiftMain", [&] { game.Tap(kBuy); });
   EXPECT_FALSE(circus.StorageCircusGift().IsBuy());
 
   // Open in a later run, the window leaves when the clock leaps into the run after it.
