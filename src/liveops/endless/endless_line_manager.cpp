@@ -73,9 +73,27 @@ const EndlessLineTraits kMusic{
     .lockOpenState = "LOCK_open",
 };
 
-class SeaOffer final : public EndlessLineOffer {
+// An offer whose run is saved in a record of its own among the activities', under the activity's id: the stamps and the
+// activity's id, which both lines' records name alike.
+template <class Run, StorageDictionary<std::string, Run>& (StorageActivity::*runs)()>
+class SavedRunOffer : public EndlessLineOffer {
+ protected:
+  using EndlessLineOffer::EndlessLineOffer;
+
+  int ActiveId() override { return Record().ActiveId(); }
+  void SetActiveId(int id) override { Record().SetActiveId(id); }
+  uint64_t PopupStamp() override { return Record().PopupTimeStampMs(); }
+  void SetPopupStamp(uint64_t ms) override { Record().SetPopupTimeStampMs(ms); }
+  uint64_t FailPopupStamp() override { return Record().LevelFailPopupTime(); }
+  void SetFailPopupStamp(uint64_t ms) override { Record().SetLevelFailPopupTime(ms); }
+  void ClearRecords() override { (ActivityStorageData().*runs)().Clear(); }
+
+  Run& Record() { return *(ActivityStorageData().*runs)().GetOrAdd(ActivityId); }
+};
+
+class SeaOffer final : public SavedRunOffer<StorageEndlessSeaActivity, &StorageActivity::EndlessSeaData> {
  public:
-  SeaOffer() : EndlessLineOffer(kSea) {}
+  SeaOffer() : SavedRunOffer(kSea) {}
 
   int CurrentLine() override { return Record().SeaRewardLineIdx(); }
   void SetCurrentLine(int id) override { Record().SetSeaRewardLineIdx(id); }
@@ -83,38 +101,14 @@ class SeaOffer final : public EndlessLineOffer {
   void SetRewardCount(int count) override { Record().SetRewardCount(count); }
   std::vector<int> ReceivedBoxNums() override { return Record().ReceivedBoxNums().Items(); }
   void AddReceivedBox(int number) override { Record().ReceivedBoxNums().Add(number); }
-
- protected:
-  int ActiveId() override { return Record().ActiveId(); }
-  void SetActiveId(int id) override { Record().SetActiveId(id); }
-  uint64_t PopupStamp() override { return Record().PopupTimeStampMs(); }
-  void SetPopupStamp(uint64_t ms) override { Record().SetPopupTimeStampMs(ms); }
-  uint64_t FailPopupStamp() override { return Record().LevelFailPopupTime(); }
-  void SetFailPopupStamp(uint64_t ms) override { Record().SetLevelFailPopupTime(ms); }
-  void ClearRecords() override { ActivityStorageData().EndlessSeaData().Clear(); }
-
- private:
-  StorageEndlessSeaActivity& Record() { return *ActivityStorageData().EndlessSeaData().GetOrAdd(ActivityId); }
 };
 
-class MusicOffer final : public EndlessLineOffer {
+class MusicOffer final : public SavedRunOffer<StorageEndlessMusicActivity, &StorageActivity::EndlessMusicData> {
  public:
-  MusicOffer() : EndlessLineOffer(kMusic) {}
+  MusicOffer() : SavedRunOffer(kMusic) {}
 
   int CurrentLine() override { return Record().MusicRewardLineIdx(); }
   void SetCurrentLine(int id) override { Record().SetMusicRewardLineIdx(id); }
-
- protected:
-  int ActiveId() override { return Record().ActiveId(); }
-  void SetActiveId(int id) override { Record().SetActiveId(id); }
-  uint64_t PopupStamp() override { return Record().PopupTimeStampMs(); }
-  void SetPopupStamp(uint64_t ms) override { Record().SetPopupTimeStampMs(ms); }
-  uint64_t FailPopupStamp() override { return Record().LevelFailPopupTime(); }
-  void SetFailPopupStamp(uint64_t ms) override { Record().SetLevelFailPopupTime(ms); }
-  void ClearRecords() override { ActivityStorageData().EndlessMusicData().Clear(); }
-
- private:
-  StorageEndlessMusicActivity& Record() { return *ActivityStorageData().EndlessMusicData().GetOrAdd(ActivityId); }
 };
 
 std::string LevelCountText() { return std::to_string(LevelGroupSystem::Instance().GetCurLevelCountIdx()); }
