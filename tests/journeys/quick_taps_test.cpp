@@ -49,13 +49,21 @@ using QuickTaps = EngineTest;
 
 constexpr auto kVideo = "Root/Buttons/UIBtn_RvCoin";
 
-// From the home into a screw level by its Play button, past the notices that open over it.
+// From the home into screw level `level` by its Play button, past the notices that open over it.
 void IntoTheScrewLevel(Driver& game, int level) {
+  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(level - 1);
   game.Wait(1.5);
   game.Tap("Middle/SM");
   game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
   game.WaitUntil("the level", [&] { return PlayingScrewLevel() == level; });
   PastScrewNotices(game);
+}
+
+// As above, once a video is ready, for a player far enough into the tile levels to be offered videos.
+void IntoTheScrewLevelWithVideos(Driver& game, int level) {
+  LevelGroupSystem::Instance().DebugJumpLevel(12);
+  IntoTheScrewLevel(game, level);
+  DriveAds::WaitForVideo(game);
 }
 
 // Every third frame a finger goes down or up where the node is, in the game's own screen coordinates.
@@ -83,11 +91,7 @@ TEST_F(QuickTaps, AtAScrewLevelsEndTheWinIsSeenBeforeItsVideoTakesATap) {
   constexpr int kLevel = 40;
   Driver game;
   game.EnterLobby();
-  // Videos are offered from a few tile levels on.
-  LevelGroupSystem::Instance().DebugJumpLevel(12);
-  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(kLevel - 1);
-  IntoTheScrewLevel(game, kLevel);
-  DriveAds::WaitForVideo(game);
+  IntoTheScrewLevelWithVideos(game, kLevel);
 
   Tapper finger;
   int whileAppearing = 0;
@@ -194,10 +198,7 @@ TEST_F(QuickTaps, TheScrewWinTakesNoTapAtThePaceOfPlayOnItsVideo) {
   constexpr int kLevel = 40;
   Driver game;
   game.EnterLobby();
-  LevelGroupSystem::Instance().DebugJumpLevel(12);
-  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(kLevel - 1);
-  IntoTheScrewLevel(game, kLevel);
-  DriveAds::WaitForVideo(game);
+  IntoTheScrewLevelWithVideos(game, kLevel);
 
   PaceOfPlay finger({std::string("UIGameVictory/") + kVideo});
   finger.Follow(game);
@@ -349,7 +350,6 @@ TEST_F(QuickTaps, NothingBelowAModalWindowTakesATapNotEvenTheBanner) {
   constexpr int kLevel = 40;
   Driver game;
   game.EnterLobby();
-  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(kLevel - 1);
   IntoTheScrewLevel(game, kLevel);
   const Vec2 bannerAt = game.PixelOf(game.WaitFor("SimulatedBanner/View"));
   game.Tap("UIGame/Root/TopGroup/UIBtn_Setting");
