@@ -7,6 +7,7 @@
 #include "drive/ads.h"
 #include "drive/driver.h"
 #include "drive/lobby.h"
+#include "drive/offers.h"
 #include "drive/tile_play.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/files.h"
@@ -22,9 +23,6 @@
 namespace velmora {
 namespace {
 
-constexpr int64_t kHour = 3'600'000;
-constexpr int64_t kWeek = 168 * kHour;
-
 // The local server's contests run each week from the start of 1970: the trophy race in its first 120 hours, the
 // bull's-eye contest from the 24th to the 144th and the collection rank from the 48th to the 168th.
 class Contests : public OwnDataTest {
@@ -38,10 +36,7 @@ class Contests : public OwnDataTest {
   }
 
   void SkipTo(int hourOfWeek) {
-    const int64_t now = Clock::UnixMilliseconds();
-    int64_t target = now / kWeek * kWeek + hourOfWeek * kHour;
-    if (target <= now) target += kWeek;
-    game.Skip(static_cast<double>(target - now) / 1000);
+    SkipToHourOfWeek(game, hourOfWeek);
     ActivityManager::Instance().RequestActivityInfosFromServer();
     game.Wait(1);
     ActivityManager::AnnounceChange();
@@ -372,15 +367,13 @@ TEST_F(Contests, ALostLevelWithCollectionPointsShowsTheRanksFailureWindow) {
 }
 
 TEST(ContestKill, TheCollectionRankKeepsItsBoardScoreAndScheduleThroughAKill) {
-  constexpr int64_t kHour = 3'600'000;
   const auto data = TestFolder() / "data";
   const auto playAndDie = [&] {
     Driver game({.data = data});
     DriveAds::WatchAllUnseen(game);
     game.EnterLobby();
     LevelGroupSystem::Instance().DebugJumpLevel(24);
-    const int64_t now = Clock::UnixMilliseconds();
-    game.Skip(static_cast<double>((now / kWeek * kWeek + 50 * kHour + kWeek - now) % kWeek) / 1000);
+    SkipToHourOfWeek(game, 50);
     ActivityManager::Instance().RequestActivityInfosFromServer();
     game.WaitUntil("the contest", [] { return ActivityRankManager::Instance().IsRankEnable(); });
     auto& contest = ActivityRankManager::Instance();

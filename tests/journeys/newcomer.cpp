@@ -1,5 +1,4 @@
 #include "journeys/newcomer.h"
-#include "engine/timing/clock.h"
 #include "framework/utils/time_utils.h"
 
 #include <fmt/format.h>
@@ -20,6 +19,7 @@
 #include "drive/dungeons.h"
 #include "drive/guides.h"
 #include "drive/lobby.h"
+#include "drive/offers.h"
 #include "drive/shopping.h"
 #include "drive/tile_play.h"
 #include "economy/wallet/user_data.h"
@@ -421,14 +421,7 @@ int Newcomer::FirstBox(Dungeon dungeon) {
 
 double Newcomer::Hours(double hours) { return hours * 3600; }
 
-void Newcomer::SkipToHour(int hourOfWeek) {
-  constexpr int64_t kHour = 3'600'000;
-  constexpr int64_t kWeek = 168 * kHour;
-  const int64_t now = Clock::UnixMilliseconds();
-  int64_t target = now / kWeek * kWeek + hourOfWeek * kHour;
-  if (target <= now) target += kWeek;
-  Game().Skip(static_cast<double>(target - now) / 1000);
-}
+void Newcomer::SkipToHour(int hourOfWeek) { SkipToHourOfWeek(Game(), hourOfWeek); }
 
 void Newcomer::SkipPast(int64_t endMilliseconds, double hoursAfter) {
   const auto now = static_cast<int64_t>(TimeUtils::ServerMilliseconds());

@@ -8,6 +8,7 @@
 #include "drive/ads.h"
 #include "drive/driver.h"
 #include "drive/lobby.h"
+#include "drive/offers.h"
 #include "drive/streaks.h"
 #include "drive/tile_play.h"
 #include "economy/wallet/user_data.h"
@@ -50,10 +51,7 @@ void ListAt(Driver& game, int hourOfWeek, int levels) {
   DriveAds::WatchAllUnseen(game);
   game.EnterLobby();
   LevelGroupSystem::Instance().DebugJumpLevel(levels);
-  const int64_t now = Clock::UnixMilliseconds();
-  int64_t target = now / kWeek * kWeek + hourOfWeek * kHour;
-  if (target <= now) target += kWeek;
-  game.Skip(static_cast<double>(target - now) / 1000);
+  SkipToHourOfWeek(game, hourOfWeek);
   ActivityManager::Instance().RequestActivityInfosFromServer();
   game.Wait(1);
 }

@@ -7,6 +7,7 @@
 #include "drive/activity_listing.h"
 #include "drive/driver.h"
 #include "drive/lobby.h"
+#include "drive/offers.h"
 #include "drive/screw_play.h"
 #include "economy/wallet/user_data.h"
 #include "engine/animation/animator.h"
@@ -332,7 +333,6 @@ TEST_F(ScrewContestsJourney, AWonLevelFillingTwoWeeklyStepsPaysEachOnceAsTheWidg
 
 // The local server's screw duel runs each week from its 120th hour for 40 hours.
 constexpr int kScrewDuelHour = 121;
-constexpr int64_t kWeek = 168 * kHour;
 
 SMActivityGolfVSManager& ScrewDuel() { return SMActivityGolfVSManager::Instance(); }
 StorageSMGolfVSActivity& DuelRecord() { return ScrewDuel().GolfVSStorange(); }
@@ -341,10 +341,7 @@ int ScrewCoins() { return UserData::Instance().GetRes(ResourceId::SMCoin); }
 // The lobby at that hour of a week, with the server's list of then and the duel's windows downloaded.
 void EnterAtScrewDuelHour(Driver& game) {
   game.EnterLobby();
-  const int64_t now = Clock::UnixMilliseconds();
-  int64_t target = now / kWeek * kWeek + kScrewDuelHour * kHour;
-  if (target <= now) target += kWeek;
-  game.Skip(static_cast<double>(target - now) / 1000);
+  SkipToHourOfWeek(game, kScrewDuelHour);
   ActivityManager::Instance().RequestActivityInfosFromServer();
   game.WaitUntil("the duel's windows", [] {
     const std::string& id = ScrewDuel().ActivityId;
@@ -455,10 +452,7 @@ SMActivityTrophyRankManager& ScrewTrophies() { return SMActivityTrophyRankManage
 TEST_F(ScrewContestsJourney, TheTrophyPopupJoinsAndPlaysAndTheEntryCelebratesTheWonLevelsTrophy) {
   Driver game;
   game.EnterLobby();
-  const int64_t now = Clock::UnixMilliseconds();
-  int64_t target = now / kWeek * kWeek + kScrewTrophyHour * kHour;
-  if (target <= now) target += kWeek;
-  game.Skip(static_cast<double>(target - now) / 1000);
+  SkipToHourOfWeek(game, kScrewTrophyHour);
   ActivityManager::Instance().RequestActivityInfosFromServer();
   game.WaitUntil("the trophy race's listing", [] { return ScrewTrophies().IsActivityOpened(false); });
   Progress().SetCurLevel(9);

@@ -21,10 +21,17 @@ constexpr const char* kOffers[] = {"OPS_EVENT_TYPE_ACTIVITY_THREE_GIFTPACK",
 
 }  // namespace
 
-int64_t EveryOfferOpenAfter(int64_t afterMs) {
-  const int64_t period = kOfferPeriodHours * kHour;
-  const int64_t moment = afterMs / period * period + kOffersOpenAtHour * kHour;
+int64_t NextHourOfPeriod(int64_t afterMs, int64_t periodHours, int64_t atHour) {
+  const int64_t period = periodHours * kHour;
+  const int64_t moment = afterMs / period * period + atHour * kHour;
   return moment > afterMs ? moment : moment + period;
+}
+
+int64_t EveryOfferOpenAfter(int64_t afterMs) { return NextHourOfPeriod(afterMs, kOfferPeriodHours, kOffersOpenAtHour); }
+
+void SkipToHourOfWeek(Driver& game, int hourOfWeek) {
+  const int64_t now = Clock::UnixMilliseconds();
+  game.Skip(static_cast<double>(NextHourOfPeriod(now, 168, hourOfWeek) - now) / 1000);
 }
 
 void MeetEveryOffer(Driver& game) { game.Server().SetTime(EveryOfferOpenAfter(Clock::UnixMilliseconds())); }

@@ -16,6 +16,11 @@ inline constexpr int64_t kOffersOpenAtHour = 13;
 
 // The first such moment of the server's clock after `after`, in milliseconds.
 int64_t EveryOfferOpenAfter(int64_t afterMs);
+// The first moment after `after`, in milliseconds, that stands `atHour` hours into one of the server's periods of
+// `periodHours`, counted from the clock's start, as the local server schedules its activities' runs.
+int64_t NextHourOfPeriod(int64_t afterMs, int64_t periodHours, int64_t atHour);
+// Moves the clocks on to the next moment at that hour of the server's weeks of 168 hours.
+void SkipToHourOfWeek(Driver& game, int hourOfWeek);
 // Before the lobby: moves the local server's clock there, so that the lobby lists every offer open.
 void MeetEveryOffer(Driver& game);
 // In the lobby: lists every offer as open for the next hours, each in a run of its own, and has the local server list
