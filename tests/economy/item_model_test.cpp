@@ -111,11 +111,18 @@ struct LoggedIn : NetworkAccountPort {
   LoginStatus status = LoginStatus::LOGIN;
 };
 
-TEST_F(ItemModelTest, RefillsWholeIntervalsWhileLoggedIn) {
-  const KeptPort keptAccount(networkAccount);
-  auto& account = networkAccount.Emplace<LoggedIn>();
-  auto& refills = ItemAutoClaimModel::Instance();
-  refills.InitCfg();
+// The refills of items, for a player whose account says it is logged in until a case says otherwise.
+class ItemRefillTest : public ItemModelTest {
+ protected:
+  ItemRefillTest() { refills.InitCfg(); }
+  ~ItemRefillTest() override { account.status = LoginStatus::LOGOUT; }
+
+  const KeptPort<NetworkAccountPort> keptAccount{networkAccount};
+  LoggedIn& account = networkAccount.Emplace<LoggedIn>();
+  ItemAutoClaimModel& refills = ItemAutoClaimModel::Instance();
+};
+
+TEST_F(ItemRefillTest, RefillsWholeIntervalsWhileLoggedIn) {
   Items().PayAndGet(kTicket, 2);
   Skip(2);
 
@@ -131,16 +138,11 @@ TEST_F(ItemModelTest, RefillsWholeIntervalsWhileLoggedIn) {
   Skip(2);
   EXPECT_EQ(Items().GetNum(kTicket), 5);
   EXPECT_EQ(refills.GetNextClaimCD(kTicket), -1);
-  account.status = LoginStatus::LOGOUT;
 }
 
 // A week offline ages the token and the login fails: a profile that the server knows still refills, one that has never
 // logged in waits for the server's copy.
-TEST_F(ItemModelTest, RefillsOfflineOnlyAProfileTheServerKnows) {
-  const KeptPort keptAccount(networkAccount);
-  auto& account = networkAccount.Emplace<LoggedIn>();
-  auto& refills = ItemAutoClaimModel::Instance();
-  refills.InitCfg();
+TEST_F(ItemRefillTest, RefillsOfflineOnlyAProfileTheServerKnows) {
   const struct {
     LoginStatus status;
     uint64_t playerId;
@@ -163,16 +165,11 @@ TEST_F(ItemModelTest, RefillsOfflineOnlyAProfileTheServerKnows) {
     Skip(1800);
     EXPECT_EQ(Items().GetNum(kTicket), 2 + refilled) << EnumName(status) << " " << playerId;
   }
-  account.status = LoginStatus::LOGOUT;
 }
 
 // Before the server has told its time, its clock is the device's: set back, it makes no one wait longer.
-TEST_F(ItemModelTest, RefillsWithinAnIntervalWhenTheClockGoesBack) {
+TEST_F(ItemRefillTest, RefillsWithinAnIntervalWhenTheClockGoesBack) {
   constexpr int kInterval = 1800;
-  const KeptPort keptAccount(networkAccount);
-  auto& account = networkAccount.Emplace<LoggedIn>();
-  auto& refills = ItemAutoClaimModel::Instance();
-  refills.InitCfg();
   Items().PayAndGet(kTicket, 2);
   Skip(2);
   for (const double daysBack : {1.0 / 24, 1.0, 365.0}) {
@@ -182,19 +179,14 @@ TEST_F(ItemModelTest, RefillsWithinAnIntervalWhenTheClockGoesBack) {
   }
   Skip(kInterval);
   EXPECT_EQ(Items().GetNum(kTicket), 3);
-  account.status = LoginStatus::LOGOUT;
 }
 
 // The server's time may stand behind the true time for a while: the device's clock set back while the game was closed
 // until the server first answers, or the last answer's time while the clock is behind it until the next one. A wait
 // that lies ahead of it then keeps its place once the server's time is known again, and refills nothing early.
-TEST_F(ItemModelTest, RefillsNothingEarlyWhenTheServersTimeCatchesUp) {
+TEST_F(ItemRefillTest, RefillsNothingEarlyWhenTheServersTimeCatchesUp) {
   constexpr int64_t kInterval = 1'800'000, kDay = 86'400'000, kTrueWait = 600'000;
-  const KeptPort keptAccount(networkAccount);
-  networkAccount.Emplace<LoggedIn>();
-  auto& refills = ItemAutoClaimModel::Instance();
   auto& api = APIManager::Instance();
-  refills.InitCfg();
   Items().PayAndGet(kTicket, 2);
   Skip(2);
   const auto wait = StorageManager::GetStorage<StorageM3Game>()->ActivityData().AutoClaimItems()[kTicket];
