@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "drive/activity_listing.h"
 #include "drive/driver.h"
+#include "drive/streaks.h"
 #include "engine/scene/rect_transform.h"
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
@@ -18,8 +18,6 @@
 namespace velmora::ScrewScripts {
 namespace {
 
-constexpr int64_t kHour = 3'600'000;
-
 // The screw treasure on its shipped rows, seen from 3 passed screw levels and open from 5, at the screw home.
 class ScrewSandTreasure : public testing::Test {
  protected:
@@ -29,16 +27,8 @@ class ScrewSandTreasure : public testing::Test {
   }
 
   static void Passed(int levels) { StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(levels); }
-  // A run that started two hours ago; `hoursLeft` 0 puts it in its reward time.
-  void List(const std::string& id, int hoursLeft = 1) {
-    ListActivity({.id = id,
-                  .type = treasure.Guid(),
-                  .startsIn = -2 * kHour,
-                  .endsIn = hoursLeft > 0 ? hoursLeft * kHour : -kHour / 2,
-                  .rewardsEndIn = 2 * kHour});
-    treasure.UpdateActivityState();
-    game.Step(2);
-  }
+  // `hoursLeft` 0 puts the run in its reward time.
+  void List(const std::string& id, int hoursLeft = 1) { ListSandRun(game, treasure, id, hoursLeft); }
   // A screw level starts and is won; the win is counted before the activities hear of it.
   static void PlayAndWin() {
     auto& levels = Game::EventManager::Instance().M3GameDispatcher();

@@ -1,5 +1,6 @@
 #include "drive/streaks.h"
 
+#include "drive/activity_listing.h"
 #include "drive/driver.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/levelrush/level_rush_manager.h"
@@ -89,6 +90,17 @@ SandTreasureActivity& OpenSandTreasure(Driver& game, bool joined, int played) {
   }
   RefreshActivities(game);
   return treasure;
+}
+
+void ListSandRun(Driver& game, SandTreasureActivity& treasure, const std::string& id, int hoursLeft) {
+  constexpr int64_t kHourMs = 3'600'000;
+  ListActivity({.id = id,
+                .type = treasure.Guid(),
+                .startsIn = -2 * kHourMs,
+                .endsIn = hoursLeft > 0 ? hoursLeft * kHourMs : -kHourMs / 2,
+                .rewardsEndIn = 2 * kHourMs});
+  treasure.UpdateActivityState();
+  game.Step(2);
 }
 
 void DigSome(SandTreasureActivity& treasure, int cells) {

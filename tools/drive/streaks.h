@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace velmora {
 
 class ActivityLevelRushManager;
@@ -27,6 +29,9 @@ ActivityMushroomManager& OpenBaskets(Driver& game, bool seen = true);
 // The same for the sand treasure, open for a player of `played` levels, or only shown below its opening level.
 // `joined` counts the player in, with the guide of the first visit seen.
 SandTreasureActivity& OpenSandTreasure(Driver& game, bool joined = true, int played = kSandPlayedLevels);
+// Lists a run of either mode's sand treasure, as the server would, that began two hours ago and ends in `hoursLeft`
+// hours; at 0 it ended half an hour ago and is in its reward time, which lasts two hours from now.
+void ListSandRun(Driver& game, SandTreasureActivity& treasure, const std::string& id, int hoursLeft = 1);
 // Digs the first item of the layer being dug, and every third of the board's first `cells` cells.
 void DigSome(SandTreasureActivity& treasure, int cells);
 

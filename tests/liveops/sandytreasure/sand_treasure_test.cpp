@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "drive/activity_listing.h"
 #include "drive/driver.h"
+#include "drive/streaks.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/button.h"
 #include "engine/render/screen.h"
@@ -28,8 +28,6 @@
 
 namespace velmora {
 namespace {
-
-constexpr int64_t kHour = 3'600'000;
 
 // One layer of each side, with a pool whose items cover known cells: pool 1 buries "a" under cells 1 and 2 and "b"
 // under cell 6 of the 4 × 4 board.
@@ -70,16 +68,10 @@ class SandTreasureTest : public EngineTest {
     SandyTreasureConfigManager::Instance().InitConfig(MetaData{47, 47, 100}, json);
     ASSERT_TRUE(SandyTreasureConfigManager::Instance().IsRemote());
   }
-  // A run that started an hour ago; `hoursLeft` 0 puts it in its reward time.
+  // A run of its own, set up anew; `hoursLeft` 0 puts it in its reward time.
   void List(const std::string& id = "sand_1", int hoursLeft = 1) {
     treasure.IsInited = false;
-    ListActivity({.id = id,
-                  .type = treasure.Guid(),
-                  .startsIn = -2 * kHour,
-                  .endsIn = hoursLeft > 0 ? hoursLeft * kHour : -kHour / 2,
-                  .rewardsEndIn = 2 * kHour});
-    treasure.UpdateActivityState();
-    game.Step(2);
+    ListSandRun(game, treasure, id, hoursLeft);
   }
   void PlayAndWin() {
     auto& levels = Game::EventManager::Instance().M3GameDispatcher();
