@@ -117,6 +117,28 @@ class Drawing : public EngineTest {
     return backdrop;
   }
 
+  // The graded backdrop, and a red square of that scale over it that moves from the top left towards the bottom right
+  // in its first ten frames and rests from then on: what the frames' staging sets.
+  static std::function<void(int)> ASquareCrossingTheGradedBackdrop(float scale) {
+    GradedBackdrop();
+    const auto mover = Square(kRed, {-0.6f, 0.6f}, 1);
+    mover->OwnNode().SetLocalScale(scale);
+    return [mover](int frame) {
+      const float step = static_cast<float>(std::min(frame, 10));
+      mover->OwnNode().SetPosition({-0.6f + 0.11f * step, 0.6f - 0.12f * step});
+    };
+  }
+
+  // The striped backdrop under a shade over the whole screen, drawn with `shade` as it stands in each frame.
+  static void ShadeOverTheStripes(MaterialPtr& shade) {
+    StripedBackdrop();
+    Spawn<Sketch>()->draw = [&shade](DrawList& list) {
+      list.SetCanvasSpace(Compose(Vec3(0), kNoRotation, Vec3(0.01f)));
+      list.SetMaterial(shade.get());
+      list.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color(0, 0, 0, 0.6f));
+    };
+  }
+
   static Color32 Shown(float x = 0, float y = 0) { return Rendering::Screenshot().At(100 + x * 100, 100 - y * 100); }
 
   // A camera drawn after the fixture's, over the same square of the world, that alone draws layer 3.
@@ -1559,13 +1581,8 @@ TEST_F(Drawing, EveryHoleShaderOpensWhereItIsTold) {
 // A shade whose hole alone settles, as a guide's spotlight closes in on what it shows, is drawn again only around the
 // hole, old and new, round or a rectangle; one that darkens changes every pixel and is drawn whole.
 TEST_F(Drawing, AShadeWhoseHoleAloneChangesIsDrawnAgainOnlyAroundTheHole) {
-  StripedBackdrop();
   MaterialPtr shade;
-  Spawn<Sketch>()->draw = [&](DrawList& list) {
-    list.SetCanvasSpace(Compose(Vec3(0), kNoRotation, Vec3(0.01f)));
-    list.SetMaterial(shade.get());
-    list.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color(0, 0, 0, 0.6f));
-  };
+  ShadeOverTheStripes(shade);
   constexpr int kFrames = 10, kScreen = 200 * 200;
   const auto pixelsDrawn = [](const std::vector<std::string>& notes) {
     int boxes = 0;
@@ -1599,13 +1616,8 @@ TEST_F(Drawing, AShadeWhoseHoleAloneChangesIsDrawnAgainOnlyAroundTheHole) {
 // A spotlight's size that its shape does not read, a rectangle's radius or a round hole's width and height, changes no
 // pixel: a guide's rectangle eases its radius in for some seconds as it opens, and those frames are left as they were.
 TEST_F(Drawing, AShadesSizeThatItsShapeDoesNotReadDrawsNothingAgain) {
-  StripedBackdrop();
   MaterialPtr shade;
-  Spawn<Sketch>()->draw = [&](DrawList& list) {
-    list.SetCanvasSpace(Compose(Vec3(0), kNoRotation, Vec3(0.01f)));
-    list.SetMaterial(shade.get());
-    list.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color(0, 0, 0, 0.6f));
-  };
+  ShadeOverTheStripes(shade);
   constexpr int kFrames = 7;
   const std::pair<const char*, std::vector<const char*>> cases[] = {
       {"Spotlight; _Center = 50 40; _Width = 60; _Height = 40; _UseRect = 1", {"_Radius"}},
@@ -2729,30 +2741,15 @@ TEST_F(Drawing, KeepsWhatStandsStillBeneathWhatMovesAsOnePicture) {
 TEST_F(Drawing, FramesDrawnInPartOverTheGroundInTheWindowAreThoseDrawnWholeThere) {
   const ScreenSizedWindow window;
   ASSERT_TRUE(window.Open()) << SDL_GetError();
-  // Kept as the ground.
-  GradedBackdrop();
-  const auto mover = Square(kRed, {-0.6f, 0.6f}, 1);
-  mover->OwnNode().SetLocalScale(0.8f);
+  // The backdrop is kept as the ground.
+  const auto stage = ASquareCrossingTheGradedBackdrop(0.8f);
   constexpr int kFrames = 14;
-  const auto stage = [&](int frame) {
-    const float step = static_cast<float>(std::min(frame, 10));
-    mover->OwnNode().SetPosition({-0.6f + 0.11f * step, 0.6f - 0.12f * step});
-  };
   const auto run = [&](bool onlyChanges) {
-    Rendering::SetDrawsOnlyChanges(onlyChanges);
     Rendering::DrawNextFrameWhole();
-    FrameNotes::Listen(true);
-    std::vector<std::pair<Bitmap, std::vector<std::string>>> frames;
-    for (int frame = 0; frame < kFrames; ++frame) {
-      stage(frame);
-      FrameNotes::Take();
+    return NotedFrames(kFrames, onlyChanges, stage, [] {
       Rendering::DrawToWindow();
-      std::vector<std::string> notes = FrameNotes::Take();
-      frames.emplace_back(ScreenSizedWindow::Shown(), std::move(notes));
-    }
-    FrameNotes::Listen(false);
-    Rendering::SetDrawsOnlyChanges(true);
-    return frames;
+      return ScreenSizedWindow::Shown();
+    });
   };
   const auto inPart = run(true);
   const auto whole = run(false);
@@ -3968,14 +3965,8 @@ TEST_F(Drawing, AWindowThatLosesItsPictureAtEachSwapIsDrawnInPartThroughAKeptOne
 TEST_F(Drawing, AWindowThatLosesItsPictureShowsThroughTheKeptOneWhatDrawingItWholeThereGives) {
   const ScreenSizedWindow window;
   ASSERT_TRUE(window.Open()) << SDL_GetError();
-  GradedBackdrop();
-  const auto mover = Square(kRed, {-0.6f, 0.6f}, 1);
-  mover->OwnNode().SetLocalScale(0.4f);
+  const auto stage = ASquareCrossingTheGradedBackdrop(0.4f);
   constexpr int kFrames = 14;
-  const auto stage = [&](int frame) {
-    const float step = static_cast<float>(std::min(frame, 10));
-    mover->OwnNode().SetPosition({-0.6f + 0.11f * step, 0.6f - 0.12f * step});
-  };
   const auto run = [&](bool onlyChanges) {
     return NotedFrames(kFrames, onlyChanges, stage, [] {
       Rendering::DrawToWindow();
