@@ -1,12 +1,22 @@
 #include "drive/faults.h"
 
+#include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "drive/folder_watch.h"
 #include "drive/kills.h"
 #include "engine/core/strings.h"
 #include "support/engine_test.h"
@@ -32,6 +42,39 @@ INSTANTIATE_TEST_SUITE_P(, FaultsOfAWay, testing::ValuesIn(FaultWayNames()), [](
   std::ranges::replace_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
   return name;
 });
+
+// A second copy refused on a folder whose first copy goes on saving as it waits: the changes seen are the second's
+// alone, whatever the first writes meanwhile, and the first writes on once the watch ends.
+TEST(FaultsFolderWatch, SeesWhatTheWatchedProgramChangesAndNotWhatTheOneHeldStillWrites) {
+  namespace fs = std::filesystem;
+  using namespace std::chrono_literals;
+  const fs::path folder = TestFolder() / "held";
+  fs::create_directories(folder);
+  const fs::path saves = folder / "preferences.db-wal";
+  const pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    const int file = open(saves.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    while (write(file, "s", 1) == 1) usleep(200);
+    _exit(1);
+  }
+  while (!fs::exists(saves)) std::this_thread::sleep_for(1ms);
+  {
+    FolderWatch watch(folder, first, {"second.log"});
+    // Long enough for the first to have saved many times over, were it not held.
+    std::this_thread::sleep_for(50ms);
+    EXPECT_THAT(watch.Changed(), testing::IsEmpty());
+    std::ofstream(folder / "second.log") << "refused";
+    EXPECT_THAT(watch.Changed(), testing::IsEmpty());
+    std::ofstream(folder / "written") << "by the second";
+    EXPECT_THAT(watch.Changed(), testing::ElementsAre((folder / "written").string()));
+  }
+  const uintmax_t held = fs::file_size(saves);
+  std::this_thread::sleep_for(50ms);
+  EXPECT_GT(fs::file_size(saves), held);
+  kill(first, SIGKILL);
+  waitpid(first, nullptr, 0);
+}
 
 // A failure repeats with: velmora-drive --seed N monkey --faults --frames F
 TEST(Faults, AMonkeyThroughFaultsIsGrantedEveryPurchaseOnce) {

@@ -21,6 +21,7 @@
 #include "configs/global_config_manager.h"
 #include "drive/ads.h"
 #include "drive/asmr_play.h"
+#include "drive/folder_watch.h"
 #include "drive/kills.h"
 #include "drive/lobby.h"
 #include "drive/passes.h"
@@ -842,7 +843,8 @@ void FinishTheWay(Driver& game, int out) {
     storeService.StandIn().answer = DesktopStore::Answer::Pay;
     switch (part.role) {
       case Part::Role::Prepare:
-        LevelGroupSystem::Instance().DebugJumpLevel(kLateLevel);
+        // Not the tester's jump, which a player's build leaves undone.
+        LevelGroupSystem::Instance().SetProgressTo(kLateLevel);
         game.WaitForTheSave();
         SendMeasure(out, "before", way);
         break;
@@ -970,6 +972,8 @@ class Child {
       heard.faults.push_back(fmt::format("died of signal {}", WTERMSIG(status)));
     return heard;
   }
+
+  pid_t Pid() const { return _pid; }
 
   Heard heard;
 
@@ -1176,7 +1180,10 @@ class Runner {
       return first.Wait();
     }
     const fs::path secondLog = folder / "second.log";
-    const FolderState held = StateOf(folder);
+    // The first copy is held still while the second comes up or is refused: a save that it had under way as it said
+    // that it was ready would otherwise be taken for the second's.
+    auto watch =
+        std::make_optional<FolderWatch>(folder, first.Pid(), std::vector<std::string>{"drive.log", "second.log"});
     Child second(WithData(folder), way, {.role = Part::Role::Hold, .waitOn = goSecond[0]}, secondLog);
     close(goSecond[0]);
     const bool secondUp = second.ReadUntil("ready");
@@ -1186,10 +1193,11 @@ class Runner {
       const std::string said = Files::TryRead(secondLog).value_or("");
       if (said.find(folder.string()) == std::string::npos)
         problems.push_back("the second copy stopped without naming the folder");
-      const std::vector<std::string> changed = ChangedIn(held, StateOf(folder));
+      const std::vector<std::string> changed = watch->Changed();
       if (!changed.empty())
         problems.push_back(fmt::format("the second copy, refused, changed {}", fmt::join(changed, ", ")));
     }
+    watch.reset();
     if (write(goFirst[1], "\n", 1) != 1) problems.push_back("the first copy could not be told to play");
     close(goFirst[1]);
     Heard heard = first.Wait();
@@ -1203,31 +1211,6 @@ class Runner {
         problems.push_back(fmt::format("the second copy exited with status {}", secondHeard.exitStatus));
     }
     return heard;
-  }
-
-  // Each file in a folder with its size and when it was last written; but the logs that the drive writes there, and
-  // the downloads, which the first copy's threads go on fetching while it waits.
-  using FolderState = std::map<fs::path, std::pair<uintmax_t, fs::file_time_type>>;
-  static FolderState StateOf(const fs::path& folder) {
-    FolderState state;
-    for (auto entry = fs::recursive_directory_iterator(folder); entry != fs::recursive_directory_iterator(); ++entry) {
-      const fs::path name = entry->path().filename();
-      if (entry->is_directory() && (name == "ImageCache" || name == "DownLoad")) entry.disable_recursion_pending();
-      if (!entry->is_regular_file() || name == "drive.log" || name == "second.log") continue;
-      state[entry->path()] = {entry->file_size(), entry->last_write_time()};
-    }
-    return state;
-  }
-
-  static std::vector<std::string> ChangedIn(const FolderState& was, const FolderState& is) {
-    std::vector<std::string> changed;
-    for (const auto& [file, stamp] : is) {
-      if (!was.contains(file) || was.at(file) != stamp) changed.push_back(file.string());
-    }
-    for (const auto& [file, stamp] : was) {
-      if (!is.contains(file)) changed.push_back(file.string());
-    }
-    return changed;
   }
 
   void Judge(const Way& way, std::string_view fault, const Heard& played, const Heard& checked,
