@@ -190,6 +190,12 @@ class GpuDevice {
   // whose cover the hole may change: two such batches told alike, their shapes the same, paint alike outside both of
   // their holes' boxes, the rest of the shade being whole. False for a batch of any other shader, or not told.
   static bool DescribeHole(const DrawList& list, size_t batch, std::string& bytes, DrawList::PixelBox& box);
+  // Of a batch of the spotlight on a target of that size, the box of the pixels whose cover its hole may change, within
+  // its clip; none where the hole is closed. Outside it the shade covers whole.
+  static DrawList::PixelBox HoleBox(const DrawList::Batch& batch, int width, int height);
+  // The boxes of those pixels within the hole where the shade covers naught, and a shape of it leaves what lies beneath
+  // as it was wherever it blends; none where the canvas lies turned on the target.
+  static std::vector<DrawList::PixelBox> HoleInside(const DrawList::Batch& batch, int width, int height);
   // Whether each triangle of a batch of the plain shader, shown at its size or larger, samples only within one patch of
   // a picture that patches alone fill, made or waiting, while those waiting go beside the rest: patches since change
   // none of its pixels, as a new letter drawn onto a page of glyphs changes none of the letters shown before.
@@ -302,6 +308,11 @@ class GpuDevice {
   // Adds what a list drawn on the target puts there to `_wiped`, or forgets it if the list is not plain.
   void NoteDrawn(const DrawList& list);
   const GpuProgram& ProgramFor(const DrawList::State& state);
+  // The colour alone, as the plain white picture is drawn.
+  const GpuProgram& ColourProgram();
+  // A batch of the spotlight within `cut`, `program` its own, its indices from `offset` on.
+  void DrawShade(const DrawList& list, const DrawList::Batch& batch, const GpuProgram& program,
+                 const DrawList::PixelBox& cut, size_t offset);
   void Upload(SolidMesh& mesh);
   void MakeSolidState();
   // The light's values in each program that draws a pass, and its instances handed over.

@@ -33,6 +33,7 @@ vec4 Shade() {
 })";
 
 // Shared by the shaders that cut holes. A circle is a box that is all corner; a hole of no size is closed.
+static_assert(kHoleCorner == 24);
 constexpr const char* kHoleShapes = R"(
 const float kCorner = 24.0;
 float CoverOf(vec2 offset, vec2 halfSize, float corner) {

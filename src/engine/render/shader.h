@@ -31,6 +31,8 @@ namespace velmora {
 // How far a hole's edge fades, in canvas units, to either side of its outline: a hole shows whole only with this much
 // room around it.
 inline constexpr float kHoleRim = 5;
+// The radius of a rectangular hole's corners, in canvas units, as the hole shaders take it.
+inline constexpr float kHoleCorner = 24;
 
 struct Shader;
 // Whether the shader is the spotlight's: one hole, round or a rectangle, in what it draws.

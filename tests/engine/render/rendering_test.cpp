@@ -1642,6 +1642,73 @@ TEST_F(Drawing, AShadesSizeThatItsShapeDoesNotReadDrawsNothingAgain) {
   }
 }
 
+// Beyond its hole's rim a shade covers whole and well within the hole naught: drawn there with its colour alone, or not
+// at all where it blends, and with its own program only on the rim, it gives the pixels that its program gives over all
+// of it, under each blend, for round holes and rectangles, at the screen's edge, closed, and too small to hold naught.
+TEST_F(Drawing, AShadeIsShadedByItsProgramOnlyAroundItsHolesRimWithThePixelsOfItsProgramEverywhere) {
+  StripedBackdrop();
+  MaterialPtr shade;
+  // Not black, so that its cover shows under the added and the multiplied blends as well.
+  Spawn<Sketch>()->draw = [&](DrawList& list) {
+    list.SetCanvasSpace(Compose(Vec3(0), kNoRotation, Vec3(0.01f)));
+    list.SetMaterial(shade.get());
+    list.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color(0.1f, 0.3f, 0.2f, 0.6f));
+  };
+  // Each blend's spotlight, and the same program under a source of its own, which is drawn as any shader is.
+  const auto registered = [](const char* name, BlendMode blend, const char* source) -> const Shader& {
+    Shader shader = *Shader::Find("Spotlight");
+    shader.name = name;
+    shader.blend = blend;
+    shader.source += source;
+    return Shader::Register(std::move(shader));
+  };
+  const std::tuple<const char*, const char*, BlendMode> blends[] = {
+      {"Spotlight", "SpotlightOverAll", BlendMode::Alpha},
+      {"SpotlightAdded", "SpotlightAddedOverAll", BlendMode::Additive},
+      {"SpotlightMultiplied", "SpotlightMultipliedOverAll", BlendMode::Multiply},
+      {"SpotlightOpaque", "SpotlightOpaqueOverAll", BlendMode::Opaque},
+  };
+  for (const auto& [cut, overAll, blend] : blends) {
+    if (std::string_view(cut) != "Spotlight") registered(cut, blend, "");
+    registered(overAll, blend, "\n// over all of it");
+  }
+  // Each with whether it is open, and whether it holds pixels of naught cover within its rim.
+  const std::tuple<const char*, bool, bool> holes[] = {
+      {"_Center = 10 -20; _Radius = 40", true, true},
+      {"_Center = 10 -20; _Width = 90; _Height = 70; _UseRect = 1", true, true},
+      {"_Center = 90 85; _Radius = 30", true, true},
+      {"_Center = -30 0; _Width = 190; _Height = 16; _UseRect = 1", true, true},
+      {"_Center = 0 0; _Radius = 4", true, false},
+      {"_Center = 0 0; _Radius = 0", false, false},
+  };
+  const auto drawn = [&](const std::string& description) {
+    shade = Material::Parse(description);
+    auto frames = NotedFrames(1, false, [](int) {});
+    return std::move(frames.front());
+  };
+  for (const auto& [cut, overAll, blend] : blends) {
+    for (const auto& [hole, open, roomInside] : holes) {
+      SCOPED_TRACE(fmt::format("{}; {}", cut, hole));
+      const auto [shown, notes] = drawn(fmt::format("{}; {}", cut, hole));
+      const auto [wanted, notesOverAll] = drawn(fmt::format("{}; {}", overAll, hole));
+      EXPECT_EQ(shown.LargestColourDifference(wanted), 0);
+      EXPECT_TRUE(shown.pixels == wanted.pixels);
+      EXPECT_FALSE(Noted(notesOverAll, "a shade drawn around its hole"));
+      const std::vector<int64_t> rim = NotedPixels(notes, "a shade drawn around its hole within %ld pixels, %ld left");
+      ASSERT_EQ(rim.size(), open ? 1u : 0u) << testing::PrintToString(notes);
+      if (!open) continue;
+      int64_t within = 0, inside = 0;
+      for (const std::string& note : notes) {
+        std::sscanf(note.c_str(), "a shade drawn around its hole within %ld pixels, %ld left", &within, &inside);
+      }
+      // The hole's box of 200 x 200 pixels is far less than the screen's; naught is left inside it only where the
+      // shade blends and the hole holds more than its rim.
+      EXPECT_LT(within + inside, 200 * 200 / 2);
+      EXPECT_EQ(inside > 0, blend != BlendMode::Opaque && roomInside) << inside;
+    }
+  }
+}
+
 TEST_F(Drawing, ColoursThroughMaterials) {
   Square(kBlue);
   const auto square = Square(kRed);

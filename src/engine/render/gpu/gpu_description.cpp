@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/gpu_device.h"
+#include "engine/render/gpu_pixel_boxes.h"
 #include "engine/render/shader.h"
 #include "engine/render/solid_mesh.h"
 #include "engine/render/solid_pass.h"
@@ -173,16 +174,21 @@ bool GpuDevice::DescribeHole(const DrawList& list, size_t index, std::string& by
   Told(bytes, list.Width());
   Told(bytes, list.Height());
   if (!TellState(batch, bytes, SamplesOnlyWithinPatches(list, batch), /*withoutHole=*/true)) return false;
+  box = HoleBox(batch, list.Width(), list.Height());
+  return true;
+}
+
+DrawList::PixelBox GpuDevice::HoleBox(const DrawList::Batch& batch, int width, int height) {
+  const Material& material = *batch.state.material;
   // As the shader reads them: a value not given is naught.
   const auto value = [&](std::string_view name) {
-    const std::span<const Vec4> values = material->GetVectorArray(name);
+    const std::span<const Vec4> values = material.GetVectorArray(name);
     return values.empty() ? Vec4(0) : values.front();
   };
   const Vec2 half =
       value("_UseRect").x > 0.5f ? Vec2(value("_Width").x, value("_Height").x) * 0.5f : Vec2(value("_Radius").x);
   // A hole of no size is closed: the shade is whole everywhere.
-  box = {};
-  if (std::min(half.x, half.y) <= 0) return true;
+  if (std::min(half.x, half.y) <= 0) return {};
   // Beyond its rim the shade covers whole; a unit more holds what rounding moves.
   const Vec2 reach = half + kHoleRim + 1.f;
   const Vec2 center = Vec2(value("_Center"));
@@ -191,8 +197,54 @@ bool GpuDevice::DescribeHole(const DrawList& list, size_t index, std::string& by
     const Vec2 at = center + Vec2(i & 1 ? reach.x : -reach.x, i & 2 ? reach.y : -reach.y);
     corners[i].position = batch.canvasToClip * Vec4(at, 0, 1);
   }
-  box = BoxAround(corners, list.Width(), list.Height(), batch.state.clip);
-  return true;
+  return BoxAround(corners, width, height, batch.state.clip);
+}
+
+std::vector<DrawList::PixelBox> GpuDevice::HoleInside(const DrawList::Batch& batch, int width, int height) {
+  const Material& material = *batch.state.material;
+  const auto value = [&](std::string_view name) {
+    const std::span<const Vec4> values = material.GetVectorArray(name);
+    return values.empty() ? Vec4(0) : values.front();
+  };
+  // Only where the canvas lies square to the target, unturned and seen straight on.
+  const Mat4& toClip = batch.canvasToClip;
+  if (toClip[0][1] != 0 || toClip[1][0] != 0 || toClip[0][3] != 0 || toClip[1][3] != 0 || toClip[3][3] <= 0) return {};
+  const bool rectangle = value("_UseRect").x > 0.5f;
+  const Vec2 half = rectangle ? Vec2(value("_Width").x, value("_Height").x) * 0.5f : Vec2(value("_Radius").x);
+  const float narrow = std::min(half.x, half.y);
+  // The shader's corner: a round hole is all corner.
+  const float corner = std::min(rectangle ? kHoleCorner : half.x, narrow);
+  // Within a unit of the line where the cover begins to rise from naught, rounding may move it.
+  constexpr float kMargin = 1;
+  if (corner < kHoleRim + kMargin) return {};
+  std::vector<Vec2> reaches;
+  if (rectangle) {
+    reaches = {{half.x - kHoleRim - kMargin, half.y - corner - kMargin},
+               {half.x - corner - kMargin, half.y - kHoleRim - kMargin}};
+  } else {
+    // The square within the disc of naught cover.
+    const float side = (half.x - kHoleRim - kMargin) / std::sqrt(2.f);
+    reaches = {{side, side}};
+  }
+  const Vec2 center = Vec2(value("_Center"));
+  const Vec2 size(static_cast<float>(width), static_cast<float>(height));
+  // A pixel lies within where its middle does; one more in from each side holds what rounding moves.
+  const auto pixel = [&](Vec2 at) {
+    const Vec4 clip = toClip * Vec4(at, 0, 1);
+    return (Vec2(clip) / clip.w + 1.f) * 0.5f * size;
+  };
+  std::vector<DrawList::PixelBox> boxes;
+  for (const Vec2 reach : reaches) {
+    if (reach.x <= 0 || reach.y <= 0) continue;
+    const Vec2 a = pixel(center - reach), b = pixel(center + reach);
+    const Vec2 low = glm::min(a, b), high = glm::max(a, b);
+    const DrawList::PixelBox box{
+        static_cast<int>(std::ceil(low.x - 0.5f)) + 1, static_cast<int>(std::ceil(low.y - 0.5f)) + 1,
+        static_cast<int>(std::floor(high.x - 0.5f)), static_cast<int>(std::floor(high.y - 0.5f))};
+    const DrawList::PixelBox clipped = Within(box, batch.state.clip);
+    if (!clipped.Empty()) boxes.push_back(clipped);
+  }
+  return boxes;
 }
 
 bool GpuDevice::Describe(const SolidPass& pass, std::string& bytes) {

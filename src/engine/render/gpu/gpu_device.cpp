@@ -996,6 +996,12 @@ const GpuProgram& GpuDevice::ProgramFor(const DrawList::State& state) {
   return _programs.at(&shader);
 }
 
+const GpuProgram& GpuDevice::ColourProgram() {
+  if (const auto made = _programs.find(&ColourShader()); made != _programs.end()) return made->second;
+  MakeProgram(ColourShader());
+  return _programs.at(&ColourShader());
+}
+
 bool GpuDevice::MakeProgram(const Shader& shader) {
   if (_programs.contains(&shader)) return false;
   const FrameNotes::Span note("shader {} made", shader.name);
@@ -1177,11 +1183,12 @@ void GpuDevice::DrawBatches(const DrawList& list, size_t first, size_t last) {
         program.SetValues(*state.material, batch.canvasToClip, Vec2(list.Width(), list.Height()), batch.shapeValues);
       SetState(state);
       if (_countsShapes) CountShapes();
+      const std::optional<DrawList::PixelBox>& box = _within ? _within : _layerBox;
+      const DrawList::PixelBox cut = box ? Within(state.clip, *box) : state.clip;
       if (_unseen) {
         glScissor(0, 0, 0, 0);
       } else {
-        const std::optional<DrawList::PixelBox>& box = _within ? _within : _layerBox;
-        Scissor(box ? Within(state.clip, *box) : state.clip);
+        Scissor(cut);
       }
       if (_within && !_unseen && state.texture->_sampledAsBlocks) {
         if (const int64_t pixels = list.PixelsWithin(batch, *_within)) NoteDrawnInBox(list, batch, pixels);
@@ -1193,7 +1200,12 @@ void GpuDevice::DrawBatches(const DrawList& list, size_t first, size_t last) {
       glBindTexture(GL_TEXTURE_2D, sampled);
       const bool mipmapped = state.minified && state.texture->_hasMipmaps;
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
-      if (_within && !_unseen && list.TellsTilesShown()) {
+      const bool masking = state.stencil == StencilUse::Raise || state.stencil == StencilUse::Lower;
+      const bool spotlight =
+          !_unseen && !masking && scale == Vec2(1) && state.material && CutsOneHole(state.material->GetShader());
+      if (spotlight) {
+        DrawShade(list, batch, program, cut, offset);
+      } else if (_within && !_unseen && list.TellsTilesShown()) {
         DrawInTiles(list, batch, offset, last);
       } else {
         glDrawElements(GL_TRIANGLES, batch.indices.size(), GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
@@ -1202,6 +1214,47 @@ void GpuDevice::DrawBatches(const DrawList& list, size_t first, size_t last) {
     offset += batch.indices.size() * sizeof(uint32_t);
   }
   PlaceShapesFromBottom();
+}
+
+void GpuDevice::DrawShade(const DrawList& list, const DrawList::Batch& batch, const GpuProgram& program,
+                          const DrawList::PixelBox& cut, size_t offset) {
+  // Beyond its hole's rim the shade covers whole, and its program gives each pixel its colour times one, the colour
+  // itself: there it is drawn with the colour's program, the same pixels for a fraction of the work. Within the hole,
+  // where it covers naught, each pixel is its colour times naught, which every blend but the opaque adds as nothing to
+  // what lies beneath: there nothing is drawn. Its own program draws only the rim between.
+  const DrawList::PixelBox hole = Within(HoleBox(batch, list.Width(), list.Height()), cut);
+  const auto draw = [&] {
+    glDrawElements(GL_TRIANGLES, batch.indices.size(), GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
+  };
+  if (!cut.Empty()) {
+    const std::vector<DrawList::PixelBox> whole = Outside(cut, hole);
+    if (!whole.empty()) {
+      ColourProgram().Use();
+      for (const DrawList::PixelBox& part : whole) {
+        Scissor(part);
+        draw();
+      }
+      program.Use();
+    }
+  }
+  if (!hole.Empty()) {
+    std::vector<DrawList::PixelBox> inside;
+    if (batch.state.blend != BlendMode::Opaque) {
+      for (const DrawList::PixelBox& box : HoleInside(batch, list.Width(), list.Height())) {
+        if (const DrawList::PixelBox within = Within(box, hole); !within.Empty()) inside.push_back(within);
+      }
+    }
+    const std::vector<DrawList::PixelBox> rim = Outside(hole, std::span<const DrawList::PixelBox>(inside));
+    if (FrameNotes::Listening()) {
+      FrameNotes::Note("a shade drawn around its hole within {} pixels, {} left inside it", Area(rim),
+                       Area(hole) - Area(rim));
+    }
+    for (const DrawList::PixelBox& part : rim) {
+      Scissor(part);
+      draw();
+    }
+  }
+  Scissor(cut);
 }
 
 void GpuDevice::PlaceShapesFromBottom() {
