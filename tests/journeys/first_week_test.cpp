@@ -64,12 +64,13 @@ TEST_P(FirstWeek, FromTheTermsThroughEveryGameAndActivity) {
         Game().WaitUntil("the screw home", [] { return SceneFsm::Instance().IsInHome(); });
         EXPECT_TRUE(LivesAfter(lives, ledOn ? 0 : -1)) << "a screw level left";
         // The pass counts the wins from its level on, and the treasure the wins once it is joined: enough of them for
-        // the pass's first reward and the treasure's first layer.
+        // the pass's first reward and the treasure's first layer. The pass that pops up on the way home may have that
+        // reward claimed already, by its guide.
         if (!GetParam().offline) {
           PassActivity& pass = ScrewScripts::ScrewPass();
           const auto row = pass.GetRewardList().front();
           JoinTheScrewSandTreasure();
-          for (int wins = 0; pass.Model().GetFreeRewardState(row->Id) != RewardState::Claimable ||
+          for (int wins = 0; pass.Model().GetFreeRewardState(row->Id) == RewardState::Lock ||
                              ScrewSand().StorageSandyTreasure().ShovelNum() < ShovelsForTheLayer(ScrewSand(), 0);
                ++wins) {
             ASSERT_LT(wins, 6) << "screw wins for the pass and the treasure";

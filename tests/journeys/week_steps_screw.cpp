@@ -137,6 +137,8 @@ void WeekSteps::DigTheScrewSandTreasure() {
 bool WeekSteps::AnswerScrewHome() {
   constexpr auto kClaimTheDay = "UIPopupDailySign/Root/ButtonGroup/ButtonClaim";
   constexpr auto kCloseTheAd = "SimulatedAd/ButtonClose";
+  // A window that the home pops up may lead a newcomer by its guide, as the pass does to its first free reward.
+  if (FollowGuide(Game())) return true;
   // An interstitial may come on the way home from a level.
   if (Game().CanTap(kCloseTheAd)) {
     Game().Tap(kCloseTheAd);

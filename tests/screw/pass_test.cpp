@@ -4,6 +4,7 @@
 #include "app/scenes/scene_fsm.h"
 #include "drive/activity_listing.h"
 #include "economy/wallet/user_data.h"
+#include "engine/canvas/button.h"
 #include "engine/timing/clock.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/game_event_names.h"
@@ -17,6 +18,7 @@
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/screens/base/activity_ports.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
+#include "storage/records/storage_home.h"
 #include "storage/records/storage_screw_match.h"
 #include "support/live_test.h"
 #include "ui/interface.h"
@@ -193,6 +195,78 @@ TEST_F(ScrewPassTest, TheListOpensWithTheHeadingsLineWholeOrOutOfSight) {
     window->CloseWindow(true);
     Step(10);
   }
+}
+
+// A new player's first opening with the first free reward to claim: a guide points at it, its claim ends that guide
+// and brings the one on the rules' button, which the rules' button ends. Neither comes back at the next opening.
+TEST_F(ScrewPassTest, TheFirstFreeRewardsGuideLeadsToTheRulesGuideAndBothEnd) {
+  LaunchSubSystem<GuideSubSystem>();
+  GuideSubSystem& guides = GuideSubSystem::Instance();
+  const auto finished = [](std::string_view id) {
+    return StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished().ContainsKey(std::string(id));
+  };
+  const auto shown = [&guides] { return guides.IsShowingGuide() ? guides.Current()->guideId : std::string("-"); };
+  Record().SetPassCount(pass.GetRewardList()[1]->UnlockLevelNum);
+  ASSERT_EQ(pass.Model().GetFreeRewardState(1), RewardState::Claimable);
+  Ref<PassMainWindow> window = UIManager::Instance().OpenWindow<PassMainWindow>(kScrewPass.layouts.main);
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(StepUntil([&] { return UIManager::Instance().GetOpenedWindowByPath("Common/UIGuidePortrait"); }, 120));
+  EXPECT_EQ(shown(), "GUIDE_62");
+  const Ref<PassRewardCell> first = window->Table()->GetCell(1).As<PassRewardCell>();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(guides.GetTarget(GuideTargetType::BattlePassFreeIcon_SM), first->GetFreeBtnRect());
+
+  first->OnClickFreeBtn();
+  EXPECT_EQ(pass.Model().GetFreeRewardState(1), RewardState::Received);
+  EXPECT_TRUE(finished("GUIDE_62"));
+  EXPECT_EQ(shown(), "GUIDE_63") << "the claim leads to the rules' guide";
+  const Ref<Node> rules = window->OwnNode().Find("Root/DescribeButton");
+  ASSERT_TRUE(rules);
+  EXPECT_EQ(guides.GetTarget(GuideTargetType::BattlePassShowTip_SM), rules);
+  rules->Require<Button>()->onClick();
+  EXPECT_TRUE(finished("GUIDE_63"));
+  EXPECT_FALSE(guides.IsShowingGuide());
+  EXPECT_TRUE(UIManager::Instance().GetOpenedWindowByPath(kScrewPass.layouts.help));
+
+  UIManager::Instance().CloseAllWindows();
+  Step(10);
+  window = UIManager::Instance().OpenWindow<PassMainWindow>(kScrewPass.layouts.main);
+  ASSERT_TRUE(window);
+  Step(60);
+  EXPECT_FALSE(guides.IsShowingGuide()) << "both are done";
+}
+
+// The window closed before its guide has come, at its opening or right after a claim: nothing is left waiting for a
+// target that has gone (which would hold back the home's popups and buttons), and neither guide counts as seen.
+TEST_F(ScrewPassTest, AWindowClosedBeforeItsGuideShowsLeavesNoGuideWaiting) {
+  LaunchSubSystem<GuideSubSystem>();
+  GuideSubSystem& guides = GuideSubSystem::Instance();
+  const auto finished = [](std::string_view id) {
+    return StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished().ContainsKey(std::string(id));
+  };
+  const auto guideWindow = [] { return UIManager::Instance().GetOpenedWindowByPath("Common/UIGuidePortrait"); };
+  const auto closeAtOnce = [&](const Ref<PassMainWindow>& window, std::string_view waiting) {
+    ASSERT_TRUE(guides.IsShowingGuide());
+    EXPECT_EQ(guides.Current()->guideId, waiting);
+    EXPECT_FALSE(guideWindow()) << waiting << " has not come yet";
+    window->OwnNode().Find("Root/CloseButton")->Require<Button>()->onClick();
+    Step(60);
+    EXPECT_FALSE(UIManager::Instance().GetOpenedWindowByPath(kScrewPass.layouts.main));
+    EXPECT_FALSE(guides.IsShowingGuide()) << waiting << " waits for a window that has closed";
+    EXPECT_FALSE(guideWindow());
+    EXPECT_FALSE(finished(waiting));
+  };
+  Record().SetPassCount(pass.GetRewardList()[1]->UnlockLevelNum);
+  Ref<PassMainWindow> window = UIManager::Instance().OpenWindow<PassMainWindow>(kScrewPass.layouts.main);
+  ASSERT_TRUE(window);
+  closeAtOnce(window, "GUIDE_62");
+
+  window = UIManager::Instance().OpenWindow<PassMainWindow>(kScrewPass.layouts.main);
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(StepUntil([&] { return guideWindow() != nullptr; }, 120)) << "the next opening shows it";
+  EXPECT_EQ(guides.Current()->guideId, "GUIDE_62");
+  window->Table()->GetCell(1).As<PassRewardCell>()->OnClickFreeBtn();
+  closeAtOnce(window, "GUIDE_63");
 }
 
 TEST_F(ScrewPassTest, BothWindowsCountTheSeasonDownOnceASecondAndThenShowItsEnd) {

@@ -218,21 +218,22 @@ void PassRewardCell::ClaimedFreeReward() {
   PassActivity& pass = Pass();
   pass.BIClaimRewards(row->Id, kFreeReward);
   const ResList paid = pass.Model().ClaimableReward(row->Id, kFreeReward, 1);
-  if (row->FreeChestIconId < 1) {
-    // Only a chest's claim asks for the help guide: no guide of the game answers the screw pass's after a plain claim.
-    // The label shows what was paid: a row may list an item without its amount.
-    if (paid.empty()) return;
-    return pass.FlyItem(Child("Root/Free/RewardGroup/Icon")->Position(), parentView ? &parentView->OwnNode() : nullptr,
-                        row->NormalRewardId[0], paid.front().count);
-  }
   const PassTraits& traits = _traits;
-  pass.ShowChestUI(kChestShow, row->FreeChestIconId, paid, [&traits] {
+  const auto showHelpGuide = [&traits] {
     const bool atLevelOne = PassActivity::Of(traits).Model().GetCurLvele() == 1;
     GuideSubSystem& guides = GuideSubSystem::Instance();
     if ((!traits.guidesAtLevelOneOnly || atLevelOne) && !guides.isFinished(traits.helpGuide)) {
       guides.Trigger(traits.helpGuide);
     }
-  });
+  };
+  if (row->FreeChestIconId < 1) {
+    if (traits.helpGuideAfterPlainClaim) showHelpGuide();
+    // The label shows what was paid: a row may list an item without its amount.
+    if (paid.empty()) return;
+    return pass.FlyItem(Child("Root/Free/RewardGroup/Icon")->Position(), parentView ? &parentView->OwnNode() : nullptr,
+                        row->NormalRewardId[0], paid.front().count);
+  }
+  pass.ShowChestUI(kChestShow, row->FreeChestIconId, paid, showHelpGuide);
 }
 
 void PassRewardCell::ClaimedGoldReward() {

@@ -93,6 +93,8 @@ struct PassTraits {
   GuideTargetType helpTarget;
   // The guides of the main window and of a free chest only while the player counts level 1.
   bool guidesAtLevelOneOnly;
+  // Whether a plain free claim (no chest) also leads to the rules' guide; otherwise only a chest's reward box does.
+  bool helpGuideAfterPlainClaim = false;
   RightAuxItemBaseSortType sortKey;
 
   // Whether the player meets a configuration's open conditions; the screw mode counts its own levels.

@@ -84,6 +84,7 @@ const PassTraits kScrewPass{
     .helpGuide = GuideTrigger::BattlePassShowTip_SM,
     .helpTarget = GuideTargetType::BattlePassShowTip_SM,
     .guidesAtLevelOneOnly = false,
+    .helpGuideAfterPlainClaim = true,
     .sortKey = RightAuxItemBaseSortType::BattlePass,
     .openCheck = &ActivityManager::SMCheckOpenType,
     .noClaimable = -1,
