@@ -802,9 +802,8 @@ struct GroundMend {
 // them as a frame is beside the one before: a batch that came or went passes by, and one in its place is told shape by
 // shape. Nothing where they do not walk together, where one that it would hold tests depth, or where the part over
 // them lies within a mask raised beneath it.
-std::optional<GroundMend> GroundChanged(const std::vector<Part>& was, const RenderTexture* picture,
-                                        const std::vector<Part>& parts, size_t count, Vec2 size) {
-  if (!picture || picture->Size() != size || was.empty()) return std::nullopt;
+std::optional<GroundMend> GroundWalked(const std::vector<Part>& was, const std::vector<Part>& parts, size_t count) {
+  if (was.empty()) return std::nullopt;
   GroundMend mend;
   size_t i = 0, j = 0;
   while (j < was.size()) {
@@ -855,6 +854,21 @@ std::optional<GroundMend> GroundChanged(const std::vector<Part>& was, const Rend
   if (i >= count || parts[i].masked) return std::nullopt;
   mend.held = i;
   return mend;
+}
+
+// The same of a ground's picture, which must be of the screen's size.
+std::optional<GroundMend> GroundChanged(const std::vector<Part>& was, const RenderTexture* picture,
+                                        const std::vector<Part>& parts, size_t count, Vec2 size) {
+  if (!picture || picture->Size() != size) return std::nullopt;
+  return GroundWalked(was, parts, count);
+}
+
+// The parts of the frame that a screen shows, as a ground would hold them: all of them but the overlay's own part where
+// it ends them, which paints nothing. Empty where the frame could not be told.
+std::vector<Part> ShownAsGround(const Shown& shown) {
+  std::vector<Part> was(shown.parts.begin(), shown.parts.begin() + static_cast<ptrdiff_t>(shown.count));
+  if (!was.empty() && was.back().whole && was.back().batch < 0 && was.back().bytes.empty()) was.pop_back();
+  return was;
 }
 
 // How many of the frame's first parts a ground would hold where what changed among them since the frame before, within
@@ -1239,6 +1253,8 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   // frame changes over such parts, the ground is raised to hold them: the parts between drawn over it.
   Ground& ground = shown.ground;
   size_t groundParts = 0, groundRaisedFrom = 0;
+  // Whether the ground is taken from the screen as the frame before left it.
+  bool groundTaken = false;
   bool groundMade = false;
   std::optional<GroundMend> groundMends;
   // Of a frame that may copy a band of the ground over 3D things ahead, the parts that the ground would hold.
@@ -1302,6 +1318,21 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
         groundParts = groundMends->held;
       } else {
         groundMends.reset();
+      }
+      // Over 3D things, where a window comes over what the frame before showed, as the window of a won level comes
+      // over its things, the screen holds what the frame's first parts were then: it is taken as the ground as it
+      // stands, and what changed beneath the window since is mended within its boxes, rather than the frame drawn whole
+      // and the ground copied out of the screen a band a frame after it.
+      if (groundParts == 0 && underWindow && large && toldFromBefore && !shown.throughLayer &&
+          (screen || windowBackBuffer.Keeps()) && device.ShowedThingsFromKeptPicture()) {
+        std::vector<Part> was = ShownAsGround(shown);
+        if ((groundMends = GroundWalked(was, parts, count)) && mendable(*groundMends)) {
+          groundParts = groundMends->held;
+          groundTaken = true;
+          ground.parts = std::move(was);
+        } else {
+          groundMends.reset();
+        }
       }
       // A ground kept where its parts stood for a frame, and then mended in every small frame, as a care home's
       // breathing creature held in it as a guide's shade came over it, draws all that lies beneath what changes again
@@ -1590,6 +1621,13 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     ground.parts.assign(parts.begin(), parts.begin() + static_cast<ptrdiff_t>(groundParts));
   } else if (groundParts > 0) {
     const size_t before = groundRaisedFrom > 0 ? groundRaisedFrom : groundParts;
+    if (groundTaken) {
+      const FrameNotes::Span note("ground of {} parts taken from the screen", ground.parts.size());
+      ground.forWindow = asWindow;
+      device.DrawAsWindow(Resized(ground.picture, size, 24), ground.forWindow);
+      device.SetTarget(screen);
+      device.CopyTargetInto(*ground.picture, everything);
+    }
     if (groundMends && !groundMends->boxes.empty()) {
       Join(groundMends->boxes, Area(everything));
       const FrameNotes::Span note("ground of {} parts mended within {} boxes of {} pixels", before,

@@ -2172,6 +2172,50 @@ TEST_P(GroundOverThings, CopiedOutOfTheScreenABandAFrame) {
   EXPECT_FALSE(fresh[8].picture.pixels == fresh[9].picture.pixels) << "the squares breathe";
 }
 
+// A window comes over the lawn's still things where the frame before showed none, while a square breathes beneath
+// where its dim will lie, as the window of a won 3D level comes over its things: the screen holds what lies beneath
+// the dim as the frame before left it, and the window's first frame takes that as the ground, the square mended there,
+// rather than being drawn whole with the frames after it copying the ground out of the screen. Each frame, in a
+// texture and in the game's window, is the frame drawn afresh, to the bit.
+TEST_P(GroundOverThings, TakenFromTheScreenAsAWindowComes) {
+  const auto [stripes, lawn, backdrop, things] = StageOverALawn();
+  const auto [dim, panel] = SpawnAWindow(Bitmap(16, 16, {200, 200, 90, 160}));
+  const auto square = SpawnYellowSquare(5, {0.5f, 79.4f, 0});
+  square->SetSortingOrder(-1);
+  // The square sweeps over the whole screen in the first frames, which show the things from their kept picture once
+  // it is kept, and then breathes.
+  constexpr int kFrames = 20, kSweeps = 6, kComes = 11, kFadeFrames = 6;
+  const auto stage = [&](int frame) {
+    // The window's pictures are the renderer's before it comes, as those of a window readied ahead are.
+    if (frame == 1) {
+      for (const Ref<SpriteRenderer>& part : {dim, panel}) Rendering::Prepare(*part->GetSprite()->texture);
+    }
+    const float open = std::clamp(static_cast<float>(frame - kComes + 1) / kFadeFrames, 0.f, 1.f);
+    for (const Ref<SpriteRenderer>& part : {dim, panel}) part->OwnNode().SetActive(frame >= kComes);
+    dim->SetAlpha(0.74f * open);
+    panel->SetSize({1.4f * open, open});
+    const float breath = 0.05f * static_cast<float>(frame % 3);
+    square->OwnNode().SetLocalScale(frame < kSweeps ? 14 + breath : 1 + breath);
+  };
+  const auto [kept, fresh] = DrawnInPartAndWhole(kFrames, stage);
+  ASSERT_EQ(kept.size(), static_cast<size_t>(kFrames));
+  int taken = 0, copiedOut = 0, shown = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(kept[frame].picture.LargestColourDifference(fresh[frame].picture), 0);
+    taken += Noted(kept[frame], "ground of") && std::ranges::any_of(kept[frame].notes, [](const std::string& note) {
+               return note.find("taken from the screen") != std::string::npos;
+             });
+    copiedOut += Noted(kept[frame], "ground copied out");
+    if (frame >= kComes) shown += Noted(kept[frame], "ground shown");
+  }
+  EXPECT_EQ(taken, 1);
+  EXPECT_EQ(copiedOut, 0) << "nothing copied out of the screen after the window's first frame";
+  EXPECT_EQ(shown, kFrames - kComes) << "from the window's first frame";
+  EXPECT_FALSE(fresh[kComes - 1].picture.pixels == fresh[kComes].picture.pixels) << "the window comes";
+  EXPECT_FALSE(fresh[kComes + 1].picture.pixels == fresh[kComes + 2].picture.pixels) << "it fades in";
+}
+
 // A window fades in over the lawn's things while one of them creeps beneath its dim, as the window of a won 3D level
 // fades in over the things that still move: what lies beneath the dim, things and all, is kept as the ground, the
 // moving thing mended there within its boxes, old and new, and each frame, in a texture and in the game's window, is
