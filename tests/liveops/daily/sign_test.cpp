@@ -51,6 +51,21 @@ TEST_F(SignInTest, ANewPlayerClaimsDayOneAndTheNextDayComesAfterMidnight) {
   EXPECT_TRUE(Model().IsCanPopupUI());
 }
 
+// Offline, a start on a clock set back a day reads that day as today; the clock put right again is the day already
+// claimed, and the next row still waits for the next midnight.
+TEST_F(SignInTest, AClockSetBackADayAndPutRightGivesNoSecondRowThatDay) {
+  Claim();
+  Skip(-86400);
+  Model().CheckOrUpdateData();
+  EXPECT_FALSE(Model().CheckIsHaveCanClaim());
+  Skip(86400);
+  Model().CheckOrUpdateData();
+  EXPECT_FALSE(Model().CheckIsHaveCanClaim()) << "a second row on the day of the first";
+  EXPECT_EQ(Record().CurActiveIdx(), 0);
+  NextDay();
+  EXPECT_EQ(Model().GetDailySignState(2), DailySignModel::Claimable);
+}
+
 TEST_F(SignInTest, ThePopupsDayIsKeptInServerLocalSecondsUnderTheKeyThatEarlierSavesHold) {
   ASSERT_TRUE(Model().IsCanPopupUI());
   EXPECT_EQ(Record().PopupServerLocalSeconds(), TimeUtils::ServerLocalSeconds());

@@ -112,8 +112,10 @@ void DailySignModel::InitData() {
 bool DailySignModel::IsActiveNewDay() {
   const int today = Today();
   const int last = Record().LastLoginDay();
+  // A clock set back leaves the day already reached: put right, it brings no new day and no second row.
+  if (today <= last) return false;
   Record().SetLastLoginDay(today);
-  return today > last;
+  return true;
 }
 
 void DailySignModel::CheckOrUpdateData() {
