@@ -219,6 +219,27 @@ TEST_F(LivesTest, KeepTheUnlimitedTimeLeftWhenTheClockIsPutRightWhileClosed) {
   }
 }
 
+// Unlimited lives that ran out over a day away, the game left in the background, stay ended when the clock is then set
+// back to before their end, whether the game runs on or is started again on it.
+TEST_F(LivesTest, UnlimitedLivesThatRanOutStayEndedForAClockSetBackToBeforeTheirEnd) {
+  for (const bool closed : {false, true}) {
+    Energy().SetEnergyUnlimitedTimeDirectly(30 * 60'000);
+    Step(2);
+    Skip(86400);
+    ASSERT_FALSE(Energy().IsEnergyUnlimited());
+    if (closed) {
+      DestroyNow(EnergyModel::Instance().GetNode());
+      EnergyModel::Instance();
+    }
+    Clock::Manual()->SetUtcNow(Clock::UtcNow() - TimeSpan::FromDays(1));
+    Step(2);
+    EXPECT_FALSE(Energy().IsEnergyUnlimited())
+        << (closed ? "started again" : "running") << ", " << Energy().EnergyUnlimitedLeftTime() << " ms";
+    Clock::Manual()->SetUtcNow(Clock::UtcNow() + TimeSpan::FromDays(1));
+    Step(2);
+  }
+}
+
 // The server's copy, made while the clock was set back, taken while the game runs on a clock that is right: the
 // unlimited time that it had left stays, as it does at a start on that copy, and runs out as it would have.
 TEST_F(LivesTest, KeepTheUnlimitedTimeOfTheServersCopyMadeOnAClockSetBack) {

@@ -116,9 +116,12 @@ void Lives::KeepWaitsOnAClockSetBack(int64_t now) {
   }
   _checkedAtRealSeconds = realNow;
   if (_waitsForTheServersTime) TakeWhatTheServersTimeGivesBack(record);
-  // Only unlimited time needs the last moment seen, once a check; one in the future has been taken into account.
+  // Only unlimited time needs the last moment seen, once a check; one in the future has been taken into account. The
+  // check that finds it ended keeps its moment too, however far the clock jumped to it: a clock later set back to
+  // before the end, while the game is closed, then shows how far it went back, and the time stays ended.
   const bool unlimited = record.unlimitedEndSeconds * kMillisecondsPerSecond > now;
-  record.lastCheckTime = unlimited ? now : std::min(record.lastCheckTime, now);
+  const bool endedSinceTheLastCheck = !unlimited && record.lastCheckTime > 0 && runsAt(record.lastCheckTime);
+  record.lastCheckTime = unlimited || endedSinceTheLastCheck ? now : std::min(record.lastCheckTime, now);
   // What was moved back belongs to the unlimited time that ran then: once it has ended, a later jump forward is time.
   // Until the server's time is known, that it has ended is not.
   if (!unlimited && !_waitsForTheServersTime) {
