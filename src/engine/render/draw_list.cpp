@@ -574,6 +574,7 @@ void DrawList::Commit(Texture* texture, size_t first, std::span<const uint16_t> 
   const size_t start = batched.size();
   batched.resize(start + indices.size());
   for (size_t i = 0; i < indices.size(); ++i) batched[start + i] = static_cast<uint32_t>(first + indices[i]);
+  NoteEven(batch, start);
 
   if (_state.stencil == StencilUse::Raise) {
     _masks.back().shapes.push_back({_state.texture, box, {batched.begin() + start, batched.end()}});
@@ -709,9 +710,19 @@ Batch& DrawList::BatchFor(const State& state, const PixelBox& box, bool alone) {
     joined->shapeMaterials.clear();
     joined->shapeValues.clear();
     joined->covered = {};
+    joined->even = true;
   }
   cells.Mark(*joined);
   return *joined;
+}
+
+void DrawList::NoteEven(Batch& batch, size_t from) const {
+  const std::vector<uint32_t>& indices = batch.indices;
+  for (size_t i = from; batch.even && i + 3 <= indices.size(); i += 3) {
+    const DeviceVertex &a = _vertices[indices[i]], &b = _vertices[indices[i + 1]], &c = _vertices[indices[i + 2]];
+    batch.even =
+        a.color == b.color && a.color == c.color && a.position.w == 1 && b.position.w == 1 && c.position.w == 1;
+  }
 }
 
 int DrawList::SlotIn(Batch& batch, bool take) const {
@@ -753,8 +764,10 @@ void DrawList::PopMask() {
                       .stencil = StencilUse::Lower,
                       .stencilLevel = mask.outerLevel + 1,
                       .clip = {0, 0, _width, _height}};
-    std::vector<uint32_t>& batched = BatchFor(erase, shape.box).indices;
-    batched.insert(batched.end(), shape.indices.begin(), shape.indices.end());
+    Batch& batch = BatchFor(erase, shape.box);
+    const size_t from = batch.indices.size();
+    batch.indices.insert(batch.indices.end(), shape.indices.begin(), shape.indices.end());
+    NoteEven(batch, from);
   }
   _state.stencilLevel = mask.outerLevel;
   _masks.pop_back();

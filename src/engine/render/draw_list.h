@@ -66,6 +66,10 @@ class DrawList {
     std::vector<const Material*> shapeMaterials;
     std::vector<Vec4> shapeValues;
     std::array<uint64_t, kRows> covered{};  // One bit for each cell of the target that its shapes touch.
+    // Whether each of its triangles is of one colour and lies flat before the eye, every corner at a distance of one:
+    // its colour is then the same at each of its pixels, and its picture's coordinates interpolated straight across
+    // the target come to what taking the distance into account gives.
+    bool even = true;
   };
 
   // Empties the list for a target of that many pixels.
@@ -188,6 +192,8 @@ class DrawList {
   void Commit(Texture* texture, size_t first, std::span<const uint16_t> indices, bool minified = false);
   // A batch of its own if `alone`.
   Batch& BatchFor(const State& state, const PixelBox& box, bool alone = false);
+  // Notes whether the triangles of the batch's indices from `from` on keep it even.
+  void NoteEven(Batch& batch, size_t from) const;
   // The slot of the batch that holds the values of the current shape material, taken if need be; -1 when it is full.
   int SlotIn(Batch& batch, bool take) const;
   // Whether the shape of the vertices from `first` on is a plain rectangle over every pixel of the target, drawn as

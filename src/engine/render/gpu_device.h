@@ -121,7 +121,8 @@ class GpuDevice {
   // over a view's move: the picture earns a plain copy of the sprite's rows alone, folded where they fold, made in turn
   // after those earned ahead of the move, and let go as they are.
   void EarnCopyOfSpriteAhead(const Sprite& sprite);
-  // Compiles the shader's program now, unless it has one: true if it did.
+  // Compiles the shader's program now, unless it has one: true if it did. Of a plain shader, the program for even
+  // batches where the device shades them so.
   bool MakeProgram(const Shader& shader);
   // Depth-tested, with only the outer sides of triangles; it leaves the depth for what follows. Gives the number of
   // calls it took.
@@ -147,6 +148,9 @@ class GpuDevice {
   // the few pixels under two or more of its shapes and no opaque one, which are drawn in place. On by default; the
   // picture is the same either way.
   void SetKeepsStillLayers(bool keeps) { _keepsLayers = keeps; }
+  // Whether a batch of a plain shader that is even (DrawList::Batch::even) is shaded by that shader's even program,
+  // where the device interpolates without the eye's distance. On by default; the picture is the same either way.
+  void SetShadesEven(bool shades) { _shadesEven = shades; }
   // Whether a wipe of depth and stencil alone is put off until something tests or writes them, and left out where
   // nothing has drawn them since the last wipe: a camera that wipes the depth beneath flat things that never test it
   // then costs no pass over the target. On by default; the picture is the same either way.
@@ -307,9 +311,13 @@ class GpuDevice {
   void UploadGeometry(const DrawList& list);
   // Adds what a list drawn on the target puts there to `_wiped`, or forgets it if the list is not plain.
   void NoteDrawn(const DrawList& list);
-  const GpuProgram& ProgramFor(const DrawList::State& state);
-  // The colour alone, as the plain white picture is drawn.
-  const GpuProgram& ColourProgram();
+  // The program for a batch of that state; for an even one (DrawList::Batch::even) of a plain shader, the even one.
+  const GpuProgram& ProgramFor(const DrawList::State& state, bool even = false);
+  // Whether an even batch of the shader is shaded by its even program.
+  bool ShadesEven(const Shader& shader) const;
+  bool MakeProgram(const Shader& shader, bool even);
+  // The colour alone, as the plain white picture is drawn; for an even batch, by the even program.
+  const GpuProgram& ColourProgram(bool even);
   // A batch of the spotlight within `cut`, `program` its own, its indices from `offset` on.
   void DrawShade(const DrawList& list, const DrawList::Batch& batch, const GpuProgram& program,
                  const DrawList::PixelBox& cut, size_t offset);
@@ -370,7 +378,7 @@ class GpuDevice {
   unsigned SampledFor(const DrawList& list, const DrawList::Batch& batch, Vec2& scale) const;
   // The program that draws a batch of a plain shader with its picture's coordinates scaled, as a copy of fewer rows
   // than its picture is sampled.
-  const GpuProgram& ScalingProgramFor(const DrawList::State& state);
+  const GpuProgram& ScalingProgramFor(const DrawList::State& state, bool even = false);
   // Counts a picture in blocks that a frame drawn in part draws within its box, about so many pixels of it, and the
   // rows that the batch samples.
   void NoteDrawnInBox(const DrawList& list, const DrawList::Batch& batch, int64_t pixels);
@@ -491,6 +499,11 @@ class GpuDevice {
   // Whether it can sample block pictures as they stand; otherwise they are unpacked for it.
   bool _samplesBlocks = false;
   std::map<const Shader*, GpuProgram> _programs;
+  // Whether it interpolates without the eye's distance; and the plain shaders' programs for even batches, made with
+  // the others.
+  bool _interpolatesFlat = false;
+  bool _shadesEven = true;
+  std::map<const Shader*, GpuProgram> _evenPrograms;
   std::vector<uint32_t> _indices;
   // The bytes that the flat lists' buffers of vertices and indices hold, as last handed over.
   std::vector<std::byte> _handedVertices, _handedIndices;
@@ -602,7 +615,7 @@ class GpuDevice {
   int _rowsAbove = -1;
   bool _rowsProgramTried = false;
   // The plain shaders' programs that scale their pictures' coordinates, made when first needed.
-  std::map<const Shader*, GpuProgram> _scalingPrograms;
+  std::map<const Shader*, GpuProgram> _scalingPrograms, _evenScalingPrograms;
 };
 
 }  // namespace velmora

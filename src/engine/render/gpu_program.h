@@ -49,10 +49,13 @@ class GpuProgram {
   // A source that does not compile is an engine error, and draws nothing. With `scalesUv`, a plain program whose
   // pixels' picture coordinates are multiplied by its scale, one until it is set: each pixel's, as interpolated, so
   // that where the scale is the picture's rows over a power of two of them, the renderer's place on the smaller picture
-  // is that on the whole one to the bit, whatever the scale.
-  explicit GpuProgram(const Shader& shader, bool scalesUv = false);
+  // is that on the whole one to the bit, whatever the scale. With `even`, one only for batches that are
+  // (DrawList::Batch::even), which it shades as the other does, to the bit, for less work; it needs the device's
+  // interpolation without the eye's distance.
+  explicit GpuProgram(const Shader& shader, bool scalesUv = false, bool even = false);
 
   bool Valid() const { return _handle != 0; }
+  bool Even() const { return _even; }
   void Use() const;
   // Of the program in use; nothing for one that does not scale its coordinates.
   void SetUvScale(Vec2 scale) const;
@@ -71,6 +74,7 @@ class GpuProgram {
   void FindUniforms();
 
   unsigned _handle = 0;
+  bool _even = false;
   int _clipToCanvas = -1;
   int _targetSize = -1;
   int _time = -1;

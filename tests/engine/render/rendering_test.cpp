@@ -2671,6 +2671,54 @@ TEST_F(Drawing, DrawsALargeSpriteWithinItsTilesOnlyAsFarAsItShowsInThem) {
   EXPECT_GE(tiled, kFrames - 3);
 }
 
+// A picture that fades from its middle, turned and drawn larger than it is in a tint, with a square of plain colour
+// over it, as turning rays lie behind a prize: flat before the eye and each of one colour, they are shaded by the
+// leaner programs, to the same bits as by the others. A backdrop whose corners differ in colour, and the picture seen
+// in perspective, keep the others, whose pixels the lean ones would not give.
+TEST_F(Drawing, ShadesFlatShapesOfOneColourLeanerToTheSameBits) {
+  Bitmap fading(64, 64);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const auto alpha = static_cast<uint8_t>(std::clamp(255 - 8 * std::hypot(x - 31.5f, y - 31.5f), 0.0f, 255.0f));
+      fading.At(x, y) = {alpha, alpha, alpha, alpha};
+    }
+  }
+  const auto rays = Spawn<SpriteRenderer>();
+  rays->SetSprite(Sprite::FromTexture(Texture::FromBitmap("", fading)));
+  rays->SetSortingOrder(1);
+  rays->SetColor(Color(1, 0.82f, 0.29f, 0.9f));
+  rays->OwnNode().SetLocalScale(2.7f);
+  rays->OwnNode().SetLocalEulerAngles({0, 0, 17});
+  const auto plain = Spawn<Sketch>();
+  plain->SetSortingOrder(2);
+  plain->draw = [](DrawList& list) {
+    list.AddQuad(nullptr, Rect(0.2f, -0.6f, 0.5f, 0.3f), {}, Color(0.3f, 0.6f, 0.1f, 0.7f));
+  };
+  GradedBackdrop();
+  struct Case {
+    const char* name;
+    bool perspective, rays, evenNoted;
+  };
+  for (const Case& one : {Case{"flat", false, true, true}, Case{"graded backdrop alone", false, false, false},
+                          Case{"in perspective", true, true, false}}) {
+    SCOPED_TRACE(one.name);
+    _camera->SetOrthographic(!one.perspective);
+    _camera->SetFieldOfView(15);
+    rays->OwnNode().SetLocalEulerAngles({one.perspective ? 50.0f : 0.0f, 0, 17});
+    rays->SetEnabled(one.rays);
+    plain->SetEnabled(one.rays && !one.perspective);
+    std::vector<std::pair<Bitmap, std::vector<std::string>>> shown;
+    for (const bool lean : {true, false}) {
+      GpuDevice::Instance().SetShadesEven(lean);
+      shown.push_back(std::move(NotedFrames(1, false, [](int) {}).front()));
+    }
+    GpuDevice::Instance().SetShadesEven(true);
+    EXPECT_TRUE(shown[0].first.pixels == shown[1].first.pixels);
+    EXPECT_EQ(Noted(shown[0].second, "a batch shaded as even"), one.evenNoted);
+    EXPECT_FALSE(Noted(shown[1].second, "a batch shaded as even"));
+  }
+}
+
 // A large plate, opaque in its middle, stands still over a large grid that turns beneath it: once it has stood for a
 // few frames it is drawn into the ground within the whole tiles of its opaque middle, and frames drawn in part draw it
 // only around them, every frame as if drawn whole. Moved on, it is drawn whole again and the ground as it was; beneath

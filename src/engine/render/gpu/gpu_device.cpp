@@ -274,6 +274,7 @@ GpuDevice::GpuDevice() {
   const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   _samplesBlocks = extensions && std::strstr(extensions, "GL_EXT_texture_compression_s3tc");
   _bgraPictures = extensions && std::strstr(extensions, "GL_EXT_texture_format_BGRA8888");
+  _interpolatesFlat = extensions && std::strstr(extensions, "GL_NV_shader_noperspective_interpolation");
   if (extensions && std::strstr(extensions, "GL_EXT_clip_control")) {
     _clipControl = reinterpret_cast<decltype(_clipControl)>(GlContext::Function("glClipControlEXT"));
   }
@@ -987,28 +988,40 @@ void GpuDevice::Clear(std::optional<Color> color, const DrawList::PixelBox& box)
   if (color && beneathMayWait) _wiped = Wiped{*color, {}, {}};
 }
 
-const GpuProgram& GpuDevice::ProgramFor(const DrawList::State& state) {
+const GpuProgram& GpuDevice::ProgramFor(const DrawList::State& state, bool even) {
   const bool masking = state.stencil == StencilUse::Raise || state.stencil == StencilUse::Lower;
   const Shader& chosen = masking ? MaskShader() : state.material ? state.material->GetShader() : Shader::Default();
   const Shader& shader = Plain(chosen) && state.texture == Texture::White().get() ? ColourShader() : chosen;
-  if (const auto made = _programs.find(&shader); made != _programs.end()) return made->second;
-  MakeProgram(shader);
-  return _programs.at(&shader);
+  const bool lean = even && ShadesEven(shader);
+  std::map<const Shader*, GpuProgram>& programs = lean ? _evenPrograms : _programs;
+  if (const auto made = programs.find(&shader); made != programs.end()) return made->second;
+  MakeProgram(shader, lean);
+  return programs.at(&shader);
 }
 
-const GpuProgram& GpuDevice::ColourProgram() {
-  if (const auto made = _programs.find(&ColourShader()); made != _programs.end()) return made->second;
-  MakeProgram(ColourShader());
-  return _programs.at(&ColourShader());
+const GpuProgram& GpuDevice::ColourProgram(bool even) {
+  const bool lean = even && ShadesEven(ColourShader());
+  std::map<const Shader*, GpuProgram>& programs = lean ? _evenPrograms : _programs;
+  if (const auto made = programs.find(&ColourShader()); made != programs.end()) return made->second;
+  MakeProgram(ColourShader(), lean);
+  return programs.at(&ColourShader());
 }
 
-bool GpuDevice::MakeProgram(const Shader& shader) {
-  if (_programs.contains(&shader)) return false;
+bool GpuDevice::ShadesEven(const Shader& shader) const {
+  return _shadesEven && _interpolatesFlat && (Plain(shader) || &shader == &ColourShader());
+}
+
+bool GpuDevice::MakeProgram(const Shader& shader) { return MakeProgram(shader, ShadesEven(shader)); }
+
+bool GpuDevice::MakeProgram(const Shader& shader, bool even) {
+  std::map<const Shader*, GpuProgram>& programs = even ? _evenPrograms : _programs;
+  if (programs.contains(&shader)) return false;
   const FrameNotes::Span note("shader {} made", shader.name);
-  _programs.try_emplace(&shader, shader);
-  // A plain shader draws the white picture with the colour's program: both are made together.
+  programs.try_emplace(&shader, shader, false, even);
+  // A plain shader draws the white picture with the colour's program: both are made together. Most of their batches
+  // are even, so that their other programs are made only once a batch that is not needs one.
   if (Plain(shader) || &shader == &ColourShader()) {
-    for (const Shader* other : {&Shader::Default(), &ColourShader()}) _programs.try_emplace(other, *other);
+    for (const Shader* other : {&Shader::Default(), &ColourShader()}) programs.try_emplace(other, *other, false, even);
   }
   return true;
 }
@@ -1173,11 +1186,12 @@ void GpuDevice::DrawBatches(const DrawList& list, size_t first, size_t last) {
     const DrawList::State& state = batch.state;
     Vec2 scale(1);
     const unsigned sampled = SampledFor(list, batch, scale);
-    const GpuProgram& program = scale != Vec2(1) ? ScalingProgramFor(state) : ProgramFor(state);
+    const GpuProgram& program = scale != Vec2(1) ? ScalingProgramFor(state, batch.even) : ProgramFor(state, batch.even);
     // A camera cannot show the texture that it is drawing into.
     const bool touches = !_layerBox || list.PixelsWithin(batch, *_layerBox) > 0;
     if (program.Valid() && state.texture != _target && (!_unseen || Holds(*state.texture)) && touches) {
       program.Use();
+      if (program.Even()) FrameNotes::Note("a batch shaded as even");
       if (scale != Vec2(1)) program.SetUvScale(scale);
       if (state.material)
         program.SetValues(*state.material, batch.canvasToClip, Vec2(list.Width(), list.Height()), batch.shapeValues);
@@ -1229,7 +1243,7 @@ void GpuDevice::DrawShade(const DrawList& list, const DrawList::Batch& batch, co
   if (!cut.Empty()) {
     const std::vector<DrawList::PixelBox> whole = Outside(cut, hole);
     if (!whole.empty()) {
-      ColourProgram().Use();
+      ColourProgram(batch.even).Use();
       for (const DrawList::PixelBox& part : whole) {
         Scissor(part);
         draw();
@@ -1582,8 +1596,9 @@ unsigned GpuDevice::SampledFor(const DrawList& list, const DrawList::Batch& batc
   return texture._plainCopy;
 }
 
-const GpuProgram& GpuDevice::ScalingProgramFor(const DrawList::State& state) {
+const GpuProgram& GpuDevice::ScalingProgramFor(const DrawList::State& state, bool even) {
   const Shader& shader = state.material ? state.material->GetShader() : Shader::Default();
+  if (even && ShadesEven(shader)) return _evenScalingPrograms.try_emplace(&shader, shader, true, true).first->second;
   return _scalingPrograms.try_emplace(&shader, shader, true).first->second;
 }
 

@@ -15,8 +15,8 @@ namespace {
 
 constexpr const char* kVertexShader = R"(
 uniform mat3 uClipToCanvas;
-out vec2 vUv, vCanvas, vScreen, vShape;
-out vec4 vColor;
+ACROSS out vec2 vUv, vCanvas, vScreen, vShape;
+TAKEN out vec4 vColor;
 flat out int vSlot;
 void main() {
   gl_Position = aPosition;
@@ -28,13 +28,13 @@ void main() {
   vScreen = aPosition.xy / aPosition.w * 0.5 + 0.5;
 })";
 
-constexpr const char* kFragmentHead = R"(#version 300 es
+constexpr const char* kFragmentHead = R"(
 precision highp float;
 uniform highp sampler2D uTexture;
 uniform vec2 uTargetSize;
 uniform float uTime;
-in vec2 vUv, vCanvas, vScreen, vShape;
-in vec4 vColor;
+ACROSS in vec2 vUv, vCanvas, vScreen, vShape;
+TAKEN in vec4 vColor;
 flat in int vSlot;
 out vec4 pixel;
 )";
@@ -64,9 +64,18 @@ glm::mat3 ClipToPlane(const Mat4& canvasToClip) {
   return glm::inverse(glm::mat3(column(0), column(1), column(3)));
 }
 
-std::string VertexSource() {
+// How both stages interpolate what the vertices give. For shapes that lie flat before the eye, each triangle of one
+// colour, the coordinates need no division by the eye's distance and the colour is taken from one corner: the same
+// values, for less work at each pixel.
+std::string Opening(bool even) {
+  return even ? "#version 300 es\n#extension GL_NV_shader_noperspective_interpolation : require\n"
+                "#define ACROSS noperspective\n#define TAKEN flat\n"
+              : "#version 300 es\n#define ACROSS\n#define TAKEN\n";
+}
+
+std::string VertexSource(bool even) {
   using Attribute = GpuProgram::Attribute;
-  return "#version 300 es\n" +
+  return Opening(even) +
          DeclareVertexInputs({{Attribute::kPosition, "vec4", "aPosition"},
                               {Attribute::kUv, "vec2", "aUv"},
                               {Attribute::kColor, "vec4", "aColor"},
@@ -142,13 +151,14 @@ unsigned LinkProgram(const std::string& vertexSource, const std::string& fragmen
   return 0;
 }
 
-GpuProgram::GpuProgram(const Shader& shader, bool scalesUv) {
+GpuProgram::GpuProgram(const Shader& shader, bool scalesUv, bool even) : _even(even) {
   std::string remarks;
   // A scale multiplied in the vertices' coordinates would be interpolated from the rounded products, which only a
   // power of two leaves exact.
   const std::string source = scalesUv ? kScaledSource : shader.source.empty() ? kPlainSource : shader.source;
   _handle = LinkProgram(
-      VertexSource(), fmt::format("{}{}{}{}", kFragmentHead, ShapeValueNames(shader), source, kFragmentTail), remarks);
+      VertexSource(even),
+      fmt::format("{}{}{}{}{}", Opening(even), kFragmentHead, ShapeValueNames(shader), source, kFragmentTail), remarks);
   if (_handle == 0) {
     EngineErrors::Report("The shader \"{}\" does not compile: {}", shader.name, remarks);
     return;
