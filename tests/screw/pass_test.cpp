@@ -236,39 +236,6 @@ TEST_F(ScrewPassTest, TheFirstFreeRewardsGuideLeadsToTheRulesGuideAndBothEnd) {
   EXPECT_FALSE(guides.IsShowingGuide()) << "both are done";
 }
 
-// The window closed before its guide has come, at its opening or right after a claim: nothing is left waiting for a
-// target that has gone (which would hold back the home's popups and buttons), and neither guide counts as seen.
-TEST_F(ScrewPassTest, AWindowClosedBeforeItsGuideShowsLeavesNoGuideWaiting) {
-  LaunchSubSystem<GuideSubSystem>();
-  GuideSubSystem& guides = GuideSubSystem::Instance();
-  const auto finished = [](std::string_view id) {
-    return StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished().ContainsKey(std::string(id));
-  };
-  const auto guideWindow = [] { return UIManager::Instance().GetOpenedWindowByPath("Common/UIGuidePortrait"); };
-  const auto closeAtOnce = [&](const Ref<PassMainWindow>& window, std::string_view waiting) {
-    ASSERT_TRUE(guides.IsShowingGuide());
-    EXPECT_EQ(guides.Current()->guideId, waiting);
-    EXPECT_FALSE(guideWindow()) << waiting << " has not come yet";
-    window->OwnNode().Find("Root/CloseButton")->Require<Button>()->onClick();
-    Step(60);
-    EXPECT_FALSE(UIManager::Instance().GetOpenedWindowByPath(kScrewPass.layouts.main));
-    EXPECT_FALSE(guides.IsShowingGuide()) << waiting << " waits for a window that has closed";
-    EXPECT_FALSE(guideWindow());
-    EXPECT_FALSE(finished(waiting));
-  };
-  Record().SetPassCount(pass.GetRewardList()[1]->UnlockLevelNum);
-  Ref<PassMainWindow> window = UIManager::Instance().OpenWindow<PassMainWindow>(kScrewPass.layouts.main);
-  ASSERT_TRUE(window);
-  closeAtOnce(window, "GUIDE_62");
-
-  window = UIManager::Instance().OpenWindow<PassMainWindow>(kScrewPass.layouts.main);
-  ASSERT_TRUE(window);
-  ASSERT_TRUE(StepUntil([&] { return guideWindow() != nullptr; }, 120)) << "the next opening shows it";
-  EXPECT_EQ(guides.Current()->guideId, "GUIDE_62");
-  window->Table()->GetCell(1).As<PassRewardCell>()->OnClickFreeBtn();
-  closeAtOnce(window, "GUIDE_63");
-}
-
 TEST_F(ScrewPassTest, BothWindowsCountTheSeasonDownOnceASecondAndThenShowItsEnd) {
   const auto timeText = [](std::string_view window) {
     const Ref<UIWindow> open = UIManager::Instance().GetOpenedWindowByPath(window);

@@ -6,7 +6,6 @@
 
 #include "app/guide/guide_sub_system.h"
 #include "assets/resources_manager.h"
-#include "configs/rows/global_rows.h"
 #include "economy/rewards/common_get_reward_controller.h"
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/canvas/controls/slider.h"
@@ -206,25 +205,12 @@ void PassMainWindow::OnCloseWindow(bool) {
   textTween.Kill();
   _bubble.Hide();
   _listening.Clear();
-  PutOffItsGuides();
   // Paid when claimed: the window only shows them again, and flies them to the lobby's bars.
   PassModel& model = Pass().Model();
   if (ResList claimed = model.GetStoreRes(); !claimed.empty()) {
     if (CommonGetRewardController::ShowUI(std::move(claimed), /*isPop=*/true)) model.HandOverStoredLives();
   }
   model.ReleaseStoredLives();
-}
-
-void PassMainWindow::PutOffItsGuides() const {
-  // A guide of this window that has not come yet (its target waits for the list to settle, and the window can be
-  // closed meanwhile) would wait for a target that has gone, and hold back the home's popups and buttons as long as it
-  // waits. It is put off, unseen, to the window's next opening or claim.
-  GuideSubSystem& guides = GuideSubSystem::Instance();
-  const GuideSubSystem::Row& shown = guides.Current();
-  if (shown && (shown->triggerPosition == static_cast<int>(_traits.freeIconGuide) ||
-                shown->triggerPosition == static_cast<int>(_traits.helpGuide))) {
-    guides.CancelCurrent();
-  }
 }
 
 void PassMainWindow::OnClickHelp() {

@@ -62,7 +62,6 @@ class PassMainWindow : public UIWindowController {
   bool GuidesApply() const;
   // The first free reward waits and its guide has not been seen: the guide starts at this opening.
   bool FreeIconGuideDue() const;
-  void PutOffItsGuides() const;
   void ShowSegment(int value, int need);
 
   int GetRow() const { return static_cast<int>(_rewardList.size()) + 1; }
