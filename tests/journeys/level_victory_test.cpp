@@ -1,3 +1,6 @@
+#include <array>
+#include <filesystem>
+
 #include "configs/ad_const_define.h"
 #include "drive/ads.h"
 #include "framework/utils/time_utils.h"
@@ -115,6 +118,57 @@ TEST(LevelProgress, SurvivesARestart) {
   EXPECT_EQ(PassedLevelCount(), 1);
 }
 
+// A level won and the game killed right after the frame that first shows its victory window: the next start has the
+// level won and the coins and keys that the window showed, with those of the level chest that the win reached, which
+// would never be due again. The parameter is the level: the first reaches no chest, the fifth the first level chest.
+class WinKilledAsItShows : public testing::TestWithParam<int> {};
+
+TEST_P(WinKilledAsItShows, KeepsTheWinAndTheChestItReached) {
+  const int level = GetParam();
+  const std::filesystem::path file = TestFolder() / "shown-at-the-kill";
+  const auto owned = [] {
+    const UserData& wallet = UserData::Instance();
+    return std::array{PassedLevelCount(), wallet.GetRes(ResourceId::Coin), wallet.GetRes(ResourceId::Key)};
+  };
+  const auto winAndKill = [&] {
+    Driver game;
+    game.EnterLobby();
+    EnterLevel(game, level);
+    const std::array before = owned();
+    game.AfterEachFrame([&] {
+      if (!game.Sees("UIGameVictory")) return;
+      std::ofstream out(file);
+      for (const int count : before) out << count << ' ';
+      for (const int count : owned()) out << count << ' ';
+      out << LevelScreens::Level().LevelResult->coin;
+      out.close();
+      raise(SIGKILL);
+    });
+    SolveLevel(game);
+    game.Wait(5);
+  };
+  ASSERT_EXIT(winAndKill(), testing::KilledBySignal(SIGKILL), "");
+  std::array<int, 3> before{}, shown{};
+  int winCoins = 0;
+  std::ifstream in(file);
+  for (int& count : before) in >> count;
+  for (int& count : shown) in >> count;
+  in >> winCoins;
+  ASSERT_TRUE(in) << "the game was not killed at its victory";
+  ASSERT_EQ(shown[0], level);
+  if (level == 5) {
+    EXPECT_GT(shown[1] - before[1], winCoins) << "the level chest's coins are the player's as the window shows";
+  } else {
+    EXPECT_EQ(shown[1] - before[1], winCoins);
+  }
+
+  Driver game;
+  game.EnterLobby();
+  EXPECT_EQ(owned(), shown) << "the levels passed, the coins and the keys";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, WinKilledAsItShows, testing::Values(1, 5));
+
 TEST_F(LevelVictory, OpensBothChestsInTurnAndThenOffersOnlyTheWayHome) {
   Enter(10);
   const int shuffles = Owned(ResourceId::Shuffle);
@@ -224,11 +278,12 @@ TEST_F(LevelVictory, ATwoLayoutLevelCanBePausedInItsSecondAndIsWonAfterIt) {
 TEST_F(LevelVictory, TheFirstStageChestAfterTheLastFacesGivesTheKeysThatItShows) {
   constexpr int kLevel = 240;
   Enter(kLevel);
-  Level().GameVictory();
   const int keys = Owned(ResourceId::Key);
+  Level().GameVictory();
   ClaimChest(game);
   ClaimChest(game);
-  EXPECT_EQ(Owned(ResourceId::Key), keys + 40);
+  // The chests are paid with the win.
+  EXPECT_EQ(Owned(ResourceId::Key), keys + WinKeys() + 40);
 }
 
 }  // namespace

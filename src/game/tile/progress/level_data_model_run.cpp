@@ -16,6 +16,7 @@
 #include "game/tile/progress/m3_game_helper.h"
 #include "game/tile/progress/ports.h"
 #include "network/analytics/game_bi_manager.h"
+#include "network/kept_claims.h"
 #include "storage/copies_taken.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
@@ -134,6 +135,8 @@ void LevelDataModel::GameVictory(bool force) {
     Profile().SetUsePropReduceDiffLevel(0);
   }
   if (!IsCollectReward && !IsDungeonLevel()) piggyBankLevels->LevelWon();
+  // Kept before the window that shows it is drawn: a game ended then finds the level won and paid at its next start.
+  KeptClaims::SaveWithProfile();
 }
 
 void LevelDataModel::RecordVictory() {

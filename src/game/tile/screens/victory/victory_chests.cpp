@@ -3,6 +3,7 @@
 #include "configs/m3_config_manager.h"
 #include "economy/rewards/chest_windows.h"
 #include "economy/rewards/reward_modal.h"
+#include "economy/wallet/user_data.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/controls/slider.h"
 #include "engine/canvas/text.h"
@@ -11,6 +12,7 @@
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/screens/base/level_screens.h"
 #include "liveops/core/modules/level_data_module.h"
+#include "network/kept_claims.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 
@@ -69,21 +71,21 @@ Chest TakeStageChest() {
           ItemChangeReasonArgs(ItemChangeReason::StageChestNew, id, PassedLevelCount())};
 }
 
-// Ends when the player has claimed it.
-Routine Open(Chest chest) {
-  const auto claimed = std::make_shared<bool>(false);
-  const Action<> onClaim = [claimed] { *claimed = true; };
-
-  Play(chest.type == ChestType::Level ? Sound::LevelChest : Sound::StageChest);
-  if (chest.reason) {
-    for (const ResData& reward : chest.rewards) {
-      if (reward.id == ResourceId::Coin || reward.id == ResourceId::Key)
-        LevelDataHelper::NoteWinnings(ToInt(reward.id), reward.count);
-    }
-    UIGameGetRewardController::ShowAndUpdateUserData(chest.rewards, chest.type, *chest.reason, onClaim);
-  } else {
-    UIGameGetRewardController::Show(chest.rewards, chest.type, onClaim);
+// What a chest holds, in the player's hands; a chest that is only shown holds nothing to pay.
+void Pay(const Chest& chest) {
+  if (!chest.reason) return;
+  for (const ResData& reward : chest.rewards) {
+    if (reward.id == ResourceId::Coin || reward.id == ResourceId::Key)
+      LevelDataHelper::NoteWinnings(ToInt(reward.id), reward.count);
   }
+  UserData::Instance().AddRes(chest.rewards, *chest.reason);
+}
+
+// A chest paid before: ends when the player has claimed it.
+Routine Open(ChestType type, ResList rewards) {
+  const auto claimed = std::make_shared<bool>(false);
+  Play(type == ChestType::Level ? Sound::LevelChest : Sound::StageChest);
+  UIGameGetRewardController::Show(std::move(rewards), type, [claimed] { *claimed = true; });
   while (!*claimed) co_await NextFrame();
 }
 
@@ -112,6 +114,13 @@ void VictoryChests::InitChest() {
   _levelBar = {Child("MiddleGroup/SliderGroup/Slider"), LevelChestProgress()};
   _stageBar = {Child("MiddleGroup/SliderGroup/Slider1"), StageChestProgress()};
   for (const Bar& bar : {_levelBar, _stageBar}) Show(bar, bar.progress.done - 1);
+
+  const Chest level = DueLevelChest();
+  const Chest stage = TakeStageChest();
+  for (const Chest* chest : {&level, &stage}) Pay(*chest);
+  _levelChest = {level.type, level.rewards};
+  _stageChest = {stage.type, stage.rewards};
+  if (level.reason || stage.reason) KeptClaims::SaveWithProfile();
 }
 
 void VictoryChests::Show(const Bar& bar, int done) {
@@ -144,11 +153,10 @@ Routine VictoryChests::HandOutChests() {
 
   if (!_counts) co_return;
   const Vec3 place = OwnNode().LocalPosition();
-  for (const Bar* bar : {&_levelBar, &_stageBar}) {
-    Chest chest = bar == &_levelBar ? DueLevelChest() : TakeStageChest();
-    if (chest.rewards.empty()) continue;
+  for (const auto& [bar, chest] : {std::pair(&_levelBar, &_levelChest), std::pair(&_stageBar, &_stageChest)}) {
+    if (chest->rewards.empty()) continue;
     OwnNode().SetLocalPosition(place + kOffScreen);
-    co_await Open(std::move(chest));
+    co_await Open(chest->type, chest->rewards);
     ShowOpened(*bar);
     ++_chestsOpened;
   }

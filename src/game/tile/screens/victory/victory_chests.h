@@ -1,5 +1,7 @@
 #pragma once
 
+#include "economy/rewards/chest_windows.h"
+#include "economy/wallet/res_data.h"
 #include "engine/scene/component.h"
 
 namespace velmora {
@@ -18,10 +20,12 @@ class VictoryChests : public Component {
   static Progress LevelChestProgress();
   static Progress StageChestProgress();
 
-  // Shows the bars as they stood before the win, or hides them on a level that counts towards no chest.
+  // Shows the bars as they stood before the win, or hides them on a level that counts towards no chest. Pays the chests
+  // that the win reached and keeps them with it on the disk, before the window shows anything: a game ended before
+  // they open has them at its next start, where they would never be due again.
   void InitChest();
   Routine UpdateSlider();
-  // Opens the chests that are due one after the other, with the page moved aside meanwhile.
+  // Opens the chests that the win reached one after the other, with the page moved aside meanwhile.
   Routine HandOutChests();
   int ChestsOpened() const { return _chestsOpened; }
 
@@ -34,8 +38,17 @@ class VictoryChests : public Component {
   static void Show(const Bar& bar, int done);
   static void ShowOpened(const Bar& bar);
 
+  struct Due {
+    ChestType type = ChestType::Level;
+    // Empty when none is due.
+    ResList rewards;
+  };
+
   Bar _levelBar;
   Bar _stageBar;
+  // The level's chest and the stage's, paid.
+  Due _levelChest;
+  Due _stageChest;
   bool _counts = false;
   int _chestsOpened = 0;
 };
