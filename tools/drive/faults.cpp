@@ -495,6 +495,10 @@ void BuyATileBooster(Driver&) {
   M3GameHelper::BuyGameProps(*boost, [] {}, [] {}, {ItemChangeReason::LevelBoostBuy});
 }
 
+// Said by a way as it comes to its last step, a choice that a player may make or not: a kill before it is to find what
+// the way had granted up to there, and no more.
+void ReachTheLastStep();
+
 // A tile level won and its reward doubled by a video: the coins and keys together where the window offers that, the
 // keys alone where not. The window offers a double only where a video was ready as it opened, so one is waited for
 // first, and only once the chests that the win filled have been claimed.
@@ -507,6 +511,7 @@ void WinAndDoubleByAVideo(Driver& game) {
     if (game.Sees("UIGameGetReward/GetButton")) ClaimChest(game);
     return game.CanTap(kBoth) || game.CanTap(kKeys);
   });
+  ReachTheLastStep();
   game.Tap(game.CanTap(kBoth) ? kBoth : kKeys);
 }
 
@@ -717,6 +722,16 @@ void SendMeasure(int out, std::string_view label, const Way& way) {
   SendToParent(out, fmt::format("{} {}", label, fmt::join(MeasureNow(way.timed), " ")));
 }
 
+// The way that this start plays, and its channel to the drive.
+const Way* wayPlayed = nullptr;
+int wayOut = -1;
+
+void ReachTheLastStep() {
+  if (!wayPlayed) return;
+  SendMeasure(wayOut, "short", *wayPlayed);
+  SendToParent(wayOut, "last-step");
+}
+
 // What a start is to do: play the way under a fault, or check what the last one left.
 struct Part {
   // Hold comes up, waits for a line and quits, as a second copy of the game left open does; SetUp brings the saved
@@ -862,6 +877,8 @@ void FinishTheWay(Driver& game, int out) {
           SwitchOn(way, part.fault, /*answers=*/true);
         }
         counting = true;
+        wayPlayed = &way;
+        wayOut = out;
         way.play(game);
         FinishTheWay(game, out);
         counting = false;
@@ -904,7 +921,7 @@ struct Heard {
   std::map<std::string, Measure> measures;
   std::vector<std::string> moments;
   std::vector<std::string> faults;
-  bool shown = false, told = false, ready = false, killed = false, damaged = false;
+  bool shown = false, told = false, ready = false, killed = false, damaged = false, lastStep = false;
   int exitStatus = 0;
 };
 
@@ -949,6 +966,8 @@ class Child {
         heard.told = true;
       } else if (kind == "damaged") {
         heard.damaged = true;
+      } else if (kind == "last-step") {
+        heard.lastStep = true;
       } else if (kind == "moment") {
         heard.moments.emplace_back(Strings::Trim(std::string_view(text).substr(kind.size())));
       } else if (kind == "fault") {
@@ -1018,12 +1037,14 @@ class Runner {
       if (!SetUp(*way)) continue;
       // Played once with no fault, for what it grants and the moments at which it may be cut short.
       _once.clear();
+      _shortOfTheLast.clear();
       const Outcome clean = Play(*way, {});
       if (!clean.problems.empty()) {
         Line(*way, "no fault", clean.problems);
         continue;
       }
       _once = clean.found.at("after");
+      _shortOfTheLast = clean.shortOfTheLast;
       const bool charged = _once[kCharged] == _before[kCharged] + 1 && _once[kBooked] == _before[kBooked] + 1;
       const bool won = _once[kLevel] == _before[kLevel] + 1;
       if (!std::equal(_once.begin() + kFirstGoods, _once.end(), _before.begin() + kFirstGoods) &&
@@ -1037,7 +1058,8 @@ class Runner {
       }
       for (const std::string& fault : faults) {
         if (fault != "kill") {
-          Line(*way, fault, Play(*way, {.fault = fault}).problems);
+          const Outcome outcome = Play(*way, {.fault = fault});
+          Line(*way, fault, outcome.problems, outcome.note);
           continue;
         }
         for (const int at : KillMoments(clean.moments)) {
@@ -1045,7 +1067,7 @@ class Runner {
           Line(*way,
                fmt::format("kill at {} ({}){}", at, clean.moments[at - 1],
                            killed.killMissed ? ", which did not come this time" : ""),
-               killed.problems);
+               killed.problems, killed.note);
         }
       }
     }
@@ -1057,6 +1079,10 @@ class Runner {
     std::map<std::string, Measure> found;
     std::vector<std::string> moments;
     std::vector<std::string> problems;
+    // What the way had granted as it came to its last step, where it has one.
+    Measure shortOfTheLast;
+    // Said of a way granted rightly in a way of its own.
+    std::string note;
     bool killMissed = false;
   };
 
@@ -1151,6 +1177,7 @@ class Runner {
     }
     for (const std::string& problem : played.faults) outcome.problems.push_back("while playing: " + problem);
     outcome.moments = played.moments;
+    if (played.measures.contains("short")) outcome.shortOfTheLast = played.measures.at("short");
 
     Child check(WithData(folder), way, {.role = Part::Role::Check}, log);
     const Heard& checked = check.Wait();
@@ -1160,7 +1187,7 @@ class Runner {
       outcome.problems.push_back("the next start did not get so far; its log is " + log.string());
       return outcome;
     }
-    if (!_once.empty()) Judge(way, fault.fault, played, checked, outcome.problems);
+    if (!_once.empty()) Judge(way, fault.fault, played, checked, outcome.problems, outcome.note);
     if (outcome.problems.empty()) fs::remove_all(folder);
     return outcome;
   }
@@ -1214,15 +1241,24 @@ class Runner {
   }
 
   void Judge(const Way& way, std::string_view fault, const Heard& played, const Heard& checked,
-             std::vector<std::string>& problems) const {
+             std::vector<std::string>& problems, std::string& note) const {
     const Measure& found = checked.measures.at("found");
     const Measure& after = checked.measures.at("after");
-    const int atStart = GrantsIn(_before, found, _once);
-    const int grants = GrantsIn(_before, after, _once);
+    // A game killed before the way's last step, or after it but before what that step gives was kept (a video cut
+    // short, or its reward's save), is judged by what the way had granted up to there.
+    const bool shortOfTheLast =
+        !_shortOfTheLast.empty() && played.killed && (!played.lastStep || GrantsIn(_before, after, _once) != 1);
+    const Measure& once = shortOfTheLast ? _shortOfTheLast : _once;
+    if (shortOfTheLast) {
+      note = played.lastStep ? "granted once up to the last step, whose own reward the kill came before"
+                             : "granted once up to the last step, which the kill came before";
+    }
+    const int atStart = GrantsIn(_before, found, once);
+    const int grants = GrantsIn(_before, after, once);
     // What is claimed again at the next start may have been kept in part until then.
     if (grants < 0 || (atStart < 0 && !way.again)) {
       problems.push_back(fmt::format("granted in part: [{}] where once is [{}] over [{}]", fmt::join(after, " "),
-                                     fmt::join(_once, " "), fmt::join(_before, " ")));
+                                     fmt::join(once, " "), fmt::join(_before, " ")));
       return;
     }
     const int64_t charged = after[kCharged] - _before[kCharged];
@@ -1249,14 +1285,26 @@ class Runner {
     }
     // A spoilt save is told of at the next start, with the time that the game comes back from.
     const bool told = fault == "flipped" ? checked.damaged : played.told;
-    if (played.shown && !told && atStart == 0)
-      problems.push_back("shown as kept, gone after a restart, and the player was not told");
+    if (played.shown && !told && atStart == 0) {
+      // Not kept, and nothing taken for it: the next start offers it again and it is claimed once, or the player
+      // keeps what would have paid for it. A video watched is not given back.
+      if (!way.videos && way.kind == Kind::Claim && way.again && grants == 1) {
+        note = "granted once, claimed again at the next start: shown, then not kept by the kill";
+      } else if (!way.videos && way.kind == Kind::Spend && grants == 0) {
+        note = "neither taken nor given: shown, then undone by the kill with what paid for it, and offered again";
+      } else {
+        problems.push_back("shown as kept, gone after a restart, and the player was not told");
+      }
+    }
     if (fault == "flipped" && !checked.damaged) problems.push_back("the spoilt save was not told of");
   }
 
-  void Line(const Way& way, std::string_view fault, const std::vector<std::string>& problems) {
-    const std::string line =
-        fmt::format("{}, {}: {}", way.name, fault, problems.empty() ? "granted once" : Strings::Join(problems, "; "));
+  void Line(const Way& way, std::string_view fault, const std::vector<std::string>& problems,
+            std::string_view note = {}) {
+    const std::string line = fmt::format("{}, {}: {}", way.name, fault,
+                                         !problems.empty() ? Strings::Join(problems, "; ")
+                                         : note.empty()    ? "granted once"
+                                                           : note);
     _report.lines.push_back(line);
     if (!problems.empty()) _report.faults.push_back(line);
     if (_log) *_log << line << std::endl;
@@ -1264,7 +1312,7 @@ class Runner {
 
   DriveOptions _options;
   std::ostream* _log;
-  Measure _baseBefore, _before, _once;
+  Measure _baseBefore, _before, _once, _shortOfTheLast;
   fs::path _base;
   int _cases = 0;
   FaultReport _report;

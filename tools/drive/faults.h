@@ -28,7 +28,8 @@ struct FaultReport {
   // A line for each fault and way, and for each moment of a kill.
   std::vector<std::string> lines;
   // What must never happen: something charged or claimed that is not granted, or granted twice, or shown as kept
-  // and gone after a restart with no word to the player. A line each.
+  // and gone after a restart with no word to the player, but where it is offered again with nothing taken for it. A
+  // line each.
   std::vector<std::string> faults;
 
   bool Passed() const { return faults.empty(); }
@@ -38,7 +39,9 @@ struct FaultReport {
 // the moments at which a kill may come. Then, on a fresh copy each time, it is played under each fault, in a process of
 // its own, and the game is started again without the fault on the same folder: a purchase must be granted once for
 // each charge, a claim once (claimed again if it is still offered), a win once or not at all, and what the player was
-// shown as kept must be there unless the game said that it cannot save. Each line goes to the log as it comes.
+// shown as kept must be there unless the game said that it cannot save, or offers it again with nothing taken for it.
+// A way that ends on a choice, such as a video that doubles a win, is judged by what it had granted before it where
+// the kill came first. Each line goes to the log as it comes.
 // Empty filters take every way and every fault.
 FaultReport PlayUnderFaults(const DriveOptions& options, const std::vector<std::string>& ways,
                             const std::vector<std::string>& faults, std::ostream* log = nullptr);
