@@ -43,6 +43,15 @@ INSTANTIATE_TEST_SUITE_P(, FaultsOfAWay, testing::ValuesIn(FaultWayNames()), [](
   return name;
 });
 
+// A failure repeats with: velmora-drive faults --way "tile lives" --fault kill
+// Lives bought and shown, and the game killed before they were kept: the next start has neither the lives nor the coins
+// taken for them, and offers them again. That is no loss, and is told apart from one.
+TEST(FaultsOfAKill, TellALifeRefillUndoneWithItsPriceFromOneLost) {
+  const FaultReport report = PlayUnderFaults({.data = TestFolder() / "faults", .seed = 1}, {"tile lives"}, {"kill"});
+  EXPECT_TRUE(report.Passed()) << Strings::Join(report.lines, "\n");
+  EXPECT_GT(report.lines.size(), 2) << "killed at no moment";
+}
+
 // A second copy refused on a folder whose first copy goes on saving as it waits: the changes seen are the second's
 // alone, whatever the first writes meanwhile, and the first writes on once the watch ends.
 TEST(FaultsFolderWatch, SeesWhatTheWatchedProgramChangesAndNotWhatTheOneHeldStillWrites) {
