@@ -100,6 +100,31 @@ TEST_F(BullsEyeTest, AStreakOfWinsScoresOneTwoFourSixAndTen) {
   EXPECT_EQ(contest.Score(), 34);
 }
 
+// A coin or key level between two plain ones is neither a counted win nor a break of the streak, and its number
+// stays the plain level's that follows it.
+TEST_F(BullsEyeTest, ACoinOrKeyLevelNeitherScoresNorBreaksTheStreak) {
+  Start(Sheets(4, 20));
+  Play(true);
+  Play(true);
+  ASSERT_EQ(contest.Score(), 3);
+  LevelDataModel& level = LevelDataModel::Instance();
+  for (const bool win : {true, false}) {
+    level.SetLevelEnum(LevelEnum::Normal);
+    level.IsCollectReward = true;
+    Game::EventManager::Instance().M3GameDispatcher().DispatchEvent(Game::M3GameEvent::M3_LEVEL_START);
+    if (win) {
+      LevelDataHelper::LevelComplete();
+    } else {
+      LevelDataHelper::LevelFail(QuitEnum::FailedQuit);
+    }
+    EXPECT_EQ(contest.Score(), 3) << (win ? "won" : "lost");
+    EXPECT_EQ(contest.PassCount(), 2) << (win ? "won" : "lost");
+  }
+  EXPECT_EQ(contest.GetThisLelveScore(), 4);
+  Play(true);
+  EXPECT_EQ(contest.Score(), 7) << "the next plain level counts, at the streak's multiplier";
+}
+
 TEST_F(BullsEyeTest, RobotsFollowTheSquareRootOfWholePeriodsAndTheCountedWins) {
   Start(Sheets(3, 20));
   At(599 * kSecond);
