@@ -15,6 +15,7 @@
 #include "economy/energy/lives.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/text.h"
 #include "engine/core/frame_notes.h"
 #include "engine/core/strings.h"
 #include "engine/data/preferences.h"
@@ -540,6 +541,37 @@ TEST_F(ScrewLevelWindows, ALossRevivesForCoinsAtItsReasonsPriceOrGivesUpToTheSet
   game.Wait(0.3);
   EXPECT_EQ(Manager()->InGameData(), nullptr) << "closing after a give-up leaves the level";
   EXPECT_EQ(LevelResults().back(), "smquit 1 0");
+}
+
+// The lives on the fail window's strip are the lives held, also when one comes back by the clock while the window is
+// open, or is spent or given without the wallet.
+TEST_F(ScrewLevelWindows, TheFailWindowsLivesCountFollowsALifeThatComesBackWhileItIsOpen) {
+  EnergyModel& lives = EnergyModel::Instance();
+  lives.SetEnergy(lives.MaxEnergy());
+  lives.SetEnergy(2);  // from full, so the wait for the next life begins now
+  Play(ThreeScrews(1, true));
+  TapScrew(4);
+  game.WaitFor("UIGameFail/Root/Buttons/UIBtn_GiveUp");
+  const auto shownLives = [&] {
+    const Ref<Node> strip = game.Find("UIGameFail/Root/UIItem_ResourceGroup/UILayout_Resource");
+    for (const Ref<Node>& entry : strip ? strip->Children() : std::vector<Ref<Node>>{}) {
+      const Ref<UIItem_Resource> item = entry->Get<UIItem_Resource>();
+      if (item && item->Data().resourceType == ResourceId::SMEnergy)
+        return entry->Child<Text>("UITxt_Count")->GetText();
+    }
+    return std::string("no lives on the strip");
+  };
+  const int held = lives.EnergyNumber();
+  EXPECT_EQ(shownLives(), std::to_string(held));
+
+  game.Skip(lives.LeftAutoAddEnergyTime() / 1000.0 + 1);
+  game.Wait(0.5);
+  ASSERT_EQ(lives.EnergyNumber(), held + 1) << "a life came back by the clock";
+  EXPECT_EQ(shownLives(), std::to_string(held + 1));
+
+  lives.SetEnergy(lives.MaxEnergy() + 3);
+  game.Wait(0.5);
+  EXPECT_EQ(shownLives(), std::to_string(lives.MaxEnergy() + 3)) << "the strip counts what lies over the cap too";
 }
 
 // The fail window gives its offer strip room only when the strip has a page: before the revive gift's level the

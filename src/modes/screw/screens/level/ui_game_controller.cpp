@@ -11,6 +11,8 @@
 #include "engine/render/screen.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/events/event_enum.h"
 #include "framework/events/game_event_names.h"
 #include "framework/utils/time_utils.h"
 #include "framework/utils/utils.h"
@@ -394,10 +396,14 @@ void UIGameController::OnHoleChange(const Game::EventData&) { CheckItemGuide(); 
 void UIItem_Resource::Awake() {
   _onResource = Bind(this, &UIItem_Resource::OnResourceChanged);
   Game::EventManager::Instance().GlobalDispatcher().AddEvent(Game::GlobalEvent::ChangeResource, _onResource);
+  // Lives also come back by the clock and are spent or given by the lives themselves, past the wallet.
+  EventDispatcher::Instance().AddEventListener(EventEnum::EnergyChanged, Bind(this, &UIItem_Resource::OnLivesChanged));
 }
 
 void UIItem_Resource::OnDestroy() {
   Game::EventManager::Instance().GlobalDispatcher().RemoveEvent(Game::GlobalEvent::ChangeResource, _onResource);
+  EventDispatcher::Instance().RemoveEventListener(EventEnum::EnergyChanged,
+                                                  Bind(this, &UIItem_Resource::OnLivesChanged));
   if (_countdownTimer) _countdownTimer->Dispose();
   _countdownTimer = nullptr;
 }
@@ -461,6 +467,10 @@ void UIItem_Resource::OnResourceChanged(const Game::EventData& event) {
   if (id == ToInt(data.resourceType) ||
       (data.resourceType == ResourceId::SMEnergy && id == ToInt(ResourceId::SMInfinity_Energy)))
     RefreshView();
+}
+
+void UIItem_Resource::OnLivesChanged() {
+  if (data.resourceType == ResourceId::SMEnergy) RefreshView();
 }
 
 void UIItem_ResourceGroup::SetView(const std::vector<ResourceItemData>& entries) {

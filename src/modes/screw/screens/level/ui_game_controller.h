@@ -103,6 +103,7 @@ class UIItem_Resource : public Component {
   void OnDestroy() override;
   void OnGetBtn();
   void OnResourceChanged(const Game::EventData& event);
+  void OnLivesChanged();
   void CountDown();
   void ShowCountdown();
 
