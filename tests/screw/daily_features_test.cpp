@@ -100,6 +100,37 @@ TEST_F(ScrewDailyFeatures, TheSignInWindowShowsClaimedClaimableAndTheNextDay) {
   EXPECT_FALSE(shown("Root/MiddleGroup/Day2/SelectGroup/SelectEffect"));
 }
 
+// The screw home left open across midnight by a game that never reached the server: its own second's tick turns the
+// next day claimable and marks the entrance, and the day is paid once.
+TEST(ScrewDailyFeaturesOffline, TheScrewHomeBringsTheNextDayAtMidnightByItsOwnClock) {
+  constexpr auto kClaimMark = "LeftContent/UIDailySignButton/Root/UIImg_Claim";
+  Driver game({.offline = true});
+  game.EnterLobby();
+  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(2);
+  DailySignModel& sign = DailySignModel::Instance();
+  game.Tap(game.WaitFor("Middle/SM"));
+  game.Wait(2);
+  ASSERT_TRUE(sign.HasCanClaimReward());
+  sign.OnClaimed({});
+  game.Wait(2);
+  ASSERT_FALSE(game.Sees(kClaimMark)) << "today's is claimed";
+
+  game.Skip(static_cast<double>(DailySignModel::DaySeconds - DailySignModel::Now() % DailySignModel::DaySeconds) - 2);
+  game.Wait(1);
+  EXPECT_FALSE(sign.HasCanClaimReward()) << "a second before midnight";
+  game.Wait(3);
+  EXPECT_EQ(sign.GetState(2), BonusState::CanClaim);
+  EXPECT_TRUE(game.Sees(kClaimMark));
+
+  const int coins = UserData::Instance().GetRes(ResourceId::SMCoin);
+  sign.OnClaimed({});
+  EXPECT_GT(UserData::Instance().GetRes(ResourceId::SMCoin), coins);
+  EXPECT_EQ(StorageManager::GetStorage<StorageSMHome>()->DailySignData().ClaimDay(), 2);
+  game.Wait(2);
+  EXPECT_FALSE(game.Sees(kClaimMark));
+  EXPECT_FALSE(sign.HasCanClaimReward()) << "day 2 is paid once";
+}
+
 TEST_F(ScrewDailyFeatures, TheWheelDrawsItsPrizeByWeightFromTheGroupsPlaces) {
   const auto segments = SMADWheelRewardModel::GetSegments(2);
   ASSERT_TRUE(segments);
