@@ -618,8 +618,10 @@ JobMemory MemoryOf(const std::string& job) {
 
 double PeakMegabytesOf(const std::string& job) { return MemoryOf(job).residentMB; }
 
-// The peak resident size in the lobby and in a level, above that of a bare graphics context. The budget is 150 MB.
+// The peak resident size in the lobby and in a level, above that of a bare graphics context. The limit is 150 MB: the
+// row fails, naming what passes it, where one does.
 void MemoryAboveBareContext(benchmark::State& state) {
+  constexpr double kLimitMB = 150;
   for (auto _ : state) {
     const double bare = PeakMegabytesOf("bare");
     const double lobby = PeakMegabytesOf("lobby");
@@ -628,6 +630,14 @@ void MemoryAboveBareContext(benchmark::State& state) {
     state.counters["bare_MB"] = bare;
     state.counters["lobby_above_MB"] = lobby - bare;
     state.counters["level_above_MB"] = level - bare;
+    std::vector<std::string> over;
+    if (lobby - bare > kLimitMB) over.push_back(fmt::format("the lobby {:.1f} MB", lobby - bare));
+    if (level - bare > kLimitMB) over.push_back(fmt::format("the level {:.1f} MB", level - bare));
+    if (!over.empty()) {
+      return state.SkipWithError(
+          fmt::format("over {} MB above the bare context of {:.1f} MB: {}", kLimitMB, bare, fmt::join(over, ", "))
+              .c_str());
+    }
   }
 }
 BENCHMARK(MemoryAboveBareContext)->Iterations(1)->Unit(benchmark::kSecond);
