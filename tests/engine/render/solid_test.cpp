@@ -2084,10 +2084,9 @@ TEST_F(SolidDrawing, FramesUnderAStandingWindowAreDrawnWithinTheirBoxes) {
 // frame drawn afresh, to the bit. Frames in which the square is all that changes are drawn within its boxes.
 class GroundOverThings : public SolidDrawing, public testing::WithParamInterface<bool> {
  protected:
-  // `count` frames drawn in part and then whole, into a texture or, where the parameter says so, into the game's
-  // window.
-  std::pair<std::vector<NotedFrame>, std::vector<NotedFrame>> DrawnInPartAndWhole(
-      int count, const std::function<void(int)>& stage) {
+  // `count` frames drawn in part, each checked against the same frame drawn whole, into a texture or, where the
+  // parameter says so, into the game's window; the frames drawn in part, with their notes.
+  std::vector<NotedFrame> DrawnInPartAlikeToWhole(int count, const std::function<void(int)>& stage) {
     std::optional<ScreenSizedWindow> window;
     if (GetParam()) {
       window.emplace();
@@ -2102,7 +2101,15 @@ class GroundOverThings : public SolidDrawing, public testing::WithParamInterface
       return window->Shown();
     };
     auto kept = DrawInPartOrWhole(true, count, stage, draw);
-    return {std::move(kept), DrawInPartOrWhole(false, count, stage, draw)};
+    const auto fresh = DrawInPartOrWhole(false, count, stage, draw);
+    if (kept.size() != static_cast<size_t>(count) || fresh.size() != kept.size()) {
+      ADD_FAILURE() << kept.size() << " and " << fresh.size() << " frames drawn of " << count;
+      return {};
+    }
+    for (int frame = 0; frame < count; ++frame) {
+      EXPECT_EQ(kept[frame].picture.LargestColourDifference(fresh[frame].picture), 0) << "frame " << frame;
+    }
+    return kept;
   }
 };
 
@@ -2110,12 +2117,11 @@ TEST_P(GroundOverThings, KeptBeneathAWindowOpeningOverStillThings) {
   const auto [stripes, lawn, backdrop, things] = StageOverALawn();
   const auto stage = OpenAWindowOverABreathingSquare();
   constexpr int kFrames = 18;
-  const auto [kept, fresh] = DrawnInPartAndWhole(kFrames, stage);
+  const auto kept = DrawnInPartAlikeToWhole(kFrames, stage);
   ASSERT_EQ(kept.size(), static_cast<size_t>(kFrames));
   int made = 0, shown = 0, within = 0;
   for (int frame = 0; frame < kFrames; ++frame) {
     SCOPED_TRACE(frame);
-    EXPECT_EQ(kept[frame].picture.LargestColourDifference(fresh[frame].picture), 0);
     made += Noted(kept[frame], "ground kept anew");
     shown += Noted(kept[frame], "ground shown");
     if (frame > kWindowOpens) within += Noted(kept[frame], "drawn within");
@@ -2123,7 +2129,7 @@ TEST_P(GroundOverThings, KeptBeneathAWindowOpeningOverStillThings) {
   EXPECT_EQ(made, 1);
   EXPECT_GE(shown, kFrames - 7) << "from a few frames into the opening";
   EXPECT_EQ(within, kFrames - kWindowOpens - 1);
-  EXPECT_FALSE(fresh[kFrames - 1].picture.pixels == fresh[kFrames - 2].picture.pixels) << "the square breathes";
+  EXPECT_FALSE(kept[kFrames - 1].picture.pixels == kept[kFrames - 2].picture.pixels) << "the square breathes";
 }
 
 // The ground beneath the window opening over the lawn's still things is copied out of the screen half of its rows in
@@ -2141,14 +2147,13 @@ TEST_P(GroundOverThings, CopiedOutOfTheScreenABandAFrame) {
     high->OwnNode().SetLocalScale(1 + 0.04f * static_cast<float>((frame + 1) % 3));
   };
   constexpr int kFrames = 16;
-  const auto [kept, fresh] = DrawnInPartAndWhole(kFrames, both);
+  const auto kept = DrawnInPartAlikeToWhole(kFrames, both);
   ASSERT_EQ(kept.size(), static_cast<size_t>(kFrames));
   const Vec2 size = Screen::Size();
   const auto screen = static_cast<int64_t>(size.x * size.y);
   int ahead = 0, firstAhead = -1, made = -1, shown = 0;
   for (int frame = 0; frame < kFrames; ++frame) {
     SCOPED_TRACE(frame);
-    EXPECT_EQ(kept[frame].picture.LargestColourDifference(fresh[frame].picture), 0);
     for (const std::string& note : kept[frame].notes) {
       int boxes = 0;
       long long pixels = 0;
@@ -2169,7 +2174,7 @@ TEST_P(GroundOverThings, CopiedOutOfTheScreenABandAFrame) {
   EXPECT_EQ(made, firstAhead + 1) << "kept in the second calm frame";
   EXPECT_TRUE(Noted(kept[made], "ground copied out")) << "the rest, in the frame that keeps it";
   EXPECT_EQ(shown, kFrames - made - 1);
-  EXPECT_FALSE(fresh[8].picture.pixels == fresh[9].picture.pixels) << "the squares breathe";
+  EXPECT_FALSE(kept[8].picture.pixels == kept[9].picture.pixels) << "the squares breathe";
 }
 
 // A window comes over the lawn's still things where the frame before showed none, while a square breathes beneath
@@ -2197,12 +2202,11 @@ TEST_P(GroundOverThings, TakenFromTheScreenAsAWindowComes) {
     const float breath = 0.05f * static_cast<float>(frame % 3);
     square->OwnNode().SetLocalScale(frame < kSweeps ? 14 + breath : 1 + breath);
   };
-  const auto [kept, fresh] = DrawnInPartAndWhole(kFrames, stage);
+  const auto kept = DrawnInPartAlikeToWhole(kFrames, stage);
   ASSERT_EQ(kept.size(), static_cast<size_t>(kFrames));
   int taken = 0, copiedOut = 0, shown = 0;
   for (int frame = 0; frame < kFrames; ++frame) {
     SCOPED_TRACE(frame);
-    EXPECT_EQ(kept[frame].picture.LargestColourDifference(fresh[frame].picture), 0);
     taken += Noted(kept[frame], "ground of") && std::ranges::any_of(kept[frame].notes, [](const std::string& note) {
                return note.find("taken from the screen") != std::string::npos;
              });
@@ -2212,8 +2216,8 @@ TEST_P(GroundOverThings, TakenFromTheScreenAsAWindowComes) {
   EXPECT_EQ(taken, 1);
   EXPECT_EQ(copiedOut, 0) << "nothing copied out of the screen after the window's first frame";
   EXPECT_EQ(shown, kFrames - kComes) << "from the window's first frame";
-  EXPECT_FALSE(fresh[kComes - 1].picture.pixels == fresh[kComes].picture.pixels) << "the window comes";
-  EXPECT_FALSE(fresh[kComes + 1].picture.pixels == fresh[kComes + 2].picture.pixels) << "it fades in";
+  EXPECT_FALSE(kept[kComes - 1].picture.pixels == kept[kComes].picture.pixels) << "the window comes";
+  EXPECT_FALSE(kept[kComes + 1].picture.pixels == kept[kComes + 2].picture.pixels) << "it fades in";
 }
 
 // A window fades in over the lawn's things while one of them creeps beneath its dim, as the window of a won 3D level
@@ -2231,12 +2235,11 @@ TEST_P(GroundOverThings, KeptBeneathAWindowFadingInOverAMovingThing) {
     things[1]->OwnNode().SetPosition({-0.42f + 0.01f * static_cast<float>(frame), 0, -0.25f});
     things[1]->OwnNode().SetLocalScale(frame == kLeaps ? 1.8f : 0.3f);
   };
-  const auto [kept, fresh] = DrawnInPartAndWhole(kFrames, stage);
+  const auto kept = DrawnInPartAlikeToWhole(kFrames, stage);
   ASSERT_EQ(kept.size(), static_cast<size_t>(kFrames));
   int made = 0, madeAt = kFrames, mended = 0;
   for (int frame = 0; frame < kFrames; ++frame) {
     SCOPED_TRACE(frame);
-    EXPECT_EQ(kept[frame].picture.LargestColourDifference(fresh[frame].picture), 0);
     if (frame >= kLeaps) continue;
     if (Noted(kept[frame], "ground kept anew")) {
       ++made;
@@ -2248,7 +2251,7 @@ TEST_P(GroundOverThings, KeptBeneathAWindowFadingInOverAMovingThing) {
   EXPECT_LE(madeAt, kWindowOpens / 2) << "a few frames into the fading";
   EXPECT_EQ(mended, kLeaps - madeAt - 1) << "the thing mended in the ground in every frame after, to the leap";
   EXPECT_FALSE(Noted(kept[kLeaps], "ground shown")) << "dropped where the thing takes much of the screen";
-  EXPECT_FALSE(fresh[4].picture.pixels == fresh[5].picture.pixels) << "the thing moves beneath";
+  EXPECT_FALSE(kept[4].picture.pixels == kept[5].picture.pixels) << "the thing moves beneath";
 }
 
 // Beneath the window opening over the lawn's still things stands another, shown from its kept layer in the frames drawn
