@@ -16,6 +16,7 @@
 #include "drive/tm_lobby.h"
 #include "engine/canvas/selectable.h"
 #include "engine/render/gpu_device.h"
+#include "engine/render/rendering.h"
 #include "engine/text/glyph_atlas.h"
 #include "engine/text/shaped_text.h"
 #include "engine/text/text_style.h"
@@ -147,6 +148,39 @@ INSTANTIATE_TEST_SUITE_P(Journeys, MonkeyDrawing,
                                          .withKeptSolids = true,
                                          .overGround = true}),
                          [](const auto& info) { return info.param.name; });
+
+// A frame drawn with what was kept is drawn by the same programs from the same shapes as it drawn afresh: a step in
+// one pixel is something kept that should have changed, wherever it lies and in whichever colour.
+TEST(MonkeyComparing, TakesAStepInOnePixelForAFrameApart) {
+  const Bitmap fresh(8, 4, {40, 90, 200, 255});
+  EXPECT_EQ(FrameApart(fresh, fresh), std::nullopt);
+  struct Apart {
+    std::vector<std::pair<int, int>> pixels;
+    Color32 kept;
+    const char* says;
+  };
+  for (const Apart& apart :
+       {Apart{{{7, 3}}, {41, 90, 200, 255}, "1 pixel by up to 1 step, from (7, 3) to (7, 3)"},
+        Apart{{{0, 0}}, {40, 90, 199, 255}, "1 pixel by up to 1 step, from (0, 0) to (0, 0)"},
+        Apart{{{2, 1}, {5, 2}}, {40, 107, 200, 255}, "2 pixels by up to 17 steps, from (2, 1) to (5, 2)"}}) {
+    Bitmap kept = fresh;
+    for (const auto [x, y] : apart.pixels) kept.At(x, y) = apart.kept;
+    EXPECT_THAT(FrameApart(kept, fresh), testing::Optional(testing::HasSubstr(apart.says)));
+  }
+}
+
+// A run that compared no frame has checked none, and fails: here each of its frames is under a held screen, which draws
+// nothing to compare. Played on past the hold, it compares and passes.
+TEST(MonkeyComparing, FailsARunThatComparedNoFrame) {
+  Driver game({.seed = 1, .draws = true});
+  game.EnterLobby();
+  Monkey monkey(game, 1);
+  monkey.ComparePicturesEvery(5);
+  Rendering::HoldScreen();
+  EXPECT_THAT(monkey.PlayOn(1), testing::Optional(testing::HasSubstr("no frame was compared")));
+  EXPECT_EQ(monkey.PlayOn(120).value_or(""), "");
+  EXPECT_GT(monkey.PicturesCompared().frames, 0);
+}
 
 // Its lines of memory say what the heap holds live, below what the process has resident, in a checked build as well,
 // whose sanitizer serves the heap itself.

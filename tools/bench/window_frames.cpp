@@ -24,6 +24,7 @@
 #include "bench/thread_clock.h"
 #include "drive/driver.h"
 #include "drive/nothing_kept.h"
+#include "drive/pictures_apart.h"
 #include "engine/core/frame_notes.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/draw_list.h"
@@ -77,24 +78,6 @@ void WipeWindow() {
   glDisable(GL_SCISSOR_TEST);
   glClearColor(1, 0, 1, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-}
-
-// Each pixel where two pictures of the same size differ, by its largest step in a colour.
-struct PixelApart {
-  int x = 0, y = 0, step = 0;
-  Color32 shown, whole;
-};
-
-std::vector<PixelApart> PixelsApart(const Bitmap& shown, const Bitmap& whole) {
-  std::vector<PixelApart> apart;
-  for (int y = 0; y < shown.height; ++y) {
-    for (int x = 0; x < shown.width; ++x) {
-      const Color32 a = shown.At(x, y), b = whole.At(x, y);
-      const int step = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-      if (step > 0) apart.push_back({x, y, step, a, b});
-    }
-  }
-  return apart;
 }
 
 // VELMORA_BENCH_COMPARE_EVERY=N draws every Nth frame followed again, whole and with nothing kept, into the window
@@ -199,21 +182,9 @@ void WindowFrames::CompareWithWhole(bool leftAsItWas) {
     ++_comparedAlike;
     return;
   }
-  constexpr size_t kWorstShown = 3;
-  const size_t worst = std::min(kWorstShown, apart.size());
-  std::ranges::partial_sort(apart, apart.begin() + static_cast<ptrdiff_t>(worst), std::greater{}, &PixelApart::step);
-  std::vector<std::string> pixels;
-  for (const PixelApart& pixel : std::span(apart).first(worst)) {
-    pixels.push_back(fmt::format("({}, {}) {} {} {} against {} {} {}", pixel.x, pixel.y, pixel.shown.r, pixel.shown.g,
-                                 pixel.shown.b, pixel.whole.r, pixel.whole.g, pixel.whole.b));
-  }
-  const auto [left, right] = std::ranges::minmax(apart | std::views::transform(&PixelApart::x));
-  const auto [top, bottom] = std::ranges::minmax(apart | std::views::transform(&PixelApart::y));
-  fmt::print(stderr,
-             "frame {}{}{}: {} pixels apart from it drawn whole, by up to {} steps, from ({}, {}) to ({}, {}) (from "
-             "the top left); the worst {}; {}\n",
-             _framesFollowed + 1, _wallStart < 0 ? " (not measured)" : "", leftAsItWas ? " (left as it was)" : "",
-             apart.size(), apart.front().step, left, top, right, bottom, fmt::join(pixels, ", "),
+  fmt::print(stderr, "frame {}{}{}: apart from it drawn whole, {}; {}\n", _framesFollowed + 1,
+             _wallStart < 0 ? " (not measured)" : "", leftAsItWas ? " (left as it was)" : "",
+             DescribeApart(std::move(apart)),
              notes.empty() ? "nothing of note" : fmt::format("{}", fmt::join(notes, "; ")));
   // VELMORA_BENCH_COMPARE_SHOTS=PREFIX writes both pictures of each frame apart, as the window showed them.
   if (const char* prefix = std::getenv("VELMORA_BENCH_COMPARE_SHOTS")) {
@@ -294,6 +265,11 @@ void WindowFrames::Report(benchmark::State& state, const WindowLimits& limits) c
   std::vector<std::string> figures;
   for (const auto& [name, counter] : state.counters) figures.push_back(fmt::format("{}={:.6g}", name, counter.value));
   if (kCompareEvery > 0) {
+    // A check that compared nothing has checked nothing.
+    if (_compared == 0) {
+      return state.SkipWithError(
+          fmt::format("no frame was compared with it drawn whole; the figures: {}", fmt::join(figures, " ")).c_str());
+    }
     if (_comparedAlike == _compared) return;
     return state.SkipWithError(fmt::format("{} of {} frames compared apart from them drawn whole; the figures: {}",
                                            _compared - _comparedAlike, _compared, fmt::join(figures, " "))

@@ -21,6 +21,7 @@
 #include "drive/held_counts.h"
 #include "drive/node_search.h"
 #include "drive/nothing_kept.h"
+#include "drive/pictures_apart.h"
 #include "drive/tile_play.h"
 #include "drive/tm_play.h"
 #include "economy/wallet/user_data.h"
@@ -347,6 +348,7 @@ std::optional<std::string> Monkey::PlayOn(int frames) {
   // What the device did in the last frame of each step, for the pictures compared after it.
   const bool listening = FrameNotes::Listening();
   if (_compareEvery > 0) FrameNotes::Listen(true);
+  const int comparedBefore = _compared.frames;
   while (Time::FrameCount() < end) {
     Move();
     const int steps = _chance.Range(1, Rolls(10) ? 120 : 20);
@@ -381,6 +383,9 @@ std::optional<std::string> Monkey::PlayOn(int frames) {
     }
   }
   FrameNotes::Listen(listening);
+  // A check that compared nothing has checked nothing: a run too short for it, or on a screen held throughout.
+  if (_compareEvery > 0 && _compared.frames == comparedBefore)
+    return fmt::format("no frame was compared with it drawn afresh, in {} frames played", Time::FrameCount() - start);
   return std::nullopt;
 }
 
@@ -610,10 +615,6 @@ std::optional<std::string> Monkey::FindFault() {
 }
 
 std::optional<std::string> Monkey::ComparePictures() {
-  // Frames alike to the bit are counted; one is taken for a fault only where more than a few stray pixels are further
-  // apart than a rounding makes them. Something kept that should have changed, a number or a button, is far more.
-  constexpr int kRoundingSteps = 16;
-  constexpr int kStrayPixels = 32;
   // The frame as the driver drew it, with what the device kept, left as it was or drawn only where it changed; then
   // the same drawn whole with nothing kept.
   const Bitmap kept = Rendering::Screenshot();
@@ -638,34 +639,22 @@ std::optional<std::string> Monkey::ComparePictures() {
           notes, [](const std::string& note) { return note.ends_with("from a shape that hides all beneath"); }))
     ++_compared.fromHiding;
   if (noted("sampled from plain copies")) ++_compared.fromPlainCopies;
-  if (kept.pixels == fresh.pixels) ++_compared.alikeToTheBit;
-  int apart = 0, most = 0;
-  int left = kept.width, top = kept.height, right = -1, bottom = -1;
-  for (int y = 0; y < kept.height; ++y) {
-    for (int x = 0; x < kept.width; ++x) {
-      const Color32 a = kept.At(x, y), b = fresh.At(x, y);
-      const int step = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-      if (step <= kRoundingSteps) continue;
-      ++apart;
-      most = std::max(most, step);
-      left = std::min(left, x);
-      right = std::max(right, x);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
-    }
-  }
-  if (apart <= kStrayPixels) {
-    _mostStray = std::max(_mostStray, apart);
+  std::optional<std::string> apart = FrameApart(kept, fresh);
+  if (!apart) {
+    ++_compared.alikeToTheBit;
     return std::nullopt;
   }
   if (!_pictures.empty()) {
     kept.Save(_pictures + "-kept.png");
     fresh.Save(_pictures + "-fresh.png");
   }
-  return fmt::format(
-      "the frame drawn with what the device kept is {} pixels apart from it drawn afresh, by up to {} steps, from ({}, "
-      "{}) to ({}, {}) (from the top left; {})",
-      apart, most, left, top, right, bottom, notes.empty() ? "nothing noted" : Strings::Join(notes, ", "));
+  return fmt::format("{} ({})", *apart, notes.empty() ? "nothing noted" : Strings::Join(notes, ", "));
+}
+
+std::optional<std::string> FrameApart(const Bitmap& kept, const Bitmap& fresh) {
+  std::vector<PixelApart> apart = PixelsApart(kept, fresh);
+  if (apart.empty()) return std::nullopt;
+  return "the frame drawn with what the device kept is apart from it drawn afresh: " + DescribeApart(std::move(apart));
 }
 
 std::string Monkey::Summary() const {
@@ -696,12 +685,12 @@ std::string Monkey::Summary() const {
   }
   if (_compareEvery > 0) {
     summary += fmt::format(
-        "  frames drawn again with nothing kept: {}, alike but for at most {} pixels, {} alike to the bit; {} of them "
+        "  frames drawn again with nothing kept: {}, {} alike to the bit; {} of them "
         "showed a kept layer, {} lit things from the kept picture, {} were left as the frame before, {} drawn only "
         "where they changed, {} over the kept picture of what stood still beneath, {} of it drawn from a shape that "
         "hides all beneath, {} sampled pictures in blocks from their plain copies\n",
-        _compared.frames, _mostStray, _compared.alikeToTheBit, _compared.withLayer, _compared.withKeptSolids,
-        _compared.leftAsItWas, _compared.inPart, _compared.overGround, _compared.fromHiding, _compared.fromPlainCopies);
+        _compared.frames, _compared.alikeToTheBit, _compared.withLayer, _compared.withKeptSolids, _compared.leftAsItWas,
+        _compared.inPart, _compared.overGround, _compared.fromHiding, _compared.fromPlainCopies);
   }
   return summary + fmt::format("  atlases held after each tenth: {}; at the end: {}",
                                Column(tenths, &MemoryReading::atlases),

@@ -13,6 +13,7 @@
 #include "drive/driver.h"
 #include "drive/listed_runs_watch.h"
 #include "engine/core/random.h"
+#include "engine/render/bitmap.h"
 
 namespace velmora {
 
@@ -81,9 +82,9 @@ class Monkey {
     _memoryEvery = everyFrames;
   }
   // Every that many frames, the frame is drawn as the game draws it, with what the device keeps from the frames before,
-  // and again with nothing kept; pictures further apart than rounding explains end the run. For a driver that draws
-  // each frame, so that what is kept is what a window would have kept. Both pictures go to files whose names begin with
-  // `pictures`, where given.
+  // and again with nothing kept; pictures apart by a step in one pixel end the run (FrameApart), and so does a run that
+  // compared none. For a driver that draws each frame, so that what is kept is what a window would have kept. Both
+  // pictures go to files whose names begin with `pictures`, where given.
   void ComparePicturesEvery(int everyFrames, std::string pictures = {}) {
     _compareEvery = everyFrames;
     _pictures = std::move(pictures);
@@ -142,8 +143,10 @@ class Monkey {
   std::vector<std::string> _lastFrameNotes;
   bool _lastFrameLeft = false;
   Comparisons _compared;
-  // The most pixels apart in a frame taken for rounding.
-  int _mostStray = 0;
 };
+
+// Where a frame drawn with what the device kept is apart from it drawn afresh with nothing kept, in any pixel by any
+// step: where and by how much; none where they are alike.
+std::optional<std::string> FrameApart(const Bitmap& kept, const Bitmap& fresh);
 
 }  // namespace velmora
