@@ -57,6 +57,7 @@
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/screw/activities/adwheel/sm_ad_wheel_reward_model.h"
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
+#include "modes/screw/activities/pass/screw_pass.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
 #include "modes/triplematch/core/fsm/rc_fsm.h"
@@ -98,6 +99,11 @@ constexpr int kPassLevel = 6;
 // The level whose gold reward is claimed, three keys, reached with the same wins.
 constexpr int kPassGoldLevel = 3;
 constexpr int kPassWins = 16;
+// The screw pass's level whose free reward is claimed, 60 screw coins, with the screw wins that open it, for a player
+// past the screw levels that open the pass.
+constexpr int kScrewPassLevel = 4;
+constexpr int kScrewPassWins = 9;
+constexpr int kScrewPassScrewLevel = 12;
 // How long a way is given to end, and the game after it to settle before it is quit.
 constexpr double kWaySeconds = 20;
 constexpr double kSettleSeconds = 3;
@@ -173,13 +179,14 @@ void OpenThePass(Driver& game) {
 }
 
 // In the pass's window, as a player does: its free or its gold reward at that level, and the window closed on what was
-// claimed, which shows it. Nothing where it has been claimed.
-void ClaimOnThePass(Driver& game, bool gold) {
-  const PassModel& pass = PassActivity::Of(kBattlePass).Model();
-  const int level = gold ? kPassGoldLevel : kPassLevel;
+// claimed, which shows it. Nothing where it has been claimed. The screw pass's entrance is in the screw home.
+void ClaimOnThePass(Driver& game, const PassTraits& traits, int level, bool gold) {
+  const PassModel& pass = PassActivity::Of(traits).Model();
   const RewardState state = gold ? pass.GetGoldRewardState(level) : pass.GetFreeRewardState(level);
   if (state != RewardState::Claimable) return;
   CloseWindowsBut(game);
+  if (&traits == &ScrewScripts::kScrewPass && !game.Sees(LobbyPaths::kScrewTabSelected))
+    game.Tap(LobbyPaths::kScrewTab, Driver::kPatience);
   game.Tap("BattlePassInlet", Driver::kPatience);
   game.WaitFor("UIBattlePassMain/CloseButton");
   game.Wait(1);
@@ -191,13 +198,26 @@ void ClaimOnThePass(Driver& game, bool gold) {
   game.Tap("UIBattlePassMain/CloseButton");
 }
 
-void ClaimThePassReward(Driver& game) { ClaimOnThePass(game, /*gold=*/false); }
-void ClaimThePassGoldReward(Driver& game) { ClaimOnThePass(game, /*gold=*/true); }
+void ClaimThePassReward(Driver& game) { ClaimOnThePass(game, kBattlePass, kPassLevel, /*gold=*/false); }
+void ClaimThePassGoldReward(Driver& game) { ClaimOnThePass(game, kBattlePass, kPassGoldLevel, /*gold=*/true); }
 
 // The pass open, with its gold bought before, as the gold pass's purchase leaves it.
 void OpenThePassWithItsGold(Driver& game) {
   OpenThePass(game);
   PassActivity::Of(kBattlePass).SetBuyGoldPass(true);
+}
+
+// The screw pass's season open for a player past the screw levels that open it, with the screw wins that open the
+// reward claimed.
+void OpenTheScrewPass(Driver& game) {
+  StorageScrewMatch& screws = *StorageManager::GetStorage<StorageScrewMatch>();
+  if (screws.CurLevel() < kScrewPassScrewLevel) screws.SetCurLevel(kScrewPassScrewLevel);
+  OpenPassSeason(game, ScrewScripts::kScrewPass);
+  SetPassWins(game, ScrewScripts::kScrewPass, kScrewPassWins);
+}
+
+void ClaimTheScrewPassReward(Driver& game) {
+  ClaimOnThePass(game, ScrewScripts::kScrewPass, kScrewPassLevel, /*gold=*/false);
 }
 
 // A tile level lost, and played on for the revive's coins.
@@ -515,6 +535,14 @@ void WinAndDoubleByAVideo(Driver& game) {
   game.Tap(game.CanTap(kBoth) ? kBoth : kKeys);
 }
 
+// At the next start, a way readied again as it was before it was played, and played again: for a claim that the next
+// start still offers only once its activity is ready again.
+template <void (*Ready)(Driver&), void (*Play)(Driver&)>
+void ReadiedAgain(Driver& game) {
+  Ready(game);
+  Play(game);
+}
+
 const Way kWays[] = {
     {"tile shop", Kind::Purchase, "/api/payment/", "", [](Driver&) { Buy(kCoinRow); }, nullptr},
     {"screw shop", Kind::Purchase, "/api/payment/", "",
@@ -540,11 +568,7 @@ const Way kWays[] = {
      },
      nullptr},
     // Paid by the pass itself: no answer gives it.
-    {"activity reward", Kind::Claim, "", "", ClaimThePassReward,
-     [](Driver& game) {
-       OpenThePass(game);
-       ClaimThePassReward(game);
-     },
+    {"activity reward", Kind::Claim, "", "", ClaimThePassReward, ReadiedAgain<OpenThePass, ClaimThePassReward>,
      OpenThePass},
     {"no ads", Kind::Purchase, "/api/payment/", "", [](Driver&) { Buy(kNoAdsRow); }, nullptr},
     {"tile revive", Kind::Spend, "", "", ReviveForCoins, nullptr},
@@ -563,11 +587,7 @@ const Way kWays[] = {
            Buy(row->IapID);
          },
      .setUp = FillThePiggyBank},
-    {"screw sign-in", Kind::Claim, "", "", ClaimTheScrewSignIn,
-     [](Driver& game) {
-       OpenTheScrewHome(game);
-       ClaimTheScrewSignIn(game);
-     },
+    {"screw sign-in", Kind::Claim, "", "", ClaimTheScrewSignIn, ReadiedAgain<OpenTheScrewHome, ClaimTheScrewSignIn>,
      OpenTheScrewHome},
     {.name = "tile lives",
      .kind = Kind::Spend,
@@ -592,13 +612,14 @@ const Way kWays[] = {
     {.name = "pass gold reward",
      .kind = Kind::Claim,
      .play = ClaimThePassGoldReward,
-     .again =
-         [](Driver& game) {
-           OpenThePass(game);
-           ClaimThePassGoldReward(game);
-         },
+     .again = ReadiedAgain<OpenThePass, ClaimThePassGoldReward>,
      .ready = OpenThePass,
      .setUp = OpenThePassWithItsGold},
+    {.name = "screw pass reward",
+     .kind = Kind::Claim,
+     .play = ClaimTheScrewPassReward,
+     .again = ReadiedAgain<OpenTheScrewPass, ClaimTheScrewPassReward>,
+     .ready = OpenTheScrewPass},
     {.name = "rush box",
      .kind = Kind::Win,
      .play = WinOntoTheRushBox,
