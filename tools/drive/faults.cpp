@@ -24,6 +24,7 @@
 #include "drive/folder_watch.h"
 #include "drive/kills.h"
 #include "drive/lobby.h"
+#include "drive/offers.h"
 #include "drive/passes.h"
 #include "drive/screw_offers.h"
 #include "drive/screw_play.h"
@@ -60,6 +61,8 @@
 #include "modes/screw/activities/pass/screw_pass.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
+#include "modes/triplematch/activities/recharge/rc_recharge_model.h"
+#include "modes/triplematch/core/config/tmatch_level_config.h"
 #include "modes/triplematch/core/fsm/rc_fsm.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "platform/store/desktop_store.h"
@@ -322,6 +325,29 @@ void BuyA3DBoosterAtTheStart(Driver& game) {
   }
   game.Tap("UILevelPreparation/Root/Root1/InsideGroup/PropsGruop/PropItem1");
   BuyInTheBoostersWindow(game);
+}
+
+using GiftLadder = Activity::RcRechargeGiftPack::Model;
+
+// The 3D mode's gift ladder open in its lobby, as the server lists its weekly run, for a player far enough on for it.
+void OpenTheGiftLadder(Driver& game) {
+  constexpr const char* kLadder[] = {"OPS_EVENT_TYPE_TM_RECHARGE_GIFT"};
+  ListOffersOpen(kLadder, "_faults", &game.Server());
+  ActivityManager::Instance().RequestActivityInfosFromServer();
+  ToTheTripleMatchLobby(game);
+  game.WaitUntil("the gift ladder", [] { return GiftLadder::Instance().IsValid(); });
+}
+
+// The ladder's next pack bought, as its window's Buy does.
+void BuyOnTheGiftLadder(Driver&) {
+  GiftLadder& ladder = GiftLadder::Instance();
+  const auto row = ladder.GetUserGroupRecharge();
+  const int index = ladder.GetUnLockIndex();
+  if (!row || index >= std::ssize(row->Gifts)) throw DriveError("the gift ladder has no pack to buy");
+  const auto pack = ladder.GetRechargeBaseConfigWithID(row->Gifts[index]);
+  if (!pack) throw DriveError("the gift ladder's pack has no row");
+  storeService.StandIn().answer = DesktopStore::Answer::Pay;
+  GiftLadder::Purchase(pack->ShopId);
 }
 
 // The calendar of daily challenges open, this month's days won up to its first box, which is not yet taken.
@@ -604,6 +630,14 @@ const Way kWays[] = {
     {.name = "screw booster", .kind = Kind::Spend, .play = BuyAScrewBooster, .setUp = ReadyForAScrewBooster},
     {.name = "3d booster", .kind = Kind::Spend, .play = BuyA3DBoosterInALevel, .setUp = ReadyForA3DBooster},
     {.name = "3d start booster", .kind = Kind::Spend, .play = BuyA3DBoosterAtTheStart, .setUp = ReadyForA3DBooster},
+    // The ladder's run is listed anew at each start; the pack's count binds in its lobby.
+    {.name = "3d gift ladder",
+     .kind = Kind::Purchase,
+     .route = "/api/payment/",
+     .play = BuyOnTheGiftLadder,
+     .ready = OpenTheGiftLadder,
+     .setUp = ReadyForA3DBooster,
+     .comeBack = OpenTheGiftLadder},
     {.name = "challenge chest",
      .kind = Kind::Claim,
      .play = CollectTheChallengeChest,
@@ -702,6 +736,9 @@ Measure MeasureNow(bool timed) {
   StorageLevelRushActivity* steps = ActivityLevelRushManager::Instance().LevelRushStorange();
   measure.push_back(steps ? std::ranges::count_if(steps->ClaimedData(), [](const auto& box) { return box.second; })
                           : 0);
+  // The gift ladder's packs counted, which opens the next.
+  GiftLadder& ladder = GiftLadder::Instance();
+  measure.push_back(ladder.HasEntity() ? ladder.data().BuyIndex() : 0);
   // Purchases that grant no balance: the pass's gold, and no more ads.
   measure.push_back(PassActivity::Of(kBattlePass).BuyGoldPass() ? 1 : 0);
   measure.push_back(StorageManager::GetStorage<StorageHome>()->ShopData().GotNoAds() ? 1 : 0);

@@ -20,9 +20,9 @@ inline constexpr std::string_view kFaultNames[] = {"full",    "read-only",   "re
 // The ways: a purchase in each game's shop, a mail, a coupon, the daily reward, a won level in each game, an
 // activity's reward, a revive paid with coins, the pass's gold, the piggy bank, the screw home's sign-in, lives
 // bought with coins in the tile and screw games, 3D tickets bought, a tile booster bought, a booster bought in a screw
-// and in a 3D level and before a 3D level, the pass's gold reward, the screw pass's free reward, a box of the daily
-// challenges' calendar, a level won onto the level rush's box, a care level's reward and the screw home's wheel turned
-// for a video.
+// and in a 3D level and before a 3D level, a pack of the 3D gift ladder, the pass's gold reward, the screw pass's free
+// reward, a box of the daily challenges' calendar, a level won onto the level rush's box, a care level's reward and the
+// screw home's wheel turned for a video.
 std::vector<std::string_view> FaultWayNames();
 
 struct FaultReport {
