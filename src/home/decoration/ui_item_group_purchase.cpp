@@ -17,6 +17,7 @@
 #include "home/lobby/anim_control_manager.h"
 #include "home/rooms/room_manager.h"
 #include "network/analytics/game_bi_manager.h"
+#include "network/kept_claims.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
@@ -94,6 +95,8 @@ void UIItemGroup::OnNodeBuyBuildCoins() {
 void UIItemGroup::CommitPurchase() {
   ShownRoom().BuyNode(_nodeCfg->id);
   ShownRoom().Data().UnLockNextNode(_nodeCfg->id);
+  // The piece and what paid for it, keys or a video, go to the disk in one save, before it is shown arriving.
+  KeptClaims::SaveWithProfile();
   Main_DecorationController::mainController->UpdateBubble();
   EnableInput(false);
 }

@@ -6,6 +6,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "liveops/battle_pass/pass_traits.h"
 #include "network/analytics/game_bi_manager.h"
+#include "network/kept_claims.h"
 
 namespace velmora {
 
@@ -111,6 +112,12 @@ ResList PassModel::ListOf(const std::vector<int>& ids, const std::vector<int>& c
 }
 
 ResList PassModel::ClaimableReward(int confid, int type, int claimKind) {
+  ResList paid = Claim(confid, type, claimKind);
+  KeptClaims::SaveWithProfile();
+  return paid;
+}
+
+ResList PassModel::Claim(int confid, int type, int claimKind) {
   const RowPtr<PassReward> row = GetRewardConfById(confid);
   if (!row) return {};
   const ResList paid = type == kGoldReward ? ListOf(row->GoldRewardID, row->GoldRewardNum)
@@ -138,9 +145,10 @@ ResList PassModel::CollectAllReward() {
   for (const RowPtr<PassReward>& row : ladder) {
     const RewardState free = GetFreeRewardState(row->Id);
     const RewardState gold = GetGoldRewardState(row->Id);
-    if (free == RewardState::Claimable) add(ClaimableReward(row->Id, kFreeReward));
-    if (gold == RewardState::Claimable) add(ClaimableReward(row->Id, kGoldReward));
+    if (free == RewardState::Claimable) add(Claim(row->Id, kFreeReward, 0));
+    if (gold == RewardState::Claimable) add(Claim(row->Id, kGoldReward, 0));
   }
+  if (!merged.empty()) KeptClaims::SaveWithProfile();
   ResList list;
   for (const auto& [key, amount] : merged) list.push_back(amount);
   return list;

@@ -65,9 +65,10 @@ class PassModel {
   int CalculateCaimableCount() const;
 
   // Pays a reward into the wallet without looking at its state, records it for the summary, marks it claimed and
-  // announces the claim. `claimKind` goes with the announcement when the traits say so.
+  // announces the claim. `claimKind` goes with the announcement when the traits say so. The reward and its mark are on
+  // the disk before this returns, and so before anything shows them.
   ResList ClaimableReward(int confid, int type, int claimKind = 0);
-  // Every claimable reward, merged per resource in the order met.
+  // Every claimable reward, merged per resource in the order met, kept on the disk in one save.
   ResList CollectAllReward();
   void ClaimedSuccess(int type, int id, int claimKind = 0);
 
@@ -90,6 +91,8 @@ class PassModel {
   int UnlockOf(int id) const;
   RewardState StateAgainst(int id, uint64_t claimed) const;
   static ResList ListOf(const std::vector<int>& ids, const std::vector<int>& counts);
+  // ClaimableReward without the save.
+  ResList Claim(int confid, int type, int claimKind);
 
   const PassTraits& _traits;
   RecordSource _record;

@@ -20,6 +20,7 @@
 #include "liveops/collectroom/collect_room_windows.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "network/analytics/game_bi_manager.h"
+#include "network/kept_claims.h"
 #include "sdk/ad_config/user_group_manager.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/storage_home.h"
@@ -407,6 +408,8 @@ void ActivityCollectRoomManager::TryOpenChests(Action<> finishCall) {
   CommonGetRewardBoxController::ShowAndUpdateUserData(GetRewardData(chestId), reason,
                                                       IsBigBox(chestId) ? OpenBox1 : OpenBox, std::move(finishCall));
   record.ClaimedData().Set(chestId, true);
+  // The chest marked claimed and what it holds go to the disk in one save, before its window shows them.
+  KeptClaims::SaveWithProfile();
 }
 
 // Windows and popups.

@@ -17,6 +17,7 @@
 #include "home/lobby/lobby_helpers.h"
 #include "home/lobby/lobby_kinds.h"
 #include "liveops/dailychallengenew/challenge_new_manager.h"
+#include "network/kept_claims.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "shop/window/ui_shop_main_controller.h"
 #include "storage/records/storage_m3_game.h"
@@ -393,6 +394,8 @@ void DailyChallengeNewCollectController::OnClickCollectBtn() {
     UserData::Instance().AddRes(ResData::FromColumns(rewardConf->RewardIds, rewardConf->Nums),
                                 ItemChangeReasonArgs(ItemChangeReason::Newdaily));
     Calendar::DailyChallengeNewStorange().ReceivedBoxNums().Add(collectReward);
+    // The box marked taken and what it holds go to the disk in one save, before the calendar shows it taken.
+    KeptClaims::SaveWithProfile();
   }
   CloseWindowWithinUIMgr(true);
 }

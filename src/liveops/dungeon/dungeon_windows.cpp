@@ -561,6 +561,8 @@ void DungeonMapWindow::PlaySmallLevelPointItemAni() {
             manager.AddReceivedNums(all);
             manager.ReceiveReward(last.boxResDatas);
             manager.BITileDungeonRewards(last.id);
+            // The box marked received and what it holds go to the disk in one save, before its window shows them.
+            KeptClaims::SaveWithProfile();
             ShowDungeonCollect(1, last.boxResDatas,
                                Guard(this,
                                      [this, row] {
@@ -604,6 +606,7 @@ void DungeonMapWindow::OnSmallLevelPointItemAniComplete(Ref<DungeonMapPoint> vie
     manager.ReceiveReward(point.boxResDatas);
     manager.BITileDungeonRewards(point.id);
     manager.AddCurNum(point.num + 1);
+    KeptClaims::SaveWithProfile();
     ShowDungeonCollect(0, point.boxResDatas,
                        Guard(this,
                              [view, goOn] {

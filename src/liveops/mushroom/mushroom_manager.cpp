@@ -12,6 +12,7 @@
 #include "liveops/core/activities/activity_choice.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "network/analytics/game_bi_manager.h"
+#include "network/kept_claims.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/streak_records.h"
 #include "ui/windows/ui_manager.h"
@@ -213,6 +214,7 @@ void ActivityMushroomManager::ReceiveAward(int index, int rewardId) {
     stored->second.count += reward.count;
   }
   StorageMushroom().SetCurBasketIndex(std::min(index + 1, static_cast<int>(rewardList.size()) - 1));
+  KeptClaims::SaveWithProfile();
   if (OnReceiveAward) OnReceiveAward();
 }
 

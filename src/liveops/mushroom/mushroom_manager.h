@@ -43,7 +43,7 @@ class ActivityMushroomManager : public ActivityEntityBase {
   bool ShowClaim() const;
   bool CanShowUI();
   void TryOpenMainUI(bool isPop);
-  // Pays the basket and moves on to the next.
+  // Pays the basket and moves on to the next, on the disk before this returns and so before anything shows it.
   void ReceiveAward(int index, int rewardId);
 
   RewardState GetRewardStateByIndex(int index) const;

@@ -9,6 +9,7 @@
 #include "framework/utils/common_time.h"
 #include "liveops/sandytreasure/sand_views.h"
 #include "network/api_manager.h"
+#include "network/kept_claims.h"
 #include "services/scene/game_object_pool.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/streak_records.h"
@@ -145,6 +146,7 @@ bool SandTreasureActivity::CanShowUI() {
 void SandTreasureActivity::ReceiveChestReward(int index, const ResList& rewards) {
   if (!rewards.empty()) UserData::Instance().AddRes(rewards, {_traits.rewardReason});
   StorageSandyTreasure().GetChestsIndex().Add(index);
+  KeptClaims::SaveWithProfile();
 }
 
 void SandTreasureActivity::OpenMain(bool isPop) {

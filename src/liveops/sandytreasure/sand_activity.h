@@ -54,7 +54,7 @@ class SandTreasureActivity : public ActivityEntityBase {
   // What the queue opens them with: the join form, and that the queue opened them.
   static Args GetPopOpenParams();
   static Args GetMainOpenParams();
-  // Pays the chest and records it.
+  // Pays the chest and records it, on the disk before this returns and so before anything shows it.
   void ReceiveChestReward(int index, const ResList& rewards);
   // The level about to be played counts when it is won.
   void OnGameEnterEvt(const Game::EventData& evt);

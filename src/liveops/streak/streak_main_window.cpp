@@ -18,6 +18,7 @@
 #include "framework/utils/common_screen.h"
 #include "game/tile/progress/m3_game_helper.h"
 #include "liveops/streak/streak_parts.h"
+#include "network/kept_claims.h"
 #include "services/screens/ui_utils.h"
 #include "ui/windows/ui_root.h"
 
@@ -89,6 +90,7 @@ void StreakLadderMain::BuildRows() {
   const ResList owed = Rules().CheckBeforeReward();
   getResData.insert(getResData.end(), owed.begin(), owed.end());
   Ladder().ReceiveReward(owed);
+  if (!owed.empty()) KeptClaims::SaveWithProfile();
 
   const std::vector<LayerData> layers = Rules().GetLayerDatas();
   const int count = static_cast<int>(layers.size());
@@ -308,6 +310,8 @@ Routine StreakLadderMain::PlaySmallLayerAni(bool isUp) {
     getResData.insert(getResData.end(), layer.resDatas.begin(), layer.resDatas.end());
     Ladder().ReceiveReward(layer.resDatas);
     Rules().AddReceivedBoxLayerNums(layer.layerNum);
+    // The box marked paid and what it holds go to the disk in one save, before its window shows them.
+    KeptClaims::SaveWithProfile();
     // A row that scrolls out and back in is filled again from its data: there the box is open too.
     for (LayerItemData& row : layerItemDatas) {
       for (LayerData& data : row.layerDatas) {

@@ -8,6 +8,7 @@
 #include "game/tile/progress/level_group_system.h"
 #include "home/rooms/room_manager.h"
 #include "network/analytics/game_bi_manager.h"
+#include "network/kept_claims.h"
 #include "network/server_time.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
@@ -140,6 +141,8 @@ bool DailySignModel::TryClaimBonus(Action<> finishCall) {
       std::move(finishCall));
   record.ClaimData().Set(row->day, true);
   IsActiveNewDay();
+  // The day marked claimed and what it gives go to the disk in one save, before the window shows them.
+  KeptClaims::SaveWithProfile();
   EventDispatcher::Instance().DispatchEvent(EventEnum::UpdateDailySign);
   return true;
 }

@@ -20,6 +20,7 @@
 #include "modes/screw/core/utils/client_utils.h"
 #include "modes/screw/screens/base/activity_ports.h"
 #include "network/analytics/game_bi_manager.h"
+#include "network/kept_claims.h"
 #include "network/server_time.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/records/storage_sm_home.h"
@@ -182,6 +183,8 @@ void DailySignModel::OnClaimed(Action<> onComplete) {
   }
   GameBIManager::Instance().SendCompleteDailyBonusBI();
   Refresh();
+  // The day taken and its rewards go to the disk in one save, before the window shows them.
+  KeptClaims::SaveWithProfile();
   CommonUtils::ShowReward(rewards, [] { UIPopupDailySignController::Open(true); });
   if (onComplete) onComplete();
 }

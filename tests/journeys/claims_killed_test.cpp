@@ -1,0 +1,330 @@
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "drive/ads.h"
+#include "drive/collect_room.h"
+#include "drive/decorating.h"
+#include "drive/driver.h"
+#include "drive/dungeons.h"
+#include "drive/lobby.h"
+#include "drive/passes.h"
+#include "drive/streaks.h"
+#include "economy/wallet/user_data.h"
+#include "engine/core/faults.h"
+#include "framework/utils/time_utils.h"
+#include "game/tile/progress/level_group_system.h"
+#include "home/lobby/lobby_paths.h"
+#include "home/rooms/room_manager.h"
+#include "liveops/battle_pass/pass_activity.h"
+#include "liveops/battle_pass/pass_traits.h"
+#include "liveops/collectroom/collect_room_manager.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "liveops/core/calendar/challenge_days.h"
+#include "liveops/daily/sign/daily_sign_model.h"
+#include "liveops/dailychallengenew/challenge_new_manager.h"
+#include "liveops/dailychallengenew/challenge_new_windows.h"
+#include "liveops/dungeon/dungeon_manager.h"
+#include "liveops/mushroom/mushroom_manager.h"
+#include "liveops/sandytreasure/sand_activity.h"
+#include "liveops/streak/streak_activity.h"
+#include "modes/screw/activities/dailysign/daily_sign_model.h"
+#include "sdk/ads/ad_sub_system.h"
+#include "storage/records/activities/storage_activity.h"
+#include "storage/records/activities/streak_records.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/storage_manager.h"
+#include "support/engine_test.h"
+
+namespace velmora {
+namespace {
+
+// A level far enough on that the daily reward and the other games are open.
+constexpr int kLateLevel = 25;
+
+// A reward that a player claims, and what shows whether it is still to be claimed.
+struct Claim {
+  const char* name;
+  // Brings the game up to where the reward can be read, at each start.
+  std::function<void(Driver&)> arrive;
+  // At the first start, readies the reward to be claimed.
+  std::function<void(Driver&)> ready;
+  // Claims it: the player's tap, or the call that the tap makes.
+  std::function<void(Driver&)> claim;
+  std::function<bool()> offered;
+};
+
+const std::vector<Claim>& Claims();
+
+// What the claims pay into.
+constexpr ResourceId kGoods[] = {ResourceId::Coin,   ResourceId::Key,   ResourceId::Back,         ResourceId::Shuffle,
+                                 ResourceId::SMCoin, ResourceId::SMKey, ResourceId::AddEmptyHole, ResourceId::Hammer};
+
+// The goods, and whether the claim is still offered.
+std::vector<int> Read(const Claim& claim) {
+  std::vector<int> counts;
+  for (const ResourceId id : kGoods) counts.push_back(UserData::Instance().GetRes(id));
+  counts.push_back(claim.offered() ? 1 : 0);
+  return counts;
+}
+
+// A reward claimed and the game killed right after the first frame in which it counts, the frame that shows it, on a
+// disk slow to take what the game writes off its main thread: the next start has it, and offers it no more.
+class ClaimKilledAsItShows : public OwnDataTest, public testing::WithParamInterface<int> {};
+
+TEST_P(ClaimKilledAsItShows, HasItAtTheNextStart) {
+  const Claim& claim = Claims()[GetParam()];
+  const std::filesystem::path file = TestFolder() / "counts-at-the-kill";
+  const auto run = [&] {
+    std::atomic<bool> slow = false;
+    const std::thread::id main = std::this_thread::get_id();
+    Faults::OnStep([&](Faults::Step step, std::string_view) {
+      if (step == Faults::Step::Saving && slow && std::this_thread::get_id() != main)
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    });
+    Driver game;
+    claim.arrive(game);
+    claim.ready(game);
+    game.WaitForTheSave();
+    const std::vector<int> before = Read(claim);
+    const auto kill = [&] {
+      std::ofstream out(file);
+      for (const std::vector<int>& counts : {before, Read(claim)}) {
+        for (const int count : counts) out << count << ' ';
+      }
+      out.close();
+      raise(SIGKILL);
+    };
+    game.AfterEachFrame([&] {
+      if (Read(claim) != before) kill();
+    });
+    slow = true;
+    claim.claim(game);
+    game.Wait(5);
+    kill();
+  };
+  ASSERT_EXIT(run(), testing::KilledBySignal(SIGKILL), "");
+  std::vector<int> before(std::size(kGoods) + 1), shown(std::size(kGoods) + 1);
+  std::ifstream in(file);
+  for (int& count : before) in >> count;
+  for (int& count : shown) in >> count;
+  ASSERT_TRUE(in) << "the killed game did not get to its claim";
+  SCOPED_TRACE(testing::Message() << "before " << testing::PrintToString(before) << ", at the kill "
+                                  << testing::PrintToString(shown));
+  ASSERT_EQ(before.back(), 1) << "nothing was offered";
+  ASSERT_NE(shown, before) << "the claim paid nothing";
+  EXPECT_EQ(shown.back(), 0) << "the reward was paid and is still offered";
+
+  Driver game;
+  claim.arrive(game);
+  EXPECT_EQ(Read(claim), shown) << "the counts paid into and whether it is offered, as the kill found them";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rewards, ClaimKilledAsItShows, testing::Range(0, static_cast<int>(Claims().size())),
+                         [](const auto& info) { return std::string(Claims()[info.param].name); });
+
+void AtALateLevel(Driver& game) {
+  game.EnterLobby();
+  LevelGroupSystem::Instance().SetProgressTo(kLateLevel);
+}
+
+// The screw home, far enough into its game for the sign-in.
+void AtTheScrewHome(Driver& game) {
+  constexpr int kScrewLevel = 12;
+  AtALateLevel(game);
+  StorageScrewMatch& screws = *StorageManager::GetStorage<StorageScrewMatch>();
+  if (screws.CurLevel() < kScrewLevel) screws.SetCurLevel(kScrewLevel);
+  game.Wait(1.5);
+  CloseWindowsBut(game);
+  if (!game.Sees(LobbyPaths::kScrewTabSelected)) game.Tap(LobbyPaths::kScrewTab, Driver::kPatience);
+  game.WaitUntil("the screw home's sign-in", [] { return ScrewScripts::DailySignModel::Instance().IsOpen(); });
+}
+
+// The pass's season open, with the wins that open its sixth row's free reward and its third row's gold one.
+constexpr int kPassFreeRow = 6;
+constexpr int kPassGoldRow = 3;
+
+void AtThePass(Driver& game) {
+  AtALateLevel(game);
+  OpenPassSeason(game, kBattlePass);
+}
+
+PassModel& Pass() { return PassActivity::Of(kBattlePass).Model(); }
+
+void AtTheCalendar(Driver& game) {
+  constexpr int kCalendarLevels = 40;
+  AtALateLevel(game);
+  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(kCalendarLevels);
+  ActivityDailyChallengeNewManager::DailyChallengeNewStorange().SetPopupTimeStampMs(TimeUtils::DeviceMilliseconds());
+  ActivityManager::AnnounceChange();
+  game.WaitUntil("the calendar of daily challenges",
+                 [] { return ActivityDailyChallengeNewManager::Instance().IsEnable(); });
+}
+
+// The wins of the month's first box, which stands in the row of its first day.
+int FirstBoxWins() {
+  ActivityDailyChallengeNewManager& calendar = ActivityDailyChallengeNewManager::Instance();
+  const int month = ChallengeDays::GroupOf(ActivityDailyChallengeNewManager::TodayKey());
+  const std::vector<int> nodes = calendar.GetSliderNodes(month * 100 + 1);
+  return nodes.empty() ? 0 : nodes.front();
+}
+
+// None of the month's boxes taken: each is kept under the month and its row.
+bool NoBoxTaken() {
+  const int month = ChallengeDays::GroupOf(ActivityDailyChallengeNewManager::TodayKey());
+  const auto& taken = ActivityDailyChallengeNewManager::DailyChallengeNewStorange().ReceivedBoxNums();
+  return std::ranges::none_of(taken, [month](int box) { return box / 100 == month; });
+}
+
+ActivityDungeonManager& Flower() { return ActivityDungeonManager::Of(Dungeon::Flower); }
+
+// The flower dungeon's box at its sixth point, reached by a win and not yet walked to on the map.
+constexpr int kDungeonBox = 6;
+
+void AtTheDungeon(Driver& game) {
+  DriveAds::WatchAllUnseen(game);
+  MeetBothDungeons(game);
+  game.EnterLobby();
+  OpenDungeon(game, Dungeon::Flower);
+}
+
+void AtTheCollectRoom(Driver& game) {
+  DriveAds::WatchAllUnseen(game);
+  MeetCollectRoom(game);
+  game.EnterLobby();
+  ActivityCollectRoomManager& room = OpenCollectRoom(game);
+  room.CollectRoomData().SetIsPopupHelp(true);
+  room.CollectRoomData().SetIsFirstPopuped(true);
+  room.CollectRoomData().SetPopupTimeStampMs(TimeUtils::DeviceMilliseconds());
+}
+
+// The living room's cat bed, which a video pays for.
+constexpr int kCatBed = 7900811;
+
+bool CatBedOwned() {
+  return RoomManager::Instance().GetRoom(kLivingRoom)->Data().GetNodeStatus(kCatBed) == RoomNodeStatus::Received;
+}
+
+const std::vector<Claim>& Claims() {
+  static const std::vector<Claim> claims{
+      {"DailyReward", AtALateLevel, [](Driver&) {}, [](Driver&) { DailySignModel::Instance().TryClaimBonus({}); },
+       [] { return DailySignModel::Instance().CheckIsHaveCanClaim(); }},
+      {"ScrewSignIn", AtTheScrewHome, [](Driver& game) { CloseWindowsBut(game); },
+       [](Driver&) { ScrewScripts::DailySignModel::Instance().OnClaimed({}); },
+       [] { return ScrewScripts::DailySignModel::Instance().HasCanClaimReward(); }},
+      {"PassFreeRow", AtThePass, [](Driver& game) { SetPassWins(game, kBattlePass, 16); },
+       [](Driver&) { Pass().ClaimableReward(kPassFreeRow, kFreeReward, 1); },
+       [] { return Pass().GetFreeRewardState(kPassFreeRow) == RewardState::Claimable; }},
+      {"PassGoldRow", AtThePass,
+       [](Driver& game) {
+         SetPassWins(game, kBattlePass, 16);
+         PassActivity::Of(kBattlePass).SetBuyGoldPass(true);
+       },
+       [](Driver&) { Pass().ClaimableReward(kPassGoldRow, kGoldReward, 2); },
+       [] { return Pass().GetGoldRewardState(kPassGoldRow) == RewardState::Claimable; }},
+      {"PassCollectAll", AtThePass, [](Driver& game) { SetPassWins(game, kBattlePass, 16); },
+       [](Driver&) { Pass().CollectAllReward(); },
+       [] { return Pass().GetFreeRewardState(kPassFreeRow) == RewardState::Claimable; }},
+      {"ChallengeBox", AtTheCalendar,
+       [](Driver&) {
+         ActivityDailyChallengeNewManager& calendar = ActivityDailyChallengeNewManager::Instance();
+         StorageDailyChallengeNewActivity& record = ActivityDailyChallengeNewManager::DailyChallengeNewStorange();
+         const int month = ChallengeDays::GroupOf(ActivityDailyChallengeNewManager::TodayKey());
+         for (int day = 1; calendar.MonthFinishDateCount(month) < FirstBoxWins(); ++day) {
+           const auto& won = record.FinishChallengeDate();
+           if (std::ranges::find(won, month * 100 + day) == won.end())
+             record.FinishChallengeDate().Add(month * 100 + day);
+         }
+         record.ReceivedBoxNums().Clear();
+       },
+       [](Driver& game) {
+         constexpr auto kCollect = "DailyChallengeNewCollect/Root/e_CollectBtn";
+         game.Wait(1.5);
+         CloseWindowsBut(game);
+         DailyChallengeNewMainController::Show(false);
+         game.Tap(kCollect, Driver::kPatience);
+       },
+       NoBoxTaken},
+      {"DungeonBox", AtTheDungeon,
+       [](Driver&) {
+         ActivityDungeonManager& flower = Flower();
+         flower.StorageDungeon().SetIsOpenActivityJoinUI(true);
+         flower.StorageDungeon().SetIsPlayPreviewAni(true);
+         flower.SetCurNum(kDungeonBox);
+         flower.SetLastNum(kDungeonBox - 2);
+       },
+       [](Driver& game) { game.Tap("UIPopupFlowerDungeon", Driver::kPatience); },
+       [] { return !Flower().IsCompleteNums(kDungeonBox); }},
+      {"CollectRoomChest", AtTheCollectRoom,
+       [](Driver& game) {
+         // Two of its eight pieces: the first chest, at a quarter, is due.
+         Furnish(ActivityCollectRoomManager::Instance().GetCurRoomId(), 6);
+         game.Wait(1.5);
+       },
+       [](Driver& game) {
+         TapSideEntry(game, "UICollectionRoomButton/Root");
+         game.Tap("UIPopupCollectionRoomMainUI/Root/Windows/ButtonGroup/RewardGroup/ButtonReward", Driver::kPatience);
+       },
+       [] { return ActivityCollectRoomManager::Instance().IsCanRewardChest(); }},
+      {"StreakBox",
+       [](Driver& game) {
+         DriveAds::WatchAllUnseen(game);
+         game.EnterLobby();
+         OpenStreakLadder(game, kBalloonLadder);
+       },
+       [](Driver& game) {
+         // Won up to the box on the third layer, which the map has not yet walked to.
+         SetStreakLayer(game, kBalloonLadder, 3, 2);
+         PassPopups(game);
+       },
+       [](Driver& game) { TapSideEntry(game, "StreakBallonInlet"); },
+       [] { return !StreakLadderActivity::Of(kBalloonLadder).Storage().ReceivedBoxLayerNums().Contains(3); }},
+      {"SandChest",
+       [](Driver& game) {
+         DriveAds::WatchAllUnseen(game);
+         game.EnterLobby();
+         OpenSandTreasure(game);
+       },
+       [](Driver&) {},
+       [](Driver&) {
+         SandTreasureActivity& sand = SandTreasureActivity::Of(kTileSandTreasure);
+         sand.ReceiveChestReward(0, sand.Rules().GetResDataByIndex(0));
+       },
+       [] { return !SandTreasureActivity::Of(kTileSandTreasure).StorageSandyTreasure().GetChestsIndex().Contains(0); }},
+      {"Basket",
+       [](Driver& game) {
+         DriveAds::WatchAllUnseen(game);
+         game.EnterLobby();
+         OpenBaskets(game);
+       },
+       [](Driver&) {},
+       [](Driver&) {
+         ActivityMushroomManager& baskets = ActivityMushroomManager::Instance();
+         baskets.ReceiveAward(0, baskets.GetMushroomRewardList().front()->Id);
+       },
+       [] { return ActivityMushroomManager::Instance().GetRewardStateByIndex(0) != RewardState::Received; }},
+      {"RoomPieceForAVideo", AtALateLevel,
+       [](Driver& game) {
+         // Every piece of the room but the last that costs keys.
+         Furnish(kLivingRoom, 1);
+         Revisit(game, kLivingRoom);
+         AdSubSystem::Instance().IsDebugAd = true;
+       },
+       [](Driver& game) {
+         OpenRoomView(game);
+         TapBubble(game, kCatBed);
+         game.Tap("ADSButton/ADSButton");
+       },
+       [] { return !CatBedOwned(); }},
+  };
+  return claims;
+}
+
+}  // namespace
+}  // namespace velmora
