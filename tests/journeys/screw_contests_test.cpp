@@ -1,6 +1,10 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "app/scenes/scene_fsm.h"
@@ -15,9 +19,11 @@
 #include "engine/canvas/text.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/window/ui_home_main_controller.h"
+#include "journeys/killed_run.h"
 #include "journeys/pass_steps.h"
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/battle_pass/pass_main_window.h"
+#include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "modes/screw/activities/duel/screw_duel.h"
 #include "modes/screw/activities/pass/screw_pass.h"
@@ -55,10 +61,9 @@ void WinScrewLevelByTaps(Driver& game, int level, int screwsAlreadyMoved = 0) {
 
 void LeaveForHome(Driver& game) { LeaveScrewLevelForHome(game); }
 
-// The weekly hunt as the game reads it with screw level `done` the last won, then that level's next one entered by
-// taps from the screw home.
-WeeklyChallengeModel& PlayTheNextScrewLevelWithTheWeeklyHunt(Driver& game, int done) {
-  game.EnterLobby();
+// In the lobby: the weekly hunt as the game reads it with screw level `done` the last won, then that level's next one
+// entered by taps from the screw home.
+WeeklyChallengeModel& PlayOnWithTheWeeklyHunt(Driver& game, int done) {
   Progress().SetCurLevel(done);
   WeeklyChallengeModel& weekly = WeeklyChallengeModel::Instance();
   weekly.Init();
@@ -67,6 +72,11 @@ WeeklyChallengeModel& PlayTheNextScrewLevelWithTheWeeklyHunt(Driver& game, int d
   game.Tap("Middle/SM");
   game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
   return weekly;
+}
+
+WeeklyChallengeModel& PlayTheNextScrewLevelWithTheWeeklyHunt(Driver& game, int done) {
+  game.EnterLobby();
+  return PlayOnWithTheWeeklyHunt(game, done);
 }
 
 // Closes the home's other popups until `done`.
@@ -302,6 +312,50 @@ TEST_F(ScrewContestsJourney, AWonLevelThatLeadsHomeLeavesTheWeeklyBarAtItsNewCou
   game.Wait(2);
   EXPECT_EQ(game.TextOf("SevenChallenge/RewardSlider/Slider/SliderTxt"), fmt::format("{}/30", screws));
   EXPECT_NEAR(game.Find("SevenChallenge/RewardSlider/Slider")->Get<Slider>()->NormalizedValue(), screws / 30.f, 1e-4);
+}
+
+// Screw level 10 won with the weekly hunt and the screw pass running, and the game killed right after the frame that
+// first shows its victory: the next start has the level won, the coins that the window paid as it opened, the screws
+// that the hunt booked and the win that the pass counted.
+TEST_F(ScrewContestsJourney, AWinKilledAsItsVictoryShowsIsKeptWithItsCoinsScrewsAndPassCount) {
+  constexpr auto kPassId = "smbp_journey";
+  const std::filesystem::path file = TestFolder() / "shown-at-the-kill";
+  const auto held = [&] {
+    const StorageSMWeeklyChallenge& weekly = StorageManager::GetStorage<StorageSMHome>()->WeeklyChallengeData();
+    const auto pass = kScrewPass.records(ActivityEntityBase::ActivityStorageData()).GetOrAdd(kPassId);
+    return std::array{Progress().CurLevel(), UserData::Instance().GetRes(ResourceId::SMCoin),
+                      weekly.CurGroupCollectNum(), pass->PassCount()};
+  };
+  PlayAndKill(
+      [&](Driver& game) {
+        ListTheScrewPass(game);
+        ASSERT_TRUE(PlayOnWithTheWeeklyHunt(game, 9).IsOpened());
+        const std::array before = held();
+        game.AfterEachFrame([&] {
+          if (!game.Sees("UIGameVictory")) return;
+          std::ofstream out(file);
+          for (const int count : before) out << count << ' ';
+          for (const int count : held()) out << count << ' ';
+          out.close();
+          raise(SIGKILL);
+        });
+        WinScrewLevelByTaps(game, 10);
+        game.Wait(5);
+      },
+      [](Driver&) {});
+  std::array<int, 4> before{}, shown{};
+  std::ifstream in(file);
+  for (int& count : before) in >> count;
+  for (int& count : shown) in >> count;
+  ASSERT_TRUE(in) << "the game was not killed at its victory";
+  ASSERT_EQ(shown[0], 10);
+  EXPECT_GT(shown[1], before[1]) << "the win's coins, paid as the window opens";
+  EXPECT_GT(shown[2], before[2]) << "the hunt's screws";
+  EXPECT_EQ(shown[3], before[3] + 1) << "the pass's count";
+
+  Driver game;
+  game.EnterLobby();
+  EXPECT_EQ(held(), shown) << "the level, the screw coins, the hunt's screws and the pass's count";
 }
 
 TEST_F(ScrewContestsJourney, AWonLevelFillingTwoWeeklyStepsPaysEachOnceAsTheWidgetPlaysThem) {

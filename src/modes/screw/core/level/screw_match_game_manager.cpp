@@ -42,6 +42,7 @@
 #include "modes/screw/core/utils/client_utils.h"
 #include "modes/screw/core/utils/small_tools.h"
 #include "network/analytics/game_bi_manager.h"
+#include "network/kept_claims.h"
 #include "services/device/back_button.h"
 #include "storage/copies_taken.h"
 #include "storage/records/storage_screw_match.h"
@@ -452,6 +453,9 @@ void ScrewMatchGameManager::DisposeGameWin() {
     StartRoutine(LeaveEndedLevel(_attempt, EGameBackToHomeType::FromVictory));
   }
   level.DispatchEvent(Game::M3GameEvent::M3_GAME_NORMAL_VICTORY_SM);
+  // The win kept whole before any of it is drawn: the level passed, the life handed back, what the activities counted
+  // and what the victory window paid as it opened. A game ended while the window shows comes back with all of it.
+  KeptClaims::SaveWithProfile();
   const int won = GetCurLevel() - 1;
   SendLevelStep("SMGAME_EVENT_FTE_LEVEL1_WIN", "1", won);
   SendLevelStep("SMGAME_EVENT_PASS_LV20", "20", won);

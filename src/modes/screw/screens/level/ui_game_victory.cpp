@@ -160,6 +160,7 @@ void UIGameVictoryController::RefreshView() {
   group->SetActive(true);
 }
 
+// Kept on the disk with the win by the level, which saves it whole once this window has opened, before it is drawn.
 void UIGameVictoryController::AddRes() {
   winRes[ResourceId::SMCoin] += goldCoinCount;
   UserData::Instance().AddRes(ResourceId::SMCoin, goldCoinCount,
