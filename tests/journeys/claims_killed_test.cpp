@@ -13,6 +13,7 @@
 #include "drive/driver.h"
 #include "drive/dungeons.h"
 #include "drive/lobby.h"
+#include "drive/offers.h"
 #include "drive/passes.h"
 #include "drive/streaks.h"
 #include "economy/wallet/user_data.h"
@@ -33,6 +34,7 @@
 #include "liveops/mushroom/mushroom_manager.h"
 #include "liveops/sandytreasure/sand_activity.h"
 #include "liveops/streak/streak_activity.h"
+#include "liveops/trophyrank/trophy_rank.h"
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "storage/records/activities/storage_activity.h"
@@ -204,6 +206,21 @@ void AtTheCollectRoom(Driver& game) {
   room.CollectRoomData().SetPopupTimeStampMs(TimeUtils::DeviceMilliseconds());
 }
 
+void ListActivities(Driver& game) {
+  ActivityManager::Instance().RequestActivityInfosFromServer();
+  game.Wait(1);
+  ActivityManager::AnnounceChange();
+  game.Wait(1);
+}
+
+// The activities that the server lists at this hour of the week.
+void AtHourOfWeek(Driver& game, int hour) {
+  SkipToHourOfWeek(game, hour);
+  ListActivities(game);
+}
+
+ActivityTrophyRankManager& Trophy() { return ActivityTrophyRankManager::Instance(); }
+
 // The living room's cat bed, which a video pays for.
 constexpr int kCatBed = 7900811;
 
@@ -309,6 +326,25 @@ const std::vector<Claim>& Claims() {
          baskets.ReceiveAward(0, baskets.GetMushroomRewardList().front()->Id);
        },
        [] { return ActivityMushroomManager::Instance().GetRewardStateByIndex(0) != RewardState::Received; }},
+      {"TrophyRacePlace",
+       [](Driver& game) {
+         AtALateLevel(game);
+         ListActivities(game);
+         game.WaitUntil("the race", [] { return Trophy().InitedFromServer() && Trophy().IsInited; });
+       },
+       [](Driver& game) {
+         // Joined early in the week's race and first at its end, in its time of rewards.
+         AtHourOfWeek(game, 2);
+         Trophy().JoinActivity();
+         Trophy().RefreshRank();
+         Trophy().SetSelfScore(5000);
+         AtHourOfWeek(game, 121);
+         CloseWindowsBut(game);
+         // For the next start, which a kill gives no chance to note it.
+         game.NoteTheTime();
+       },
+       [](Driver&) { Trophy().ReceiveAwards(); },
+       [] { return Trophy().IsActivityInReward() && !Trophy().Record().IsReceived(); }},
       {"RoomPieceForAVideo", AtALateLevel,
        [](Driver& game) {
          // Every piece of the room but the last that costs keys.

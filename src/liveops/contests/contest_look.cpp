@@ -7,6 +7,7 @@
 
 #include "framework/utils/common_time.h"
 #include "network/analytics/game_bi_manager.h"
+#include "network/kept_claims.h"
 
 namespace velmora::Contests {
 
@@ -33,6 +34,8 @@ bool IsToday(uint64_t milliseconds) { return CommonUtils::IsSameDayWithToday(mil
 void PayRewards(const ResList& rewards, ItemChangeReason reason) {
   if (rewards.empty()) return;
   UserData::Instance().AddRes(rewards, UserData::Reason(reason));
+  // With the claim that the caller marked, on the disk before the rewards fly.
+  KeptClaims::SaveWithProfile();
   BackHomeControl::StartResUpdateAnim(rewards);
 }
 

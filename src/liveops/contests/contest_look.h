@@ -43,7 +43,8 @@ SpritePtr Sprite(std::string_view atlas, std::string_view name);
 // Whether the moment, in Unix milliseconds, falls on the device's local date of today.
 bool IsToday(uint64_t milliseconds);
 
-// Adds the rewards to the wallet and counts them up on the lobby's bars.
+// Adds the rewards to the wallet and counts them up on the lobby's bars, once they are on the disk with everything else
+// of the frame: the caller marks the contest paid first.
 void PayRewards(const ResList& rewards, ItemChangeReason reason);
 
 }  // namespace velmora::Contests
