@@ -394,13 +394,19 @@ class GpuDevice {
   // took a care level's peak of memory 2 MB higher; and the rows that such a copy holds.
   static bool FoldsInBoxes(const Texture& texture);
   static int RowsInBoxes(const Texture& texture);
+  // Whether such a copy holds the areas that those frames sample, each in its own columns, rather than whole rows:
+  // rows that meet when folded share the copy's rows where their columns lie apart. Not where they were too many.
+  static bool AreasFold(const Texture& texture);
+  // Whether its copy holds all that frames drawn within boxes sample, by the rows or the areas that it holds.
+  static bool CopyHoldsInBoxes(const Texture& texture);
   // Whether the texture's plain copy holds every pixel of its picture; whether it holds the rows and columns marked, or
   // every one where none are marked.
   static bool CopyWhole(const Texture& texture);
   static bool CopyHolds(const Texture& texture, const std::vector<uint64_t>& rows,
                         const std::vector<uint64_t>& columns);
+  // `areas`: where it holds fewer rows and every column, only those areas of them, each in its own columns.
   bool MakePlainCopy(Texture& texture, int rows, const std::vector<uint64_t>& held, int columns,
-                     const std::vector<uint64_t>& heldColumns);
+                     const std::vector<uint64_t>& heldColumns, const std::vector<PictureArea>& areas = {});
   static void DropPlainCopy(Texture& texture);
   // The same for all of them, those of a still part above one of its starts from the kept layer, where it has one.
   void DrawLayered(const DrawList& list, size_t first = 0);

@@ -17,6 +17,19 @@ namespace velmora {
 class Texture;
 using TexturePtr = std::shared_ptr<Texture>;
 
+// A rectangle of a picture's pixels: its columns from `left` to `right` and its rows from `bottom` to `top`, both ends
+// within it, counted from the picture's bottom left.
+struct PictureArea {
+  int left = 0, right = -1, bottom = 0, top = -1;
+  bool operator==(const PictureArea&) const = default;
+};
+
+// Such an area that frames drawn within boxes sampled, and the last of those frames.
+struct SampledArea {
+  PictureArea area;
+  int64_t frame = -1;
+};
+
 // A picture to draw with. Texture coordinates run from (0, 0) at the bottom left to (1, 1) at the top right.
 // Nothing is decoded or sent to the graphics device before the first frame that shows it. Once the device holds the
 // picture, it is kept nowhere else.
@@ -133,6 +146,11 @@ class Texture {
   // reached to its edge, where the picture clamps: only then can a copy hold fewer rows than the picture.
   std::vector<uint64_t> _rowsInBoxes;
   bool _rowsReachEdge = false;
+  // The same as the areas that their triangles may sample, none within another, so that rows that meet when folded
+  // may share the copy's rows where their columns lie apart; none are weighed once they pass a number, and the rows
+  // alone tell then.
+  std::vector<SampledArea> _areasInBoxes;
+  bool _tooManyAreas = false;
   // The rows and the columns, a bit for each, of a sprite about to be shown over much of the screen that the copy
   // earned ahead of its showing holds alone; empty where that copy holds every row or every column.
   std::vector<uint64_t> _rowsAhead, _columnsAhead;
@@ -145,6 +163,8 @@ class Texture {
   // the copy repeats; then `_plainCopyHolds` marks those rows, a bit for each.
   int _plainCopyRows = 0;
   std::vector<uint64_t> _plainCopyHolds;
+  // Or, where it holds only areas of those rows, each in its own columns, those areas; `_plainCopyHolds` is empty then.
+  std::vector<PictureArea> _plainCopyHoldsAreas;
   // The same of its columns, where one earned ahead of a sprite holds only the sprite's.
   int _plainCopyColumns = 0;
   std::vector<uint64_t> _plainCopyHoldsColumns;

@@ -3890,6 +3890,74 @@ TEST_F(Drawing, SamplesAPlainCopyOfOnlyTheRowsThatItsSpritesShow) {
   EXPECT_FALSE(copied[kThird - 1].first.pixels == copied[kThird].first.pixels) << "the third shows";
 }
 
+// Sprites of a large page in blocks whose rows meet when folded into any power of two below the page's, but whose
+// columns lie apart, one batch turning over a tenth of the screen within its boxes: the page is sampled from a copy of
+// only their areas, folded into 32 rows, each in its own columns, and every frame looks as drawn whole from the blocks.
+// A sprite that passed through the boxes in the first frames, in rows that meet one's own in every fold, is forgotten
+// once two seconds have gone without it. A sprite come into the batch in the columns of one of them and in rows that
+// meet its own has the batch sample the blocks, until a copy that holds it too is earned.
+TEST_F(Drawing, SamplesAPlainCopyOfOnlyTheAreasOfItsSpritesWhoseRowsMeetInColumnsApart) {
+  constexpr int kSide = 1024;
+  // From the page's top: Left at rows 8-31 and Right at rows 72-95, 64 apart, in columns 4-59 and 72-127; Under in
+  // Left's columns and Right's rows; Passing in Left's columns, 512 rows below it.
+  std::vector<SheetData::Region> regions;
+  for (const auto& [name, left, top] :
+       {std::tuple{"Left", 4, 8}, {"Right", 72, 72}, {"Under", 8, 72}, {"Passing", 4, 520}})
+    regions.push_back({.name = name, .x = left, .y = top, .width = 56, .height = 24, .size = Vec2(56, 24)});
+  const SpriteAtlas atlas("", MixedBlocksSheet(std::move(regions), kSide));
+  StripedBackdrop()->OwnNode().SetLocalScale(4);
+  std::vector<Ref<SpriteRenderer>> turning;
+  for (const char* name : {"Left", "Right", "Under", "Passing"}) {
+    turning.push_back(Spawn<SpriteRenderer>());
+    turning.back()->SetSprite(atlas.GetSprite(name));
+    turning.back()->SetSortingOrder(1);
+    turning.back()->SetColor(Color(1, 1, 1, 0.9f));
+  }
+  constexpr int kPassing = 5, kThird = 150, kFrames = 160;
+  const auto stage = [&](int at) {
+    for (size_t i = 0; i < turning.size(); ++i) {
+      Node& node = turning[i]->OwnNode();
+      const float side = i % 2 ? -1.f : 1.f;
+      node.SetLocalEulerAngles({0, 0, side * (0.02f * static_cast<float>(at) + 0.2f)});
+      node.SetLocalScale(1.4f * (1 + 0.002f * static_cast<float>(at)));
+      node.SetPosition({0.5f * side, 0.45f * side - (i >= 2 ? 0.5f : 0)});
+    }
+    turning[2]->OwnNode().SetActive(at >= kThird);
+    turning[3]->OwnNode().SetActive(at < kPassing);
+  };
+  const auto copied = NotedFrames(kFrames, true, stage);
+  GpuDevice::Instance().SetSamplesPlainCopies(false);
+  const auto blocksAlone = NotedFrames(kFrames, false, stage);
+  GpuDevice::Instance().SetSamplesPlainCopies(true);
+  const auto notedWithin = [](const std::vector<std::string>& notes, std::string_view part) {
+    return std::ranges::any_of(notes, [&](const std::string& note) { return note.find(part) != std::string::npos; });
+  };
+  int folded = 0, heldUnder = 0, firstFolded = -1;
+  std::vector<int> sampled;
+  for (int at = 0; at < kFrames; ++at) {
+    SCOPED_TRACE(at);
+    const std::vector<std::string>& notes = copied[at].second;
+    EXPECT_TRUE(copied[at].first.pixels == blocksAlone[at].first.pixels);
+    if (notedWithin(notes, "made on the renderer, 32 rows")) {
+      ++folded;
+      firstFolded = firstFolded < 0 ? at : firstFolded;
+    }
+    heldUnder += notedWithin(notes, "made on the renderer, 128 rows");
+    EXPECT_FALSE(notedWithin(notes, "plain copy of") && !notedWithin(notes, " rows")) << "no whole copy";
+    if (Noted(notes, "sampled from plain copies")) sampled.push_back(at);
+    EXPECT_FALSE(Noted(blocksAlone[at].second, "sampled from plain copies"));
+  }
+  EXPECT_EQ(folded, 1);
+  EXPECT_GE(firstFolded, kPassing + 120) << "the passing sprite is forgotten first";
+  EXPECT_LT(firstFolded, kThird - 8);
+  EXPECT_EQ(heldUnder, 1);
+  EXPECT_TRUE(std::ranges::find(sampled, firstFolded + 1) != sampled.end());
+  EXPECT_TRUE(std::ranges::find(sampled, kThird) == sampled.end()) << "Under lies outside the areas held";
+  EXPECT_TRUE(std::ranges::find(sampled, kFrames - 1) != sampled.end());
+  EXPECT_FALSE(copied[kFrames - 1].first.pixels == copied[kFrames - 2].first.pixels);
+  EXPECT_FALSE(copied[kThird - 1].first.pixels == copied[kThird].first.pixels) << "Under shows";
+}
+
 // An opaque sprite of a page in blocks over the whole screen, a sprite's or a canvas image's, hides what lies beneath
 // it, so that a thing moving there draws nothing, and it is kept with what stands still while a sprite of its own page
 // moves over it.

@@ -296,6 +296,7 @@ void GpuDevice::Release(Texture& texture) {
     texture._lastFrameInBoxes = -1;
     texture._lastFrameCopySampled = -1;
     texture._rowsInBoxes.clear();
+    texture._areasInBoxes.clear();
   }
   if (texture._handle) glDeleteTextures(1, &texture._handle);
   texture._handle = 0;
@@ -1509,6 +1510,90 @@ bool Within(const std::vector<uint64_t>& rows, const std::vector<uint64_t>& held
   return true;
 }
 
+// The areas of a picture that frames drawn within boxes sample are weighed up to so many: a creature's few sprites, a
+// board's kinds of tiles. Past them, the rows alone tell.
+constexpr size_t kMostAreasWeighed = 64;
+
+// The area that a triangle's coordinates may sample, with a pixel to spare on each side of the two that filtering
+// reads, as MarkRows marks its rows: its columns held within the picture, whose copy keeps them where they are and
+// clamps at its sides as the picture does; its rows as they are, beyond the picture's edge where they reach it.
+PictureArea AreaSampled(std::span<const DrawList::DeviceVertex> vertices, std::span<const uint32_t> triangle, int width,
+                        int height) {
+  const auto across = [&](int axis, int count) {
+    float low = vertices[triangle[0]].uv[axis], high = low;
+    for (const uint32_t index : triangle.subspan(1)) {
+      low = std::min(low, vertices[index].uv[axis]);
+      high = std::max(high, vertices[index].uv[axis]);
+    }
+    const auto size = static_cast<float>(count);
+    // Far beyond the picture, as a coordinate that tiles it would be, it is taken as beyond it by a pixel.
+    const float first = std::clamp(std::floor(low * size - 0.5f) - 1, -2.f, size + 1);
+    const float last = std::clamp(std::floor(high * size - 0.5f) + 2, -2.f, size + 1);
+    return std::pair(static_cast<int>(first), static_cast<int>(last));
+  };
+  const auto [left, right] = across(0, width);
+  const auto [bottom, top] = across(1, height);
+  return {std::clamp(left, 0, width - 1), std::clamp(right, 0, width - 1), bottom, top};
+}
+
+bool AreaWithin(const PictureArea& area, const PictureArea& other) {
+  return area.left >= other.left && area.right <= other.right && area.bottom >= other.bottom && area.top <= other.top;
+}
+
+// Adds the areas that the batch's triangles may sample in the frame `frame` to `areas`, leaving out one within
+// another: false where they pass the most weighed.
+bool NoteAreasSampled(const DrawList& list, const DrawList::Batch& batch, int width, int height, int64_t frame,
+                      std::vector<SampledArea>& areas) {
+  const std::span<const DrawList::DeviceVertex> vertices = list.Vertices();
+  const std::span<const uint32_t> indices = batch.indices;
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    const PictureArea area = AreaSampled(vertices, indices.subspan(i, 3), width, height);
+    const auto holder =
+        std::ranges::find_if(areas, [&](const SampledArea& other) { return AreaWithin(area, other.area); });
+    if (holder != areas.end()) {
+      holder->frame = frame;
+      continue;
+    }
+    std::erase_if(areas, [&](const SampledArea& other) { return AreaWithin(other.area, area); });
+    if (areas.size() == kMostAreasWeighed) return false;
+    areas.push_back({area, frame});
+  }
+  return true;
+}
+
+std::vector<PictureArea> AreasOf(const std::vector<SampledArea>& noted) {
+  std::vector<PictureArea> areas;
+  areas.reserve(noted.size());
+  for (const SampledArea& area : noted) areas.push_back(area.area);
+  return areas;
+}
+
+int FloorDivided(int value, int by) { return value >= 0 ? value / by : -((-value + by - 1) / by); }
+
+// Whether two areas, each at its rows modulo `rows`, would take one pixel of the copy for two of the picture: their
+// columns meet, and so do their rows a whole number of `rows` apart but for none. An area meets itself where it has
+// more rows than that.
+bool MeetFolded(const PictureArea& a, const PictureArea& b, int rows) {
+  if (a.left > b.right || b.left > a.right) return false;
+  // The shifts of `a` by a multiple of `rows` that lay its rows over some of `b`'s.
+  const int fewest = -FloorDivided(a.top - b.bottom, rows), most = FloorDivided(b.top - a.bottom, rows);
+  return fewest <= most && (fewest != 0 || most != 0);
+}
+
+// The fewest rows, a power of two, into which the areas of a picture of `height` rows fold at their rows modulo that
+// count without two meeting; `height` where they do not fold into half of it.
+int FoldedAreaRows(const std::vector<PictureArea>& areas, int height) {
+  if (areas.empty()) return height;
+  for (int count = kFewestFoldedRows; count <= height / 2; count *= 2) {
+    bool meet = false;
+    for (size_t i = 0; i < areas.size() && !meet; ++i) {
+      for (size_t j = i; j < areas.size() && !meet; ++j) meet = MeetFolded(areas[i], areas[j], count);
+    }
+    if (!meet) return count;
+  }
+  return height;
+}
+
 }  // namespace
 
 // Whether the texture's plain copy holds every pixel of its picture.
@@ -1520,8 +1605,10 @@ bool GpuDevice::CopyWhole(const Texture& texture) {
 bool GpuDevice::CopyHolds(const Texture& texture, const std::vector<uint64_t>& rows,
                           const std::vector<uint64_t>& columns) {
   if (CopyWhole(texture)) return true;
+  // A copy of areas alone holds no row across all of its columns.
   const bool rowsHeld =
-      texture._plainCopyRows == texture._height || (!rows.empty() && Within(rows, texture._plainCopyHolds));
+      texture._plainCopyRows == texture._height ||
+      (!rows.empty() && texture._plainCopyHoldsAreas.empty() && Within(rows, texture._plainCopyHolds));
   const bool columnsHeld = texture._plainCopyColumns == texture._width ||
                            (!columns.empty() && Within(columns, texture._plainCopyHoldsColumns));
   return rowsHeld && columnsHeld;
@@ -1532,8 +1619,20 @@ bool GpuDevice::FoldsInBoxes(const Texture& texture) {
 }
 
 int GpuDevice::RowsInBoxes(const Texture& texture) {
-  return !FoldsInBoxes(texture) || texture._rowsReachEdge ? texture._height
-                                                          : FoldedRows(texture._rowsInBoxes, texture._height);
+  if (!FoldsInBoxes(texture) || texture._rowsReachEdge) return texture._height;
+  return AreasFold(texture) ? FoldedAreaRows(AreasOf(texture._areasInBoxes), texture._height)
+                            : FoldedRows(texture._rowsInBoxes, texture._height);
+}
+
+bool GpuDevice::AreasFold(const Texture& texture) { return !texture._tooManyAreas && !texture._areasInBoxes.empty(); }
+
+bool GpuDevice::CopyHoldsInBoxes(const Texture& texture) {
+  if (texture._plainCopyHoldsAreas.empty()) return Within(texture._rowsInBoxes, texture._plainCopyHolds);
+  if (!AreasFold(texture) || texture._rowsReachEdge) return false;
+  return std::ranges::all_of(texture._areasInBoxes, [&](const SampledArea& area) {
+    return std::ranges::any_of(texture._plainCopyHoldsAreas,
+                               [&](const PictureArea& held) { return AreaWithin(area.area, held); });
+  });
 }
 
 void GpuDevice::EarnCopyOfSpriteAhead(const Sprite& sprite) {
@@ -1578,7 +1677,17 @@ unsigned GpuDevice::SampledFor(const DrawList& list, const DrawList::Batch& batc
   const bool masks = state.stencil == StencilUse::Raise || state.stencil == StencilUse::Lower;
   if (masks || (state.material && !Plain(state.material->GetShader()))) return texture._handle;
   static std::vector<uint64_t> rows, columns;
-  if (texture._plainCopyRows < texture._height) {
+  if (!texture._plainCopyHoldsAreas.empty()) {
+    // Each triangle within one of the areas held, as its rows lie at their place modulo the copy's in their own
+    // columns, where another area's may lie in others.
+    const std::span<const DrawList::DeviceVertex> vertices = list.Vertices();
+    const std::span<const uint32_t> indices = batch.indices;
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+      const PictureArea area = AreaSampled(vertices, indices.subspan(i, 3), texture._width, texture._height);
+      const auto holds = [&](const PictureArea& held) { return AreaWithin(area, held); };
+      if (!std::ranges::any_of(texture._plainCopyHoldsAreas, holds)) return texture._handle;
+    }
+  } else if (texture._plainCopyRows < texture._height) {
     rows.assign(texture._plainCopyHolds.size(), 0);
     if (!MarkRowsSampled(list, batch, texture._height, rows) || !Within(rows, texture._plainCopyHolds))
       return texture._handle;
@@ -1612,15 +1721,25 @@ void GpuDevice::NoteDrawnInBox(const DrawList& list, const DrawList::Batch& batc
       texture._pixelsInBoxes = 0;
       texture._rowsInBoxes.assign(words, 0);
       texture._rowsReachEdge = false;
+      texture._areasInBoxes.clear();
+      texture._tooManyAreas = false;
     }
     texture._lastFrameInBoxes = _framesEnded;
   }
   texture._pixelsInBoxes += pixels;
   if (FoldsInBoxes(texture) && !texture._rowsReachEdge)
     texture._rowsReachEdge = !MarkRowsSampled(list, batch, texture._height, texture._rowsInBoxes);
-  const bool copied = texture._plainCopy && texture._plainCopyOf == texture._deviceVersion &&
-                      (CopyWhole(texture) || (texture._plainCopyColumns == texture._width &&
-                                              Within(texture._rowsInBoxes, texture._plainCopyHolds)));
+  if (FoldsInBoxes(texture) && !texture._rowsReachEdge && !texture._tooManyAreas) {
+    texture._tooManyAreas =
+        !NoteAreasSampled(list, batch, texture._width, texture._height, _framesEnded, texture._areasInBoxes);
+    // An area that the frames have not sampled for as long as a copy outlasts its use is forgotten, as a sprite that
+    // passed through the boxes once, and those that they sample now are folded apart from it.
+    std::erase_if(texture._areasInBoxes,
+                  [&](const SampledArea& area) { return area.frame < _framesEnded - kFramesACopyOutlasts; });
+  }
+  const bool copied =
+      texture._plainCopy && texture._plainCopyOf == texture._deviceVersion &&
+      (CopyWhole(texture) || (texture._plainCopyColumns == texture._width && CopyHoldsInBoxes(texture)));
   if (!_samplesPlainCopies || copied || texture._framesInBoxes < kFramesToEarnACopy || !Holds(texture) ||
       std::ranges::find(CopiesEarned(), &texture) != CopiesEarned().end()) {
     return;
@@ -1717,8 +1836,11 @@ void GpuDevice::KeepPlainCopies() {
       }
     }
     const bool room = bytes <= kMostCopyBytes - copiedBytes;
+    // One that frames drawn within boxes earned, of fewer rows, holds the areas that they sample where those weigh.
+    const bool ofAreas = !ofSprite && !ahead && rows < texture->_height && AreasFold(*texture);
     if (!_samplesPlainCopies || !room || !texture->_sampledAsBlocks || !Holds(*texture) ||
-        !MakePlainCopy(*texture, rows, held, columns, columnsOfSprite))
+        !MakePlainCopy(*texture, rows, held, columns, columnsOfSprite,
+                       ofAreas ? AreasOf(texture->_areasInBoxes) : std::vector<PictureArea>{}))
       continue;
     // Kept until a frame samples it, as the window opens, which may be long after it was readied; one made in turn
     // ahead of a view's move, which comes within a moment, goes as a copy sampled in this frame would.
@@ -1733,7 +1855,7 @@ void GpuDevice::KeepPlainCopies() {
 }
 
 bool GpuDevice::MakePlainCopy(Texture& texture, int rows, const std::vector<uint64_t>& held, int columns,
-                              const std::vector<uint64_t>& heldColumns) {
+                              const std::vector<uint64_t>& heldColumns, const std::vector<PictureArea>& areas) {
   // Its program is made with the first kept picture's showing.
   ShowsKeptPictures();
   if (!_keptProgram) return false;
@@ -1756,7 +1878,9 @@ bool GpuDevice::MakePlainCopy(Texture& texture, int rows, const std::vector<uint
   SetDeviceBytes(texture, texture._deviceBytes + PixelBytes(columns, rows));
   texture._plainCopyOf = texture._deviceVersion;
   texture._plainCopyRows = rows;
-  texture._plainCopyHolds = folded ? held : std::vector<uint64_t>{};
+  const bool ofAreas = folded && !foldedAcross && !areas.empty();
+  texture._plainCopyHolds = folded && !ofAreas ? held : std::vector<uint64_t>{};
+  texture._plainCopyHoldsAreas = ofAreas ? areas : std::vector<PictureArea>{};
   texture._plainCopyColumns = columns;
   texture._plainCopyHoldsColumns = foldedAcross ? heldColumns : std::vector<uint64_t>{};
   // Each pixel of the full-size level as the renderer reads it from its block, drawn unblended at its own place, or at
@@ -1769,6 +1893,17 @@ bool GpuDevice::MakePlainCopy(Texture& texture, int rows, const std::vector<uint
   if (!folded && !foldedAcross) {
     glDisable(GL_SCISSOR_TEST);
     DrawPixelsOf(texture._handle);
+  } else if (ofAreas) {
+    // Each area in its own columns, in a piece for each time its rows pass the copy's last row.
+    glEnable(GL_SCISSOR_TEST);
+    for (const PictureArea& area : areas) {
+      for (int row = area.bottom; row <= area.top && drawn; row += rows - row % rows) {
+        const int lastRow = std::min(area.top, row - row % rows + rows - 1);
+        glScissor(area.left, row % rows, area.right - area.left + 1, lastRow - row + 1);
+        drawn = DrawRowsOf(texture._handle, row - row % rows);
+      }
+    }
+    glDisable(GL_SCISSOR_TEST);
   } else {
     // Each run of rows held, and of columns held, in a piece for each time it passes the copy's last row or column.
     glEnable(GL_SCISSOR_TEST);
@@ -1822,6 +1957,7 @@ void GpuDevice::DropPlainCopy(Texture& texture) {
   GiveCopyRoom(PixelBytes(texture._plainCopyColumns, texture._plainCopyRows));
   texture._plainCopyHolds.clear();
   texture._plainCopyHoldsColumns.clear();
+  texture._plainCopyHoldsAreas.clear();
 }
 
 void GpuDevice::EndFrame() {
