@@ -16,6 +16,8 @@
 #include "drive/offers.h"
 #include "drive/passes.h"
 #include "drive/streaks.h"
+#include "drive/tm_lobby.h"
+#include "economy/items/item_model.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/faults.h"
 #include "framework/utils/time_utils.h"
@@ -36,13 +38,18 @@
 #include "liveops/streak/streak_activity.h"
 #include "liveops/trophyrank/trophy_rank.h"
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
+#include "modes/triplematch/core/config/tmatch_config.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/meta/rewards/rc_get_reward.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/streak_records.h"
+#include "storage/records/activities/triple_match_records.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
 
 namespace velmora {
 namespace {
@@ -68,10 +75,11 @@ const std::vector<Claim>& Claims();
 constexpr ResourceId kGoods[] = {ResourceId::Coin,   ResourceId::Key,   ResourceId::Back,         ResourceId::Shuffle,
                                  ResourceId::SMCoin, ResourceId::SMKey, ResourceId::AddEmptyHole, ResourceId::Hammer};
 
-// The goods, and whether the claim is still offered.
+// The goods, the 3D mode's coins, and whether the claim is still offered.
 std::vector<int> Read(const Claim& claim) {
   std::vector<int> counts;
   for (const ResourceId id : kGoods) counts.push_back(UserData::Instance().GetRes(id));
+  counts.push_back(ItemModel::Instance().GetNum(RcModel::kTMCash));
   counts.push_back(claim.offered() ? 1 : 0);
   return counts;
 }
@@ -112,7 +120,7 @@ TEST_P(ClaimKilledAsItShows, HasItAtTheNextStart) {
     kill();
   };
   ASSERT_EXIT(run(), testing::KilledBySignal(SIGKILL), "");
-  std::vector<int> before(std::size(kGoods) + 1), shown(std::size(kGoods) + 1);
+  std::vector<int> before(std::size(kGoods) + 2), shown(std::size(kGoods) + 2);
   std::ifstream in(file);
   for (int& count : before) in >> count;
   for (int& count : shown) in >> count;
@@ -345,6 +353,20 @@ const std::vector<Claim>& Claims() {
        },
        [](Driver&) { Trophy().ReceiveAwards(); },
        [] { return Trophy().IsActivityInReward() && !Trophy().Record().IsReceived(); }},
+      {"StarChest3D", [](Driver& game) { game.EnterLobby(); },
+       [](Driver& game) {
+         // Stars past the first chest's ten, in the lobby of the level that opens it.
+         RcModel::StorageTMatch().StarChestTM().SetTotalStars(13);
+         TMatchLobby::Enter(game, TMatchConfigManager::Instance().GlobalConfig().StarChestUnlcok);
+       },
+       [](Driver& game) {
+         game.Tap("UIMain/Root/ButtonStars", Driver::kPatience);
+         game.WaitUntil("the chest's window",
+                        [] { return UIManagerForRcOnly::Instance().GetOpenedWindow<RcGetStarsReward>() != nullptr; });
+         game.Wait(1);
+         UIManagerForRcOnly::Instance().GetOpenedWindow<RcGetStarsReward>()->ContinueOnClick();
+       },
+       [] { return RcModel::StorageTMatch().StarChestTM().TotalStars() >= 10; }},
       {"RoomPieceForAVideo", AtALateLevel,
        [](Driver& game) {
          // Every piece of the room but the last that costs keys.

@@ -10,6 +10,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "modes/triplematch/core/events.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "network/kept_claims.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
 namespace velmora {
@@ -85,8 +86,10 @@ void RcGetReward::ContinueOnClick() {
       if (view) view->Fly();
     }
   }
-  // The claim is recorded with the payment, not after the close animation, so that no save falls between them.
+  // The claim is recorded with the payment, not after the close animation, so that no save falls between them; both
+  // are on the disk before the items fly.
   if (ParsData->closeAction) std::exchange(ParsData->closeAction, {})();
+  KeptClaims::SaveWithProfile();
   CloseWindowWithinUIMgr(true, true);
 }
 
