@@ -216,6 +216,7 @@ void DrawList::Begin(const Mat4& worldToClip, int width, int height) {
   _coversTiled.clear();
   _hiders.clear();
   _heldTiles.clear();
+  _heldShapeCount = 0;
   _opaqueBoxes.clear();
   _outerClips.clear();
   _masks.clear();
@@ -355,30 +356,10 @@ bool DrawList::TilesShown(size_t vertex, const PixelBox& within, int tile, Vec2I
   };
   quad.TilesShown(*found->cover, own, tile, origin, boxes, _tilesRow, hidden);
   if (vertex == _heldVertex && !_heldTiles.empty()) {
-    // Each box less the held tiles, cut as Outside cuts, in lists kept from call to call for their memory.
+    // Each box less the held tiles, in a list kept from call to call for its memory.
     std::vector<PixelBox>& left = _tilesRow;
     left.clear();
-    for (const PixelBox& box : boxes) {
-      _heldPieces.assign(1, box);
-      for (const PixelBox& hole : _heldTiles) {
-        _heldCut.clear();
-        for (const PixelBox& piece : _heldPieces) {
-          const PixelBox cut = Intersect(piece, hole);
-          if (cut.Empty()) {
-            _heldCut.push_back(piece);
-            continue;
-          }
-          for (const PixelBox& strip : {PixelBox{piece.left, piece.bottom, piece.right, cut.bottom},
-                                        PixelBox{piece.left, cut.top, piece.right, piece.top},
-                                        PixelBox{piece.left, cut.bottom, cut.left, cut.top},
-                                        PixelBox{cut.right, cut.bottom, piece.right, cut.top}}) {
-            if (!strip.Empty()) _heldCut.push_back(strip);
-          }
-        }
-        _heldPieces.swap(_heldCut);
-      }
-      left.insert(left.end(), _heldPieces.begin(), _heldPieces.end());
-    }
+    for (const PixelBox& box : boxes) OutsideHeld(box, left);
     boxes.assign(left.begin(), left.end());
   }
   quad.TrimClear(*found->cover, origin, boxes);
@@ -462,6 +443,103 @@ bool DrawList::LeavesTo(size_t vertex, size_t from, std::span<const PixelBox> bo
 void DrawList::HoldTiles(size_t vertex, std::span<const PixelBox> boxes) {
   _heldVertex = vertex;
   _heldTiles.assign(boxes.begin(), boxes.end());
+}
+
+void DrawList::OutsideHeld(const PixelBox& box, std::vector<PixelBox>& left) const {
+  // Cut as Outside cuts, hole by hole, in lists kept from call to call for their memory.
+  _heldPieces.assign(1, box);
+  for (const PixelBox& hole : _heldTiles) {
+    _heldCut.clear();
+    for (const PixelBox& piece : _heldPieces) {
+      const PixelBox cut = Intersect(piece, hole);
+      if (cut.Empty()) {
+        _heldCut.push_back(piece);
+        continue;
+      }
+      for (const PixelBox& strip :
+           {PixelBox{piece.left, piece.bottom, piece.right, cut.bottom},
+            PixelBox{piece.left, cut.top, piece.right, piece.top}, PixelBox{piece.left, cut.bottom, cut.left, cut.top},
+            PixelBox{cut.right, cut.bottom, piece.right, cut.top}}) {
+        if (!strip.Empty()) _heldCut.push_back(strip);
+      }
+    }
+    _heldPieces.swap(_heldCut);
+  }
+  left.insert(left.end(), _heldPieces.begin(), _heldPieces.end());
+}
+
+void DrawList::HoldShapes(std::span<const Over> shapes) {
+  // Kept beyond the count for their memory.
+  if (_heldShapes.size() < shapes.size()) _heldShapes.resize(shapes.size());
+  _heldShapeCount = shapes.size();
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    HeldShape& held = _heldShapes[i];
+    held.vertex = shapes[i].vertex;
+    held.left.clear();
+    OutsideHeld(shapes[i].box, held.left);
+  }
+}
+
+const std::vector<PixelBox>* DrawList::HeldShapeLeft(size_t vertex) const {
+  for (size_t i = 0; i < _heldShapeCount; ++i) {
+    if (_heldShapes[i].vertex == vertex) return &_heldShapes[i].left;
+  }
+  return nullptr;
+}
+
+bool DrawList::FindShapesOver(size_t vertex, std::span<const PixelBox> boxes, const std::span<const size_t>* mayHold,
+                              std::vector<Over>& over) const {
+  over.clear();
+  const auto found = std::ranges::find(_hiders, vertex, &HidingSprite::vertex);
+  if (found == _hiders.end() || !_starts.empty() || found->batch >= _batchCount) return false;
+  const auto reaches = [](const PixelBox& shape, std::span<const PixelBox> within) {
+    return std::ranges::any_of(within, [&](const PixelBox& box) { return !Intersect(shape, box).Empty(); });
+  };
+  const auto inside = [&](const PixelBox& shape) {
+    int64_t pixels = 0;
+    for (const PixelBox& box : boxes) pixels += Area(Within(shape, box));
+    return pixels;
+  };
+  // What was drawn since the sprite that reaches the boxes and is not taken: a shape that one of them reaches would be
+  // drawn beneath it, where the list draws it over.
+  std::vector<PixelBox>& inTheWay = _overInTheWay;
+  inTheWay.clear();
+  bool past = false;
+  for (size_t b = found->batch; b < _batchCount; ++b) {
+    const Batch& batch = _batches[b];
+    const std::vector<uint32_t>& indices = batch.indices;
+    const bool plain = !batch.state.material && batch.state.stencil == StencilUse::None &&
+                       batch.state.stencilLevel == 0 && batch.state.texture;
+    for (size_t i = 0; i + 3 <= indices.size();) {
+      const bool quad = i + std::size(kQuadIndices) <= indices.size() &&
+                        std::ranges::equal(std::span(indices).subspan(i, std::size(kQuadIndices)), kQuadIndices,
+                                           [&](uint32_t index, uint16_t step) { return index == indices[i] + step; });
+      const size_t step = quad ? std::size(kQuadIndices) : 3;
+      if (!past) {
+        past = quad && b == found->batch && indices[i] == vertex;
+        i += step;
+        continue;
+      }
+      PixelBox box;
+      if (quad) {
+        box = Intersect(BoxAround(std::span(_vertices).subspan(indices[i], 4)), batch.state.clip);
+      } else {
+        const DeviceVertex corners[] = {_vertices[indices[i]], _vertices[indices[i + 1]], _vertices[indices[i + 2]]};
+        box = Intersect(BoxAround(corners), batch.state.clip);
+      }
+      const int64_t within = quad && plain ? inside(box) : 0;
+      const bool taken =
+          within > 0 &&
+          (!mayHold || (std::ranges::find(*mayHold, size_t{indices[i]}) != mayHold->end() && !reaches(box, inTheWay)));
+      if (taken) {
+        over.push_back({indices[i], b, box, within});
+      } else if (reaches(box, boxes)) {
+        inTheWay.push_back(box);
+      }
+      i += step;
+    }
+  }
+  return past;
 }
 
 std::span<const DrawList::PixelBox> DrawList::SpriteBoxes(size_t vertex) const {

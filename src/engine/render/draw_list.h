@@ -171,6 +171,33 @@ class DrawList {
   // Boxes of the sprite from `vertex` on that the target already holds as it paints them, opaque: TilesShown leaves
   // them out. Until the list begins again.
   void HoldTiles(size_t vertex, std::span<const PixelBox> boxes);
+  // A shape drawn after such a sprite that lies in part within `boxes`, where the sprite paints every pixel opaque: a
+  // quad of its own, drawn plain and unmasked, by its first vertex, its batch, its box and how many of its pixels lie
+  // within them.
+  struct Over {
+    size_t vertex = 0;
+    size_t batch = 0;
+    PixelBox box;
+    int64_t within = 0;
+  };
+  // Every such shape, in the order drawn. False where the list tells no such sprite.
+  bool ShapesWithin(size_t vertex, std::span<const PixelBox> boxes, std::vector<Over>& over) const {
+    return FindShapesOver(vertex, boxes, nullptr, over);
+  }
+  // Of those shapes, in the order drawn, each of `mayHold` (by its first vertex) that no shape drawn between the
+  // sprite and it reaches but one of those before it: drawn within the boxes in that order over a target that holds
+  // the sprite there, they give there the pixels that the list gives.
+  bool ShapesOver(size_t vertex, std::span<const PixelBox> boxes, std::span<const size_t> mayHold,
+                  std::vector<Over>& over) const {
+    return FindShapesOver(vertex, boxes, &mayHold, over);
+  }
+  // Such shapes that the target already holds within the tiles that HoldTiles gave, as the list paints them there:
+  // TilesShown's callers draw them only outside those tiles. Until the list begins again.
+  void HoldShapes(std::span<const Over> shapes);
+  bool HoldsShapes() const { return _heldShapeCount > 0; }
+  // For a shape that HoldShapes gave, by its first vertex, the boxes outside the held tiles that it is drawn within,
+  // none where it lies wholly within them; null for any other.
+  const std::vector<PixelBox>* HeldShapeLeft(size_t vertex) const;
 
  private:
   struct MaskShape {
@@ -188,6 +215,11 @@ class DrawList {
   Color32 Pack(Color color) const;
   PixelBox BoxAround(std::span<const DeviceVertex> vertices) const;
   PixelBox BoxAround(const Rect& rect) const;
+  // Adds to `left` the pieces of `box` outside the held tiles.
+  void OutsideHeld(const PixelBox& box, std::vector<PixelBox>& left) const;
+  // ShapesWithin, or ShapesOver where `mayHold` is given.
+  bool FindShapesOver(size_t vertex, std::span<const PixelBox> boxes, const std::span<const size_t>* mayHold,
+                      std::vector<Over>& over) const;
   // Files the vertices from `first` on, or drops them if they cannot show.
   void Commit(Texture* texture, size_t first, std::span<const uint16_t> indices, bool minified = false);
   // A batch of its own if `alone`.
@@ -287,6 +319,14 @@ class DrawList {
   // The tiles that HoldTiles gave, of the sprite from `_heldVertex` on.
   size_t _heldVertex = 0;
   std::vector<PixelBox> _heldTiles;
+  struct HeldShape {
+    size_t vertex = 0;
+    std::vector<PixelBox> left;
+  };
+  std::vector<HeldShape> _heldShapes;
+  size_t _heldShapeCount = 0;
+  // The boxes of the shapes that ShapesOver finds in the way, kept from call to call for their memory.
+  mutable std::vector<PixelBox> _overInTheWay;
   // The pieces of a box that TilesShown cuts the held tiles out of, and the list that Hiders fills, kept from call to
   // call for their memory.
   mutable std::vector<PixelBox> _heldPieces, _heldCut;

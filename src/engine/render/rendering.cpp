@@ -258,11 +258,23 @@ struct Ground {
   bool forWindow = false;
   // Whether it last held 3D things: its room then stays while frames show them.
   bool overThings = false;
+  // A still shape drawn over the held sprite below and reaching its tiles, as an icon and its caption lie over a badge,
+  // drawn into the picture within those tiles after the sprite, in the order drawn: frames drawn in part draw it only
+  // outside them, the picture's copy bringing it within. By its first vertex, its batch and box, the bytes of its four
+  // vertices, the picture that it samples and that picture's version.
+  struct HeldShape {
+    size_t vertex = 0;
+    size_t batch = 0;
+    PixelBox box;
+    std::string corners;
+    const Texture* texture = nullptr;
+    uint64_t textureVersion = 0;
+  };
   // A large sprite above the parts that it holds, still, and opaque in some whole tiles of the screen over what
   // changes beneath it, drawn into the picture within them (`DrawList::HoldTiles`): frames drawn in part draw it only
   // outside them, the picture's copy bringing it there. By its list in the order drawn, its first vertex and the bytes
   // of its four, the picture that it samples and that picture's version, the tiles, and the version that the ground's
-  // picture was left at.
+  // picture was left at; and the shapes held over it.
   struct HeldSprite {
     size_t order = 0;
     size_t vertex = 0;
@@ -271,11 +283,19 @@ struct Ground {
     uint64_t textureVersion = 0;
     std::vector<PixelBox> tiles;
     uint64_t version = 0;
+    std::vector<HeldShape> over;
   };
   std::optional<HeldSprite> held;
   // The sprite that could be held, and how many frames running it has stood as it is.
   HeldSprite mayHold;
   int mayHoldFrames = 0;
+  // The shapes over the held sprite within its tiles, and how many frames running each has stood as it is.
+  struct MayHoldShape {
+    size_t vertex = 0;
+    std::string corners;
+    int frames = 0;
+  };
+  std::vector<MayHoldShape> mayHoldOver;
 };
 
 // The backdrop that a frame's first list begins with, where its camera keeps it (`Camera::KeepsItsBackdrop`): the
@@ -986,6 +1006,26 @@ bool HeldStays(const Ground::HeldSprite& sprite, const std::vector<int>& held, c
   return list.LeavesTo(sprite.vertex, static_cast<size_t>(held[sprite.order]), sprite.tiles);
 }
 
+// Whether the shapes held over a sprite that stays held stay so: as they were, and each still one that may be held
+// there, in the same order.
+bool OverStays(const Ground::HeldSprite& sprite, const DrawList& list) {
+  static std::vector<size_t> vertices;
+  static std::vector<DrawList::Over> over;
+  vertices.clear();
+  for (const Ground::HeldShape& shape : sprite.over) {
+    if (shape.batch >= list.Batches().size() || !SameCorners(list, shape.vertex, shape.corners)) return false;
+    const Texture* sampled = list.Batches()[shape.batch].state.texture;
+    if (sampled != shape.texture || GpuDevice::Version(*sampled) != shape.textureVersion) return false;
+    vertices.push_back(shape.vertex);
+  }
+  if (!list.ShapesOver(sprite.vertex, sprite.tiles, vertices, over) || over.size() != sprite.over.size()) return false;
+  for (size_t i = 0; i < over.size(); ++i) {
+    const Ground::HeldShape& shape = sprite.over[i];
+    if (over[i].vertex != shape.vertex || over[i].batch != shape.batch || over[i].box != shape.box) return false;
+  }
+  return true;
+}
+
 // A ground drawn ahead beneath the held screen (`HoldScreenWhileItsGroundIsDrawn`): the parts that the bands drawn so
 // far hold, and the rows of the ground that they cover, from its bottom; the screen that they were drawn for, the
 // window (null) or a texture, and the frame that drew the last.
@@ -1181,6 +1221,139 @@ void HoldStillSprite(Ground& ground, const std::vector<int>& held, const ListOf&
   sprite.tiles = std::move(tiles);
   sprite.version = GpuDevice::Version(*ground.picture);
   ground.held = std::move(sprite);
+}
+
+// Lets go the shapes held over the ground's held sprite: within their pixels in its tiles, the ground is drawn again as
+// it holds its parts (`drawGroundWithin`), and the sprite over it there, as when it was first held.
+template <typename DrawGroundWithin>
+void LetShapesOverGo(Ground& ground, const DrawList& list, const DrawGroundWithin& drawGroundWithin) {
+  Ground::HeldSprite& sprite = *ground.held;
+  std::vector<PixelBox> boxes;
+  for (const Ground::HeldShape& shape : sprite.over) {
+    for (const PixelBox& tile : sprite.tiles) {
+      if (const PixelBox part = Within(shape.box, tile); !part.Empty()) boxes.push_back(part);
+    }
+  }
+  sprite.over.clear();
+  ground.mayHoldOver.clear();
+  const std::span<const DrawList::Hider> hiders = list.Hiders();
+  const auto found = std::ranges::find(hiders, sprite.vertex, &DrawList::Hider::vertex);
+  if (boxes.empty() || found == hiders.end()) return;
+  // Kept apart, each within a tile, where the sprite is opaque: one around two would reach beyond them, where the
+  // ground holds none of it. Drawn twice where two overlap, it paints the same pixels over.
+  const FrameNotes::Span note("shapes over a held sprite let go within {} boxes of {} pixels", boxes.size(),
+                              Area(boxes));
+  GpuDevice& device = GpuDevice::Instance();
+  InPlace([&] {
+    const uint64_t version = GpuDevice::Version(*ground.picture);
+    for (const PixelBox& box : boxes) drawGroundWithin(box);
+    device.SetTarget(ground.picture.get());
+    device.DrawSpriteWithin(list, found->batch, sprite.vertex, boxes);
+    device.FinishTarget();
+    device.KeptRedrawnWithin(*ground.picture, version, boxes);
+  });
+  sprite.version = GpuDevice::Version(*ground.picture);
+}
+
+// Holds in the ground, over the sprite that it holds, the shapes drawn after that sprite that lie in part within its
+// tiles, have stood as they are for a few frames, and that nothing else drawn since the sprite reaches: drawn into its
+// picture within the tiles in the order drawn, over the sprite, they give there what drawing them over it gives.
+template <typename ListOf>
+void HoldShapesOverHeld(Ground& ground, const ListOf& listOf, RenderTexture* screen) {
+  Ground::HeldSprite& sprite = *ground.held;
+  const DrawList& list = listOf(sprite.order);
+  // Kept from frame to frame for their memory.
+  static std::vector<DrawList::Over> within, taken;
+  static std::vector<Ground::MayHoldShape> stood;
+  static std::vector<size_t> mayHold;
+  if (!list.ShapesWithin(sprite.vertex, sprite.tiles, within)) return;
+  stood.clear();
+  for (const DrawList::Over& one : within) {
+    const auto before = std::ranges::find(ground.mayHoldOver, one.vertex, &Ground::MayHoldShape::vertex);
+    if (before == ground.mayHoldOver.end()) {
+      stood.push_back({one.vertex, CornerBytes(list, one.vertex), 0});
+      continue;
+    }
+    Ground::MayHoldShape& now = stood.emplace_back(std::move(*before));
+    if (SameCorners(list, one.vertex, now.corners)) {
+      ++now.frames;
+      continue;
+    }
+    // Into the room of the bytes before, as an icon that pulses changes them in every frame.
+    const std::span<const DrawList::DeviceVertex> corners = list.Vertices().subspan(one.vertex, 4);
+    now.corners.assign(reinterpret_cast<const char*>(corners.data()), corners.size_bytes());
+    now.frames = 0;
+  }
+  ground.mayHoldOver.swap(stood);
+  // Held once every shape over the sprite there has stood for as many frames as the sprite beneath them, as a badge's
+  // icon and caption do between the icon's pulses: one that pulses over another's pixels would take it from the
+  // ground at each pulse.
+  constexpr int kFramesStoodBeforeHeld = 8;
+  if (std::ranges::any_of(ground.mayHoldOver,
+                          [](const Ground::MayHoldShape& one) { return one.frames < kFramesStoodBeforeHeld; })) {
+    return;
+  }
+  const auto isHeld = [&](size_t vertex) {
+    return std::ranges::find(sprite.over, vertex, &Ground::HeldShape::vertex) != sprite.over.end();
+  };
+  // Fewer pixels than its batch's call cut in two, and its calls around the tiles, cost spare nothing.
+  constexpr int64_t kLeastHeldPixels = 32 * 32;
+  mayHold.clear();
+  bool anyNew = false;
+  for (const DrawList::Over& one : within) {
+    const bool held = isHeld(one.vertex);
+    if (!held && one.within < kLeastHeldPixels) continue;
+    anyNew = anyNew || !held;
+    mayHold.push_back(one.vertex);
+  }
+  if (!anyNew || !list.ShapesOver(sprite.vertex, sprite.tiles, mayHold, taken)) return;
+  // Each one held already stays so, and none new lies beneath one of them, which the picture holds drawn before it.
+  if (std::ranges::count_if(taken, [&](const DrawList::Over& one) { return isHeld(one.vertex); }) !=
+      static_cast<ptrdiff_t>(sprite.over.size())) {
+    return;
+  }
+  for (size_t i = 0; i < taken.size(); ++i) {
+    if (isHeld(taken[i].vertex)) continue;
+    for (size_t j = i + 1; j < taken.size(); ++j) {
+      if (isHeld(taken[j].vertex) && !Within(taken[i].box, taken[j].box).Empty()) return;
+    }
+  }
+  std::erase_if(taken, [&](const DrawList::Over& one) { return isHeld(one.vertex); });
+  if (taken.empty()) return;
+  // Each within the tiles, which its box may reach beyond.
+  std::vector<std::vector<PixelBox>> inTiles(taken.size());
+  std::vector<PixelBox> boxes;
+  for (size_t i = 0; i < taken.size(); ++i) {
+    for (const PixelBox& tile : sprite.tiles) {
+      if (const PixelBox part = Within(taken[i].box, tile); !part.Empty()) inTiles[i].push_back(part);
+    }
+    boxes.insert(boxes.end(), inTiles[i].begin(), inTiles[i].end());
+  }
+  const FrameNotes::Span note("{} shapes over a held sprite held in the ground within {} pixels", taken.size(),
+                              Area(boxes));
+  GpuDevice& device = GpuDevice::Instance();
+  InPlace([&] {
+    const uint64_t version = GpuDevice::Version(*ground.picture);
+    device.SetTarget(ground.picture.get());
+    for (size_t i = 0; i < taken.size(); ++i)
+      device.DrawSpriteWithin(list, taken[i].batch, taken[i].vertex, inTiles[i]);
+    device.FinishTarget();
+    device.KeptRedrawnWithin(*ground.picture, version, boxes);
+  });
+  device.SetTarget(screen);
+  for (const DrawList::Over& one : taken) {
+    const Texture* texture = list.Batches()[one.batch].state.texture;
+    sprite.over.push_back({.vertex = one.vertex,
+                           .batch = one.batch,
+                           .box = one.box,
+                           .corners = CornerBytes(list, one.vertex),
+                           .texture = texture,
+                           .textureVersion = GpuDevice::Version(*texture)});
+  }
+  // In the order drawn, as the frames that check them take them.
+  std::ranges::sort(sprite.over, {},
+                    [](const Ground::HeldShape& shape) { return std::pair{shape.batch, shape.vertex}; });
+  sprite.version = GpuDevice::Version(*ground.picture);
 }
 
 // `screen` is null for the window, or is the window's kept picture where `keptForWindow` is set: each frame drawn
@@ -1410,6 +1583,16 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     HeldIn(parts, groundParts, drawn.size(), heldNow);
     const bool stays = !solid && asItWas && !groundMade && !groundMends && groundRaisedFrom == 0 &&
                        HeldStays(*ground.held, heldNow, listOf);
+    // Where a shape held over it moves on or is reached by another, the shapes held over it are let go, and the
+    // ground drawn again within their pixels in the tiles, with the sprite over it there.
+    if (stays && !ground.held->over.empty() && !OverStays(*ground.held, listOf(ground.held->order))) {
+      LetShapesOverGo(ground, listOf(ground.held->order), [&](const PixelBox& box) {
+        device.DrawOnlyWithin(box);
+        DrawGround(frame, parts, count, ground, size, heldNow, ground.picture.get(), false);
+        device.DrawOnlyWithin(std::nullopt);
+      });
+      device.SetTarget(screen);
+    }
     if (!stays) {
       if (asItWas && !groundMade) {
         if (!groundMends) groundMends = GroundMend{{}, groundParts};
@@ -1701,7 +1884,21 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   if (overGroundInPart && !ground.held && !groundMade && !groundMends && groundRaisedFrom == 0) {
     HoldStillSprite(ground, held, listOf, boxes, screen);
   }
-  if (overGroundInPart && ground.held) listOf(ground.held->order).HoldTiles(ground.held->vertex, ground.held->tiles);
+  if (overGroundInPart && ground.held && !groundMade && !groundMends && groundRaisedFrom == 0) {
+    HoldShapesOverHeld(ground, listOf, screen);
+  }
+  if (overGroundInPart && ground.held) {
+    DrawList& list = listOf(ground.held->order);
+    list.HoldTiles(ground.held->vertex, ground.held->tiles);
+    // Kept from frame to frame for its memory.
+    static std::vector<DrawList::Over> shapes;
+    shapes.clear();
+    for (const Ground::HeldShape& shape : ground.held->over) {
+      shapes.push_back({.vertex = shape.vertex, .batch = shape.batch, .box = shape.box});
+    }
+    list.HoldShapes(shapes);
+    if (!shapes.empty()) FrameNotes::Note("{} shapes over a held sprite left to the ground", shapes.size());
+  }
   for (const PixelBox& box : boxes) {
     if ((solid && groundMade) || groundMendWantsWhole || partsBanded > 0) break;
     const PixelBox hidden = hiddenPixels > 0 ? Within(box, hiding->box) : PixelBox{};

@@ -2577,6 +2577,28 @@ SpriteAtlas BlocksAtlas(const std::string& name, const std::function<bool(int, i
   return SpriteAtlas("", std::move(sheet));
 }
 
+// A grid of red and blue bars at order 1 that turns and grows from frame to frame beneath a plate at order 3, some 510
+// pixels a side on a screen of 800 and opaque in its middle, half as wide: as turning rays lie beneath a badge.
+struct PlateOverATurningGrid {
+  SpriteAtlas grids = BlocksAtlas("Grid", [](int x, int y) { return x % 8 == 0 || y % 8 == 0; });
+  SpriteAtlas plates = BlocksAtlas("Plate", [](int x, int y) { return x >= 4 && x < 12 && y >= 4 && y < 12; });
+  Ref<SpriteRenderer> grid = Node::Create("Grid")->Add<SpriteRenderer>();
+  Ref<SpriteRenderer> plate = Node::Create("Plate")->Add<SpriteRenderer>();
+
+  PlateOverATurningGrid() {
+    grid->SetSprite(grids.GetSprite("Grid"));
+    grid->SetSortingOrder(1);
+    grid->SetColor(Color(1, 1, 1, 0.7f));
+    plate->SetSprite(plates.GetSprite("Plate"));
+    plate->SetSortingOrder(3);
+    plate->OwnNode().SetLocalScale(2);
+  }
+  void Turn(int at) const {
+    grid->OwnNode().SetLocalEulerAngles({0, 0, 5.3f * static_cast<float>(at) + 2});
+    grid->OwnNode().SetLocalScale(1.6f * (1 + 0.01f * static_cast<float>(at)));
+  }
+};
+
 // A large sprite of a page in blocks, a grid of red and blue bars with wide clear squares between them, turns and grows
 // over a backdrop beneath a half-clear square: within a frame's boxes it is drawn only within the tiles of the screen
 // where its pixels show, which hold far fewer than its square, and every frame looks as if drawn whole. A plate over
@@ -2725,21 +2747,11 @@ TEST_F(Drawing, ShadesFlatShapesOfOneColourLeanerToTheSameBits) {
 // a square that lies over its middle before it is drawn, it is never held so.
 TEST_F(Drawing, HoldsALargeStillOpaqueSpriteInTheGroundOverWhatTurnsBeneathIt) {
   Screen::SetSize(800, 800);
-  const SpriteAtlas grids = BlocksAtlas("Grid", [](int x, int y) { return x % 8 == 0 || y % 8 == 0; });
-  const SpriteAtlas plates = BlocksAtlas("Plate", [](int x, int y) { return x >= 4 && x < 12 && y >= 4 && y < 12; });
   // Over the whole screen, the ground beneath all that changes.
   StripedBackdrop()->OwnNode().SetLocalScale(3.2f);
-  const auto grid = Spawn<SpriteRenderer>();
-  grid->SetSprite(grids.GetSprite("Grid"));
-  grid->SetSortingOrder(1);
-  grid->SetColor(Color(1, 1, 1, 0.7f));
+  const PlateOverATurningGrid turning;
   const auto between = Square(kGreen, {0.05f, 0}, 2);
   between->OwnNode().SetLocalScale(0.2f);
-  const auto plate = Spawn<SpriteRenderer>();
-  plate->SetSprite(plates.GetSprite("Plate"));
-  plate->SetSortingOrder(3);
-  // Some 510 pixels a side, its opaque middle half as much.
-  plate->OwnNode().SetLocalScale(2);
   const auto front = Square(kBlue, {0.1f, 0}, 4);
   front->OwnNode().SetLocalScale(0.4f);
   front->SetColor(Color(1, 1, 1, 0.5f));
@@ -2757,10 +2769,9 @@ TEST_F(Drawing, HoldsALargeStillOpaqueSpriteInTheGroundOverWhatTurnsBeneathIt) {
     // Each case's plate a little apart from the one before's, which the ground held as the case began.
     const float height = -0.03f + 0.01f * static_cast<float>(&c - cases);
     const auto stage = [&](int at) {
-      grid->OwnNode().SetLocalEulerAngles({0, 0, 5.3f * static_cast<float>(at) + 2});
-      grid->OwnNode().SetLocalScale(1.6f * (1 + 0.01f * static_cast<float>(at)));
+      turning.Turn(at);
       const float moved = c.moves && at >= kMovedFrom ? 0.02f * static_cast<float>(at - kMovedFrom + 1) : 0;
-      plate->OwnNode().SetPosition({moved, height});
+      turning.plate->OwnNode().SetPosition({moved, height});
     };
     const auto inPart = InPartAlikeToWhole(kFrames, stage);
     int heldAt = -1;
@@ -2789,6 +2800,89 @@ TEST_F(Drawing, HoldsALargeStillOpaqueSpriteInTheGroundOverWhatTurnsBeneathIt) {
       } else {
         EXPECT_GT(platePixels[at], platePixels[kMovedFrom - 1] + kHeld);
       }
+    }
+  }
+}
+
+// A plate held in the ground over a grid that turns beneath it, as a badge is over turning rays, with a half-clear icon
+// and a caption standing over its middle: once both have stood for a few frames more they are drawn into the ground
+// over the plate within its held tiles, and frames drawn in part draw them only beyond those tiles, every frame as if
+// drawn whole. An icon that pulses is let go while it does and held again once it and the caption stand again; a
+// square that moves over the caption, drawn before it, leaves both to be drawn in every frame, and one too small to be
+// held itself that stands there leaves the caption alone to be drawn.
+TEST_F(Drawing, HoldsStillShapesOverAHeldSpriteInTheGroundWithIt) {
+  Screen::SetSize(800, 800);
+  StripedBackdrop()->OwnNode().SetLocalScale(3.2f);
+  const PlateOverATurningGrid turning;
+  const auto icon = Square(kBlue, {0, 0.1f}, 4);
+  icon->SetColor(Color(1, 1, 1, 0.6f));
+  const auto mover = Square(kRed, {0, -0.12f}, 5);
+  mover->SetColor(Color(1, 1, 1, 0.5f));
+  const auto caption = Square(kGreen, {0.02f, -0.12f}, 6);
+  caption->OwnNode().SetLocalScale(0.15f);
+  caption->SetColor(Color(1, 1, 1, 0.8f));
+  constexpr int kFrames = 48, kPulseFrom = 28, kPulseTo = 32;
+  struct Case {
+    const char* name;
+    bool pulses;
+    float moverScale, moverMoves, iconAcross;
+    int held;
+  };
+  const Case cases[] = {{"still", false, 0, 0, 0, 2},
+                        {"an icon that pulses", true, 0, 0, 0, 2},
+                        {"beneath a square that moves over the caption", false, 0.1f, 0.01f, 0, 0},
+                        {"beneath a small square that stands over the caption", false, 0.07f, 0, 0, 1},
+                        {"an icon reaching past the plate's middle", false, 0, 0, 0.22f, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mover->SetActive(c.moverScale > 0);
+    mover->OwnNode().SetLocalScale(c.moverScale);
+    // Each case's plate a little apart from the one before's, which the ground held as the case began.
+    const float height = -0.03f + 0.01f * static_cast<float>(&c - cases);
+    turning.plate->OwnNode().SetPosition({0, height});
+    icon->OwnNode().SetPosition({c.iconAcross, 0.1f + height});
+    caption->OwnNode().SetPosition({0.02f, -0.12f + height});
+    const auto stage = [&](int at) {
+      turning.Turn(at);
+      const bool pulsing = c.pulses && at >= kPulseFrom && at < kPulseTo;
+      icon->OwnNode().SetLocalScale(0.3f * (pulsing ? 1.05f + 0.03f * static_cast<float>(at - kPulseFrom) : 1));
+      mover->OwnNode().SetPosition({c.moverMoves * static_cast<float>(at % 5), -0.13f + height});
+    };
+    const auto inPart = InPartAlikeToWhole(kFrames, stage);
+    // The frames that leave shapes to the ground, as many as the case holds, and those that let them go.
+    std::vector<int> left, letGo;
+    for (int at = 0; at < kFrames; ++at) {
+      for (const std::string& note : inPart[at].second) {
+        int shapes = 0;
+        if (std::sscanf(note.c_str(), "%d shapes over a held sprite left to the ground", &shapes) == 1) {
+          EXPECT_EQ(shapes, c.held) << at;
+          left.push_back(at);
+        }
+      }
+      if (Noted(inPart[at].second, "shapes over a held sprite let go")) letGo.push_back(at);
+    }
+    if (c.held == 0) {
+      EXPECT_TRUE(left.empty());
+      continue;
+    }
+    ASSERT_FALSE(left.empty());
+    // Held a few frames after the plate, from then on while they stand; held again after the pulse.
+    EXPECT_GT(left.front(), 8);
+    EXPECT_LT(left.front(), kPulseFrom - 2);
+    for (int at = left.front(); at < kFrames; ++at) {
+      SCOPED_TRACE(at);
+      const bool heldThen = std::ranges::find(left, at) != left.end();
+      if (!c.pulses) {
+        EXPECT_TRUE(heldThen);
+      } else if (at >= kPulseFrom && at < kPulseTo + 8) {
+        EXPECT_FALSE(heldThen);
+      }
+    }
+    if (c.pulses) {
+      EXPECT_EQ(letGo, std::vector<int>{kPulseFrom});
+      EXPECT_EQ(left.back(), kFrames - 1);
+    } else {
+      EXPECT_TRUE(letGo.empty());
     }
   }
 }

@@ -1348,7 +1348,21 @@ void GpuDevice::DrawInTiles(const DrawList& list, const DrawList::Batch& batch, 
   for (size_t i = 0; i + std::size(kQuad) <= indices.size(); i += 3) {
     const bool quad = std::ranges::equal(std::span(indices).subspan(i, std::size(kQuad)), kQuad,
                                          [&](uint32_t index, uint32_t step) { return index == indices[i] + step; });
-    if (!quad || !list.TilesShown(indices[i], cut, kTile, origin, drawnTo, tiles)) continue;
+    if (!quad) continue;
+    // A shape that the target holds already within the held tiles, as the ground holds one over a sprite held there,
+    // is drawn only outside them.
+    if (const std::vector<DrawList::PixelBox>* left = list.HoldsShapes() ? list.HeldShapeLeft(indices[i]) : nullptr) {
+      draw(doneTo, i);
+      for (const DrawList::PixelBox& box : *left) {
+        Scissor(Within(box, cut));
+        draw(i, i + std::size(kQuad));
+      }
+      if (!left->empty()) Scissor(cut);
+      doneTo = i + std::size(kQuad);
+      i += 3;
+      continue;
+    }
+    if (!list.TilesShown(indices[i], cut, kTile, origin, drawnTo, tiles)) continue;
     if (FrameNotes::Listening())
       FrameNotes::Note("a sprite drawn within {} tiles of {} pixels", tiles.size(), Area(tiles));
     draw(doneTo, i);
