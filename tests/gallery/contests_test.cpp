@@ -34,6 +34,28 @@ TEST_P(WinStreakWait, WritesItsLastLineLikeThePanelsOtherWords) {
 INSTANTIATE_TEST_SUITE_P(Gallery, WinStreakWait,
                          testing::Values("rounds-UITileWinStreak-failed", "tm_win_streak-UIWinStreak-wait"));
 
+// The crowd that gathers for a win streak stands inside its well, the two heads in front with it, in both modes: the
+// widest row's end heads hung over the panel's rim on either side.
+TEST_P(OnEveryScreen, AWinStreaksCrowdGathersInsideItsWell) {
+  for (const char* page : {"rounds-UITileWinStreakMatch", "tm_win_streak-UIWinStreakMatch"}) {
+    Staged(page, [&](Driver& game) {
+      const Ref<Node> well = game.Find("Root/Crowd"), heads = game.Find("Root/ButtomGroup");
+      ASSERT_TRUE(well && heads) << page;
+      const Rect inside = NodeSearch::ScreenArea(*well);
+      int shown = 0;
+      for (const Ref<Node>& head : heads->Children()) {
+        if (!NodeSearch::IsVisible(*head)) continue;
+        ++shown;
+        const Rect area = NodeSearch::ScreenArea(*head);
+        EXPECT_TRUE(Holds(inside, area)) << page << ": a head at " << area.x << ", " << area.y << " to " << area.XMax()
+                                         << ", " << area.YMax() << " leaves the well " << inside.x << ", " << inside.y
+                                         << " to " << inside.XMax() << ", " << inside.YMax();
+      }
+      EXPECT_EQ(shown, 37) << page << ": the crowd of 35, the player and the opponent";
+    });
+  }
+}
+
 // A trophy race's prize shows its title above the cup, and the cup's box above the rewards that it holds.
 TEST_P(OnEveryScreen, TheTrophyPrizesTitleStandsAboveItsCup) {
   for (const char* page : {"contests-TrophyCollect", "screw_contests-TrophyCollect"}) {
