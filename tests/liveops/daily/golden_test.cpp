@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <string>
 
 #include "configs/m3_config_manager.h"
@@ -8,6 +10,7 @@
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "ui/localization/duration_texts.h"
+#include "ui/localization/localize_text.h"
 
 namespace velmora {
 namespace {
@@ -109,6 +112,32 @@ TEST_F(GoldenTest, TheWidgetGoesWhenItsMissionRunsOutWhileItShows) {
   Skip(10);
   game.Wait(1.5);
   EXPECT_FALSE(slider->ActiveSelf());
+}
+
+// A lobby left open past a mission's end and its rest finds the next mission begun at its first goal, and the bar shows
+// that goal and its reward: it went on showing the goal and the reward of the step the old mission had reached.
+TEST_F(GoldenTest, TheBarShowsTheFirstGoalOfAMissionBegunWhileItShows) {
+  const Ref<Node> slider = Node::Create("RewardSlider");
+  PassUnlockLevel();
+  const auto widget = GoldCollectionController::AddTo(*slider);
+  ASSERT_TRUE(widget && slider->ActiveSelf());
+  const auto& steps = M3ConfigManager::Instance().GoldenConfig();
+  ASSERT_GE(steps.size(), 2u);
+  ASSERT_NE(steps[0]->count, steps[1]->count) << "the two first goals should tell apart";
+  Record().SetGoldNum(steps[0]->count);
+  Golden().NextReward();
+  widget->UpdateView(true);
+  const auto text = [&](std::string_view path) {
+    return slider->Find(path)->Get<LocalizeTextMeshProUGUI>()->GetText();
+  };
+  ASSERT_EQ(text("GoldCollection/Slider/SliderTxt"), fmt::format("0/{}", steps[1]->count));
+
+  Skip(Setting("GoldenTileDurationTime") + Setting("GoldenTileCD") + 60);
+  game.Wait(1.5);
+  ASSERT_TRUE(slider->ActiveSelf());
+  EXPECT_EQ(Record().ConfigIndex(), 0);
+  EXPECT_EQ(text("GoldCollection/Slider/SliderTxt"), fmt::format("0/{}", steps[0]->count));
+  EXPECT_EQ(text("GoldCollection/Package/Text"), std::to_string(steps[0]->bonusList[1]));
 }
 
 }  // namespace

@@ -51,16 +51,17 @@ void GoldCollectionModule::HoldWithinItsLength() {
   record.SetStartTime(std::min<int64_t>(record.StartTime(), Now()));
 }
 
-void GoldCollectionModule::Init() {
+bool GoldCollectionModule::Init() {
   HoldWithinItsLength();
-  if (!IsPassedLevel() || IsOpen()) return;
+  if (!IsPassedLevel() || IsOpen()) return false;
   StorageGolden& record = storageGolden();
   const int64_t now = Now();
-  if (now < record.EndTime() + SettingMilliseconds("GoldenTileCD")) return;
+  if (now < record.EndTime() + SettingMilliseconds("GoldenTileCD")) return false;
   record.SetStartTime(now);
   record.SetEndTime(now + SettingMilliseconds("GoldenTileDurationTime"));
   record.SetConfigIndex(0);
   record.SetGoldNum(0);
+  return true;
 }
 
 RowPtr<TableGoldenTileConfig> GoldCollectionModule::GetGoldenTileConfig() const {

@@ -17,8 +17,8 @@ class GoldCollectionModule : public Singleton<GoldCollectionModule> {
  public:
   bool IsPassedLevel() const;
   bool IsOpen() const;
-  // Starts a mission when one is due.
-  void Init();
+  // Starts a mission when one is due; true when it did.
+  bool Init();
   RowPtr<TableGoldenTileConfig> GetGoldenTileConfig() const;
   int GetCurConfigIndex() const;
   int GoldNum() const;

@@ -89,11 +89,12 @@ void GoldCollectionController::ShowTime() {
 void GoldCollectionController::Show() { UpdateUI(); }
 
 void GoldCollectionController::UpdateUI() {
-  Module().Init();
+  // A mission that ended and rested while the bar stayed on screen begins again under it at its first goal.
+  const bool begun = Module().Init();
   const bool wasShown = OwnNode().ActiveSelf();
   const bool open = Module().IsOpen();
   SetActive(open);
-  if (open && !wasShown) UpdateView(true);
+  if (open && (!wasShown || begun)) UpdateView(true);
   Game::EventManager::Instance().UIEvtDispatcher().DispatchEvent(EventEnum::GOLD_COLLECTION_CHANGE);
 }
 
