@@ -17,6 +17,7 @@
 #include "drive/passes.h"
 #include "drive/streaks.h"
 #include "drive/tm_lobby.h"
+#include "drive/tm_play.h"
 #include "economy/items/item_model.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/faults.h"
@@ -38,6 +39,8 @@
 #include "liveops/streak/streak_activity.h"
 #include "liveops/trophyrank/trophy_rank.h"
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
+#include "modes/triplematch/activities/battle_pass/bp_model.h"
+#include "modes/triplematch/activities/battle_pass/bp_windows.h"
 #include "modes/triplematch/core/config/tmatch_config.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/meta/rewards/rc_get_reward.h"
@@ -229,6 +232,24 @@ void AtHourOfWeek(Driver& game, int hour) {
 
 ActivityTrophyRankManager& Trophy() { return ActivityTrophyRankManager::Instance(); }
 
+RcBattlePass::Model& Pass3D() { return RcBattlePass::Model::Instance(); }
+
+// The 3D mode's lobby at its first level of the easiest kind from the third on, where its pass runs.
+void AtThe3DPass(Driver& game) {
+  game.EnterLobby();
+  int level = 3;
+  while (RcModel::Instance().GetDifficulty(level) != 1) ++level;
+  TMatchPlayer::MarkGiftOffersShown();
+  // A start after the mode's lobby comes back to it.
+  game.Wait(1.5);
+  if (game.Sees(LobbyPaths::kTripleMatchTabSelected)) {
+    TMatchLobby::WaitForTheLobby(game);
+  } else {
+    TMatchLobby::Enter(game, level);
+  }
+  game.WaitUntil("the pass's files", [] { return Pass3D().IsActivityResAllDownloaded(); });
+}
+
 // The living room's cat bed, which a video pays for.
 constexpr int kCatBed = 7900811;
 
@@ -367,6 +388,23 @@ const std::vector<Claim>& Claims() {
          UIManagerForRcOnly::Instance().GetOpenedWindow<RcGetStarsReward>()->ContinueOnClick();
        },
        [] { return RcModel::StorageTMatch().StarChestTM().TotalStars() >= 10; }},
+      {"PassFreeRow3D", AtThe3DPass,
+       [](Driver&) {
+         // The points of the pass's first level, whose free reward is coins.
+         const auto& rows = Pass3D().GetRewardsConfigList();
+         Pass3D().GetData().SetCollectPoint(rows[1]->Point);
+         Pass3D().GetData().SetLastShowPoint(rows[1]->Point);
+       },
+       [](Driver& game) {
+         game.Tap("UIMain/Root/Left/LeftArea/Viewport/Content/Entrance_TMBattlePass", Driver::kPatience);
+         game.WaitFor("UIBattlePassMain/CloseButton");
+         const auto main = UIManagerForRcOnly::Instance().GetOpenedWindow<RcBattlePass::UIMain>();
+         game.WaitUntil("the list at rest", [&] { return main && !main->IsShowingProAni(); });
+         main->Table()->ScrollToTargetIndex(2, Ease::Linear, 0.2f);
+         game.Wait(0.6);
+         game.Tap(main->Table()->GetCell(2)->GetNode()->Child("Root/Free"));
+       },
+       [] { return !Pass3D().GetData().FreeRecord().Contains(1); }},
       {"RoomPieceForAVideo", AtALateLevel,
        [](Driver& game) {
          // Every piece of the room but the last that costs keys.

@@ -27,6 +27,7 @@
 #include "modes/triplematch/meta/ctlcenter/ctl_center_model.h"
 #include "network/analytics/game_bi_manager.h"
 #include "network/api_manager.h"
+#include "network/kept_claims.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_activity_records.h"
 #include "ui/localization/localize_text.h"
@@ -203,6 +204,7 @@ std::array<GoldenPassRewardStatus, 2> Model::GetRewardStatus(const Config::Rewar
 void Model::ClaimedSuccess(const Config::Rewards& config, int claimedType) {
   if (claimedType == kGoldenClaim) GetData().PayRecord().Add(config.Level);
   if (claimedType == kFreeClaim) GetData().FreeRecord().Add(config.Level);
+  KeptClaims::SaveWithProfile();
 }
 
 bool Model::canClaimCyclicReward() {

@@ -73,6 +73,7 @@ class Model : public Activity::ConfiguredModelBase<Model, RcBattlePassConfigMana
   RcRewardItemData GetAddRewardData();
 
   std::array<GoldenPassRewardStatus, 2> GetRewardStatus(const Config::Rewards& config);
+  // Marks a row's reward claimed and keeps it on the disk with what the caller paid for it, before anything shows it.
   void ClaimedSuccess(const Config::Rewards& config, int claimedType);
   bool canClaimCyclicReward();
   void ClaimCyclicRewardSuccess();
