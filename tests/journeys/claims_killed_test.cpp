@@ -207,16 +207,6 @@ void AtTheDungeon(Driver& game) {
   OpenDungeon(game, Dungeon::Flower);
 }
 
-void AtTheCollectRoom(Driver& game) {
-  DriveAds::WatchAllUnseen(game);
-  MeetCollectRoom(game);
-  game.EnterLobby();
-  ActivityCollectRoomManager& room = OpenCollectRoom(game);
-  room.CollectRoomData().SetIsPopupHelp(true);
-  room.CollectRoomData().SetIsFirstPopuped(true);
-  room.CollectRoomData().SetPopupTimeStampMs(TimeUtils::DeviceMilliseconds());
-}
-
 void ListActivities(Driver& game) {
   ActivityManager::Instance().RequestActivityInfosFromServer();
   game.Wait(1);
@@ -307,7 +297,7 @@ const std::vector<Claim>& Claims() {
        },
        [](Driver& game) { game.Tap("UIPopupFlowerDungeon", Driver::kPatience); },
        [] { return !Flower().IsCompleteNums(kDungeonBox); }},
-      {"CollectRoomChest", AtTheCollectRoom,
+      {"CollectRoomChest", [](Driver& game) { LentRoom(game); },
        [](Driver& game) {
          // Two of its eight pieces: the first chest, at a quarter, is due.
          Furnish(ActivityCollectRoomManager::Instance().GetCurRoomId(), 6);

@@ -6,7 +6,6 @@
 #include "drive/decorating.h"
 #include "drive/guides.h"
 #include "drive/lobby.h"
-#include "framework/utils/time_utils.h"
 #include "home/rooms/room_manager.h"
 #include "journeys/level_journey.h"
 #include "liveops/collectroom/collect_room_manager.h"
@@ -25,19 +24,6 @@ constexpr auto kMain = "UIPopupCollectionRoomMainUI";
 constexpr auto kPlay = "UIPopupCollectionRoomMainUI/Root/Windows/ButtonGroup/PlayGroup/ButtonPlay";
 constexpr auto kClaim = "UIPopupCollectionRoomMainUI/Root/Windows/ButtonGroup/RewardGroup/ButtonReward";
 constexpr auto kClose = "UIPopupCollectionRoomMainUI/Root/Windows/CloseButton";
-
-// In the lobby on a day when the room is lent, its first help seen.
-ActivityCollectRoomManager& LentRoom(Driver& game) {
-  DriveAds::WatchAllUnseen(game);
-  MeetCollectRoom(game);
-  game.EnterLobby();
-  ActivityCollectRoomManager& room = OpenCollectRoom(game);
-  room.CollectRoomData().SetIsPopupHelp(true);
-  // Today's popup has been shown.
-  room.CollectRoomData().SetIsFirstPopuped(true);
-  room.CollectRoomData().SetPopupTimeStampMs(TimeUtils::DeviceMilliseconds());
-  return room;
-}
 
 class CollectRoomJourney : public LevelJourney {
  protected:

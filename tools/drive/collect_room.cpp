@@ -1,7 +1,9 @@
 #include "drive/collect_room.h"
 
+#include "drive/ads.h"
 #include "drive/driver.h"
 #include "engine/timing/clock.h"
+#include "framework/utils/time_utils.h"
 #include "liveops/collectroom/collect_room_manager.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "server/local_server.h"
@@ -30,6 +32,17 @@ ActivityCollectRoomManager& OpenCollectRoom(Driver& game) {
   game.Step(2);
   if (!room.IsEnable()) throw DriveError("the collection room is not open");
   game.WaitFor("UICollectionRoomButton");
+  return room;
+}
+
+ActivityCollectRoomManager& LentRoom(Driver& game) {
+  DriveAds::WatchAllUnseen(game);
+  MeetCollectRoom(game);
+  game.EnterLobby();
+  ActivityCollectRoomManager& room = OpenCollectRoom(game);
+  room.CollectRoomData().SetIsPopupHelp(true);
+  room.CollectRoomData().SetIsFirstPopuped(true);
+  room.CollectRoomData().SetPopupTimeStampMs(TimeUtils::DeviceMilliseconds());
   return room;
 }
 

@@ -18,5 +18,8 @@ inline constexpr int kBeachHut = 80001;
 void MeetCollectRoom(Driver& game);
 // In the lobby: a player of 40 levels, the activity listed and open, and its entry on the side bar.
 ActivityCollectRoomManager& OpenCollectRoom(Driver& game);
+// From the start, with every video seen: in the lobby on a day when the room is lent and open, its first help and
+// today's popup seen.
+ActivityCollectRoomManager& LentRoom(Driver& game);
 
 }  // namespace velmora
