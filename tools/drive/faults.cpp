@@ -53,18 +53,25 @@
 #include "liveops/daily/sign/daily_sign_model.h"
 #include "liveops/dailychallengenew/challenge_new_manager.h"
 #include "liveops/dailychallengenew/challenge_new_windows.h"
+#include "liveops/firstpaypack/first_pay_pack_config.h"
+#include "liveops/firstpaypack/first_pay_pack_window.h"
 #include "liveops/levelrush/level_rush_manager.h"
 #include "liveops/threegiftpack/three_gift_manager.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/screw/activities/adwheel/sm_ad_wheel_reward_model.h"
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
 #include "modes/screw/activities/pass/screw_pass.h"
+#include "modes/screw/activities/threegiftpack/sm_three_gift_pack.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
+#include "modes/triplematch/activities/battle_pass/bp_model.h"
+#include "modes/triplematch/activities/battle_pass/bp_windows.h"
 #include "modes/triplematch/activities/recharge/rc_recharge_model.h"
+#include "modes/triplematch/activities/threegift/tm_three_gift.h"
 #include "modes/triplematch/core/config/tmatch_level_config.h"
 #include "modes/triplematch/core/fsm/rc_fsm.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/meta/store/rc_store_model.h"
 #include "platform/store/desktop_store.h"
 #include "sdk/ad_config/user_group_manager.h"
 #include "shop/core/shop_model.h"
@@ -77,6 +84,7 @@
 #include "storage/records/storage_home.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/records/storage_screw_match.h"
+#include "storage/records/storage_sm_home.h"
 #include "storage/records/tile_feature_records.h"
 #include "storage/storage_manager.h"
 #include "ui/windows/ui_manager.h"
@@ -107,6 +115,8 @@ constexpr int kPassWins = 16;
 constexpr int kScrewPassLevel = 4;
 constexpr int kScrewPassWins = 9;
 constexpr int kScrewPassScrewLevel = 12;
+// The screw pass's level whose gold reward is claimed, 120 screw coins, reached with the same wins.
+constexpr int kScrewPassGoldLevel = 2;
 // How long a way is given to end, and the game after it to settle before it is quit.
 constexpr double kWaySeconds = 20;
 constexpr double kSettleSeconds = 3;
@@ -161,7 +171,8 @@ void OpenTheScrewShop(Driver& game) {
   constexpr auto kAddCoins = "SMMainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup0/ButtonAdd";
   game.Wait(1.5);
   CloseWindowsBut(game);
-  game.Tap(LobbyPaths::kScrewTab, Driver::kPatience);
+  // A start after the screw home comes back to it.
+  if (!game.Sees(LobbyPaths::kScrewTabSelected)) game.Tap(LobbyPaths::kScrewTab, Driver::kPatience);
   game.WaitUntil("the screw home", [&] { return game.CanTap(kAddCoins); });
   game.Tap(kAddCoins);
   game.WaitFor("UIShopMain/Root/TopGroup/ButtonClose");
@@ -190,25 +201,50 @@ void ClaimOnThePass(Driver& game, const PassTraits& traits, int level, bool gold
   CloseWindowsBut(game);
   if (&traits == &ScrewScripts::kScrewPass && !game.Sees(LobbyPaths::kScrewTabSelected))
     game.Tap(LobbyPaths::kScrewTab, Driver::kPatience);
-  game.Tap("BattlePassInlet", Driver::kPatience);
-  game.WaitFor("UIBattlePassMain/CloseButton");
+  // The entrance and the window are named as their layouts.
+  const auto named = [](std::string_view layout) { return std::string(layout.substr(layout.rfind('/') + 1)); };
+  const std::string window = named(traits.layouts.main);
+  game.Tap(named(traits.layouts.inlet), Driver::kPatience);
+  game.WaitFor(window + "/CloseButton");
   game.Wait(1);
-  const Ref<TableView_TM> table = game.Find("UIBattlePassMain")->Get<PassMainWindow>()->Table();
+  const Ref<TableView_TM> table = game.Find(window)->Get<PassMainWindow>()->Table();
   table->ScrollToTargetIndex(level, Ease::Linear, 0.2f);
   game.Wait(0.6);
   game.Tap(table->GetCell(level)->GetNode()->Child(gold ? "Root/Gold" : "Root/Free"));
   game.Wait(1);
-  game.Tap("UIBattlePassMain/CloseButton");
+  game.Tap(window + "/CloseButton");
 }
 
 void ClaimThePassReward(Driver& game) { ClaimOnThePass(game, kBattlePass, kPassLevel, /*gold=*/false); }
 void ClaimThePassGoldReward(Driver& game) { ClaimOnThePass(game, kBattlePass, kPassGoldLevel, /*gold=*/true); }
 
 // The pass open, with its gold bought before, as the gold pass's purchase leaves it.
-void OpenThePassWithItsGold(Driver& game) {
-  OpenThePass(game);
-  PassActivity::Of(kBattlePass).SetBuyGoldPass(true);
+template <const PassTraits& traits, void (*Open)(Driver&)>
+void OpenWithItsGold(Driver& game) {
+  Open(game);
+  PassActivity::Of(traits).SetBuyGoldPass(true);
 }
+
+// The pass's gold bought, as its window's Buy does, in the store that sells it.
+template <const PassTraits& traits>
+void BuyThePassGold(Driver&) {
+  const int shopId = PassActivity::Of(traits).GetShopId();
+  if (shopId < 0) throw DriveError("the pass sells no gold");
+  storeService.StandIn().answer = DesktopStore::Answer::Pay;
+  if (traits.purchase) {
+    traits.purchase(shopId, nullptr);
+  } else {
+    ShopModel::Instance().Purchase(shopId);
+  }
+}
+
+// The cat pass's season open, with the same wins as the pass's; its entrance is in the tile home.
+void OpenTheCatPass(Driver& game) {
+  OpenPassSeason(game, kBattleCatPass);
+  SetPassWins(game, kBattleCatPass, kPassWins);
+}
+
+void ClaimTheCatPassGoldReward(Driver& game) { ClaimOnThePass(game, kBattleCatPass, kPassGoldLevel, /*gold=*/true); }
 
 // The screw pass's season open for a player past the screw levels that open it, with the screw wins that open the
 // reward claimed.
@@ -221,6 +257,10 @@ void OpenTheScrewPass(Driver& game) {
 
 void ClaimTheScrewPassReward(Driver& game) {
   ClaimOnThePass(game, ScrewScripts::kScrewPass, kScrewPassLevel, /*gold=*/false);
+}
+
+void ClaimTheScrewPassGoldReward(Driver& game) {
+  ClaimOnThePass(game, ScrewScripts::kScrewPass, kScrewPassGoldLevel, /*gold=*/true);
 }
 
 // A tile level lost, and played on for the revive's coins.
@@ -348,6 +388,143 @@ void BuyOnTheGiftLadder(Driver&) {
   if (!pack) throw DriveError("the gift ladder's pack has no row");
   storeService.StandIn().answer = DesktopStore::Answer::Pay;
   GiftLadder::Purchase(pack->ShopId);
+}
+
+void OpenTheScrewHome(Driver& game);
+
+using TripleMatchPass = RcBattlePass::Model;
+
+// The 3D pass's season listed, bound in the mode's lobby.
+void OpenTheTripleMatchPass(Driver& game) {
+  const char* types[] = {Activity::kBattlePassType};
+  ListOffersOpen(types, "_faults", &game.Server());
+  ActivityManager::Instance().RequestActivityInfosFromServer();
+  ToTheTripleMatchLobby(game);
+  game.WaitUntil("the 3D pass", [] { return TripleMatchPass::Instance().IsOpen(); });
+}
+
+// Its golden pass bought, as its buy window's Buy does.
+void BuyTheTripleMatchPassGold(Driver&) {
+  const auto base = TripleMatchPass::Instance().GetBaseConfig();
+  if (!base) throw DriveError("the 3D pass sells no golden pass");
+  Buy(base->ShopId);
+}
+
+// The 3D pass's level whose golden reward is claimed, 170 of the mode's coins, and the points that reach it.
+constexpr int kTripleMatchPassGoldLevel = 1;
+constexpr int kTripleMatchPassPoints = 25;
+
+// The same with its golden pass bought before and its points up to that level, as the levels won and the pass's
+// purchase leave it.
+void OpenTheTripleMatchPassWithItsGold(Driver& game) {
+  OpenTheTripleMatchPass(game);
+  StorageTMBattlePass& record = TripleMatchPass::Instance().GetData();
+  record.SetIsBuy(true);
+  if (record.CollectPoint() < kTripleMatchPassPoints) record.SetCollectPoint(kTripleMatchPassPoints);
+}
+
+// In the pass's window, opened from its lobby, the golden reward of that level taken as a player does, and the window
+// closed. Nothing where it has been taken.
+void ClaimThe3DPassGoldReward(Driver& game) {
+  constexpr auto kWindow = "UIBattlePassMain";
+  TripleMatchPass& pass = TripleMatchPass::Instance();
+  if (!pass.IsBuy() || pass.GetData().PayRecord().Contains(kTripleMatchPassGoldLevel)) return;
+  CloseWindowsBut(game);
+  pass.OpenActivityMainUI();
+  game.WaitFor(std::string(kWindow) + "/Root/CloseButton");
+  game.WaitUntil("the 3D pass's rows", [&] { return !game.Sees(std::string(kWindow) + "/Root/TouchMask"); });
+  const Ref<TableView_TM> table = game.Find(kWindow)->Get<RcBattlePass::UIMain>()->Table();
+  // The title's row comes before the levels, from level 0.
+  const int index = kTripleMatchPassGoldLevel + 1;
+  table->ScrollToTargetIndex(index, Ease::Linear, 0.2f);
+  game.Wait(0.6);
+  game.Tap(table->GetCell(index)->GetNode()->Child("Root/Gold"));
+  game.Wait(1);
+  game.Tap(std::string(kWindow) + "/Root/CloseButton");
+}
+
+// The first pack that the 3D mode's store lists, bought as its Buy does.
+void BuyA3DStorePack(Driver&) {
+  constexpr int kPackOffer = 2;
+  for (const IFRcIAPItemData& entry : std::vector(IFRcStoreModel::Instance().GetTMatchIAPItemDatas())) {
+    if (entry.shopCfg && entry.shopCfg->ShopType == kPackOffer) return Buy(entry.shopCfg->Id);
+  }
+  throw DriveError("the 3D store lists no pack");
+}
+
+// A three-gift offer open for this run, as the server lists it, for a player far enough on for it.
+template <ThreeGiftSeller& (*Seller)()>
+void OpenTheThreeGifts(Driver& game, const char* type) {
+  const char* types[] = {type};
+  ListOffersOpen(types, "_faults", &game.Server());
+  ActivityManager::Instance().RequestActivityInfosFromServer();
+  game.WaitUntil("the three gifts", [] { return Seller().IsOpen(); });
+}
+
+ThreeGiftSeller& TileThreeGifts() { return ActivityThreeGiftPackManager::ThreeGiftPack(); }
+ThreeGiftSeller& BeeThreeGifts() { return ActivityThreeGiftPackManager::ThreeGiftPackBee(); }
+ThreeGiftSeller& ScrewThreeGifts() { return ScrewScripts::SMActivityThreeGiftPackManager::Instance(); }
+ThreeGiftSeller& TripleMatchThreeGifts() {
+  return Activity::TMThreeGiftPack::ActivityTMThreeGiftPackManager::Instance();
+}
+
+void OpenTheTileThreeGifts(Driver& game) {
+  OpenTheThreeGifts<TileThreeGifts>(game, "OPS_EVENT_TYPE_ACTIVITY_THREE_GIFTPACK");
+}
+void OpenTheBeeThreeGifts(Driver& game) {
+  OpenTheThreeGifts<BeeThreeGifts>(game, "OPS_EVENT_TYPE_ACTIVITY_THREE_GIFTPACKBEE");
+}
+// The screw offers are listed together; the screw home pays a pack kept for it.
+void OpenTheScrewThreeGifts(Driver& game) {
+  ListScrewOffers(game);
+  OpenTheScrewHome(game);
+  game.WaitUntil("the three gifts", [] { return ScrewThreeGifts().IsOpen(); });
+}
+// The 3D lobby binds its run, which a pack bought ends.
+void ListTheTripleMatchThreeGifts(Driver& game) {
+  const char* types[] = {Activity::kThreePackType};
+  ListOffersOpen(types, "_faults", &game.Server());
+  ActivityManager::Instance().RequestActivityInfosFromServer();
+  ToTheTripleMatchLobby(game);
+  game.WaitUntil("the three gifts' run",
+                 [] { return Activity::TMThreeGiftPack::ActivityTMThreeGiftPackManager::Instance().HasEntity(); });
+}
+
+void OpenTheTripleMatchThreeGifts(Driver& game) {
+  ListTheTripleMatchThreeGifts(game);
+  game.WaitUntil("the three gifts", [] { return TripleMatchThreeGifts().IsOpen(); });
+}
+
+// The offer's first pack bought, as its Buy does, in the mode's shop.
+template <ThreeGiftSeller& (*Seller)()>
+void BuyTheThreeGifts(Driver&) {
+  ThreeGiftSeller& seller = Seller();
+  const auto model = seller.GetThreeGiftPackModel();
+  if (!model || !model->reward1) throw DriveError("the three gifts have no pack to buy");
+  storeService.StandIn().answer = DesktopStore::Answer::Pay;
+  seller.Traits().purchase(model->reward1->ShopId);
+}
+
+// The first-pay pack that the home shows now, as its window's Buy does, in the tile or the screw shop.
+void BuyTheTileFirstPayPack(Driver&) {
+  FirstPayPackConfigHandle& handle = FirstPayPackConfigHandle::Instance();
+  const auto push = handle.GetPackPush();
+  const int index = StorageManager::GetStorage<StorageHome>()->FirstPayPackData().CurShowPackIndex();
+  if (!push || index < 0 || index >= std::ssize(push->FirstPayPackChain)) throw DriveError("no first-pay pack shows");
+  const auto pack = handle.GetPack(push->FirstPayPackChain[index]);
+  if (!pack) throw DriveError("the first-pay pack has no row");
+  Buy(pack->ShopItemId);
+}
+
+void BuyTheScrewFirstPayPack(Driver&) {
+  FirstPayPackConfigHandle& handle = FirstPayPackConfigHandle::Instance();
+  const auto push = handle.GetSMPackPush();
+  const int index = StorageManager::GetStorage<StorageSMHome>()->FirstPayPackData().CurShowPackIndex();
+  if (!push || index < 0 || index >= std::ssize(push->FirstPayPackChain)) throw DriveError("no first-pay pack shows");
+  const auto pack = handle.GetSMPack(push->FirstPayPackChain[index]);
+  if (!pack) throw DriveError("the first-pay pack has no row");
+  storeService.StandIn().answer = DesktopStore::Answer::Pay;
+  screwPackShop->Purchase(pack->ShopItemId);
 }
 
 // The calendar of daily challenges open, this month's days won up to its first box, which is not yet taken.
@@ -600,8 +777,7 @@ const Way kWays[] = {
     {"tile revive", Kind::Spend, "", "", ReviveForCoins, nullptr},
     {.name = "3d won level", .kind = Kind::Win, .play = WinATripleMatchLevel, .comeBack = ToTheTripleMatchLobby},
     {"screw won level", Kind::Win, "", "", WinAScrewLevel, nullptr},
-    {"pass gold", Kind::Purchase, "/api/payment/", "", [](Driver&) { Buy(PassActivity::Of(kBattlePass).GetShopId()); },
-     nullptr, OpenThePass},
+    {"pass gold", Kind::Purchase, "/api/payment/", "", BuyThePassGold<kBattlePass>, nullptr, OpenThePass},
     // The bank is filled and saved once before any fault, as a player's is by the levels won before the purchase.
     {.name = "piggy bank",
      .kind = Kind::Purchase,
@@ -648,12 +824,84 @@ const Way kWays[] = {
      .play = ClaimThePassGoldReward,
      .again = ReadiedAgain<OpenThePass, ClaimThePassGoldReward>,
      .ready = OpenThePass,
-     .setUp = OpenThePassWithItsGold},
+     .setUp = OpenWithItsGold<kBattlePass, OpenThePass>},
     {.name = "screw pass reward",
      .kind = Kind::Claim,
      .play = ClaimTheScrewPassReward,
      .again = ReadiedAgain<OpenTheScrewPass, ClaimTheScrewPassReward>,
      .ready = OpenTheScrewPass},
+    {.name = "screw pass gold",
+     .kind = Kind::Purchase,
+     .route = "/api/payment/",
+     .play = BuyThePassGold<ScrewScripts::kScrewPass>,
+     .ready = OpenTheScrewPass},
+    {.name = "screw pass gold reward",
+     .kind = Kind::Claim,
+     .play = ClaimTheScrewPassGoldReward,
+     .again = ReadiedAgain<OpenTheScrewPass, ClaimTheScrewPassGoldReward>,
+     .ready = OpenTheScrewPass,
+     .setUp = OpenWithItsGold<ScrewScripts::kScrewPass, OpenTheScrewPass>},
+    {.name = "cat pass gold",
+     .kind = Kind::Purchase,
+     .route = "/api/payment/",
+     .play = BuyThePassGold<kBattleCatPass>,
+     .ready = OpenTheCatPass},
+    {.name = "cat pass gold reward",
+     .kind = Kind::Claim,
+     .play = ClaimTheCatPassGoldReward,
+     .again = ReadiedAgain<OpenTheCatPass, ClaimTheCatPassGoldReward>,
+     .ready = OpenTheCatPass,
+     .setUp = OpenWithItsGold<kBattleCatPass, OpenTheCatPass>},
+    // A three-gift offer's run is listed anew at each start, where a pack paid before it is kept for it.
+    {.name = "tile three gifts",
+     .kind = Kind::Purchase,
+     .route = "/api/payment/",
+     .play = BuyTheThreeGifts<TileThreeGifts>,
+     .ready = OpenTheTileThreeGifts,
+     .comeBack = OpenTheTileThreeGifts},
+    {.name = "bee three gifts",
+     .kind = Kind::Purchase,
+     .route = "/api/payment/",
+     .play = BuyTheThreeGifts<BeeThreeGifts>,
+     .ready = OpenTheBeeThreeGifts,
+     .comeBack = OpenTheBeeThreeGifts},
+    {.name = "screw three gifts",
+     .kind = Kind::Purchase,
+     .route = "/api/payment/",
+     .play = BuyTheThreeGifts<ScrewThreeGifts>,
+     .ready = OpenTheScrewThreeGifts,
+     .comeBack = OpenTheScrewThreeGifts},
+    {.name = "3d three gifts",
+     .kind = Kind::Purchase,
+     .route = "/api/payment/",
+     .play = BuyTheThreeGifts<TripleMatchThreeGifts>,
+     .ready = OpenTheTripleMatchThreeGifts,
+     .setUp = ReadyForA3DBooster,
+     .comeBack = ListTheTripleMatchThreeGifts},
+    {.name = "3d store pack", .kind = Kind::Purchase, .route = "/api/payment/", .play = BuyA3DStorePack},
+    {.name = "3d pass gold",
+     .kind = Kind::Purchase,
+     .route = "/api/payment/",
+     .play = BuyTheTripleMatchPassGold,
+     .ready = OpenTheTripleMatchPass,
+     .setUp = ReadyForA3DBooster,
+     .comeBack = OpenTheTripleMatchPass},
+    {.name = "3d pass gold reward",
+     .kind = Kind::Claim,
+     .play = ClaimThe3DPassGoldReward,
+     .again = ReadiedAgain<OpenTheTripleMatchPass, ClaimThe3DPassGoldReward>,
+     .ready = OpenTheTripleMatchPass,
+     .setUp =
+         [](Driver& game) {
+           ReadyForA3DBooster(game);
+           OpenTheTripleMatchPassWithItsGold(game);
+         }},
+    {.name = "tile first pay", .kind = Kind::Purchase, .route = "/api/payment/", .play = BuyTheTileFirstPayPack},
+    {.name = "screw first pay",
+     .kind = Kind::Purchase,
+     .route = "/api/payment/",
+     .play = BuyTheScrewFirstPayPack,
+     .setUp = OpenTheScrewHome},
     {.name = "rush box",
      .kind = Kind::Win,
      .play = WinOntoTheRushBox,
@@ -740,7 +988,13 @@ Measure MeasureNow(bool timed) {
   GiftLadder& ladder = GiftLadder::Instance();
   measure.push_back(ladder.HasEntity() ? ladder.data().BuyIndex() : 0);
   // Purchases that grant no balance: the pass's gold, and no more ads.
-  measure.push_back(PassActivity::Of(kBattlePass).BuyGoldPass() ? 1 : 0);
+  for (const PassTraits* pass : {&kBattlePass, &kBattleCatPass, &ScrewScripts::kScrewPass})
+    measure.push_back(PassActivity::Of(*pass).BuyGoldPass() ? 1 : 0);
+  TripleMatchPass& tripleMatchPass = TripleMatchPass::Instance();
+  measure.push_back(tripleMatchPass.HasEntity() && tripleMatchPass.IsBuy() ? 1 : 0);
+  // The first-pay packs bought, which ends them.
+  measure.push_back(StorageManager::GetStorage<StorageHome>()->FirstPayPackData().IsBuy() ? 1 : 0);
+  measure.push_back(StorageManager::GetStorage<StorageSMHome>()->FirstPayPackData().IsBuy() ? 1 : 0);
   measure.push_back(StorageManager::GetStorage<StorageHome>()->ShopData().GotNoAds() ? 1 : 0);
   // What a 3D win brings: its level and its stars in the mode's chests.
   StorageActivity& tripleMatch = RcModel::StorageTMatch();
