@@ -221,7 +221,12 @@ RowPtr<Mapping> EndlessLineOffer::GetMapping() {
 
 void EndlessLineOffer::UpdateActivityState() {
   if (!_curActivity || !ActivityManager::CheckOpenType(_curActivity->OpenType, _curActivity->OpenTypeParam)) return;
-  if (_traits.restartsUntilModelBuilt ? _isInitModel : CurrentLine() > 0) return;
+  if (_traits.restartsUntilModelBuilt && _isInitModel) {
+    // The next run of the offer, begun while the game stays open, keeps a record of its own with no step yet.
+    if (CurrentLine() <= 0 && !_curActivity->RewardLines.empty()) SetCurrentLine(_curActivity->RewardLines.front());
+    return;
+  }
+  if (!_traits.restartsUntilModelBuilt && CurrentLine() > 0) return;
   if (!GetMapping()) return;
   SetActiveId(0);
   SetCurrentLine(0);

@@ -354,6 +354,36 @@ TEST_F(EndlessOffers, TheMusicHasNoNextStepWhileItIsClosed) {
   EXPECT_EQ(sea.NextRewardId(), 102);
 }
 
+// The next run of a line, begun while the game stays open, starts at its first step with a record of its own: the
+// music's stood with no step current, every step locked, free ones too, until the game was started again.
+TEST_F(EndlessOffers, ALineRunBegunWhileTheGameStaysOpenStartsAtItsFirstStep) {
+  ASSERT_TRUE(sea.ClaimFree(101));
+  ASSERT_TRUE(music.ClaimFree(201));
+  const int64_t now = APIManager::Instance().GetServerTime();
+  proto::SGetResActivities list;
+  for (EndlessLineOffer* offer : {&sea, &music}) {
+    proto::ResActivity& entry = *list.add_activities();
+    entry.set_activity_id(offer->Guid() + "_next");
+    entry.set_activity_type(offer->Guid());
+    entry.set_start_time(now - kHour);
+    entry.set_end_time(now + kHour);
+    entry.set_reward_end_time(now + kHour);
+  }
+  ActivityManager::Instance().ParseActivityServerData(list);
+  game.Step(2);
+  for (EndlessLineOffer* offer : {&sea, &music}) {
+    SCOPED_TRACE(offer->Guid());
+    offer->UpdateActivityState();
+    ASSERT_EQ(offer->ActivityId, offer->Guid() + "_next");
+    ASSERT_TRUE(offer->IsEnable());
+  }
+  EXPECT_EQ(sea.CurrentLine(), 101);
+  EXPECT_EQ(music.CurrentLine(), 201);
+  const int coins = Coins();
+  EXPECT_TRUE(music.ClaimFree(201));
+  EXPECT_EQ(Coins(), coins + 40);
+}
+
 TEST_F(EndlessOffers, TheTreasurePaysEachStepOnceAndOpensABoxBoughtWithNoWindowOpen) {
   ASSERT_TRUE(treasure.IsEnable());
   ResList shown;
