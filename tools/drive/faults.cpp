@@ -110,6 +110,8 @@ constexpr int kPassLevel = 6;
 // The level whose gold reward is claimed, three keys, reached with the same wins.
 constexpr int kPassGoldLevel = 3;
 constexpr int kPassWins = 16;
+// The cat pass's level whose free reward is claimed, 60 coins, reached with the same wins.
+constexpr int kCatPassLevel = 2;
 // The screw pass's level whose free reward is claimed, 60 screw coins, with the screw wins that open it, for a player
 // past the screw levels that open the pass.
 constexpr int kScrewPassLevel = 4;
@@ -243,6 +245,8 @@ void OpenTheCatPass(Driver& game) {
   OpenPassSeason(game, kBattleCatPass);
   SetPassWins(game, kBattleCatPass, kPassWins);
 }
+
+void ClaimTheCatPassReward(Driver& game) { ClaimOnThePass(game, kBattleCatPass, kCatPassLevel, /*gold=*/false); }
 
 void ClaimTheCatPassGoldReward(Driver& game) { ClaimOnThePass(game, kBattleCatPass, kPassGoldLevel, /*gold=*/true); }
 
@@ -841,6 +845,11 @@ const Way kWays[] = {
      .again = ReadiedAgain<OpenTheScrewPass, ClaimTheScrewPassGoldReward>,
      .ready = OpenTheScrewPass,
      .setUp = OpenWithItsGold<ScrewScripts::kScrewPass, OpenTheScrewPass>},
+    {.name = "cat pass reward",
+     .kind = Kind::Claim,
+     .play = ClaimTheCatPassReward,
+     .again = ReadiedAgain<OpenTheCatPass, ClaimTheCatPassReward>,
+     .ready = OpenTheCatPass},
     {.name = "cat pass gold",
      .kind = Kind::Purchase,
      .route = "/api/payment/",

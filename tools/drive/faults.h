@@ -21,10 +21,10 @@ inline constexpr std::string_view kFaultNames[] = {"full",    "read-only",   "re
 // activity's reward, a revive paid with coins, the pass's gold, the piggy bank, the screw home's sign-in, lives
 // bought with coins in the tile and screw games, 3D tickets bought, a tile booster bought, a booster bought in a screw
 // and in a 3D level and before a 3D level, a pack of the 3D gift ladder, the pass's gold reward, the screw pass's free
-// reward, the gold of the screw pass, the cat pass and the 3D pass, bought and their gold rewards claimed, a pack of
-// each three-gift offer (the tile game's, the bee's, the screw game's and the 3D game's), the tile and screw first-pay
-// packs, a pack of the 3D store, a box of the daily challenges' calendar, a level won onto the level rush's box, a care
-// level's reward and the screw home's wheel turned for a video.
+// reward, the cat pass's free reward, the gold of the screw pass, the cat pass and the 3D pass, bought and their gold
+// rewards claimed, a pack of each three-gift offer (the tile game's, the bee's, the screw game's and the 3D game's),
+// the tile and screw first-pay packs, a pack of the 3D store, a box of the daily challenges' calendar, a level won onto
+// the level rush's box, a care level's reward and the screw home's wheel turned for a video.
 std::vector<std::string_view> FaultWayNames();
 
 struct FaultReport {
