@@ -3464,7 +3464,7 @@ TEST_F(Drawing, WipesNoColoursBeneathAnOpaqueBackdrop) {
 // A sprite of a page in blocks that turns and grows frame after frame over a backdrop, beneath a half-clear square, is
 // drawn within its boxes. Large, once it has been so for half a second its page is sampled from a plain copy that the
 // device unpacks, and every frame looks as drawn whole from the blocks; small, it earns no copy, but where its page is
-// small too, whose copy holds little, after a second and a half.
+// small too, whose copy holds a megabyte and a quarter at most, after a second and a half.
 struct Turning {
   float scale;
   int page;
@@ -3524,7 +3524,7 @@ TEST_P(TurningBlocks, SampledFromAPlainCopyOnlyOverMuchOfTheScreenOrOfASmallPage
     EXPECT_FALSE(Noted(blocksAlone[at].second, "sampled from plain copies"));
   }
   // Upright, its square takes some 10 % of the screen at a scale of 1 and 41 % at 2: a quarter or more earns the copy
-  // in half a second, and a fiftieth or more that of a page of a megabyte at most in a second and a half.
+  // in half a second, and a fiftieth or more that of a page of a megabyte and a quarter at most in a second and a half.
   const bool large = GetParam().copied;
   EXPECT_EQ(copies, large ? 1 : 0);
   EXPECT_GE(sampled, large ? 12 : 0) << "the frames after the copy";
@@ -3571,6 +3571,7 @@ TEST_F(TurningBlocks, EarnsNoCopyWhereOtherCopiesHoldTheBudget) {
 INSTANTIATE_TEST_SUITE_P(Drawing, TurningBlocks,
                          testing::Values(Turning{1.6f, 64, true, "Large"}, Turning{0.8f, 1024, false, "Small"},
                                          Turning{0.8f, 64, true, "SmallOfASmallPage"},
+                                         Turning{0.8f, 520, true, "SmallOfAPageOfAMegabyteAndAQuarter"},
                                          Turning{0.1f, 64, false, "TinyOfASmallPage"}),
                          [](const testing::TestParamInfo<Turning>& info) { return info.param.name; });
 

@@ -1459,12 +1459,13 @@ constexpr int64_t kScreenPerCopiedFrame = 4;
 // A copy of at most half of its picture's rows, such as one of the few sprites of a large page that a creature
 // breathing is made of, is earned by a tenth of the screen a frame.
 constexpr int64_t kScreenPerFoldedFrame = 10;
-// A copy of a small page, of a megabyte at most, such as a home's few icons of their own, is earned by a fiftieth of
-// the screen a frame, for a second and a half running, in room that is free: it holds little of the budget and spares
-// little a frame, as a page's blocks cost about twice their plain pixels to sample. Made a second after the copies of
-// large pages that the same frames earn, it leaves the renderer's memory laid out as without it, where made with them
-// it had the screw home's frames fault on memory handed back and taken anew, a third dearer, in a third of the runs.
-constexpr size_t kSmallCopyBytes = size_t{1} << 20;
+// A copy of a small page, of a megabyte and a quarter at most, such as a home's few icons of their own or a guide's
+// page of 416 x 640, is earned by a fiftieth of the screen a frame, for a second and a half running, in room that is
+// free: it holds little of the budget and spares little a frame, as a page's blocks cost about twice their plain
+// pixels to sample. Made a second after the copies of large pages that the same frames earn, it leaves the renderer's
+// memory laid out as without it, where made with them it had the screw home's frames fault on memory handed back and
+// taken anew, a third dearer, in a third of the runs.
+constexpr size_t kSmallCopyBytes = size_t{5} << 18;
 constexpr int64_t kScreenPerSmallCopiedFrame = 50;
 constexpr int kFramesToEarnASmallCopy = 90;
 constexpr int kFewestFoldedRows = 16;
