@@ -371,13 +371,18 @@ void BuyA3DBoosterAtTheStart(Driver& game) {
   BuyInTheBoostersWindow(game);
 }
 
+// An activity's run listed as open by the server, as at each start that it runs.
+void ListTheRun(Driver& game, const char* type) {
+  const char* types[] = {type};
+  ListOffersOpen(types, "_faults", &game.Server());
+  ActivityManager::Instance().RequestActivityInfosFromServer();
+}
+
 using GiftLadder = Activity::RcRechargeGiftPack::Model;
 
 // The 3D mode's gift ladder open in its lobby, as the server lists its weekly run, for a player far enough on for it.
 void OpenTheGiftLadder(Driver& game) {
-  constexpr const char* kLadder[] = {"OPS_EVENT_TYPE_TM_RECHARGE_GIFT"};
-  ListOffersOpen(kLadder, "_faults", &game.Server());
-  ActivityManager::Instance().RequestActivityInfosFromServer();
+  ListTheRun(game, "OPS_EVENT_TYPE_TM_RECHARGE_GIFT");
   ToTheTripleMatchLobby(game);
   game.WaitUntil("the gift ladder", [] { return GiftLadder::Instance().IsValid(); });
 }
@@ -400,9 +405,7 @@ using TripleMatchPass = RcBattlePass::Model;
 
 // The 3D pass's season listed, bound in the mode's lobby.
 void OpenTheTripleMatchPass(Driver& game) {
-  const char* types[] = {Activity::kBattlePassType};
-  ListOffersOpen(types, "_faults", &game.Server());
-  ActivityManager::Instance().RequestActivityInfosFromServer();
+  ListTheRun(game, Activity::kBattlePassType);
   ToTheTripleMatchLobby(game);
   game.WaitUntil("the 3D pass", [] { return TripleMatchPass::Instance().IsOpen(); });
 }
@@ -425,6 +428,12 @@ void OpenTheTripleMatchPassWithItsGold(Driver& game) {
   StorageTMBattlePass& record = TripleMatchPass::Instance().GetData();
   record.SetIsBuy(true);
   if (record.CollectPoint() < kTripleMatchPassPoints) record.SetCollectPoint(kTripleMatchPassPoints);
+}
+
+// The same for a player far enough into the 3D game for its pass.
+void ReadyTheTripleMatchPassWithItsGold(Driver& game) {
+  ReadyForA3DBooster(game);
+  OpenTheTripleMatchPassWithItsGold(game);
 }
 
 // In the pass's window, opened from its lobby, the golden reward of that level taken as a player does, and the window
@@ -459,9 +468,7 @@ void BuyA3DStorePack(Driver&) {
 // A three-gift offer open for this run, as the server lists it, for a player far enough on for it.
 template <ThreeGiftSeller& (*Seller)()>
 void OpenTheThreeGifts(Driver& game, const char* type) {
-  const char* types[] = {type};
-  ListOffersOpen(types, "_faults", &game.Server());
-  ActivityManager::Instance().RequestActivityInfosFromServer();
+  ListTheRun(game, type);
   game.WaitUntil("the three gifts", [] { return Seller().IsOpen(); });
 }
 
@@ -486,9 +493,7 @@ void OpenTheScrewThreeGifts(Driver& game) {
 }
 // The 3D lobby binds its run, which a pack bought ends.
 void ListTheTripleMatchThreeGifts(Driver& game) {
-  const char* types[] = {Activity::kThreePackType};
-  ListOffersOpen(types, "_faults", &game.Server());
-  ActivityManager::Instance().RequestActivityInfosFromServer();
+  ListTheRun(game, Activity::kThreePackType);
   ToTheTripleMatchLobby(game);
   game.WaitUntil("the three gifts' run",
                  [] { return Activity::TMThreeGiftPack::ActivityTMThreeGiftPackManager::Instance().HasEntity(); });
@@ -509,26 +514,30 @@ void BuyTheThreeGifts(Driver&) {
   seller.Traits().purchase(model->reward1->ShopId);
 }
 
-// The first-pay pack that the home shows now, as its window's Buy does, in the tile or the screw shop.
-void BuyTheTileFirstPayPack(Driver&) {
+// The shop row of the first-pay pack that the tile or the screw home shows now.
+int FirstPayPackShown(bool screw) {
   FirstPayPackConfigHandle& handle = FirstPayPackConfigHandle::Instance();
-  const auto push = handle.GetPackPush();
-  const int index = StorageManager::GetStorage<StorageHome>()->FirstPayPackData().CurShowPackIndex();
+  const RowPtr<FirstPayPack::PackPush> tilePush = screw ? nullptr : handle.GetPackPush();
+  const RowPtr<FirstPayPack::SMPackPush> screwPush = screw ? handle.GetSMPackPush() : nullptr;
+  const FirstPayPack::PackPush* push = screw ? screwPush.get() : tilePush.get();
+  const int index = screw ? StorageManager::GetStorage<StorageSMHome>()->FirstPayPackData().CurShowPackIndex()
+                          : StorageManager::GetStorage<StorageHome>()->FirstPayPackData().CurShowPackIndex();
   if (!push || index < 0 || index >= std::ssize(push->FirstPayPackChain)) throw DriveError("no first-pay pack shows");
-  const auto pack = handle.GetPack(push->FirstPayPackChain[index]);
+  const int id = push->FirstPayPackChain[index];
+  const RowPtr<FirstPayPack::Pack> tilePack = screw ? nullptr : handle.GetPack(id);
+  const RowPtr<FirstPayPack::SMPack> screwPack = screw ? handle.GetSMPack(id) : nullptr;
+  const FirstPayPack::Pack* pack = screw ? screwPack.get() : tilePack.get();
   if (!pack) throw DriveError("the first-pay pack has no row");
-  Buy(pack->ShopItemId);
+  return pack->ShopItemId;
 }
 
+// The pack bought as its window's Buy does, in the tile or the screw shop.
+void BuyTheTileFirstPayPack(Driver&) { Buy(FirstPayPackShown(/*screw=*/false)); }
+
 void BuyTheScrewFirstPayPack(Driver&) {
-  FirstPayPackConfigHandle& handle = FirstPayPackConfigHandle::Instance();
-  const auto push = handle.GetSMPackPush();
-  const int index = StorageManager::GetStorage<StorageSMHome>()->FirstPayPackData().CurShowPackIndex();
-  if (!push || index < 0 || index >= std::ssize(push->FirstPayPackChain)) throw DriveError("no first-pay pack shows");
-  const auto pack = handle.GetSMPack(push->FirstPayPackChain[index]);
-  if (!pack) throw DriveError("the first-pay pack has no row");
+  const int row = FirstPayPackShown(/*screw=*/true);
   storeService.StandIn().answer = DesktopStore::Answer::Pay;
-  screwPackShop->Purchase(pack->ShopItemId);
+  screwPackShop->Purchase(row);
 }
 
 // The calendar of daily challenges open, this month's days won up to its first box, which is not yet taken.
@@ -750,6 +759,30 @@ void ReadiedAgain(Driver& game) {
   Play(game);
 }
 
+// A claim readied in its activity, and at the next start readied again and claimed again if it is still offered there.
+template <void (*Ready)(Driver&), void (*Claim)(Driver&)>
+constexpr Way ClaimReadied(std::string_view name, void (*setUp)(Driver&) = nullptr) {
+  return {.name = name,
+          .kind = Kind::Claim,
+          .play = Claim,
+          .again = ReadiedAgain<Ready, Claim>,
+          .ready = Ready,
+          .setUp = setUp};
+}
+
+// A purchase of an offer whose run the server lists anew at each start, where a pack paid before it is kept for it:
+// readied where it is bought, and gone back to at the next start.
+constexpr Way OfferBought(std::string_view name, void (*play)(Driver&), void (*ready)(Driver&),
+                          void (*comeBack)(Driver&), void (*setUp)(Driver&) = nullptr) {
+  return {.name = name,
+          .kind = Kind::Purchase,
+          .route = "/api/payment/",
+          .play = play,
+          .ready = ready,
+          .setUp = setUp,
+          .comeBack = comeBack};
+}
+
 const Way kWays[] = {
     {"tile shop", Kind::Purchase, "/api/payment/", "", [](Driver&) { Buy(kCoinRow); }, nullptr},
     {"screw shop", Kind::Purchase, "/api/payment/", "",
@@ -775,8 +808,7 @@ const Way kWays[] = {
      },
      nullptr},
     // Paid by the pass itself: no answer gives it.
-    {"activity reward", Kind::Claim, "", "", ClaimThePassReward, ReadiedAgain<OpenThePass, ClaimThePassReward>,
-     OpenThePass},
+    ClaimReadied<OpenThePass, ClaimThePassReward>("activity reward"),
     {"no ads", Kind::Purchase, "/api/payment/", "", [](Driver&) { Buy(kNoAdsRow); }, nullptr},
     {"tile revive", Kind::Spend, "", "", ReviveForCoins, nullptr},
     {.name = "3d won level", .kind = Kind::Win, .play = WinATripleMatchLevel, .comeBack = ToTheTripleMatchLobby},
@@ -793,8 +825,7 @@ const Way kWays[] = {
            Buy(row->IapID);
          },
      .setUp = FillThePiggyBank},
-    {"screw sign-in", Kind::Claim, "", "", ClaimTheScrewSignIn, ReadiedAgain<OpenTheScrewHome, ClaimTheScrewSignIn>,
-     OpenTheScrewHome},
+    ClaimReadied<OpenTheScrewHome, ClaimTheScrewSignIn>("screw sign-in"),
     {.name = "tile lives",
      .kind = Kind::Spend,
      .play = [](Driver&) { EnergyModel::Instance().BuyEnergyWithDiamond({}); },
@@ -810,101 +841,41 @@ const Way kWays[] = {
     {.name = "screw booster", .kind = Kind::Spend, .play = BuyAScrewBooster, .setUp = ReadyForAScrewBooster},
     {.name = "3d booster", .kind = Kind::Spend, .play = BuyA3DBoosterInALevel, .setUp = ReadyForA3DBooster},
     {.name = "3d start booster", .kind = Kind::Spend, .play = BuyA3DBoosterAtTheStart, .setUp = ReadyForA3DBooster},
-    // The ladder's run is listed anew at each start; the pack's count binds in its lobby.
-    {.name = "3d gift ladder",
-     .kind = Kind::Purchase,
-     .route = "/api/payment/",
-     .play = BuyOnTheGiftLadder,
-     .ready = OpenTheGiftLadder,
-     .setUp = ReadyForA3DBooster,
-     .comeBack = OpenTheGiftLadder},
+    // The pack's count binds in the ladder's lobby.
+    OfferBought("3d gift ladder", BuyOnTheGiftLadder, OpenTheGiftLadder, OpenTheGiftLadder, ReadyForA3DBooster),
     {.name = "challenge chest",
      .kind = Kind::Claim,
      .play = CollectTheChallengeChest,
      .again = CollectTheChallengeChest,
      .setUp = ReadyForAChallengeChest},
-    {.name = "pass gold reward",
-     .kind = Kind::Claim,
-     .play = ClaimThePassGoldReward,
-     .again = ReadiedAgain<OpenThePass, ClaimThePassGoldReward>,
-     .ready = OpenThePass,
-     .setUp = OpenWithItsGold<kBattlePass, OpenThePass>},
-    {.name = "screw pass reward",
-     .kind = Kind::Claim,
-     .play = ClaimTheScrewPassReward,
-     .again = ReadiedAgain<OpenTheScrewPass, ClaimTheScrewPassReward>,
-     .ready = OpenTheScrewPass},
+    ClaimReadied<OpenThePass, ClaimThePassGoldReward>("pass gold reward", OpenWithItsGold<kBattlePass, OpenThePass>),
+    ClaimReadied<OpenTheScrewPass, ClaimTheScrewPassReward>("screw pass reward"),
     {.name = "screw pass gold",
      .kind = Kind::Purchase,
      .route = "/api/payment/",
      .play = BuyThePassGold<ScrewScripts::kScrewPass>,
      .ready = OpenTheScrewPass},
-    {.name = "screw pass gold reward",
-     .kind = Kind::Claim,
-     .play = ClaimTheScrewPassGoldReward,
-     .again = ReadiedAgain<OpenTheScrewPass, ClaimTheScrewPassGoldReward>,
-     .ready = OpenTheScrewPass,
-     .setUp = OpenWithItsGold<ScrewScripts::kScrewPass, OpenTheScrewPass>},
-    {.name = "cat pass reward",
-     .kind = Kind::Claim,
-     .play = ClaimTheCatPassReward,
-     .again = ReadiedAgain<OpenTheCatPass, ClaimTheCatPassReward>,
-     .ready = OpenTheCatPass},
+    ClaimReadied<OpenTheScrewPass, ClaimTheScrewPassGoldReward>(
+        "screw pass gold reward", OpenWithItsGold<ScrewScripts::kScrewPass, OpenTheScrewPass>),
+    ClaimReadied<OpenTheCatPass, ClaimTheCatPassReward>("cat pass reward"),
     {.name = "cat pass gold",
      .kind = Kind::Purchase,
      .route = "/api/payment/",
      .play = BuyThePassGold<kBattleCatPass>,
      .ready = OpenTheCatPass},
-    {.name = "cat pass gold reward",
-     .kind = Kind::Claim,
-     .play = ClaimTheCatPassGoldReward,
-     .again = ReadiedAgain<OpenTheCatPass, ClaimTheCatPassGoldReward>,
-     .ready = OpenTheCatPass,
-     .setUp = OpenWithItsGold<kBattleCatPass, OpenTheCatPass>},
-    // A three-gift offer's run is listed anew at each start, where a pack paid before it is kept for it.
-    {.name = "tile three gifts",
-     .kind = Kind::Purchase,
-     .route = "/api/payment/",
-     .play = BuyTheThreeGifts<TileThreeGifts>,
-     .ready = OpenTheTileThreeGifts,
-     .comeBack = OpenTheTileThreeGifts},
-    {.name = "bee three gifts",
-     .kind = Kind::Purchase,
-     .route = "/api/payment/",
-     .play = BuyTheThreeGifts<BeeThreeGifts>,
-     .ready = OpenTheBeeThreeGifts,
-     .comeBack = OpenTheBeeThreeGifts},
-    {.name = "screw three gifts",
-     .kind = Kind::Purchase,
-     .route = "/api/payment/",
-     .play = BuyTheThreeGifts<ScrewThreeGifts>,
-     .ready = OpenTheScrewThreeGifts,
-     .comeBack = OpenTheScrewThreeGifts},
-    {.name = "3d three gifts",
-     .kind = Kind::Purchase,
-     .route = "/api/payment/",
-     .play = BuyTheThreeGifts<TripleMatchThreeGifts>,
-     .ready = OpenTheTripleMatchThreeGifts,
-     .setUp = ReadyForA3DBooster,
-     .comeBack = ListTheTripleMatchThreeGifts},
+    ClaimReadied<OpenTheCatPass, ClaimTheCatPassGoldReward>("cat pass gold reward",
+                                                            OpenWithItsGold<kBattleCatPass, OpenTheCatPass>),
+    OfferBought("tile three gifts", BuyTheThreeGifts<TileThreeGifts>, OpenTheTileThreeGifts, OpenTheTileThreeGifts),
+    OfferBought("bee three gifts", BuyTheThreeGifts<BeeThreeGifts>, OpenTheBeeThreeGifts, OpenTheBeeThreeGifts),
+    OfferBought("screw three gifts", BuyTheThreeGifts<ScrewThreeGifts>, OpenTheScrewThreeGifts, OpenTheScrewThreeGifts),
+    // A 3D pack bought ends the offer, whose run the lobby still binds.
+    OfferBought("3d three gifts", BuyTheThreeGifts<TripleMatchThreeGifts>, OpenTheTripleMatchThreeGifts,
+                ListTheTripleMatchThreeGifts, ReadyForA3DBooster),
     {.name = "3d store pack", .kind = Kind::Purchase, .route = "/api/payment/", .play = BuyA3DStorePack},
-    {.name = "3d pass gold",
-     .kind = Kind::Purchase,
-     .route = "/api/payment/",
-     .play = BuyTheTripleMatchPassGold,
-     .ready = OpenTheTripleMatchPass,
-     .setUp = ReadyForA3DBooster,
-     .comeBack = OpenTheTripleMatchPass},
-    {.name = "3d pass gold reward",
-     .kind = Kind::Claim,
-     .play = ClaimThe3DPassGoldReward,
-     .again = ReadiedAgain<OpenTheTripleMatchPass, ClaimThe3DPassGoldReward>,
-     .ready = OpenTheTripleMatchPass,
-     .setUp =
-         [](Driver& game) {
-           ReadyForA3DBooster(game);
-           OpenTheTripleMatchPassWithItsGold(game);
-         }},
+    OfferBought("3d pass gold", BuyTheTripleMatchPassGold, OpenTheTripleMatchPass, OpenTheTripleMatchPass,
+                ReadyForA3DBooster),
+    ClaimReadied<OpenTheTripleMatchPass, ClaimThe3DPassGoldReward>("3d pass gold reward",
+                                                                   ReadyTheTripleMatchPassWithItsGold),
     {.name = "tile first pay", .kind = Kind::Purchase, .route = "/api/payment/", .play = BuyTheTileFirstPayPack},
     {.name = "screw first pay",
      .kind = Kind::Purchase,
