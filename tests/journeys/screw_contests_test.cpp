@@ -496,6 +496,52 @@ TEST_F(ScrewContestsJourney, AScrewDuelIsStartedWonByALevelAndItsPrizePaidOnce) 
   EXPECT_EQ(ScrewCoins(), coins + prizeCoins) << "paid once";
 }
 
+// A duel's screw level won and the game killed right after the frame that first shows the duel's score: the next start
+// has the level won and the score that the duel counted of it.
+TEST_F(ScrewContestsJourney, ADuelsWinKilledAsItsScoreShowsIsKeptWithTheLevel) {
+  const std::filesystem::path file = TestFolder() / "shown-at-the-kill";
+  PlayAndKill(
+      [&](Driver& game) {
+        EnterAtScrewDuelHour(game);
+        Progress().SetCurLevel(9);
+        ActivityManager::Instance().UpdateActivityState();
+        game.Tap("Middle/SM");
+        game.WaitUntil("the screw home", [&] { return game.CanTap("SMMainGroup/BottomGroup/PlayButton"); });
+        ActivityManager::AnnounceChange();
+        OpenDuelWindow(game);
+        game.Tap("GolfVSMain/e_MVS/e_BuyButton");
+        game.WaitFor("GolfVSMain/e_MSlider/e_BuyButton", 10);
+        game.Wait(1.5);
+        game.Tap("GolfVSMain/e_MSlider/e_BuyButton");
+        game.WaitUntil("the duel level", [] { return PlayingScrewLevel() == 10; });
+        game.AfterEachFrame([&] {
+          if (!game.Sees("UIGolfVSMatching")) return;
+          std::ofstream out(file);
+          out << ScrewDuel().ActivityId << ' ' << Progress().CurLevel() << ' ' << DuelRecord().PlayerBallCount();
+          out.close();
+          raise(SIGKILL);
+        });
+        PastScrewNotices(game, [&] { return game.Sees("GolfVSTips/BG/e_Count"); });
+        WinScrewLevelByTaps(game, 10);
+        game.Wait(5);
+      },
+      [](Driver&) {});
+  std::string duel;
+  int level = 0, score = 0;
+  std::ifstream in(file);
+  in >> duel >> level >> score;
+  ASSERT_TRUE(in) << "the game was not killed as the duel's score showed";
+  ASSERT_EQ(level, 10);
+  ASSERT_GT(score, 0) << "the duel counted the win";
+
+  Driver game;
+  game.EnterLobby();
+  EXPECT_EQ(Progress().CurLevel(), 10) << "the level won";
+  const auto& records = SMActivityGolfVSManager::kTraits.records();
+  ASSERT_TRUE(records.ContainsKey(duel)) << "the duel's record";
+  EXPECT_EQ(records[duel]->PlayerBallCount(), score) << "the duel's score";
+}
+
 // The local server's screw trophy race runs each week from its 48th hour for 120 hours.
 constexpr int kScrewTrophyHour = 50;
 

@@ -436,8 +436,10 @@ void ScrewMatchGameManager::OnGameWin(const Game::EventData&) {
   inGameData->SetGameState(EGameState::Win);
   LevelComplete();
   // A won level of a running duel battle goes through the duel's windows, which hand over to the victory later.
+  // The win, and the score the duel counts of it, are kept before its windows show them, as the victory's are.
   if (isDuelBattle && isDuelBattle()) {
     Game::EventManager::Instance().M3GameDispatcher().DispatchEvent(Game::M3GameEvent::M3_GOLFVS_LEVEL_WIN_SM);
+    KeptClaims::SaveWithProfile();
     return;
   }
   DisposeGameWin();
