@@ -27,6 +27,7 @@
 #include "home/rooms/room_manager.h"
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/battle_pass/pass_traits.h"
+#include "liveops/battle_pass/pass_windows.h"
 #include "liveops/collectroom/collect_room_manager.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/core/calendar/challenge_days.h"
@@ -53,6 +54,7 @@
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
+#include "ui/windows/ui_manager.h"
 
 namespace velmora {
 namespace {
@@ -395,6 +397,32 @@ const std::vector<Claim>& Claims() {
          game.Tap(main->Table()->GetCell(2)->GetNode()->Child("Root/Free"));
        },
        [] { return !Pass3D().GetData().FreeRecord().Contains(1); }},
+      {"PassLoopBox3D", AtThe3DPass,
+       [](Driver&) {
+         // The golden pass bought and one loop reward's points past its last level.
+         const int points = Pass3D().GetRewardsConfigList().back()->Point + Pass3D().NeedPoint();
+         Pass3D().GetData().SetIsBuy(true);
+         Pass3D().GetData().SetCollectPoint(points);
+         Pass3D().GetData().SetLastShowPoint(points);
+       },
+       [](Driver& game) {
+         game.Tap("UIMain/Root/Left/LeftArea/Viewport/Content/Entrance_TMBattlePass", Driver::kPatience);
+         game.WaitFor("UIBattlePassMain/CloseButton");
+         const auto main = UIManagerForRcOnly::Instance().GetOpenedWindow<RcBattlePass::UIMain>();
+         game.WaitUntil("the list at rest", [&] { return main && !main->IsShowingProAni(); });
+         const int loop = static_cast<int>(Pass3D().GetRewardsConfigList().size()) + 1;
+         main->Table()->ScrollToTargetIndex(loop, Ease::Linear, 0.2f);
+         game.Wait(0.6);
+         game.Tap(main->Table()->GetCell(loop)->GetNode()->Child("Root3/LeftGroup/ClaimButton/Bg"));
+         const auto box = [] {
+           return UIManager::Instance().GetOpenedWindowByPath<UIGoldPassRewardController>(
+               "UI/Activities/RcBattlePass/Prefabs/UIGoldPassReward");
+         };
+         game.WaitUntil("the loop's box", [&] { return box() != nullptr; });
+         game.Wait(0.5);
+         box()->ContinueOnClick();
+       },
+       [] { return Pass3D().canClaimCyclicReward(); }},
       {"RoomPieceForAVideo", AtALateLevel,
        [](Driver& game) {
          // Every piece of the room but the last that costs keys.

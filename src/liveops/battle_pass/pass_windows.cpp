@@ -18,6 +18,7 @@
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/battle_pass/pass_ports.h"
 #include "liveops/core/activities/activity_clock.h"
+#include "network/kept_claims.h"
 #include "shop/core/shop_model.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localize_text.h"
@@ -241,6 +242,10 @@ void UIGoldPassRewardController::ContinueOnClick() {
       if (ItemViews[i]) passTripleMatch->FlyItem(*ItemViews[i], ParsData->itemDatas[i].id, ParsData->itemDatas[i].cnt);
     }
   }
+  // The claim is recorded with the payment rather than after the close animation, and both are on the disk before the
+  // items are seen arriving: no save falls between them, and a game ended then has the reward once.
+  if (ParsData->closeAction) std::exchange(ParsData->closeAction, {})();
+  KeptClaims::SaveWithProfile();
   CloseWindowWithinUIMgr();
 }
 

@@ -340,7 +340,7 @@ void UIRewardCellTM::OnCyclicClaimButtonClicked() {
   const int i = CommonUtils::GetRandomWeightResult(loop->PayRewardWeight);
   // The packer refuses weights that do not make 100, so the draw always lands on a candidate.
   if (i >= static_cast<int>(loop->PayRewardID.size())) return;
-  // Counted with the claim, as the box's window closes: a kill while it shows leaves both to the next tap.
+  // Counted with the claim, as the box is taken: a kill while it shows leaves both to the next tap.
   const int count = Pass().GetData().LoopRewardCount() + 1;
   using Pars = UIGoldPassRewardController::ACBattlePassGetRewardPars;
   auto pars = std::make_shared<Pars>();
