@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "economy/wallet/user_data.h"
 #include "engine/canvas/text.h"
 #include "engine/render/camera.h"
 #include "engine/scene/node.h"
@@ -37,6 +38,8 @@ class AsmrLevelRun : public InterfaceTest {
  protected:
   AsmrLevelRun() {
     LaunchSubSystem<StorageSubSystem>();
+    // A finished level's result pays its reward into the wallet as it shows.
+    LaunchSubSystem<UserData>();
     Spawn<LevelTicker>("Ticker");
   }
   ~AsmrLevelRun() override {

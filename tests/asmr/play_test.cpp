@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <csignal>
+#include <fstream>
 #include <vector>
 
 #include "app/scenes/scene_fsm.h"
@@ -13,6 +16,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
+#include "engine/timing/clock.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/asmr/runtime/asmr_level.h"
 #include "modes/asmr/screens/ui_game_success_controller.h"
@@ -59,6 +63,56 @@ TEST_F(AsmrPlay, TheFirstLevelIsPlayedByTapsToItsRewardAndTheWayHome) {
   EXPECT_EQ(record->GetRewardId().Count(), 1);
   EXPECT_EQ(record->PassTime(), 1);
   EXPECT_FALSE(Model::Instance().RunningLevel());
+}
+
+// A game ended while a care level's result shows its reward, the player looking at it, comes back with the level
+// cared for and that reward the player's: the level stood finished with its reward gone, and the lobby went on to the
+// next friend, so it was never offered again.
+TEST(AsmrWinKilled, AsItsRewardShowsKeepsTheRewardWithTheLevel) {
+  constexpr double kLookedAtSeconds = 2;
+  const std::filesystem::path file = TestFolder() / "shown-at-the-kill";
+  const auto owned = [] {
+    const UserData& wallet = UserData::Instance();
+    return std::array{wallet.GetRes(ResourceId::Coin), wallet.GetRes(ResourceId::Key)};
+  };
+  const auto winAndKill = [&] {
+    Driver game;
+    game.EnterLobby();
+    const std::array before = owned();
+    double shownAt = -1;
+    game.AfterEachFrame([&] {
+      if (!UIGameSuccessController::GetWindow()) return;
+      if (shownAt < 0) shownAt = Clock::RealSeconds();
+      if (Clock::RealSeconds() - shownAt < kLookedAtSeconds) return;
+      std::ofstream out(file);
+      for (const int count : before) out << count << ' ';
+      out.close();
+      raise(SIGKILL);
+    });
+    PlayAsmrLevel(game, 1);
+    game.Wait(5);
+  };
+  ASSERT_EXIT(winAndKill(), testing::KilledBySignal(SIGKILL), "");
+  std::array<int, 2> before{};
+  std::ifstream in(file);
+  for (int& count : before) in >> count;
+  ASSERT_TRUE(in) << "the game was not killed at the care level's result";
+
+  Driver game;
+  game.EnterLobby();
+  Model& care = Model::Instance();
+  const LevelInfoPtr record = care.FindLevelStorage(1);
+  ASSERT_TRUE(record && record->IsFinished());
+  const std::vector<LevelReward> rewards = care.RewardsOfClaim(*care.GetLevelConfig(1), nullptr);
+  ASSERT_EQ(rewards.size(), 2u);
+  std::array expected = before;
+  for (const LevelReward& reward : rewards) {
+    if (reward.itemId == ToInt(ResourceId::Coin)) expected[0] += reward.itemCount;
+    if (reward.itemId == ToInt(ResourceId::Key)) expected[1] += reward.itemCount;
+  }
+  ASSERT_NE(expected, before) << "the first level pays coins or keys";
+  EXPECT_EQ(owned(), expected) << "the coins and the keys";
+  EXPECT_EQ(record->GetRewardId().Count(), 1);
 }
 
 // How many spots of mess show on the friend of a level object.

@@ -10,6 +10,7 @@
 #include "framework/utils/common_tweens.h"
 #include "modes/asmr/runtime/asmr_level.h"
 #include "modes/asmr/screens/ui_loading.h"
+#include "network/kept_claims.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
@@ -42,7 +43,10 @@ void UIGameSuccessController::OnOpenWindow(const Args& args) {
   const auto data = !args.Empty() ? args[0].TryGet<std::shared_ptr<UILevelData>>() : std::nullopt;
   _uiLevelData = data && *data ? **data : UILevelData();
   isGetReward = false;
-  if (_uiLevelData.Level()) BuildContent();
+  _leaving = false;
+  if (!_uiLevelData.Level()) return;
+  BuildContent();
+  Claim();
 }
 
 bool UIGameSuccessController::OnBack() {
@@ -85,11 +89,20 @@ void UIGameSuccessController::Pay() {
   Model::Instance().ClaimRewards(*_row, _record, rewards, _completion);
 }
 
-void UIGameSuccessController::OnQuitClick() {
+// The reward shown is the player's as it shows, kept on the disk with the level cared for: a game ended while the
+// window was open came back with the level done and its reward gone, and the lobby on the next friend.
+void UIGameSuccessController::Claim() {
   if (isGetReward) return;
-  // Whatever is claimed, a leave counts once.
   isGetReward = true;
   Pay();
+  KeptClaims::SaveWithProfile();
+}
+
+void UIGameSuccessController::OnQuitClick() {
+  if (_leaving) return;
+  // Whatever is claimed, a leave counts once.
+  _leaving = true;
+  Claim();
   GoHome();
 }
 
@@ -107,10 +120,7 @@ void UIGameSuccessController::GoHome() {
 }
 
 void UIGameSuccessController::QuicklyGetRewardAndClose() {
-  if (!isGetReward) {
-    isGetReward = true;
-    Pay();
-  }
+  Claim();
   CloseWindowWithinUIMgr(true);
 }
 

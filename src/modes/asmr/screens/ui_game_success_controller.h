@@ -34,6 +34,7 @@ class UIGameSuccessController : public UIWindowController {
  private:
   void BuildContent();
   void OnQuitClick();
+  void Claim();
   void Pay();
   void GoHome();
 
@@ -46,6 +47,7 @@ class UIGameSuccessController : public UIWindowController {
   int _completion = 0;
   std::vector<rewardData> _rewardList;
   bool isGetReward = false;
+  bool _leaving = false;
 };
 
 // The overlay that animates while the level's ending plays.
