@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 
 #include <set>
+#include <string>
+#include <string_view>
 
 #include "configs/global_config_manager.h"
 #include "drive/driver.h"
@@ -40,17 +42,13 @@ namespace {
 
 constexpr int64_t kHour = 3'600'000;
 
-// The game in the lobby, with the endless offers open on the shipped lines.
-void OpenTheOffers(Driver& game) {
-  game.EnterLobby();
-  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(10);
+// The server's list of these offers, each open for an hour either side of now under an id of `run`.
+void ListTheOffers(Driver& game, std::initializer_list<ActivityEntityBase*> offers, std::string_view run) {
   proto::SGetResActivities list;
   const int64_t now = APIManager::Instance().GetServerTime();
-  const std::initializer_list<ActivityEntityBase*> offers = {&EndlessLineOffer::Sea(), &EndlessLineOffer::Music(),
-                                                             &ActivityEndlessManager::Instance()};
   for (ActivityEntityBase* offer : offers) {
     proto::ResActivity& entry = *list.add_activities();
-    entry.set_activity_id(offer->Guid() + "_test");
+    entry.set_activity_id(offer->Guid() + std::string(run));
     entry.set_activity_type(offer->Guid());
     entry.set_start_time(now - kHour);
     entry.set_end_time(now + kHour);
@@ -59,6 +57,14 @@ void OpenTheOffers(Driver& game) {
   ActivityManager::Instance().ParseActivityServerData(list);
   game.Step(2);
   for (ActivityEntityBase* offer : offers) offer->UpdateActivityState();
+}
+
+// The game in the lobby, with the endless offers open on the shipped lines.
+void OpenTheOffers(Driver& game) {
+  game.EnterLobby();
+  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(10);
+  ListTheOffers(game, {&EndlessLineOffer::Sea(), &EndlessLineOffer::Music(), &ActivityEndlessManager::Instance()},
+                "_test");
 }
 
 // The endless offers on the shipped lines, in the running game.
@@ -359,21 +365,9 @@ TEST_F(EndlessOffers, TheMusicHasNoNextStepWhileItIsClosed) {
 TEST_F(EndlessOffers, ALineRunBegunWhileTheGameStaysOpenStartsAtItsFirstStep) {
   ASSERT_TRUE(sea.ClaimFree(101));
   ASSERT_TRUE(music.ClaimFree(201));
-  const int64_t now = APIManager::Instance().GetServerTime();
-  proto::SGetResActivities list;
-  for (EndlessLineOffer* offer : {&sea, &music}) {
-    proto::ResActivity& entry = *list.add_activities();
-    entry.set_activity_id(offer->Guid() + "_next");
-    entry.set_activity_type(offer->Guid());
-    entry.set_start_time(now - kHour);
-    entry.set_end_time(now + kHour);
-    entry.set_reward_end_time(now + kHour);
-  }
-  ActivityManager::Instance().ParseActivityServerData(list);
-  game.Step(2);
+  ListTheOffers(game, {&sea, &music}, "_next");
   for (EndlessLineOffer* offer : {&sea, &music}) {
     SCOPED_TRACE(offer->Guid());
-    offer->UpdateActivityState();
     ASSERT_EQ(offer->ActivityId, offer->Guid() + "_next");
     ASSERT_TRUE(offer->IsEnable());
   }
