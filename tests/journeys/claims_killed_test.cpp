@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/backhome/back_home_control.h"
+#include "app/ports.h"
 #include "drive/ads.h"
 #include "drive/collect_room.h"
 #include "drive/decorating.h"
@@ -21,6 +23,7 @@
 #include "economy/items/item_model.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/faults.h"
+#include "framework/core/coroutine_manager.h"
 #include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_group_system.h"
 #include "home/lobby/lobby_paths.h"
@@ -31,10 +34,13 @@
 #include "liveops/collectroom/collect_room_manager.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/core/calendar/challenge_days.h"
+#include "liveops/daily/golden/gold_collection_module.h"
 #include "liveops/daily/sign/daily_sign_model.h"
 #include "liveops/dailychallengenew/challenge_new_manager.h"
 #include "liveops/dailychallengenew/challenge_new_windows.h"
 #include "liveops/dungeon/dungeon_manager.h"
+#include "liveops/endless/endless_line_manager.h"
+#include "liveops/endless/treasure_manager.h"
 #include "liveops/mushroom/mushroom_manager.h"
 #include "liveops/sandytreasure/sand_activity.h"
 #include "liveops/streak/streak_activity.h"
@@ -242,6 +248,35 @@ void AtThe3DPass(Driver& game) {
   game.WaitUntil("the pass's files", [] { return Pass3D().IsActivityResAllDownloaded(); });
 }
 
+GoldCollectionModule& Golden() { return GoldCollectionModule::Instance(); }
+
+// Past the level that opens the golden tiles' mission.
+void AtTheGoldenTiles(Driver& game) {
+  game.EnterLobby();
+  LevelGroupSystem::Instance().SetProgressTo(kLateLevel + 3);
+}
+
+bool GoldenGoalReached() {
+  const auto step = Golden().IsOpen() ? Golden().GetGoldenTileConfig() : nullptr;
+  return step && Golden().GoldNum() >= step->count;
+}
+
+// The offers' lobby, for a player who has played ten levels.
+void AtTheOffers(Driver& game) {
+  MeetEveryOffer(game);
+  game.EnterLobby();
+  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(10);
+  ActivityManager::Instance().UpdateActivityState();
+  game.Wait(1.5);
+}
+
+EndlessLineOffer& Sea() { return EndlessLineOffer::Sea(); }
+
+ActivityEndlessManager& Treasure() { return ActivityEndlessManager::Instance(); }
+
+// The treasure's first step, a single reward claimed for free.
+constexpr int kTreasureFirstStep = 301;
+
 // The living room's cat bed, which a video pays for.
 constexpr int kCatBed = 7900811;
 
@@ -436,6 +471,29 @@ const std::vector<Claim>& Claims() {
          game.Tap("ADSButton/ADSButton");
        },
        [] { return !CatBedOwned(); }},
+      {"GoldenTileStep", AtTheGoldenTiles,
+       [](Driver& game) {
+         // The first step's goal reached, which the way home then offers to claim.
+         CloseWindowsBut(game);
+         Golden().Init();
+         Golden().CollectionGold(Golden().GetGoldenTileConfig()->count - Golden().GoldNum());
+         // As on the way home: the bars brought up to date, then the goal offered.
+         lobby->UpdateAuixControllers();
+         CoroutineManager::Run(BackHomeControl::CheckHomeGoldLogic());
+         game.WaitFor("GoldCollection/ButtonStart");
+         game.Wait(1);
+       },
+       [](Driver& game) { game.Tap("GoldCollection/ButtonStart"); }, GoldenGoalReached},
+      {"SeaLineStep", AtTheOffers, [](Driver&) {}, [](Driver&) { Sea().ClaimFree(Sea().CurrentLine()); },
+       [] { return Sea().RewardCount() == 0; }},
+      {"SeaLineBox", AtTheOffers, [](Driver&) { Sea().SetRewardCount(5); },
+       [](Driver&) { Sea().CollectBox(Sea().BoxToOffer()); }, [] { return Sea().BoxToOffer() >= 0; }},
+      {"TreasureStep", AtTheOffers, [](Driver&) {},
+       [](Driver&) {
+         ResList paid;
+         Treasure().TryOpenChest(kTreasureFirstStep, paid, nullptr);
+       },
+       [] { return !Treasure().IsChestClaimed(kTreasureFirstStep); }},
   };
   return claims;
 }

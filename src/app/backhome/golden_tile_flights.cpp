@@ -6,6 +6,7 @@
 #include "app/ports.h"
 #include "engine/animation/animator.h"
 #include "framework/utils/common_utils.h"
+#include "network/kept_claims.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/windows/common_animation.h"
 #include "ui/windows/ui_root.h"
@@ -111,6 +112,8 @@ Routine CheckHomeGoldLogic(Action<> endCall) {
   co_await AwaitClaim();
   UserData::Instance().AddRes(step->reward, ItemChangeReason::GoldenMission);
   goldenTiles->NextReward();
+  // The reward and the step it moves the mission on to go to the disk in one save, before the reward flies home.
+  KeptClaims::SaveWithProfile();
   co_await ResUpdateAnimRoutine({step->reward});
   co_await Seconds(kAfterRewardSeconds);
   co_await CountUpNextStep();

@@ -15,6 +15,7 @@
 #include "liveops/endless/endless_line_windows.h"
 #include "network/analytics/game_bi_manager.h"
 #include "network/api_manager.h"
+#include "network/kept_claims.h"
 #include "storage/records/activities/storage_activity.h"
 #include "ui/windows/ui_manager.h"
 
@@ -270,6 +271,8 @@ bool EndlessLineOffer::ClaimFree(int id) {
   if (!rewards.empty()) UserData::Instance().AddRes(rewards, {_traits.reason});
   SetCurrentLine(NextRewardId());
   SetRewardCount(RewardCount() + 1);
+  // The step's reward and the line moved on go to the disk in one save, before the window shows them.
+  KeptClaims::SaveWithProfile();
   return true;
 }
 
@@ -330,6 +333,7 @@ bool EndlessLineOffer::CollectBox(int index) {
     if (!rewards.empty()) UserData::Instance().AddRes(rewards, {_traits.reason});
   }
   AddReceivedBox(number);
+  KeptClaims::SaveWithProfile();
   return true;
 }
 

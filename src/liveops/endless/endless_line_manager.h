@@ -94,13 +94,14 @@ class EndlessLineOffer : public ActivityEntityBase {
   int NextRewardId();
   static ResList Rewards(const EndlessLine::RewardLine& line);
 
-  // A free step, claimed by the window: pays it, moves on and counts it. False unless it is the current free step.
+  // A free step, claimed by the window: pays it, moves on and counts it, on the disk before this returns and so before
+  // anything shows it. False unless it is the current free step.
   bool ClaimFree(int id);
   void OnIapPaid(const BaseEvent& event);
   // The lowest box that the claims have reached and that was not collected, or -1. Reached, not just met: a step
   // bought while the window was closed counts at once, and a box whose count was passed then would never be offered.
   int BoxToOffer();
-  // Pays box i and marks it collected. False when it can't be collected.
+  // Pays box i and marks it collected, on the disk before this returns. False when it can't be collected.
   bool CollectBox(int index);
 
   bool CanShowUI();

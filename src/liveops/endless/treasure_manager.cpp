@@ -16,6 +16,7 @@
 #include "liveops/endless/endless_line_manager.h"
 #include "liveops/endless/treasure_windows.h"
 #include "network/analytics/game_bi_manager.h"
+#include "network/kept_claims.h"
 #include "storage/records/activities/storage_activity.h"
 #include "ui/windows/ui_manager.h"
 
@@ -173,6 +174,8 @@ void ActivityEndlessManager::TryOpenChest(int id, ResList& datas, Node* rewardCe
   }
   record.ClaimedData().Set(id, true);
   record.SetTreasureRewardLineIdx(std::min(index + 1, static_cast<int>(_curRewardLines.size())));
+  // The chest, its mark and the line moved on go to the disk in one save, before the window shows them.
+  KeptClaims::SaveWithProfile();
   for (const ResData& reward : rewards) {
     const auto same = std::ranges::find_if(datas, [&](const ResData& held) { return held.id == reward.id; });
     if (same == datas.end()) {

@@ -65,8 +65,8 @@ class ActivityEndlessManager : public ActivityEntityBase {
   bool IsFreeTagEnable();
   void SetFreeTagEnable(bool enable);
 
-  // Pays the step's chest, marks it claimed, moves on, and merges what it paid into `datas`. The cell, when given,
-  // is told first.
+  // Pays the step's chest, marks it claimed, moves on, and merges what it paid into `datas`, on the disk before this
+  // returns. The cell, when given, is told first.
   void TryOpenChest(int id, ResList& datas, Node* rewardCell);
   // The window, or without one the manager itself, opens a bought box.
   void OnIapPaid(const BaseEvent& event);
