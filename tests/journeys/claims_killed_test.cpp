@@ -28,6 +28,7 @@
 #include "game/tile/progress/level_group_system.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/rooms/room_manager.h"
+#include "liveops/airshiprace/airship_manager.h"
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/battle_pass/pass_traits.h"
 #include "liveops/battle_pass/pass_windows.h"
@@ -230,6 +231,14 @@ void AtHourOfWeek(Driver& game, int hour) {
 
 ActivityTrophyRankManager& Trophy() { return ActivityTrophyRankManager::Instance(); }
 
+ActivityAirshipRaceManager& Airship() { return ActivityAirshipRaceManager::Instance(); }
+
+// The player's place in the airship race's round, finished and not yet collected.
+bool AirshipPlaceToCollect() {
+  const auto me = Airship().Model() ? Airship().Model()->Me() : nullptr;
+  return me && me->State() != 0 && me->State() != 3;
+}
+
 RcBattlePass::Model& Pass3D() { return RcBattlePass::Model::Instance(); }
 
 // The 3D mode's lobby at its first level of the easiest kind from the third on, where its pass runs.
@@ -401,6 +410,23 @@ const std::vector<Claim>& Claims() {
        },
        [](Driver&) { Trophy().ReceiveAwards(); },
        [] { return Trophy().IsActivityInReward() && !Trophy().Record().IsReceived(); }},
+      {"AirshipRacePlace",
+       [](Driver& game) {
+         AtALateLevel(game);
+         ListActivities(game);
+         // The race runs at the start after the kill; at the first, only once the clock is moved on to it.
+         game.StepUntil([] { return Airship().Model() != nullptr; }, 3);
+       },
+       [](Driver& game) {
+         // Joined in the week's race and first at its round's end.
+         AtHourOfWeek(game, 2);
+         game.WaitUntil("the race", [] { return Airship().Model() != nullptr; });
+         Airship().PopUpUI();
+         CloseWindowsBut(game);
+         Airship().SetRoundEnd(1);
+         game.NoteTheTime();
+       },
+       [](Driver&) { Airship().ReceiveAwards(); }, AirshipPlaceToCollect},
       {"StarChest3D", [](Driver& game) { game.EnterLobby(); },
        [](Driver& game) {
          // Stars past the first chest's ten, in the lobby of the level that opens it.

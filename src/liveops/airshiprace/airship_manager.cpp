@@ -11,6 +11,7 @@
 #include "liveops/core/activities/activity_manager.h"
 #include "network/analytics/game_bi_manager.h"
 #include "network/api_manager.h"
+#include "network/kept_claims.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/activities/storage_activity.h"
 #include "ui/windows/ui_manager.h"
@@ -261,6 +262,8 @@ void ActivityAirshipRaceManager::ReceiveAwards() {
   ResList rewards;
   for (const auto& [id, count] : paid) rewards.emplace_back(id, count);
   UserData::Instance().AddRes(rewards, UserData::Reason(ItemChangeReason::Airshiprace));
+  // The place marked collected and what it pays go to the disk in one save, before the rewards fly.
+  KeptClaims::SaveWithProfile();
   BackHomeControl::StartResUpdateAnim(rewards, [] { ActivityAirshipRaceManager::Instance().AnimEnd(); });
 }
 
