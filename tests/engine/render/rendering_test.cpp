@@ -250,6 +250,10 @@ class Drawing : public EngineTest {
   static bool Noted(const std::vector<std::string>& notes, std::string_view start) {
     return std::ranges::any_of(notes, [&](const std::string& note) { return note.starts_with(start); });
   }
+  // Whether one of a frame's notes holds so anywhere.
+  static bool NotedWithin(const std::vector<std::string>& notes, std::string_view part) {
+    return std::ranges::any_of(notes, [&](const std::string& note) { return note.find(part) != std::string::npos; });
+  }
 
   Ref<Camera> _camera = Spawn<Camera>();
   int _renderedBehind = 0;
@@ -3964,19 +3968,16 @@ TEST_F(Drawing, SamplesAPlainCopyOfOnlyTheRowsThatItsSpritesShow) {
   GpuDevice::Instance().SetSamplesPlainCopies(false);
   const auto blocksAlone = NotedFrames(kFrames, false, stage);
   GpuDevice::Instance().SetSamplesPlainCopies(true);
-  const auto notedWithin = [](const std::vector<std::string>& notes, std::string_view part) {
-    return std::ranges::any_of(notes, [&](const std::string& note) { return note.find(part) != std::string::npos; });
-  };
   int folded = 0, sampled = 0;
   bool whole = false;
   for (int at = 0; at < kFrames; ++at) {
     SCOPED_TRACE(at);
     const std::vector<std::string>& notes = copied[at].second;
     EXPECT_TRUE(copied[at].first.pixels == blocksAlone[at].first.pixels);
-    folded += notedWithin(notes, "made on the renderer, 64 rows");
+    folded += NotedWithin(notes, "made on the renderer, 64 rows");
     sampled += at < kThird && Noted(notes, "sampled from plain copies");
     if (at >= kThird && !whole) EXPECT_FALSE(Noted(notes, "sampled from plain copies")) << "rows it lacks";
-    whole = whole || (at >= kThird && Noted(notes, "plain copy of") && !notedWithin(notes, " rows"));
+    whole = whole || (at >= kThird && Noted(notes, "plain copy of") && !NotedWithin(notes, " rows"));
     EXPECT_FALSE(Noted(blocksAlone[at].second, "sampled from plain copies"));
   }
   EXPECT_EQ(folded, 1);
@@ -4024,21 +4025,18 @@ TEST_F(Drawing, SamplesAPlainCopyOfOnlyTheAreasOfItsSpritesWhoseRowsMeetInColumn
   GpuDevice::Instance().SetSamplesPlainCopies(false);
   const auto blocksAlone = NotedFrames(kFrames, false, stage);
   GpuDevice::Instance().SetSamplesPlainCopies(true);
-  const auto notedWithin = [](const std::vector<std::string>& notes, std::string_view part) {
-    return std::ranges::any_of(notes, [&](const std::string& note) { return note.find(part) != std::string::npos; });
-  };
   int folded = 0, heldUnder = 0, firstFolded = -1;
   std::vector<int> sampled;
   for (int at = 0; at < kFrames; ++at) {
     SCOPED_TRACE(at);
     const std::vector<std::string>& notes = copied[at].second;
     EXPECT_TRUE(copied[at].first.pixels == blocksAlone[at].first.pixels);
-    if (notedWithin(notes, "made on the renderer, 32 rows")) {
+    if (NotedWithin(notes, "made on the renderer, 32 rows")) {
       ++folded;
       firstFolded = firstFolded < 0 ? at : firstFolded;
     }
-    heldUnder += notedWithin(notes, "made on the renderer, 128 rows");
-    EXPECT_FALSE(notedWithin(notes, "plain copy of") && !notedWithin(notes, " rows")) << "no whole copy";
+    heldUnder += NotedWithin(notes, "made on the renderer, 128 rows");
+    EXPECT_FALSE(NotedWithin(notes, "plain copy of") && !NotedWithin(notes, " rows")) << "no whole copy";
     if (Noted(notes, "sampled from plain copies")) sampled.push_back(at);
     EXPECT_FALSE(Noted(blocksAlone[at].second, "sampled from plain copies"));
   }
