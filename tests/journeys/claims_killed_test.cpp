@@ -43,6 +43,7 @@
 #include "liveops/endless/endless_line_manager.h"
 #include "liveops/endless/treasure_manager.h"
 #include "liveops/mushroom/mushroom_manager.h"
+#include "liveops/rank/rank_manager.h"
 #include "liveops/sandytreasure/sand_activity.h"
 #include "liveops/streak/streak_activity.h"
 #include "liveops/trophyrank/trophy_rank.h"
@@ -239,6 +240,8 @@ bool AirshipPlaceToCollect() {
   return me && me->State() != 0 && me->State() != 3;
 }
 
+ActivityRankManager& Rank() { return ActivityRankManager::Instance(); }
+
 RcBattlePass::Model& Pass3D() { return RcBattlePass::Model::Instance(); }
 
 // The 3D mode's lobby at its first level of the easiest kind from the third on, where its pass runs.
@@ -427,6 +430,23 @@ const std::vector<Claim>& Claims() {
          game.NoteTheTime();
        },
        [](Driver&) { Airship().ReceiveAwards(); }, AirshipPlaceToCollect},
+      {"CollectionRankBox",
+       [](Driver& game) {
+         AtALateLevel(game);
+         ListActivities(game);
+         game.StepUntil([] { return Rank().IsRankEnable(); }, 3);
+       },
+       [](Driver& game) {
+         // Joined in the week's contest, first with its points, and past its end.
+         AtHourOfWeek(game, 50);
+         game.WaitUntil("the contest", [] { return Rank().IsRankEnable(); });
+         Rank().JoinRank();
+         Rank().AddScore(500);
+         game.Skip(Rank().CurrentCommon()->ChallengeDuration + 60.0);
+         CloseWindowsBut(game);
+         game.NoteTheTime();
+       },
+       [](Driver&) { Rank().TryRewardRankBox(false); }, [] { return !Rank().RankDataStorange().IsRankEnd(); }},
       {"StarChest3D", [](Driver& game) { game.EnterLobby(); },
        [](Driver& game) {
          // Stars past the first chest's ten, in the lobby of the level that opens it.

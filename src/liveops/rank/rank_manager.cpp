@@ -32,6 +32,7 @@
 #include "game/tile/tiles/m3_item_view.h"
 #include "home/lobby/lobby_helpers.h"
 #include "network/analytics/game_bi_manager.h"
+#include "network/kept_claims.h"
 #include "network/server_time.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/activities/storage_activity.h"
@@ -281,6 +282,8 @@ ResList ActivityRankManager::TryRewardRankBox(bool showReward) {
     record.GetScoreRewardIDs().Add(static_cast<int>(reward.id));
   }
   record.SetHasRankReward(true);
+  // The contest settled and what it pays go to the disk in one save, before the box shows them.
+  KeptClaims::SaveWithProfile();
   ExecuteActivityChange();
   if (showReward) UIGameGetRewardController::Show(rewards, ChestType::RankBlue);
   return rewards;
