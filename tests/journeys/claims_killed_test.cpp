@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "account/email/email_model.h"
 #include "app/backhome/back_home_control.h"
 #include "app/ports.h"
 #include "drive/ads.h"
@@ -57,12 +58,14 @@
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/streak_records.h"
 #include "storage/records/activities/triple_match_records.h"
+#include "storage/records/storage_home.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
 
 namespace velmora {
 namespace {
@@ -517,6 +520,18 @@ const std::vector<Claim>& Claims() {
          game.Tap("ADSButton/ADSButton");
        },
        [] { return !CatBedOwned(); }},
+      {"AccountBindingReward", AtALateLevel, [](Driver& game) { CloseWindowsBut(game); },
+       [](Driver&) { UIManager::Instance().OpenHomeWindow(UINameConst::UIEmailAccountGetRewards); },
+       [] { return EmailAccount::Model::Instance().Stage() != EmailAccount::EmEmailAccountStage::Rewarded; }},
+      {"LikeUsReward", AtALateLevel,
+       [](Driver& game) {
+         CloseWindowsBut(game);
+         UIManager::Instance().OpenWindow(UINameConst::UIPopupLikeUs, /*isPop=*/true, {});
+         game.WaitFor("UIPopupLikeUs/Root/LaterButton");
+         game.Wait(1);
+       },
+       [](Driver& game) { game.Tap("UIPopupLikeUs/Root/LaterButton"); },
+       [] { return !StorageManager::GetStorage<StorageHome>()->LikeUsFinish(); }},
       {"GoldenTileStep", AtTheGoldenTiles,
        [](Driver& game) {
          // The first step's goal reached, which the way home then offers to claim.

@@ -15,6 +15,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "network/analytics/game_bi_manager.h"
+#include "network/kept_claims.h"
 #include "services/screens/ui_utils.h"
 #include "ui/dialogs/tips.h"
 #include "ui/dialogs/waiting.h"
@@ -296,6 +297,8 @@ void UIEmailAccountGetRewardsController::PrivateAwake() {
 void UIEmailAccountGetRewardsController::OnOpenWindow(const Args&) {
   Binding().ClaimRewardsData();
   Binding().CompleteEmailBind();
+  // The reward and the binding marked rewarded go to the disk in one save, before the window shows them.
+  KeptClaims::SaveWithProfile();
   _rewards = Binding().GetRewards();
   _rewardItems = ShowRewards(*Child(kSlots), _rewards);
 }

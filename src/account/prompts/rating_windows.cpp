@@ -10,6 +10,7 @@
 #include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_group_system.h"
 #include "network/analytics/game_bi_manager.h"
+#include "network/kept_claims.h"
 #include "platform/device.h"
 #include "sdk/plugins/services/review_manager.h"
 #include "services/cooling_time_manager.h"
@@ -136,8 +137,11 @@ void UIPopupLikeUsController::OnLikeNowClick() {
   thisDevice->OpenUrl(GlobalConfigManager::Instance().GetGlobalConfigNumberValue("like_us_facebook_url"));
   CloseWithAnimator();
   GameBIManager::Instance().SendGameEvent(GameEventType::GameEventLikeUs, "likeusnow");
-  if (ResList rewards = ParseLikeUsReward(LikeUsReward()); !rewards.empty())
+  if (ResList rewards = ParseLikeUsReward(LikeUsReward()); !rewards.empty()) {
     CommonUtils::ShowRewardUpdate(std::move(rewards), {ItemChangeReason::Likeus});
+    // The answer and what it pays go to the disk in one save, before the reward's window is drawn.
+    KeptClaims::SaveWithProfile();
+  }
 }
 
 }  // namespace velmora
