@@ -276,15 +276,6 @@ bool GoldenGoalReached() {
   return step && Golden().GoldNum() >= step->count;
 }
 
-// The offers' lobby, for a player who has played ten levels.
-void AtTheOffers(Driver& game) {
-  MeetEveryOffer(game);
-  game.EnterLobby();
-  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(10);
-  ActivityManager::Instance().UpdateActivityState();
-  game.Wait(1.5);
-}
-
 EndlessLineOffer& Sea() { return EndlessLineOffer::Sea(); }
 
 ActivityEndlessManager& Treasure() { return ActivityEndlessManager::Instance(); }
@@ -545,11 +536,11 @@ const std::vector<Claim>& Claims() {
          game.Wait(1);
        },
        [](Driver& game) { game.Tap("GoldCollection/ButtonStart"); }, GoldenGoalReached},
-      {"SeaLineStep", AtTheOffers, [](Driver&) {}, [](Driver&) { Sea().ClaimFree(Sea().CurrentLine()); },
+      {"SeaLineStep", EnterWithEveryOffer, [](Driver&) {}, [](Driver&) { Sea().ClaimFree(Sea().CurrentLine()); },
        [] { return Sea().RewardCount() == 0; }},
-      {"SeaLineBox", AtTheOffers, [](Driver&) { Sea().SetRewardCount(5); },
+      {"SeaLineBox", EnterWithEveryOffer, [](Driver&) { Sea().SetRewardCount(5); },
        [](Driver&) { Sea().CollectBox(Sea().BoxToOffer()); }, [] { return Sea().BoxToOffer() >= 0; }},
-      {"TreasureStep", AtTheOffers, [](Driver&) {},
+      {"TreasureStep", EnterWithEveryOffer, [](Driver&) {},
        [](Driver&) {
          ResList paid;
          Treasure().TryOpenChest(kTreasureFirstStep, paid, nullptr);

@@ -33,15 +33,6 @@ constexpr int kCentrePackCoins = 2600;
 int Coins() { return UserData::Instance().GetRes(ResourceId::Coin); }
 int CoinsGained() { return Coins() - GlobalConfigManager::Instance().GetNumValue("InitCoin"); }
 
-// The lobby, with the local server's clock where every offer runs, for a player who has played ten levels.
-void Arrive(Driver& game) {
-  MeetEveryOffer(game);
-  game.EnterLobby();
-  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(10);
-  ActivityManager::Instance().UpdateActivityState();
-  game.Wait(1.5);
-}
-
 // Leaps the clock `hours` at a time, asking the server for its list after each leap, until the offer is in its next
 // run, which must be open.
 void LeapToTheNextRun(Driver& game, ActivityEntityBase& offer, double hours) {
@@ -68,7 +59,7 @@ using OfferJourney = OwnDataTest;
 
 TEST_F(OfferJourney, APlayerBuysTheGiftPacksCentrePackCollectsItAndTheEntryGoes) {
   Driver game;
-  Arrive(game);
+  EnterWithEveryOffer(game);
   ActivityThreeGiftPackManager& packs = ActivityThreeGiftPackManager::ThreeGiftPack();
   ASSERT_TRUE(packs.IsShowEntrance());
   const int coins = Coins();
@@ -113,7 +104,7 @@ TEST_F(OfferJourney, APlayerBuysTheGiftPacksCentrePackCollectsItAndTheEntryGoes)
 void PlayAndKill(const std::function<void(Driver&)>& play) {
   const auto run = [&] {
     Driver game;
-    Arrive(game);
+    EnterWithEveryOffer(game);
     play(game);
     raise(SIGKILL);
   };
@@ -127,7 +118,7 @@ TEST_F(OfferJourney, APackPaidJustBeforeAKillArrivesOnceAfterTheRestart) {
     game.WaitUntil("the payment", [] { return storeService.StandIn().IsUnconfirmed("velmora.giftpack.centre"); });
   });
   Driver game;
-  Arrive(game);
+  EnterWithEveryOffer(game);
   WaitForPaymentScan(game);
   EXPECT_EQ(CoinsGained(), kCentrePackCoins);
   WaitForPaymentScan(game);
@@ -136,7 +127,7 @@ TEST_F(OfferJourney, APackPaidJustBeforeAKillArrivesOnceAfterTheRestart) {
 
 TEST_F(OfferJourney, TheSeaLineIsClaimedPastItsEndAndItsBoxesAtFiveAndTen) {
   Driver game;
-  Arrive(game);
+  EnterWithEveryOffer(game);
   EndlessLineOffer& sea = EndlessLineOffer::Sea();
   ASSERT_TRUE(sea.IsEnable());
   game.Tap("UIPopupEndless2Sea", Driver::kPatience);
@@ -165,7 +156,7 @@ TEST_F(OfferJourney, TheSeaLineIsClaimedPastItsEndAndItsBoxesAtFiveAndTen) {
 
 TEST_F(OfferJourney, TheMusicLineIsClaimedPastItsEnd) {
   Driver game;
-  Arrive(game);
+  EnterWithEveryOffer(game);
   EndlessLineOffer& music = EndlessLineOffer::Music();
   game.Tap("UIPopupEndlessMusic", Driver::kPatience);
   game.WaitFor("UIEndlessMusicMain");
@@ -187,7 +178,7 @@ TEST_F(OfferJourney, TheMusicLineIsClaimedPastItsEnd) {
 TEST_F(OfferJourney, TheMusicLineLeftOpenPastItsEndSaysSoAndPaysNoStep) {
   constexpr auto kMusic = "UIEndlessMusicMain";
   Driver game;
-  Arrive(game);
+  EnterWithEveryOffer(game);
   EndlessLineOffer& music = EndlessLineOffer::Music();
   game.Tap("UIPopupEndlessMusic", Driver::kPatience);
   game.WaitFor(kMusic);
@@ -220,7 +211,7 @@ TEST_F(OfferJourney, TheMusicLineLeftOpenPastItsEndSaysSoAndPaysNoStep) {
 TEST_F(OfferJourney, TheGiftPacksLeftOpenPastTheirEndSayItAndSellNothing) {
   constexpr auto kBuy = "ThreeGiftPackMain/Root/Centre/BuyButton";
   Driver game;
-  Arrive(game);
+  EnterWithEveryOffer(game);
   ActivityThreeGiftPackManager& packs = ActivityThreeGiftPackManager::ThreeGiftPack();
   game.Tap("UIPopupThreeGiftPack", Driver::kPatience);
   game.WaitFor(kBuy);
@@ -238,7 +229,7 @@ TEST_F(OfferJourney, TheGiftPacksLeftOpenPastTheirEndSayItAndSellNothing) {
 
 TEST_F(OfferJourney, TheTreasureIsShuffledClaimedBoughtAndFinishedWithItsSummary) {
   Driver game;
-  Arrive(game);
+  EnterWithEveryOffer(game);
   ActivityEndlessManager& treasure = ActivityEndlessManager::Instance();
   ASSERT_TRUE(treasure.IsEnable());
   const int coins = Coins();
@@ -278,7 +269,7 @@ TEST_F(OfferJourney, TheTreasureIsShuffledClaimedBoughtAndFinishedWithItsSummary
 // The treasure's window left open while the offer ends says so.
 TEST_F(OfferJourney, TheTreasureLeftOpenPastItsEndSaysSo) {
   Driver game;
-  Arrive(game);
+  EnterWithEveryOffer(game);
   ActivityEndlessManager& treasure = ActivityEndlessManager::Instance();
   ASSERT_TRUE(treasure.IsEnable());
   game.Tap("EndlessTreasureButton", Driver::kPatience);
@@ -289,7 +280,7 @@ TEST_F(OfferJourney, TheTreasureLeftOpenPastItsEndSaysSo) {
 TEST_F(OfferJourney, ANewPlayersFirstPurchasePackIsBoughtAndNeverShownAgain) {
   {
     Driver game;
-    Arrive(game);
+    EnterWithEveryOffer(game);
     const int coins = Coins();
     ASSERT_TRUE(UIManager::Instance().OpenWindow("UI/Activities/FirstPayPack/Prefabs/FirstPayPack"));
     game.Tap("FirstPayPack/Root/PayButton", Driver::kPatience);
@@ -301,7 +292,7 @@ TEST_F(OfferJourney, ANewPlayersFirstPurchasePackIsBoughtAndNeverShownAgain) {
     EXPECT_TRUE(StorageManager::GetStorage<StorageHome>()->FirstPayPackData().IsBuy());
   }
   Driver game;
-  Arrive(game);
+  EnterWithEveryOffer(game);
   game.Wait(3);
   EXPECT_FALSE(game.Sees("FirstPayPack"));
 }
@@ -309,7 +300,7 @@ TEST_F(OfferJourney, ANewPlayersFirstPurchasePackIsBoughtAndNeverShownAgain) {
 TEST_F(OfferJourney, APropThePlayerCannotPayForOpensTheGiftPacksAndClosingThemTheShop) {
   Driver game;
   DriveAds::WatchAllUnseen(game);
-  Arrive(game);
+  EnterWithEveryOffer(game);
   EnterLevel(game, 12);
   UserData::Instance().SetRes(ResourceId::Shuffle, 0, {});
   UserData::Instance().SetRes(ResourceId::Coin, 0, {});
@@ -327,7 +318,7 @@ TEST_F(OfferJourney, APropThePlayerCannotPayForOpensTheGiftPacksAndClosingThemTh
 TEST_F(OfferJourney, ALostLevelBringsTheMusicLineOnTheWayHome) {
   Driver game;
   DriveAds::WatchAllUnseen(game);
-  Arrive(game);
+  EnterWithEveryOffer(game);
   EnterLevel(game, 12);
   LoseLevel(game);
   game.Tap("UIRevive/GroupButton/ButtonClose", Driver::kPatience);

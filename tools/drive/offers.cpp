@@ -36,6 +36,14 @@ void SkipToHourOfWeek(Driver& game, int hourOfWeek) {
 
 void MeetEveryOffer(Driver& game) { game.Server().SetTime(EveryOfferOpenAfter(Clock::UnixMilliseconds())); }
 
+void EnterWithEveryOffer(Driver& game) {
+  MeetEveryOffer(game);
+  game.EnterLobby();
+  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(10);
+  ActivityManager::Instance().UpdateActivityState();
+  game.Wait(1.5);
+}
+
 void ListOffersOpen(std::span<const char* const> types, std::string_view idSuffix, LocalServer* server) {
   std::vector<ActivityListing> listings;
   for (const char* type : types)

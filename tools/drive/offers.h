@@ -23,6 +23,8 @@ int64_t NextHourOfPeriod(int64_t afterMs, int64_t periodHours, int64_t atHour);
 void SkipToHourOfWeek(Driver& game, int hourOfWeek);
 // Before the lobby: moves the local server's clock there, so that the lobby lists every offer open.
 void MeetEveryOffer(Driver& game);
+// Before the lobby: enters it with every offer open, for a player who has played ten levels.
+void EnterWithEveryOffer(Driver& game);
 // In the lobby: lists every offer as open for the next hours, each in a run of its own, and has the local server list
 // them so from then on.
 void ListEveryOffer(Driver& game);
