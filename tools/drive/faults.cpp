@@ -716,6 +716,17 @@ int64_t CareClaims() {
   return claims;
 }
 
+// The care levels cared for to their end, which the claims of their rewards count beside.
+int64_t CareLevelsDone() {
+  ASMR::Model& care = ASMR::Model::Instance();
+  int64_t done = 0;
+  for (int id = 1; id <= care.GetMaxLevelStorageId(); ++id) {
+    const ASMR::LevelInfoPtr record = care.FindLevelStorage(id);
+    if (record && record->IsFinished()) ++done;
+  }
+  return done;
+}
+
 // As the 3D game's window for want of tickets refills them.
 void BuyTheTickets(Driver&) {
   ItemModel& items = ItemModel::Instance();
@@ -967,6 +978,8 @@ Measure MeasureNow(bool timed) {
   // The gift ladder's packs counted, which opens the next.
   GiftLadder& ladder = GiftLadder::Instance();
   measure.push_back(ladder.HasEntity() ? ladder.data().BuyIndex() : 0);
+  // The care levels finished: one kept without its reward, or a reward without its level, is kept in part.
+  measure.push_back(CareLevelsDone());
   // Purchases that grant no balance: the pass's gold, and no more ads.
   for (const PassTraits* pass : {&kBattlePass, &kBattleCatPass, &ScrewScripts::kScrewPass})
     measure.push_back(PassActivity::Of(*pass).BuyGoldPass() ? 1 : 0);
