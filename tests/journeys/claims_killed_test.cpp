@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "account/email/email_model.h"
@@ -86,6 +87,15 @@ struct Claim {
 };
 
 const std::vector<Claim>& Claims();
+
+// Brings the game to the lobby with every video seen, and opens what `open` opens.
+std::function<void(Driver&)> AtTheLobbyWithTheVideosSeen(std::function<void(Driver&)> open) {
+  return [open = std::move(open)](Driver& game) {
+    DriveAds::WatchAllUnseen(game);
+    game.EnterLobby();
+    open(game);
+  };
+}
 
 // What the claims pay into.
 constexpr ResourceId kGoods[] = {ResourceId::Coin,   ResourceId::Key,   ResourceId::Back,         ResourceId::Shuffle,
@@ -364,25 +374,13 @@ const std::vector<Claim>& Claims() {
        },
        [](Driver& game) { TapSideEntry(game, "StreakBallonInlet"); },
        [] { return !StreakLadderActivity::Of(kBalloonLadder).Storage().ReceivedBoxLayerNums().Contains(3); }},
-      {"SandChest",
-       [](Driver& game) {
-         DriveAds::WatchAllUnseen(game);
-         game.EnterLobby();
-         OpenSandTreasure(game);
-       },
-       [](Driver&) {},
+      {"SandChest", AtTheLobbyWithTheVideosSeen([](Driver& game) { OpenSandTreasure(game); }), [](Driver&) {},
        [](Driver&) {
          SandTreasureActivity& sand = SandTreasureActivity::Of(kTileSandTreasure);
          sand.ReceiveChestReward(0, sand.Rules().GetResDataByIndex(0));
        },
        [] { return !SandTreasureActivity::Of(kTileSandTreasure).StorageSandyTreasure().GetChestsIndex().Contains(0); }},
-      {"Basket",
-       [](Driver& game) {
-         DriveAds::WatchAllUnseen(game);
-         game.EnterLobby();
-         OpenBaskets(game);
-       },
-       [](Driver&) {},
+      {"Basket", AtTheLobbyWithTheVideosSeen([](Driver& game) { OpenBaskets(game); }), [](Driver&) {},
        [](Driver&) {
          ActivityMushroomManager& baskets = ActivityMushroomManager::Instance();
          baskets.ReceiveAward(0, baskets.GetMushroomRewardList().front()->Id);

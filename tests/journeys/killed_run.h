@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "drive/driver.h"
@@ -45,6 +50,23 @@ inline void PlayAndKill(
     raise(SIGKILL);
   };
   ASSERT_EXIT(run(), testing::KilledBySignal(SIGKILL), "");
+}
+
+// After the first frame that shows `window`, the counts the game had before it and those the frame shows are written
+// to `file`, then what `more` gives, and the game ends with no chance to save.
+template <std::size_t N>
+void KillAsItShows(Driver& game, std::string_view window, const std::filesystem::path& file,
+                   const std::array<int, N>& before, std::function<std::array<int, N>()> shown,
+                   std::function<int()> more = {}) {
+  game.AfterEachFrame([&game, window = std::string(window), file, before, shown, more] {
+    if (!game.Sees(window)) return;
+    std::ofstream out(file);
+    for (const int count : before) out << count << ' ';
+    for (const int count : shown()) out << count << ' ';
+    if (more) out << more();
+    out.close();
+    raise(SIGKILL);
+  });
 }
 
 // One mode's purchase of coins on the store's sheet: the product, the event by which its shop hands out the goods,

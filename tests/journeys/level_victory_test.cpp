@@ -4,6 +4,7 @@
 #include "configs/ad_const_define.h"
 #include "drive/ads.h"
 #include "framework/utils/time_utils.h"
+#include "journeys/killed_run.h"
 #include "journeys/level_journey.h"
 #include "liveops/core/modules/level_data_module.h"
 #include "proto/profile.pb.h"
@@ -135,15 +136,8 @@ TEST_P(WinKilledAsItShows, KeepsTheWinAndTheChestItReached) {
     game.EnterLobby();
     EnterLevel(game, level);
     const std::array before = owned();
-    game.AfterEachFrame([&] {
-      if (!game.Sees("UIGameVictory")) return;
-      std::ofstream out(file);
-      for (const int count : before) out << count << ' ';
-      for (const int count : owned()) out << count << ' ';
-      out << LevelScreens::Level().LevelResult->coin;
-      out.close();
-      raise(SIGKILL);
-    });
+    KillAsItShows<3>(game, "UIGameVictory", file, before, owned,
+                     [] { return LevelScreens::Level().LevelResult->coin; });
     SolveLevel(game);
     game.Wait(5);
   };

@@ -331,14 +331,7 @@ TEST_F(ScrewContestsJourney, AWinKilledAsItsVictoryShowsIsKeptWithItsCoinsScrews
         ListTheScrewPass(game);
         ASSERT_TRUE(PlayOnWithTheWeeklyHunt(game, 9).IsOpened());
         const std::array before = held();
-        game.AfterEachFrame([&] {
-          if (!game.Sees("UIGameVictory")) return;
-          std::ofstream out(file);
-          for (const int count : before) out << count << ' ';
-          for (const int count : held()) out << count << ' ';
-          out.close();
-          raise(SIGKILL);
-        });
+        KillAsItShows<4>(game, "UIGameVictory", file, before, held);
         WinScrewLevelByTaps(game, 10);
         game.Wait(5);
       },
