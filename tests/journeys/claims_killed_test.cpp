@@ -8,10 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "account/email/email_model.h"
-#include "app/backhome/back_home_control.h"
-#include "app/ports.h"
 #include "drive/ads.h"
+#include "drive/claims.h"
 #include "drive/collect_room.h"
 #include "drive/decorating.h"
 #include "drive/driver.h"
@@ -19,13 +17,11 @@
 #include "drive/lobby.h"
 #include "drive/offers.h"
 #include "drive/passes.h"
-#include "drive/streaks.h"
 #include "drive/tm_lobby.h"
 #include "drive/tm_play.h"
 #include "economy/items/item_model.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/faults.h"
-#include "framework/core/coroutine_manager.h"
 #include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_group_system.h"
 #include "home/lobby/lobby_paths.h"
@@ -37,17 +33,11 @@
 #include "liveops/collectroom/collect_room_manager.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/core/calendar/challenge_days.h"
-#include "liveops/daily/golden/gold_collection_module.h"
 #include "liveops/daily/sign/daily_sign_model.h"
 #include "liveops/dailychallengenew/challenge_new_manager.h"
 #include "liveops/dailychallengenew/challenge_new_windows.h"
 #include "liveops/dungeon/dungeon_manager.h"
-#include "liveops/endless/endless_line_manager.h"
-#include "liveops/endless/treasure_manager.h"
-#include "liveops/mushroom/mushroom_manager.h"
 #include "liveops/rank/rank_manager.h"
-#include "liveops/sandytreasure/sand_activity.h"
-#include "liveops/streak/streak_activity.h"
 #include "liveops/trophyrank/trophy_rank.h"
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
 #include "modes/triplematch/activities/battle_pass/bp_model.h"
@@ -57,16 +47,13 @@
 #include "modes/triplematch/meta/rewards/rc_get_reward.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "storage/records/activities/storage_activity.h"
-#include "storage/records/activities/streak_records.h"
 #include "storage/records/activities/triple_match_records.h"
-#include "storage/records/storage_home.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/windows/ui_manager.h"
-#include "ui/windows/window_names.h"
 
 namespace velmora {
 namespace {
@@ -273,25 +260,10 @@ void AtThe3DPass(Driver& game) {
   game.WaitUntil("the pass's files", [] { return Pass3D().IsActivityResAllDownloaded(); });
 }
 
-GoldCollectionModule& Golden() { return GoldCollectionModule::Instance(); }
-
-// Past the level that opens the golden tiles' mission.
 void AtTheGoldenTiles(Driver& game) {
   game.EnterLobby();
-  LevelGroupSystem::Instance().SetProgressTo(kLateLevel + 3);
+  PastTheGoldenTilesLevel(game);
 }
-
-bool GoldenGoalReached() {
-  const auto step = Golden().IsOpen() ? Golden().GetGoldenTileConfig() : nullptr;
-  return step && Golden().GoldNum() >= step->count;
-}
-
-EndlessLineOffer& Sea() { return EndlessLineOffer::Sea(); }
-
-ActivityEndlessManager& Treasure() { return ActivityEndlessManager::Instance(); }
-
-// The treasure's first step, a single reward claimed for free.
-constexpr int kTreasureFirstStep = 301;
 
 // The living room's cat bed, which a video pays for.
 constexpr int kCatBed = 7900811;
@@ -361,31 +333,11 @@ const std::vector<Claim>& Claims() {
          game.Tap("UIPopupCollectionRoomMainUI/Root/Windows/ButtonGroup/RewardGroup/ButtonReward", Driver::kPatience);
        },
        [] { return ActivityCollectRoomManager::Instance().IsCanRewardChest(); }},
-      {"StreakBox",
-       [](Driver& game) {
-         DriveAds::WatchAllUnseen(game);
-         game.EnterLobby();
-         OpenStreakLadder(game, kBalloonLadder);
-       },
-       [](Driver& game) {
-         // Won up to the box on the third layer, which the map has not yet walked to.
-         SetStreakLayer(game, kBalloonLadder, 3, 2);
-         PassPopups(game);
-       },
-       [](Driver& game) { TapSideEntry(game, "StreakBallonInlet"); },
-       [] { return !StreakLadderActivity::Of(kBalloonLadder).Storage().ReceivedBoxLayerNums().Contains(3); }},
-      {"SandChest", AtTheLobbyWithTheVideosSeen([](Driver& game) { OpenSandTreasure(game); }), [](Driver&) {},
-       [](Driver&) {
-         SandTreasureActivity& sand = SandTreasureActivity::Of(kTileSandTreasure);
-         sand.ReceiveChestReward(0, sand.Rules().GetResDataByIndex(0));
-       },
-       [] { return !SandTreasureActivity::Of(kTileSandTreasure).StorageSandyTreasure().GetChestsIndex().Contains(0); }},
-      {"Basket", AtTheLobbyWithTheVideosSeen([](Driver& game) { OpenBaskets(game); }), [](Driver&) {},
-       [](Driver&) {
-         ActivityMushroomManager& baskets = ActivityMushroomManager::Instance();
-         baskets.ReceiveAward(0, baskets.GetMushroomRewardList().front()->Id);
-       },
-       [] { return ActivityMushroomManager::Instance().GetRewardStateByIndex(0) != RewardState::Received; }},
+      {"StreakBox", AtTheLobbyWithTheVideosSeen(OpenTheBalloonLadder), ReadyTheStreakBox, ClaimTheStreakBox,
+       StreakBoxOffered},
+      {"SandChest", AtTheLobbyWithTheVideosSeen(OpenTheSandTreasure), [](Driver&) {}, ClaimTheSandChest,
+       SandChestOffered},
+      {"Basket", AtTheLobbyWithTheVideosSeen(OpenTheBaskets), [](Driver&) {}, ClaimTheBasket, BasketOffered},
       {"TrophyRacePlace",
        [](Driver& game) {
          AtALateLevel(game);
@@ -509,41 +461,13 @@ const std::vector<Claim>& Claims() {
          game.Tap("ADSButton/ADSButton");
        },
        [] { return !CatBedOwned(); }},
-      {"AccountBindingReward", AtALateLevel, [](Driver& game) { CloseWindowsBut(game); },
-       [](Driver&) { UIManager::Instance().OpenHomeWindow(UINameConst::UIEmailAccountGetRewards); },
-       [] { return EmailAccount::Model::Instance().Stage() != EmailAccount::EmEmailAccountStage::Rewarded; }},
-      {"LikeUsReward", AtALateLevel,
-       [](Driver& game) {
-         CloseWindowsBut(game);
-         UIManager::Instance().OpenWindow(UINameConst::UIPopupLikeUs, /*isPop=*/true, {});
-         game.WaitFor("UIPopupLikeUs/Root/LaterButton");
-         game.Wait(1);
-       },
-       [](Driver& game) { game.Tap("UIPopupLikeUs/Root/LaterButton"); },
-       [] { return !StorageManager::GetStorage<StorageHome>()->LikeUsFinish(); }},
-      {"GoldenTileStep", AtTheGoldenTiles,
-       [](Driver& game) {
-         // The first step's goal reached, which the way home then offers to claim.
-         CloseWindowsBut(game);
-         Golden().Init();
-         Golden().CollectionGold(Golden().GetGoldenTileConfig()->count - Golden().GoldNum());
-         // As on the way home: the bars brought up to date, then the goal offered.
-         lobby->UpdateAuixControllers();
-         CoroutineManager::Run(BackHomeControl::CheckHomeGoldLogic());
-         game.WaitFor("GoldCollection/ButtonStart");
-         game.Wait(1);
-       },
-       [](Driver& game) { game.Tap("GoldCollection/ButtonStart"); }, GoldenGoalReached},
-      {"SeaLineStep", EnterWithEveryOffer, [](Driver&) {}, [](Driver&) { Sea().ClaimFree(Sea().CurrentLine()); },
-       [] { return Sea().RewardCount() == 0; }},
-      {"SeaLineBox", EnterWithEveryOffer, [](Driver&) { Sea().SetRewardCount(5); },
-       [](Driver&) { Sea().CollectBox(Sea().BoxToOffer()); }, [] { return Sea().BoxToOffer() >= 0; }},
-      {"TreasureStep", EnterWithEveryOffer, [](Driver&) {},
-       [](Driver&) {
-         ResList paid;
-         Treasure().TryOpenChest(kTreasureFirstStep, paid, nullptr);
-       },
-       [] { return !Treasure().IsChestClaimed(kTreasureFirstStep); }},
+      {"AccountBindingReward", AtALateLevel, [](Driver& game) { CloseWindowsBut(game); }, ClaimTheAccountBindingReward,
+       AccountBindingRewardOffered},
+      {"LikeUsReward", AtALateLevel, [](Driver&) {}, LikeUsFromItsPopup, LikeUsOffered},
+      {"GoldenTileStep", AtTheGoldenTiles, ReadyTheGoldenTileStep, ClaimTheGoldenTileStep, GoldenTileStepOffered},
+      {"SeaLineStep", EnterWithEveryOffer, [](Driver&) {}, ClaimTheSeaLineStep, SeaLineStepOffered},
+      {"SeaLineBox", EnterWithEveryOffer, ReadyTheSeaLineBox, ClaimTheSeaLineBox, SeaLineBoxOffered},
+      {"TreasureStep", EnterWithEveryOffer, [](Driver&) {}, ClaimTheTreasureStep, TreasureStepOffered},
   };
   return claims;
 }

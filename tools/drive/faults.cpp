@@ -21,6 +21,7 @@
 #include "configs/global_config_manager.h"
 #include "drive/ads.h"
 #include "drive/asmr_play.h"
+#include "drive/claims.h"
 #include "drive/folder_watch.h"
 #include "drive/kills.h"
 #include "drive/lobby.h"
@@ -157,6 +158,9 @@ struct Way {
   void (*setUp)(Driver&) = nullptr;
   // At the next start, goes where the game pays what it kept of the way, before anything is counted.
   void (*comeBack)(Driver&) = nullptr;
+  // At every start, before the lobby: what the way's activity needs of the clocks or of the videos to come up as a
+  // player meets it.
+  void (*arrive)(Driver&) = nullptr;
   // Counts the lives and tickets, which it gives.
   bool timed = false;
   // Watches a video: every one is watched to its end from the start.
@@ -655,6 +659,12 @@ void OpenTheScrewHomeWithItsOffers(Driver& game) {
   OpenTheScrewHome(game);
 }
 
+// The offers that the server lists open, shown in the lobby.
+void ShowTheOffers(Driver& game) {
+  ActivityManager::Instance().UpdateActivityState();
+  game.Wait(1.5);
+}
+
 // The level rush open and its window seen, a win short of the box on its fifth step; the three gift packs bought, so
 // that they do not open over the way.
 void OpenTheLevelRush(Driver& game) {
@@ -762,23 +772,30 @@ void WinAndDoubleByAVideo(Driver& game) {
   game.Tap(game.CanTap(kBoth) ? kBoth : kKeys);
 }
 
-// At the next start, a way readied again as it was before it was played, and played again: for a claim that the next
-// start still offers only once its activity is ready again.
-template <void (*Ready)(Driver&), void (*Play)(Driver&)>
-void ReadiedAgain(Driver& game) {
-  Ready(game);
-  Play(game);
+// Two steps, the second after the first: a claim that the next start still offers only once its activity is ready
+// again, or a saved game brought to where its activity opens and then to where its reward is due.
+template <void (*First)(Driver&), void (*Second)(Driver&)>
+void InTurn(Driver& game) {
+  First(game);
+  Second(game);
 }
 
 // A claim readied in its activity, and at the next start readied again and claimed again if it is still offered there.
 template <void (*Ready)(Driver&), void (*Claim)(Driver&)>
-constexpr Way ClaimReadied(std::string_view name, void (*setUp)(Driver&) = nullptr) {
+constexpr Way ClaimReadied(std::string_view name, void (*setUp)(Driver&) = nullptr, void (*arrive)(Driver&) = nullptr) {
   return {.name = name,
           .kind = Kind::Claim,
           .play = Claim,
-          .again = ReadiedAgain<Ready, Claim>,
+          .again = InTurn<Ready, Claim>,
           .ready = Ready,
-          .setUp = setUp};
+          .setUp = setUp,
+          .arrive = arrive};
+}
+
+// A claim that the saved game is brought to once, and that the next start claims again if it still offers it.
+constexpr Way ClaimSetUp(std::string_view name, void (*claim)(Driver&), void (*setUp)(Driver&) = nullptr,
+                         void (*arrive)(Driver&) = nullptr) {
+  return {.name = name, .kind = Kind::Claim, .play = claim, .again = claim, .setUp = setUp, .arrive = arrive};
 }
 
 // A purchase of an offer whose run the server lists anew at each start, where a pack paid before it is kept for it:
@@ -854,11 +871,7 @@ const Way kWays[] = {
     {.name = "3d start booster", .kind = Kind::Spend, .play = BuyA3DBoosterAtTheStart, .setUp = ReadyForA3DBooster},
     // The pack's count binds in the ladder's lobby.
     OfferBought("3d gift ladder", BuyOnTheGiftLadder, OpenTheGiftLadder, OpenTheGiftLadder, ReadyForA3DBooster),
-    {.name = "challenge chest",
-     .kind = Kind::Claim,
-     .play = CollectTheChallengeChest,
-     .again = CollectTheChallengeChest,
-     .setUp = ReadyForAChallengeChest},
+    ClaimSetUp("challenge chest", CollectTheChallengeChest, ReadyForAChallengeChest),
     ClaimReadied<OpenThePass, ClaimThePassGoldReward>("pass gold reward", OpenWithItsGold<kBattlePass, OpenThePass>),
     ClaimReadied<OpenTheScrewPass, ClaimTheScrewPassReward>("screw pass reward"),
     {.name = "screw pass gold",
@@ -918,6 +931,20 @@ const Way kWays[] = {
      .play = SpinTheWheel,
      .ready = OpenTheScrewHomeWithItsOffers,
      .videos = true},
+    // The activities' claims, those met soonest first: the balloon ladder's box, the sand treasure's chest and a basket
+    // for a player of a few levels, with the videos that would come up over them seen.
+    ClaimReadied<OpenTheBalloonLadder, ClaimTheStreakBox>("streak box", InTurn<OpenTheBalloonLadder, ReadyTheStreakBox>,
+                                                          DriveAds::WatchAllUnseen),
+    ClaimReadied<OpenTheSandTreasure, ClaimTheSandChest>("sand chest", OpenTheSandTreasure, DriveAds::WatchAllUnseen),
+    ClaimReadied<OpenTheBaskets, ClaimTheBasket>("basket", OpenTheBaskets, DriveAds::WatchAllUnseen),
+    // The endless lines' and the endless treasure's, met with every offer open.
+    ClaimReadied<ShowTheOffers, ClaimTheSeaLineStep>("sea line step", ShowTheOffers, MeetEveryOffer),
+    ClaimReadied<ShowTheOffers, ClaimTheSeaLineBox>("sea line box", InTurn<ShowTheOffers, ReadyTheSeaLineBox>,
+                                                    MeetEveryOffer),
+    ClaimReadied<ShowTheOffers, ClaimTheTreasureStep>("treasure step", ShowTheOffers, MeetEveryOffer),
+    ClaimSetUp("golden tile step", ClaimTheGoldenTileStep, InTurn<PastTheGoldenTilesLevel, ReadyTheGoldenTileStep>),
+    ClaimSetUp("like us", LikeUsFromItsPopup),
+    ClaimSetUp("account binding", ClaimTheAccountBindingReward),
 };
 
 const Way* WayNamed(std::string_view name) {
@@ -1142,6 +1169,7 @@ void FinishTheWay(Driver& game, int out) {
     counting = playing && follows;
     Driver game(options);
     if (way.videos) DriveAds::WatchAllUnseen(game);
+    if (way.arrive) way.arrive(game);
     // From the first frame: a save may fail, and the player be told, on the way in.
     if (playing) {
       game.AfterEachFrame([&game, &onScreen, &part, out, told = false]() mutable {

@@ -24,7 +24,9 @@ inline constexpr std::string_view kFaultNames[] = {"full",    "read-only",   "re
 // reward, the cat pass's free reward, the gold of the screw pass, the cat pass and the 3D pass, bought and their gold
 // rewards claimed, a pack of each three-gift offer (the tile game's, the bee's, the screw game's and the 3D game's),
 // the tile and screw first-pay packs, a pack of the 3D store, a box of the daily challenges' calendar, a level won onto
-// the level rush's box, a care level's reward and the screw home's wheel turned for a video.
+// the level rush's box, a care level's reward, the screw home's wheel turned for a video, and the activities' claims:
+// the balloon ladder's box, the sand treasure's chest, a basket, the endless sea's free step and box, the endless
+// treasure's step, the golden tiles' step, the page liked and an account bound by e-mail.
 std::vector<std::string_view> FaultWayNames();
 
 struct FaultReport {
