@@ -157,6 +157,22 @@ void AtALateLevel(Driver& game) {
   LevelGroupSystem::Instance().SetProgressTo(kLateLevel);
 }
 
+ActivityAirshipRaceManager& Airship() { return ActivityAirshipRaceManager::Instance(); }
+
+// The player's place in the airship race's round, finished and not yet collected.
+bool AirshipPlaceToCollect() {
+  const auto me = Airship().Model() ? Airship().Model()->Me() : nullptr;
+  return me && me->State() != 0 && me->State() != 3;
+}
+
+// At a late level, with what `open` opens.
+std::function<void(Driver&)> InTheLateLobby(void (*open)(Driver&)) {
+  return [open](Driver& game) {
+    AtALateLevel(game);
+    open(game);
+  };
+}
+
 // The screw home, far enough into its game for the sign-in.
 void AtTheScrewHome(Driver& game) {
   constexpr int kScrewLevel = 12;
@@ -181,66 +197,16 @@ void AtThePass(Driver& game) {
 PassModel& Pass() { return PassActivity::Of(kBattlePass).Model(); }
 
 void AtTheCalendar(Driver& game) {
-  constexpr int kCalendarLevels = 40;
   AtALateLevel(game);
-  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(kCalendarLevels);
-  ActivityDailyChallengeNewManager::DailyChallengeNewStorange().SetPopupTimeStampMs(TimeUtils::DeviceMilliseconds());
-  ActivityManager::AnnounceChange();
-  game.WaitUntil("the calendar of daily challenges",
-                 [] { return ActivityDailyChallengeNewManager::Instance().IsEnable(); });
+  OpenTheCalendar(game);
 }
-
-// The wins of the month's first box, which stands in the row of its first day.
-int FirstBoxWins() {
-  ActivityDailyChallengeNewManager& calendar = ActivityDailyChallengeNewManager::Instance();
-  const int month = ChallengeDays::GroupOf(ActivityDailyChallengeNewManager::TodayKey());
-  const std::vector<int> nodes = calendar.GetSliderNodes(month * 100 + 1);
-  return nodes.empty() ? 0 : nodes.front();
-}
-
-// None of the month's boxes taken: each is kept under the month and its row.
-bool NoBoxTaken() {
-  const int month = ChallengeDays::GroupOf(ActivityDailyChallengeNewManager::TodayKey());
-  const auto& taken = ActivityDailyChallengeNewManager::DailyChallengeNewStorange().ReceivedBoxNums();
-  return std::ranges::none_of(taken, [month](int box) { return box / 100 == month; });
-}
-
-ActivityDungeonManager& Flower() { return ActivityDungeonManager::Of(Dungeon::Flower); }
-
-// The flower dungeon's box at its sixth point, reached by a win and not yet walked to on the map.
-constexpr int kDungeonBox = 6;
 
 void AtTheDungeon(Driver& game) {
   DriveAds::WatchAllUnseen(game);
   MeetBothDungeons(game);
   game.EnterLobby();
-  OpenDungeon(game, Dungeon::Flower);
+  OpenTheFlowerDungeon(game);
 }
-
-void ListActivities(Driver& game) {
-  ActivityManager::Instance().RequestActivityInfosFromServer();
-  game.Wait(1);
-  ActivityManager::AnnounceChange();
-  game.Wait(1);
-}
-
-// The activities that the server lists at this hour of the week.
-void AtHourOfWeek(Driver& game, int hour) {
-  SkipToHourOfWeek(game, hour);
-  ListActivities(game);
-}
-
-ActivityTrophyRankManager& Trophy() { return ActivityTrophyRankManager::Instance(); }
-
-ActivityAirshipRaceManager& Airship() { return ActivityAirshipRaceManager::Instance(); }
-
-// The player's place in the airship race's round, finished and not yet collected.
-bool AirshipPlaceToCollect() {
-  const auto me = Airship().Model() ? Airship().Model()->Me() : nullptr;
-  return me && me->State() != 0 && me->State() != 3;
-}
-
-ActivityRankManager& Rank() { return ActivityRankManager::Instance(); }
 
 RcBattlePass::Model& Pass3D() { return RcBattlePass::Model::Instance(); }
 
@@ -292,81 +258,27 @@ const std::vector<Claim>& Claims() {
       {"PassCollectAll", AtThePass, [](Driver& game) { SetPassWins(game, kBattlePass, 16); },
        [](Driver&) { Pass().CollectAllReward(); },
        [] { return Pass().GetFreeRewardState(kPassFreeRow) == RewardState::Claimable; }},
-      {"ChallengeBox", AtTheCalendar,
-       [](Driver&) {
-         ActivityDailyChallengeNewManager& calendar = ActivityDailyChallengeNewManager::Instance();
-         StorageDailyChallengeNewActivity& record = ActivityDailyChallengeNewManager::DailyChallengeNewStorange();
-         const int month = ChallengeDays::GroupOf(ActivityDailyChallengeNewManager::TodayKey());
-         for (int day = 1; calendar.MonthFinishDateCount(month) < FirstBoxWins(); ++day) {
-           const auto& won = record.FinishChallengeDate();
-           if (std::ranges::find(won, month * 100 + day) == won.end())
-             record.FinishChallengeDate().Add(month * 100 + day);
-         }
-         record.ReceivedBoxNums().Clear();
-       },
-       [](Driver& game) {
-         constexpr auto kCollect = "DailyChallengeNewCollect/Root/e_CollectBtn";
-         game.Wait(1.5);
-         CloseWindowsBut(game);
-         DailyChallengeNewMainController::Show(false);
-         game.Tap(kCollect, Driver::kPatience);
-       },
-       NoBoxTaken},
-      {"DungeonBox", AtTheDungeon,
-       [](Driver&) {
-         ActivityDungeonManager& flower = Flower();
-         flower.StorageDungeon().SetIsOpenActivityJoinUI(true);
-         flower.StorageDungeon().SetIsPlayPreviewAni(true);
-         flower.SetCurNum(kDungeonBox);
-         flower.SetLastNum(kDungeonBox - 2);
-       },
-       [](Driver& game) { game.Tap("UIPopupFlowerDungeon", Driver::kPatience); },
-       [] { return !Flower().IsCompleteNums(kDungeonBox); }},
-      {"CollectRoomChest", [](Driver& game) { LentRoom(game); },
-       [](Driver& game) {
-         // Two of its eight pieces: the first chest, at a quarter, is due.
-         Furnish(ActivityCollectRoomManager::Instance().GetCurRoomId(), 6);
-         game.Wait(1.5);
-       },
-       [](Driver& game) {
-         TapSideEntry(game, "UICollectionRoomButton/Root");
-         game.Tap("UIPopupCollectionRoomMainUI/Root/Windows/ButtonGroup/RewardGroup/ButtonReward", Driver::kPatience);
-       },
-       [] { return ActivityCollectRoomManager::Instance().IsCanRewardChest(); }},
+      {"ChallengeBox", AtTheCalendar, ReadyTheCalendarBox, ClaimTheCalendarBox, CalendarBoxOffered},
+      {"DungeonBox", AtTheDungeon, ReadyTheDungeonBox, ClaimTheDungeonBox, DungeonBoxOffered},
+      {"CollectRoomChest", [](Driver& game) { LentRoom(game); }, ReadyTheCollectRoomChest, ClaimTheCollectRoomChest,
+       CollectRoomChestOffered},
       {"StreakBox", AtTheLobbyWithTheVideosSeen(OpenTheBalloonLadder), ReadyTheStreakBox, ClaimTheStreakBox,
        StreakBoxOffered},
       {"SandChest", AtTheLobbyWithTheVideosSeen(OpenTheSandTreasure), [](Driver&) {}, ClaimTheSandChest,
        SandChestOffered},
       {"Basket", AtTheLobbyWithTheVideosSeen(OpenTheBaskets), [](Driver&) {}, ClaimTheBasket, BasketOffered},
-      {"TrophyRacePlace",
-       [](Driver& game) {
-         AtALateLevel(game);
-         ListActivities(game);
-         game.WaitUntil("the race", [] { return Trophy().InitedFromServer() && Trophy().IsInited; });
-       },
-       [](Driver& game) {
-         // Joined early in the week's race and first at its end, in its time of rewards.
-         AtHourOfWeek(game, 2);
-         Trophy().JoinActivity();
-         Trophy().RefreshRank();
-         Trophy().SetSelfScore(5000);
-         AtHourOfWeek(game, 121);
-         CloseWindowsBut(game);
-         // For the next start, which a kill gives no chance to note it.
-         game.NoteTheTime();
-       },
-       [](Driver&) { Trophy().ReceiveAwards(); },
-       [] { return Trophy().IsActivityInReward() && !Trophy().Record().IsReceived(); }},
+      {"TrophyRacePlace", InTheLateLobby(ListTheTrophyRace), ReadyTheTrophyRacePlace, ClaimTheTrophyRacePlace,
+       TrophyRacePlaceOffered},
       {"AirshipRacePlace",
        [](Driver& game) {
          AtALateLevel(game);
-         ListActivities(game);
+         ReadTheListedActivities(game);
          // The race runs at the start after the kill; at the first, only once the clock is moved on to it.
          game.StepUntil([] { return Airship().Model() != nullptr; }, 3);
        },
        [](Driver& game) {
          // Joined in the week's race and first at its round's end.
-         AtHourOfWeek(game, 2);
+         ReadTheActivitiesAtHourOfWeek(game, 2);
          game.WaitUntil("the race", [] { return Airship().Model() != nullptr; });
          Airship().PopUpUI();
          CloseWindowsBut(game);
@@ -374,23 +286,8 @@ const std::vector<Claim>& Claims() {
          game.NoteTheTime();
        },
        [](Driver&) { Airship().ReceiveAwards(); }, AirshipPlaceToCollect},
-      {"CollectionRankBox",
-       [](Driver& game) {
-         AtALateLevel(game);
-         ListActivities(game);
-         game.StepUntil([] { return Rank().IsRankEnable(); }, 3);
-       },
-       [](Driver& game) {
-         // Joined in the week's contest, first with its points, and past its end.
-         AtHourOfWeek(game, 50);
-         game.WaitUntil("the contest", [] { return Rank().IsRankEnable(); });
-         Rank().JoinRank();
-         Rank().AddScore(500);
-         game.Skip(Rank().CurrentCommon()->ChallengeDuration + 60.0);
-         CloseWindowsBut(game);
-         game.NoteTheTime();
-       },
-       [](Driver&) { Rank().TryRewardRankBox(false); }, [] { return !Rank().RankDataStorange().IsRankEnd(); }},
+      {"CollectionRankBox", InTheLateLobby(ListTheCollectionRank), ReadyTheCollectionRankBox, ClaimTheCollectionRankBox,
+       CollectionRankBoxOffered},
       {"StarChest3D", [](Driver& game) { game.EnterLobby(); },
        [](Driver& game) {
          // Stars past the first chest's ten, in the lobby of the level that opens it.

@@ -1,21 +1,39 @@
 #include "drive/claims.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "account/email/email_model.h"
 #include "app/backhome/back_home_control.h"
 #include "app/ports.h"
+#include "drive/collect_room.h"
+#include "drive/decorating.h"
 #include "drive/driver.h"
+#include "drive/dungeons.h"
 #include "drive/lobby.h"
+#include "drive/offers.h"
 #include "drive/streaks.h"
 #include "framework/core/coroutine_manager.h"
+#include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_group_system.h"
+#include "liveops/collectroom/collect_room_manager.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "liveops/core/calendar/challenge_days.h"
 #include "liveops/daily/golden/gold_collection_module.h"
+#include "liveops/dailychallengenew/challenge_new_manager.h"
+#include "liveops/dailychallengenew/challenge_new_windows.h"
+#include "liveops/dungeon/dungeon_manager.h"
 #include "liveops/endless/endless_line_manager.h"
 #include "liveops/endless/treasure_manager.h"
 #include "liveops/mushroom/mushroom_manager.h"
+#include "liveops/rank/rank_manager.h"
 #include "liveops/sandytreasure/sand_activity.h"
 #include "liveops/streak/streak_activity.h"
+#include "liveops/trophyrank/trophy_rank.h"
+#include "storage/records/activities/contest_records.h"
 #include "storage/records/activities/streak_records.h"
 #include "storage/records/storage_home.h"
+#include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
@@ -32,13 +50,88 @@ constexpr int kSeaBoxSteps = 5;
 // The treasure's first step, a single reward claimed for free.
 constexpr int kTreasureFirstStep = 301;
 
+// The flower dungeon's box at its sixth point.
+constexpr int kDungeonBox = 6;
+// The collection room's pieces left unplaced: two of its eight are placed.
+constexpr int kCollectRoomPiecesLeft = 6;
+// The contests' hours of the server's week: early in the trophy race's week, in its time of rewards, and in the
+// collection rank's contest; and the score and the points that come first in them.
+constexpr int kEarlyInTheWeek = 2;
+constexpr int kTrophyRewardsHour = 121;
+constexpr int kRankHour = 50;
+constexpr int kFirstPlaceScore = 5000;
+constexpr int kRankPoints = 500;
+
+// A player of enough levels for the calendar of daily challenges.
+constexpr int kCalendarLevels = 40;
+
+int ThisMonth() { return ChallengeDays::GroupOf(ActivityDailyChallengeNewManager::TodayKey()); }
+
 GoldCollectionModule& Golden() { return GoldCollectionModule::Instance(); }
+
+ActivityDungeonManager& Flower() { return ActivityDungeonManager::Of(Dungeon::Flower); }
+
+ActivityTrophyRankManager& Trophy() { return ActivityTrophyRankManager::Instance(); }
+
+ActivityRankManager& CollectionRank() { return ActivityRankManager::Instance(); }
 
 EndlessLineOffer& Sea() { return EndlessLineOffer::Sea(); }
 
 ActivityEndlessManager& Treasure() { return ActivityEndlessManager::Instance(); }
 
 }  // namespace
+
+void ReadTheListedActivities(Driver& game) {
+  ActivityManager::Instance().RequestActivityInfosFromServer();
+  game.Wait(1);
+  ActivityManager::AnnounceChange();
+  game.Wait(1);
+}
+
+void ReadTheActivitiesAtHourOfWeek(Driver& game, int hour) {
+  SkipToHourOfWeek(game, hour);
+  ReadTheListedActivities(game);
+}
+
+void OpenTheCalendar(Driver& game) {
+  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(kCalendarLevels);
+  ActivityDailyChallengeNewManager::DailyChallengeNewStorange().SetPopupTimeStampMs(TimeUtils::DeviceMilliseconds());
+  ActivityManager::AnnounceChange();
+  game.WaitUntil("the calendar of daily challenges",
+                 [] { return ActivityDailyChallengeNewManager::Instance().IsEnable(); });
+}
+
+void ReadyTheCalendarBox(Driver&) {
+  ActivityDailyChallengeNewManager& calendar = ActivityDailyChallengeNewManager::Instance();
+  StorageDailyChallengeNewActivity& record = ActivityDailyChallengeNewManager::DailyChallengeNewStorange();
+  // The month's boxes stand in the row of its first day.
+  const int month = ThisMonth();
+  const std::vector<int> nodes = calendar.GetSliderNodes(month * 100 + 1);
+  if (nodes.empty()) throw DriveError("this month's calendar has no boxes");
+  for (int day = 1; calendar.MonthFinishDateCount(month) < nodes.front(); ++day) {
+    const auto& won = record.FinishChallengeDate();
+    if (std::ranges::find(won, month * 100 + day) == won.end()) record.FinishChallengeDate().Add(month * 100 + day);
+  }
+  record.ReceivedBoxNums().Clear();
+}
+
+void ClaimTheCalendarBox(Driver& game) {
+  constexpr auto kCollect = "DailyChallengeNewCollect/Root/e_CollectBtn";
+  if (!CalendarBoxOffered()) return;
+  game.Wait(1.5);
+  CloseWindowsBut(game);
+  DailyChallengeNewMainController::Show(false);
+  game.WaitUntil("the box to collect", [&] { return game.CanTap(kCollect); });
+  game.Wait(0.5);
+  game.Tap(kCollect);
+}
+
+bool CalendarBoxOffered() {
+  // Each box taken is kept under the month and its row.
+  const int month = ThisMonth();
+  const auto& taken = ActivityDailyChallengeNewManager::DailyChallengeNewStorange().ReceivedBoxNums();
+  return std::ranges::none_of(taken, [month](int box) { return box / 100 == month; });
+}
 
 void OpenTheBalloonLadder(Driver& game) { OpenStreakLadder(game, kBalloonLadder); }
 
@@ -124,6 +217,79 @@ void ClaimTheTreasureStep(Driver&) {
 }
 
 bool TreasureStepOffered() { return !Treasure().IsChestClaimed(kTreasureFirstStep); }
+
+void OpenTheFlowerDungeon(Driver& game) { OpenDungeon(game, Dungeon::Flower); }
+
+void ReadyTheDungeonBox(Driver&) {
+  ActivityDungeonManager& flower = Flower();
+  flower.StorageDungeon().SetIsOpenActivityJoinUI(true);
+  flower.StorageDungeon().SetIsPlayPreviewAni(true);
+  flower.SetCurNum(kDungeonBox);
+  flower.SetLastNum(kDungeonBox - 2);
+}
+
+void ClaimTheDungeonBox(Driver& game) {
+  if (DungeonBoxOffered()) game.Tap("UIPopupFlowerDungeon", Driver::kPatience);
+}
+
+bool DungeonBoxOffered() { return !Flower().IsCompleteNums(kDungeonBox); }
+
+void OpenTheLentRoom(Driver& game) { SeeTheLentRoom(game); }
+
+void ReadyTheCollectRoomChest(Driver& game) {
+  Furnish(ActivityCollectRoomManager::Instance().GetCurRoomId(), kCollectRoomPiecesLeft);
+  game.Wait(1.5);
+}
+
+void ClaimTheCollectRoomChest(Driver& game) {
+  if (!CollectRoomChestOffered()) return;
+  TapSideEntry(game, "UICollectionRoomButton/Root");
+  game.Tap("UIPopupCollectionRoomMainUI/Root/Windows/ButtonGroup/RewardGroup/ButtonReward", Driver::kPatience);
+}
+
+bool CollectRoomChestOffered() { return ActivityCollectRoomManager::Instance().IsCanRewardChest(); }
+
+void ListTheTrophyRace(Driver& game) {
+  ReadTheListedActivities(game);
+  game.WaitUntil("the race", [] { return Trophy().InitedFromServer() && Trophy().IsInited; });
+}
+
+void ReadyTheTrophyRacePlace(Driver& game) {
+  ReadTheActivitiesAtHourOfWeek(game, kEarlyInTheWeek);
+  Trophy().JoinActivity();
+  Trophy().RefreshRank();
+  Trophy().SetSelfScore(kFirstPlaceScore);
+  ReadTheActivitiesAtHourOfWeek(game, kTrophyRewardsHour);
+  CloseWindowsBut(game);
+  game.NoteTheTime();
+}
+
+void ClaimTheTrophyRacePlace(Driver&) {
+  if (TrophyRacePlaceOffered()) Trophy().ReceiveAwards();
+}
+
+bool TrophyRacePlaceOffered() { return Trophy().IsActivityInReward() && !Trophy().Record().IsReceived(); }
+
+void ListTheCollectionRank(Driver& game) {
+  ReadTheListedActivities(game);
+  game.StepUntil([] { return CollectionRank().IsRankEnable(); }, 3);
+}
+
+void ReadyTheCollectionRankBox(Driver& game) {
+  ReadTheActivitiesAtHourOfWeek(game, kRankHour);
+  game.WaitUntil("the contest", [] { return CollectionRank().IsRankEnable(); });
+  CollectionRank().JoinRank();
+  CollectionRank().AddScore(kRankPoints);
+  game.Skip(CollectionRank().CurrentCommon()->ChallengeDuration + 60.0);
+  CloseWindowsBut(game);
+  game.NoteTheTime();
+}
+
+void ClaimTheCollectionRankBox(Driver&) {
+  if (CollectionRankBoxOffered()) CollectionRank().TryRewardRankBox(false);
+}
+
+bool CollectionRankBoxOffered() { return !CollectionRank().RankDataStorange().IsRankEnd(); }
 
 void LikeUsFromItsPopup(Driver& game) {
   constexpr auto kLike = "UIPopupLikeUs/Root/LaterButton";

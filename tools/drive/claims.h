@@ -8,6 +8,17 @@ class Driver;
 // does, and told still offered or not. A claim does nothing where its reward is no longer offered, as the player finds
 // nothing to tap.
 
+// The activities that the server lists now, read as at a start; and those that it lists at this hour of its week.
+void ReadTheListedActivities(Driver& game);
+void ReadTheActivitiesAtHourOfWeek(Driver& game, int hour);
+
+// The calendar of daily challenges open for a player of enough levels, who has seen today's popup of it; this month's
+// days won up to its first box, which is not yet taken, and which the calendar's window offers to collect.
+void OpenTheCalendar(Driver& game);
+void ReadyTheCalendarBox(Driver& game);
+void ClaimTheCalendarBox(Driver& game);
+bool CalendarBoxOffered();
+
 // The balloon ladder, open for a player who has played enough levels.
 void OpenTheBalloonLadder(Driver& game);
 // Won up to the box on its third layer, which the map has not yet walked to; its window, opened from its entrance,
@@ -43,6 +54,34 @@ void ClaimTheSeaLineBox(Driver& game);
 bool SeaLineBoxOffered();
 void ClaimTheTreasureStep(Driver& game);
 bool TreasureStepOffered();
+
+// The flower dungeon open, with its popup over the home; its box at the sixth point reached by a win and not yet
+// walked to on the map, which the popup opens and walks to.
+void OpenTheFlowerDungeon(Driver& game);
+void ReadyTheDungeonBox(Driver& game);
+void ClaimTheDungeonBox(Driver& game);
+bool DungeonBoxOffered();
+
+// The collection room lent and seen in the lobby, met on a day when it is lent.
+void OpenTheLentRoom(Driver& game);
+// Two of its eight pieces placed: its first chest, at a quarter, is due, and taken in its
+// window opened from its entrance.
+void ReadyTheCollectRoomChest(Driver& game);
+void ClaimTheCollectRoomChest(Driver& game);
+bool CollectRoomChestOffered();
+
+// The weekly contests, listed by the server: the trophy race joined early in its week and first at its end, in its
+// time of rewards; the collection rank joined, first with its
+// points, and past its end. Each notes the time, for the next start, which a kill gives no chance to note it. The
+// place and the rank's box are claimed as their buttons do.
+void ListTheTrophyRace(Driver& game);
+void ReadyTheTrophyRacePlace(Driver& game);
+void ClaimTheTrophyRacePlace(Driver& game);
+bool TrophyRacePlaceOffered();
+void ListTheCollectionRank(Driver& game);
+void ReadyTheCollectionRankBox(Driver& game);
+void ClaimTheCollectionRankBox(Driver& game);
+bool CollectionRankBoxOffered();
 
 // The page liked from its popup, opened as the game opens it.
 void LikeUsFromItsPopup(Driver& game);

@@ -39,6 +39,10 @@ ActivityCollectRoomManager& LentRoom(Driver& game) {
   DriveAds::WatchAllUnseen(game);
   MeetCollectRoom(game);
   game.EnterLobby();
+  return SeeTheLentRoom(game);
+}
+
+ActivityCollectRoomManager& SeeTheLentRoom(Driver& game) {
   ActivityCollectRoomManager& room = OpenCollectRoom(game);
   room.CollectRoomData().SetIsPopupHelp(true);
   room.CollectRoomData().SetIsFirstPopuped(true);

@@ -21,5 +21,7 @@ ActivityCollectRoomManager& OpenCollectRoom(Driver& game);
 // From the start, with every video seen: in the lobby on a day when the room is lent and open, its first help and
 // today's popup seen.
 ActivityCollectRoomManager& LentRoom(Driver& game);
+// The same once in the lobby, met on such a day.
+ActivityCollectRoomManager& SeeTheLentRoom(Driver& game);
 
 }  // namespace velmora

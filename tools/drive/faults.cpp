@@ -22,6 +22,8 @@
 #include "drive/ads.h"
 #include "drive/asmr_play.h"
 #include "drive/claims.h"
+#include "drive/collect_room.h"
+#include "drive/dungeons.h"
 #include "drive/folder_watch.h"
 #include "drive/kills.h"
 #include "drive/lobby.h"
@@ -42,7 +44,6 @@
 #include "engine/core/strings.h"
 #include "engine/data/preferences.h"
 #include "engine/timing/clock.h"
-#include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/progress/m3_game_helper.h"
 #include "home/lobby/lobby_paths.h"
@@ -50,10 +51,7 @@
 #include "liveops/battle_pass/pass_main_window.h"
 #include "liveops/battle_pass/pass_traits.h"
 #include "liveops/core/activities/activity_manager.h"
-#include "liveops/core/calendar/challenge_days.h"
 #include "liveops/daily/sign/daily_sign_model.h"
-#include "liveops/dailychallengenew/challenge_new_manager.h"
-#include "liveops/dailychallengenew/challenge_new_windows.h"
 #include "liveops/firstpaypack/first_pay_pack_config.h"
 #include "liveops/firstpaypack/first_pay_pack_window.h"
 #include "liveops/levelrush/level_rush_manager.h"
@@ -544,39 +542,6 @@ void BuyTheScrewFirstPayPack(Driver&) {
   screwPackShop->Purchase(row);
 }
 
-// The calendar of daily challenges open, this month's days won up to its first box, which is not yet taken.
-void ReadyForAChallengeChest(Driver& game) {
-  // A player of enough levels for the calendar, who has seen today's popup of it.
-  constexpr int kCalendarLevels = 40;
-  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(kCalendarLevels);
-  ActivityDailyChallengeNewManager::DailyChallengeNewStorange().SetPopupTimeStampMs(TimeUtils::DeviceMilliseconds());
-  ActivityManager::AnnounceChange();
-  ActivityDailyChallengeNewManager& calendar = ActivityDailyChallengeNewManager::Instance();
-  game.WaitUntil("the calendar of daily challenges", [&] { return calendar.IsEnable(); });
-  // The month's boxes stand in the row of its first day.
-  const int month = ChallengeDays::GroupOf(ActivityDailyChallengeNewManager::TodayKey());
-  const std::vector<int> nodes = calendar.GetSliderNodes(month * 100 + 1);
-  if (nodes.empty()) throw DriveError("this month's calendar has no boxes");
-  StorageDailyChallengeNewActivity& record = ActivityDailyChallengeNewManager::DailyChallengeNewStorange();
-  for (int day = 1; calendar.MonthFinishDateCount(month) < nodes[0]; ++day) {
-    const auto& won = record.FinishChallengeDate();
-    if (std::ranges::find(won, month * 100 + day) == won.end()) record.FinishChallengeDate().Add(month * 100 + day);
-  }
-  record.ReceivedBoxNums().Clear();
-}
-
-// The calendar opened, and the box that its won days reached collected in the window that it opens. Nothing where the
-// box has been taken.
-void CollectTheChallengeChest(Driver& game) {
-  constexpr auto kCollect = "DailyChallengeNewCollect/Root/e_CollectBtn";
-  game.Wait(1.5);
-  CloseWindowsBut(game);
-  DailyChallengeNewMainController::Show(false);
-  if (!game.StepUntil([&] { return game.CanTap(kCollect); }, 5)) return;
-  game.Wait(0.5);
-  game.Tap(kCollect);
-}
-
 // From the screw home's Play into its next level, won by taps.
 void WinAScrewLevel(Driver& game) {
   const int level = StorageManager::GetStorage<StorageScrewMatch>()->CurLevel() + 1;
@@ -871,7 +836,7 @@ const Way kWays[] = {
     {.name = "3d start booster", .kind = Kind::Spend, .play = BuyA3DBoosterAtTheStart, .setUp = ReadyForA3DBooster},
     // The pack's count binds in the ladder's lobby.
     OfferBought("3d gift ladder", BuyOnTheGiftLadder, OpenTheGiftLadder, OpenTheGiftLadder, ReadyForA3DBooster),
-    ClaimSetUp("challenge chest", CollectTheChallengeChest, ReadyForAChallengeChest),
+    ClaimSetUp("challenge chest", ClaimTheCalendarBox, InTurn<OpenTheCalendar, ReadyTheCalendarBox>),
     ClaimReadied<OpenThePass, ClaimThePassGoldReward>("pass gold reward", OpenWithItsGold<kBattlePass, OpenThePass>),
     ClaimReadied<OpenTheScrewPass, ClaimTheScrewPassReward>("screw pass reward"),
     {.name = "screw pass gold",
@@ -945,6 +910,18 @@ const Way kWays[] = {
     ClaimSetUp("golden tile step", ClaimTheGoldenTileStep, InTurn<PastTheGoldenTilesLevel, ReadyTheGoldenTileStep>),
     ClaimSetUp("like us", LikeUsFromItsPopup),
     ClaimSetUp("account binding", ClaimTheAccountBindingReward),
+    // For a player of forty levels: the flower dungeon's box and the collection room's chest, met on a day when they
+    // run, and the weekly contests' places and the collection rank's box.
+    ClaimReadied<OpenTheFlowerDungeon, ClaimTheDungeonBox>("dungeon box",
+                                                           InTurn<OpenTheFlowerDungeon, ReadyTheDungeonBox>,
+                                                           InTurn<DriveAds::WatchAllUnseen, MeetBothDungeons>),
+    ClaimReadied<OpenTheLentRoom, ClaimTheCollectRoomChest>("collection room chest",
+                                                            InTurn<OpenTheLentRoom, ReadyTheCollectRoomChest>,
+                                                            InTurn<DriveAds::WatchAllUnseen, MeetCollectRoom>),
+    ClaimReadied<ListTheTrophyRace, ClaimTheTrophyRacePlace>("trophy race place",
+                                                             InTurn<ListTheTrophyRace, ReadyTheTrophyRacePlace>),
+    ClaimReadied<ListTheCollectionRank, ClaimTheCollectionRankBox>(
+        "collection rank box", InTurn<ListTheCollectionRank, ReadyTheCollectionRankBox>),
 };
 
 const Way* WayNamed(std::string_view name) {

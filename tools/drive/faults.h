@@ -26,7 +26,8 @@ inline constexpr std::string_view kFaultNames[] = {"full",    "read-only",   "re
 // the tile and screw first-pay packs, a pack of the 3D store, a box of the daily challenges' calendar, a level won onto
 // the level rush's box, a care level's reward, the screw home's wheel turned for a video, and the activities' claims:
 // the balloon ladder's box, the sand treasure's chest, a basket, the endless sea's free step and box, the endless
-// treasure's step, the golden tiles' step, the page liked and an account bound by e-mail.
+// treasure's step, the golden tiles' step, the page liked, an account bound by e-mail, the flower dungeon's box, the
+// collection room's chest, the trophy race's place and the collection rank's box.
 std::vector<std::string_view> FaultWayNames();
 
 struct FaultReport {
