@@ -140,5 +140,33 @@ TEST_F(GoldenTest, TheBarShowsTheFirstGoalOfAMissionBegunWhileItShows) {
   EXPECT_EQ(text("GoldCollection/Package/Text"), std::to_string(steps[0]->bonusList[1]));
 }
 
+// A lobby that stays open while no mission runs keeps looking: its hidden bar comes on as soon as a mission begins or a
+// goal is reached, where it stayed hidden until the bars were shown again on the way home.
+TEST_F(GoldenTest, TheHiddenWidgetShowsAsSoonAsAMissionIsOn) {
+  const Ref<Node> slider = Node::Create("RewardSlider");
+  const auto widget = GoldCollectionController::AddTo(*slider);
+  ASSERT_TRUE(widget);
+  const auto shownAfterASecond = [&] {
+    game.Wait(1.5);
+    return slider->ActiveSelf();
+  };
+  EXPECT_FALSE(shownAfterASecond()) << "before its unlock level";
+  PassUnlockLevel();
+  EXPECT_TRUE(shownAfterASecond()) << "the unlock level passed";
+
+  Skip(Setting("GoldenTileDurationTime") + 1);
+  ASSERT_FALSE(shownAfterASecond()) << "the mission ran out";
+  const int goal = Golden().GetGoldenTileConfig()->count;
+  Record().SetGoldNum(goal);
+  EXPECT_TRUE(shownAfterASecond()) << "a goal reached after the end waits to be claimed";
+  Record().SetGoldNum(0);
+  ASSERT_FALSE(shownAfterASecond());
+
+  Skip(Setting("GoldenTileCD") + 1);
+  EXPECT_TRUE(shownAfterASecond()) << "the next mission begun after the rest";
+  EXPECT_EQ(slider->Find("GoldCollection/Slider/SliderTxt")->Get<LocalizeTextMeshProUGUI>()->GetText(),
+            fmt::format("0/{}", goal));
+}
+
 }  // namespace
 }  // namespace velmora

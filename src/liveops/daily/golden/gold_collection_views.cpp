@@ -9,7 +9,6 @@
 #include "engine/canvas/button.h"
 #include "engine/canvas/controls/slider.h"
 #include "engine/canvas/image.h"
-#include "engine/timing/time.h"
 #include "engine/tweens/tween.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
@@ -66,6 +65,9 @@ void GoldCollectionController::Awake() {
   UpdateUI();
   UpdateView(true);
   ShowTime();
+  // A call, unlike a frame's update, goes on while the widget is hidden, so that it shows as soon as a mission begins
+  // or a goal is reached under a lobby that stays open.
+  CallRepeating(1, 1, Bind(this, &GoldCollectionController::Tick));
 }
 
 void GoldCollectionController::OnDebugChanged(const BaseEvent&) {
@@ -73,11 +75,10 @@ void GoldCollectionController::OnDebugChanged(const BaseEvent&) {
   UpdateView(true);
 }
 
-void GoldCollectionController::Update() {
-  _secondsGathered += Time::DeltaTime();
-  if (_secondsGathered < 1) return;
-  _secondsGathered -= 1;
-  ShowTime();
+void GoldCollectionController::Tick() {
+  if (OwnNode().ActiveSelf()) return ShowTime();
+  // Hidden, it is asked of the mission alone: the side bars place their entries anew at each change of the widget.
+  if (Module().Init() || Module().IsOpen()) UpdateUI();
 }
 
 void GoldCollectionController::ShowTime() {

@@ -35,13 +35,14 @@ class GoldCollectionController : public SuperMainController {
 
  protected:
   void Awake() override;
-  void Update() override;
 
  private:
   void OnGoldChanged(const BaseEvent&) { UpdateUI(); }
   void OnDebugChanged(const BaseEvent&);
   void ShowCount(int value);
   void ShowTime();
+  // Once a second, shown or hidden.
+  void Tick();
 
   Ref<Slider> _slider;
   Ref<LocalizeTextMeshProUGUI> _sliderText;
@@ -49,7 +50,6 @@ class GoldCollectionController : public SuperMainController {
   Ref<LocalizeTextMeshProUGUI> _rewardText;
   Ref<Image> _rewardIcon;
   Ref<Node> _widget;
-  float _secondsGathered = 0;
   bool _shown = false;
   EventSubscriptions _listening;
 };
