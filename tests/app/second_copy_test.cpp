@@ -13,7 +13,9 @@
 
 #include "app/loading/store_unusable_window.h"
 #include "drive/driver.h"
+#include "engine/canvas/text.h"
 #include "engine/core/files.h"
+#include "engine/core/utf8.h"
 #include "engine/data/preferences.h"
 #include "main/launch.h"
 #include "support/engine_test.h"
@@ -108,6 +110,34 @@ TEST_F(SecondCopy, IsRefusedNamingTheFolderUntilTheFirstEndsEvenByAKill) {
   game.WaitForGone(kWindow);
   EXPECT_TRUE(proceeded);
   Preferences::Close();
+}
+
+// The folder stands on a line of its own and wraps between its names, as a path reads: the line before the path ended
+// with its first slash, and the path went on below without it.
+TEST_F(SecondCopy, NamesAFolderTooLongForOneLineOnLinesOfItsOwn) {
+  const fs::path folder = TestFolder() / "players" / "saved" / "games" / "of" / "the" / "family" / "velmora";
+  Driver game({.offline = true});
+  PrepareGame({});
+  StoreUnusableWindow::ShowFolderInUse(folder, [] {});
+  game.WaitFor(kWindow);
+  const Ref<Text> label = game.Find(fmt::format("{}/Folder", kWindow))->Get<Text>();
+  ASSERT_TRUE(label);
+  const TextLayout& layout = label->Layout();
+  std::vector<std::string> lines;
+  for (const TextLine& line : layout.Lines()) {
+    std::string text;
+    for (int i = line.first; i < line.end; ++i) Utf8::Append(text, layout.Characters()[i].code);
+    while (text.ends_with(' ') || text.ends_with('\n')) text.pop_back();
+    lines.push_back(text);
+  }
+  ASSERT_GE(lines.size(), 3u) << "the path should need two lines";
+  EXPECT_EQ(lines.front().find('/'), std::string::npos) << lines.front();
+  std::string path;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    if (i + 1 < lines.size()) EXPECT_TRUE(lines[i].ends_with('/')) << lines[i];
+    path += lines[i];
+  }
+  EXPECT_EQ(path, folder.string());
 }
 
 using UnwritableFolder = EngineTest;
