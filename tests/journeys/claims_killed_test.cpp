@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/scenes/scene_fsm.h"
 #include "drive/ads.h"
 #include "drive/claims.h"
 #include "drive/collect_room.h"
@@ -226,6 +227,68 @@ void AtThe3DPass(Driver& game) {
   game.WaitUntil("the pass's files", [] { return Pass3D().IsActivityResAllDownloaded(); });
 }
 
+// How a box's window is left once it shows: its continue tapped; the back key, which opens the box and then goes on;
+// or the box opened and the game gone back to its login, as the answer to a notice of a sign-in elsewhere takes it,
+// with every window cleared.
+enum class Leave { Continue, BackKey, ToTheLogin };
+
+void LeaveTheBox(Driver& game, Leave leave, const std::function<void()>& tapContinue) {
+  // The box's opening takes under a second, and then its continue shows.
+  constexpr double kOpening = 1.5;
+  if (leave == Leave::Continue) return tapContinue();
+  game.Back();
+  game.Wait(kOpening);
+  leave == Leave::BackKey ? game.Back() : SceneFsm::Instance().BackToLogin();
+}
+
+// Stars past the first chest's ten, in the lobby of the level that opens it.
+void ReadyStarChest(Driver& game) {
+  RcModel::StorageTMatch().StarChestTM().SetTotalStars(13);
+  TMatchLobby::Enter(game, TMatchConfigManager::Instance().GlobalConfig().StarChestUnlcok);
+}
+
+std::function<void(Driver&)> ClaimStarChest(Leave leave) {
+  return [leave](Driver& game) {
+    const auto chest = [] { return UIManagerForRcOnly::Instance().GetOpenedWindow<RcGetStarsReward>(); };
+    game.Tap("UIMain/Root/ButtonStars", Driver::kPatience);
+    game.WaitUntil("the chest's window", [&] { return chest() != nullptr; });
+    game.Wait(1);
+    LeaveTheBox(game, leave, [&] { chest()->ContinueOnClick(); });
+  };
+}
+
+bool StarChestFull() { return RcModel::StorageTMatch().StarChestTM().TotalStars() >= 10; }
+
+// The golden pass bought and one loop reward's points past its last level.
+void ReadyLoopBox3D(Driver&) {
+  const int points = Pass3D().GetRewardsConfigList().back()->Point + Pass3D().NeedPoint();
+  Pass3D().GetData().SetIsBuy(true);
+  Pass3D().GetData().SetCollectPoint(points);
+  Pass3D().GetData().SetLastShowPoint(points);
+}
+
+std::function<void(Driver&)> ClaimLoopBox3D(Leave leave) {
+  return [leave](Driver& game) {
+    game.Tap("UIMain/Root/Left/LeftArea/Viewport/Content/Entrance_TMBattlePass", Driver::kPatience);
+    game.WaitFor("UIBattlePassMain/CloseButton");
+    const auto main = UIManagerForRcOnly::Instance().GetOpenedWindow<RcBattlePass::UIMain>();
+    game.WaitUntil("the list at rest", [&] { return main && !main->IsShowingProAni(); });
+    const int loop = static_cast<int>(Pass3D().GetRewardsConfigList().size()) + 1;
+    main->Table()->ScrollToTargetIndex(loop, Ease::Linear, 0.2f);
+    game.Wait(0.6);
+    game.Tap(main->Table()->GetCell(loop)->GetNode()->Child("Root3/LeftGroup/ClaimButton/Bg"));
+    const auto box = [] {
+      return UIManager::Instance().GetOpenedWindowByPath<UIGoldPassRewardController>(
+          "UI/Activities/RcBattlePass/Prefabs/UIGoldPassReward");
+    };
+    game.WaitUntil("the loop's box", [&] { return box() != nullptr; });
+    game.Wait(1);
+    LeaveTheBox(game, leave, [&] { box()->ContinueOnClick(); });
+  };
+}
+
+bool LoopBox3DDue() { return Pass3D().canClaimCyclicReward(); }
+
 void AtTheGoldenTiles(Driver& game) {
   game.EnterLobby();
   PastTheGoldenTilesLevel(game);
@@ -288,20 +351,12 @@ const std::vector<Claim>& Claims() {
        [](Driver&) { Airship().ReceiveAwards(); }, AirshipPlaceToCollect},
       {"CollectionRankBox", InTheLateLobby(ListTheCollectionRank), ReadyTheCollectionRankBox, ClaimTheCollectionRankBox,
        CollectionRankBoxOffered},
-      {"StarChest3D", [](Driver& game) { game.EnterLobby(); },
-       [](Driver& game) {
-         // Stars past the first chest's ten, in the lobby of the level that opens it.
-         RcModel::StorageTMatch().StarChestTM().SetTotalStars(13);
-         TMatchLobby::Enter(game, TMatchConfigManager::Instance().GlobalConfig().StarChestUnlcok);
-       },
-       [](Driver& game) {
-         game.Tap("UIMain/Root/ButtonStars", Driver::kPatience);
-         game.WaitUntil("the chest's window",
-                        [] { return UIManagerForRcOnly::Instance().GetOpenedWindow<RcGetStarsReward>() != nullptr; });
-         game.Wait(1);
-         UIManagerForRcOnly::Instance().GetOpenedWindow<RcGetStarsReward>()->ContinueOnClick();
-       },
-       [] { return RcModel::StorageTMatch().StarChestTM().TotalStars() >= 10; }},
+      {"StarChest3D", [](Driver& game) { game.EnterLobby(); }, ReadyStarChest, ClaimStarChest(Leave::Continue),
+       StarChestFull},
+      {"StarChest3DByTheBackKey", [](Driver& game) { game.EnterLobby(); }, ReadyStarChest,
+       ClaimStarChest(Leave::BackKey), StarChestFull},
+      {"StarChest3DOnTheWayToTheLogin", [](Driver& game) { game.EnterLobby(); }, ReadyStarChest,
+       ClaimStarChest(Leave::ToTheLogin), StarChestFull},
       {"PassFreeRow3D", AtThe3DPass,
        [](Driver&) {
          // The points of the pass's first level, whose free reward is coins.
@@ -319,32 +374,9 @@ const std::vector<Claim>& Claims() {
          game.Tap(main->Table()->GetCell(2)->GetNode()->Child("Root/Free"));
        },
        [] { return !Pass3D().GetData().FreeRecord().Contains(1); }},
-      {"PassLoopBox3D", AtThe3DPass,
-       [](Driver&) {
-         // The golden pass bought and one loop reward's points past its last level.
-         const int points = Pass3D().GetRewardsConfigList().back()->Point + Pass3D().NeedPoint();
-         Pass3D().GetData().SetIsBuy(true);
-         Pass3D().GetData().SetCollectPoint(points);
-         Pass3D().GetData().SetLastShowPoint(points);
-       },
-       [](Driver& game) {
-         game.Tap("UIMain/Root/Left/LeftArea/Viewport/Content/Entrance_TMBattlePass", Driver::kPatience);
-         game.WaitFor("UIBattlePassMain/CloseButton");
-         const auto main = UIManagerForRcOnly::Instance().GetOpenedWindow<RcBattlePass::UIMain>();
-         game.WaitUntil("the list at rest", [&] { return main && !main->IsShowingProAni(); });
-         const int loop = static_cast<int>(Pass3D().GetRewardsConfigList().size()) + 1;
-         main->Table()->ScrollToTargetIndex(loop, Ease::Linear, 0.2f);
-         game.Wait(0.6);
-         game.Tap(main->Table()->GetCell(loop)->GetNode()->Child("Root3/LeftGroup/ClaimButton/Bg"));
-         const auto box = [] {
-           return UIManager::Instance().GetOpenedWindowByPath<UIGoldPassRewardController>(
-               "UI/Activities/RcBattlePass/Prefabs/UIGoldPassReward");
-         };
-         game.WaitUntil("the loop's box", [&] { return box() != nullptr; });
-         game.Wait(0.5);
-         box()->ContinueOnClick();
-       },
-       [] { return Pass3D().canClaimCyclicReward(); }},
+      {"PassLoopBox3D", AtThe3DPass, ReadyLoopBox3D, ClaimLoopBox3D(Leave::Continue), LoopBox3DDue},
+      {"PassLoopBox3DByTheBackKey", AtThe3DPass, ReadyLoopBox3D, ClaimLoopBox3D(Leave::BackKey), LoopBox3DDue},
+      {"PassLoopBox3DOnTheWayToTheLogin", AtThe3DPass, ReadyLoopBox3D, ClaimLoopBox3D(Leave::ToTheLogin), LoopBox3DDue},
       {"RoomPieceForAVideo", AtALateLevel,
        [](Driver& game) {
          // Every piece of the room but the last that costs keys.

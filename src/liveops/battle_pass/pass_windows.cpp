@@ -249,21 +249,27 @@ void UIGoldPassRewardController::ContinueOnClick() {
   CloseWindowWithinUIMgr();
 }
 
-void UIGoldPassRewardController::PayOnce() {
-  if (!ParsData->autoAddReward || std::exchange(_paid, true)) return;
+bool UIGoldPassRewardController::PayOnce() {
+  if (!ParsData->autoAddReward || std::exchange(_paid, true)) return false;
   ItemModel::Instance().PayAndGetAll(ParsData->itemDatas, ParsData->itemChangeReasonArgs, /*dispatchEvent=*/false);
+  return true;
 }
 
-// The close action records the claim, so the rewards are paid with it however the window goes: by its continue button,
-// by the back key, or cleared with every window on a return to the login. Each opening pays and answers once.
+// The close action records the claim, so the rewards are paid with it however the window goes: by its continue button
+// (which the back key presses once the box is open), or cleared with every window on a return to the login. Each
+// opening pays and answers once, and what a close other than continue's pays and marks is on the disk at once too.
 void UIGoldPassRewardController::OnCloseWindow(bool) {
   if (!ParsData) return;
-  PayOnce();
+  bool claimed = PayOnce();
   const std::shared_ptr<ACBattlePassGetRewardPars> pars = std::exchange(ParsData, nullptr);
   if (pars->autoAddReward && !pars->fly) {
     for (const RcItemData& item : pars->itemDatas) passTripleMatch->ItemChanged(item.id);
   }
-  if (pars->closeAction) pars->closeAction();
+  if (pars->closeAction) {
+    pars->closeAction();
+    claimed = true;
+  }
+  if (claimed) KeptClaims::SaveWithProfile();
 }
 
 }  // namespace velmora

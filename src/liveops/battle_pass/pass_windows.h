@@ -102,7 +102,8 @@ class UIGoldPassRewardController : public UIWindowController {
   void PrivateAwake() override {}
   void OnOpenWindow(const Args& args) override;
   void OnCloseWindow(bool destroy) override;
-  void PayOnce();
+  // Whether this call paid the rewards.
+  bool PayOnce();
 
   std::shared_ptr<ACBattlePassGetRewardPars> ParsData;
   std::vector<Ref<Node>> ItemViews;

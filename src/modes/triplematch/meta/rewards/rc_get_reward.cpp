@@ -93,21 +93,27 @@ void RcGetReward::ContinueOnClick() {
   CloseWindowWithinUIMgr(true, true);
 }
 
-void RcGetReward::PayOnce() {
-  if (!ParsData->autoAddReward || std::exchange(_paid, true)) return;
+bool RcGetReward::PayOnce() {
+  if (!ParsData->autoAddReward || std::exchange(_paid, true)) return false;
   ItemModel::Instance().PayAndGetAll(ParsData->itemDatas, ParsData->itemChangeReasonArgs, /*dispatchEvent=*/false);
+  return true;
 }
 
-// The close action records the claim, so a window closed another way (cleared with every window as the lobby is left)
-// pays its items as it answers.
+// The close action records the claim, so a window closed another way (cleared with every window as the lobby is left
+// or the game goes back to its login) pays its items as it answers, and keeps both on the disk at once, as continue
+// does.
 void RcGetReward::OnCloseWindow(bool destroy) {
   if (!ParsData) return;
-  PayOnce();
+  bool claimed = PayOnce();
   if (ParsData->autoAddReward && !ParsData->fly) {
     for (const RcItemData& item : ParsData->itemDatas)
       EventDispatcher::Instance().DispatchEventImmediately(GameItemChangeEvent(item.id));
   }
-  if (ParsData->closeAction) std::exchange(ParsData->closeAction, {})();
+  if (ParsData->closeAction) {
+    std::exchange(ParsData->closeAction, {})();
+    claimed = true;
+  }
+  if (claimed) KeptClaims::SaveWithProfile();
 }
 
 }  // namespace velmora

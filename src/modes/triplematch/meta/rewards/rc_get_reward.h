@@ -40,7 +40,8 @@ class RcGetReward : public UIWindowForRcOnly {
   void PrivateAwake() override;
   void OnOpenWindow(const UIWindowDataPtr& data) override;
   void OnCloseWindow(bool destroy) override;
-  void PayOnce();
+  // Whether this call paid the items.
+  bool PayOnce();
 
   Ref<Button> ClaimButton, continueButton;
   Ref<Node> RewardRoot;
