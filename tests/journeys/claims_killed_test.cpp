@@ -27,7 +27,6 @@
 #include "game/tile/progress/level_group_system.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/rooms/room_manager.h"
-#include "liveops/airshiprace/airship_manager.h"
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/battle_pass/pass_traits.h"
 #include "liveops/battle_pass/pass_windows.h"
@@ -156,14 +155,6 @@ INSTANTIATE_TEST_SUITE_P(Rewards, ClaimKilledAsItShows, testing::Range(0, static
 void AtALateLevel(Driver& game) {
   game.EnterLobby();
   LevelGroupSystem::Instance().SetProgressTo(kLateLevel);
-}
-
-ActivityAirshipRaceManager& Airship() { return ActivityAirshipRaceManager::Instance(); }
-
-// The player's place in the airship race's round, finished and not yet collected.
-bool AirshipPlaceToCollect() {
-  const auto me = Airship().Model() ? Airship().Model()->Me() : nullptr;
-  return me && me->State() != 0 && me->State() != 3;
 }
 
 // At a late level, with what `open` opens.
@@ -332,23 +323,8 @@ const std::vector<Claim>& Claims() {
       {"Basket", AtTheLobbyWithTheVideosSeen(OpenTheBaskets), [](Driver&) {}, ClaimTheBasket, BasketOffered},
       {"TrophyRacePlace", InTheLateLobby(ListTheTrophyRace), ReadyTheTrophyRacePlace, ClaimTheTrophyRacePlace,
        TrophyRacePlaceOffered},
-      {"AirshipRacePlace",
-       [](Driver& game) {
-         AtALateLevel(game);
-         ReadTheListedActivities(game);
-         // The race runs at the start after the kill; at the first, only once the clock is moved on to it.
-         game.StepUntil([] { return Airship().Model() != nullptr; }, 3);
-       },
-       [](Driver& game) {
-         // Joined in the week's race and first at its round's end.
-         ReadTheActivitiesAtHourOfWeek(game, 2);
-         game.WaitUntil("the race", [] { return Airship().Model() != nullptr; });
-         Airship().PopUpUI();
-         CloseWindowsBut(game);
-         Airship().SetRoundEnd(1);
-         game.NoteTheTime();
-       },
-       [](Driver&) { Airship().ReceiveAwards(); }, AirshipPlaceToCollect},
+      {"AirshipRacePlace", InTheLateLobby(ListTheAirshipRace), ReadyTheAirshipRacePlace, ClaimTheAirshipRacePlace,
+       AirshipRacePlaceOffered},
       {"CollectionRankBox", InTheLateLobby(ListTheCollectionRank), ReadyTheCollectionRankBox, ClaimTheCollectionRankBox,
        CollectionRankBoxOffered},
       {"StarChest3D", [](Driver& game) { game.EnterLobby(); }, ReadyStarChest, ClaimStarChest(Leave::Continue),

@@ -1,6 +1,7 @@
 #include "drive/claims.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "account/email/email_model.h"
@@ -13,9 +14,13 @@
 #include "drive/lobby.h"
 #include "drive/offers.h"
 #include "drive/streaks.h"
+#include "drive/tile_play.h"
 #include "framework/core/coroutine_manager.h"
 #include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_group_system.h"
+#include "liveops/airshiprace/airship_manager.h"
+#include "liveops/airshiprace/airship_race_model.h"
+#include "liveops/bullseye/bullseye_manager.h"
 #include "liveops/collectroom/collect_room_manager.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/core/calendar/challenge_days.h"
@@ -25,6 +30,7 @@
 #include "liveops/dungeon/dungeon_manager.h"
 #include "liveops/endless/endless_line_manager.h"
 #include "liveops/endless/treasure_manager.h"
+#include "liveops/golfvs/golf_manager.h"
 #include "liveops/mushroom/mushroom_manager.h"
 #include "liveops/rank/rank_manager.h"
 #include "liveops/sandytreasure/sand_activity.h"
@@ -60,6 +66,15 @@ constexpr int kEarlyInTheWeek = 2;
 constexpr int kTrophyRewardsHour = 121;
 constexpr int kRankHour = 50;
 constexpr int kFirstPlaceScore = 5000;
+// The bull's-eye contest's hours of the week, and the golf duel's; the seconds that a duel lasts and that its rival
+// is found within.
+constexpr int kBullsEyeHour = 26;
+constexpr int kBullsEyeRewardsHour = 145;
+constexpr int kGolfDuelHour = 97;
+// A level past those that open the golf duel and the airship race.
+constexpr int kRoundContestsLevel = 30;
+constexpr double kDuelSeconds = 61 * 60;
+constexpr double kRivalFoundWithin = 11;
 constexpr int kRankPoints = 500;
 
 // A player of enough levels for the calendar of daily challenges.
@@ -72,6 +87,12 @@ GoldCollectionModule& Golden() { return GoldCollectionModule::Instance(); }
 ActivityDungeonManager& Flower() { return ActivityDungeonManager::Of(Dungeon::Flower); }
 
 ActivityTrophyRankManager& Trophy() { return ActivityTrophyRankManager::Instance(); }
+
+ActivityAirshipRaceManager& Airship() { return ActivityAirshipRaceManager::Instance(); }
+
+ActivityBullsEyeManager& BullsEyeContest() { return ActivityBullsEyeManager::Instance(); }
+
+ActivityGolfVSManager& GolfDuel() { return ActivityGolfVSManager::Instance(); }
 
 ActivityRankManager& CollectionRank() { return ActivityRankManager::Instance(); }
 
@@ -92,6 +113,24 @@ void ReadTheActivitiesAtHourOfWeek(Driver& game, int hour) {
   SkipToHourOfWeek(game, hour);
   ReadTheListedActivities(game);
 }
+
+namespace {
+
+// A player past the levels that open the round contests, at that hour of the week, with the contest listed and its
+// files in, which come behind those of the other activities listed; and its entrance tapped.
+void EnterTheRoundContest(Driver& game, int hour, const ActivityEntityBase& contest, bool (*active)(),
+                          std::string_view entrance) {
+  LevelGroupSystem::Instance().SetProgressTo(kRoundContestsLevel);
+  ReadTheActivitiesAtHourOfWeek(game, hour);
+  game.WaitUntil("the contest and its files", [&] {
+    return active() && ActivityManager::Instance().IsActivityResourcesDownloaded(contest.ActivityId);
+  });
+  game.Wait(1);
+  PassPopups(game);
+  TapSideEntry(game, entrance);
+}
+
+}  // namespace
 
 void OpenTheCalendar(Driver& game) {
   StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(kCalendarLevels);
@@ -269,6 +308,100 @@ void ClaimTheTrophyRacePlace(Driver&) {
 }
 
 bool TrophyRacePlaceOffered() { return Trophy().IsActivityInReward() && !Trophy().Record().IsReceived(); }
+
+void ListTheBullsEye(Driver& game) {
+  ReadTheListedActivities(game);
+  game.StepUntil([] { return BullsEyeContest().IsActive(); }, 3);
+}
+
+void ReadyTheBullsEyePlace(Driver& game) {
+  ReadTheActivitiesAtHourOfWeek(game, kBullsEyeHour);
+  game.WaitUntil("the contest", [] { return BullsEyeContest().IsActive(); });
+  BullsEyeContest().StorageBullsEye().SetIsJoinGame(true);
+  BullsEyeContest().DebugScore = kFirstPlaceScore;
+  BullsEyeContest().SetScore();
+  ReadTheActivitiesAtHourOfWeek(game, kBullsEyeRewardsHour);
+  CloseWindowsBut(game);
+  game.NoteTheTime();
+}
+
+void ClaimTheBullsEyePlace(Driver&) {
+  if (BullsEyePlaceOffered()) BullsEyeContest().ReceiveAwards();
+}
+
+bool BullsEyePlaceOffered() {
+  return BullsEyeContest().IsJoinGame() && BullsEyeContest().IsActivityInReward() &&
+         !BullsEyeContest().StorageBullsEye().IsReceived();
+}
+
+void ListTheGolfDuel(Driver& game) {
+  ReadTheListedActivities(game);
+  game.StepUntil([] { return GolfDuel().IsActive(); }, 3);
+}
+
+void ReadyTheGolfDuelPlace(Driver& game) {
+  EnterTheRoundContest(game, kGolfDuelHour, GolfDuel(), [] { return GolfDuel().IsActive(); }, "GolfVSInlet");
+  game.Tap("GolfVSMain/e_MVS/e_BuyButton", Driver::kPatience);
+  // The rival is found within the search time.
+  game.Tap(game.WaitFor("GolfVSMain/e_MSlider/e_BuyButton", kRivalFoundWithin));
+  WaitForBoard(game);
+  SolveLevel(game);
+  game.Tap("UIGolfVSMatching/e_CloseButton", Driver::kPatience);
+  GoHomeAfterVictory(game);
+  // The rival shoots while the entrance ticks; the hour over, the duel is decided.
+  game.Skip(kDuelSeconds);
+  game.WaitUntil("the duel's end", GolfDuelPlaceOffered);
+  PassPopups(game);
+  game.NoteTheTime();
+}
+
+void ClaimTheGolfDuelPlace(Driver& game) {
+  if (!GolfDuelPlaceOffered()) return;
+  PassPopups(game);
+  TapSideEntry(game, "GolfVSInlet");
+  game.Tap("GolfVSMain/e_MSlider/e_BuyButton", Driver::kPatience);
+  game.Tap("GolfVSCollect/e_CollectBtn/e_Btn", Driver::kPatience);
+}
+
+bool GolfDuelPlaceOffered() { return GolfDuel().GolfVSStorange().IsCanReceiveAward(); }
+
+void ListTheAirshipRace(Driver& game) {
+  ReadTheListedActivities(game);
+  game.StepUntil([] { return Airship().IsActive(); }, 3);
+}
+
+void ReadyTheAirshipRacePlace(Driver& game) {
+  EnterTheRoundContest(game, kEarlyInTheWeek, Airship(), [] { return Airship().IsActive(); }, "AirshipRaceInlet");
+  game.Tap("AirshipRacePop/e_PlayBtn", Driver::kPatience);
+  game.WaitFor("AirshipRaceMain");
+  game.Wait(2);
+  game.Tap("AirshipRaceMain/e_CloseBtn");
+  game.WaitForGone("AirshipRaceMain");
+  // As the wins before it leave the player.
+  Airship().Model()->Me()->SetPos(AirshipRaceModel::kMax - 1);
+  PassPopups(game);
+  PlayNextLevel(game);
+  WaitForBoard(game);
+  SolveLevel(game);
+  GoHomeAfterVictory(game);
+  if (!AirshipRacePlaceOffered()) throw DriveError("the race's round did not end on a place");
+  game.NoteTheTime();
+}
+
+void ClaimTheAirshipRacePlace(Driver& game) {
+  if (!AirshipRacePlaceOffered()) return;
+  // The way home shows the place by itself, behind the home's other popups; a start shows it at the entrance.
+  if (!PopsUp(game, "AirshipRaceCollect")) {
+    CloseWindowsBut(game);
+    TapSideEntry(game, "AirshipRaceInlet");
+  }
+  game.Tap("AirshipRaceCollect/e_CollectBtn", Driver::kPatience);
+}
+
+bool AirshipRacePlaceOffered() {
+  const auto me = Airship().Model() ? Airship().Model()->Me() : nullptr;
+  return me && me->State() != 0 && me->State() != 3;
+}
 
 void ListTheCollectionRank(Driver& game) {
   ReadTheListedActivities(game);

@@ -78,6 +78,22 @@ void ListTheTrophyRace(Driver& game);
 void ReadyTheTrophyRacePlace(Driver& game);
 void ClaimTheTrophyRacePlace(Driver& game);
 bool TrophyRacePlaceOffered();
+// The bull's-eye contest joined, as a level's start joins it, first with its score and in its time of rewards.
+void ListTheBullsEye(Driver& game);
+void ReadyTheBullsEyePlace(Driver& game);
+void ClaimTheBullsEyePlace(Driver& game);
+bool BullsEyePlaceOffered();
+// The golf duel begun from its entrance, its level won and its hour over: the win is collected in its window.
+void ListTheGolfDuel(Driver& game);
+void ReadyTheGolfDuelPlace(Driver& game);
+void ClaimTheGolfDuelPlace(Driver& game);
+bool GolfDuelPlaceOffered();
+// The airship race joined by its invitation's play, the player one step from the flag and a level won onto it: first
+// at the round's end, its place collected in its window.
+void ListTheAirshipRace(Driver& game);
+void ReadyTheAirshipRacePlace(Driver& game);
+void ClaimTheAirshipRacePlace(Driver& game);
+bool AirshipRacePlaceOffered();
 void ListTheCollectionRank(Driver& game);
 void ReadyTheCollectionRankBox(Driver& game);
 void ClaimTheCollectionRankBox(Driver& game);

@@ -159,6 +159,8 @@ struct Way {
   // At every start, before the lobby: what the way's activity needs of the clocks or of the videos to come up as a
   // player meets it.
   void (*arrive)(Driver&) = nullptr;
+  // Whether a claim is still offered: it must be as the way begins, or no fault could cut it short.
+  bool (*offered)() = nullptr;
   // Counts the lives and tickets, which it gives.
   bool timed = false;
   // Watches a video: every one is watched to its end from the start.
@@ -757,10 +759,21 @@ constexpr Way ClaimReadied(std::string_view name, void (*setUp)(Driver&) = nullp
           .arrive = arrive};
 }
 
-// A claim that the saved game is brought to once, and that the next start claims again if it still offers it.
-constexpr Way ClaimSetUp(std::string_view name, void (*claim)(Driver&), void (*setUp)(Driver&) = nullptr,
-                         void (*arrive)(Driver&) = nullptr) {
-  return {.name = name, .kind = Kind::Claim, .play = claim, .again = claim, .setUp = setUp, .arrive = arrive};
+// Nothing to do: an activity that needs no opening, or a reward due as it opens.
+void AsItStands(Driver&) {}
+
+// A claim in an activity that each start opens: the saved game brought once to where it is due, and at the next start
+// claimed again if it is still offered there.
+template <void (*Open)(Driver&), void (*Ready)(Driver&), void (*Claim)(Driver&), bool (*Offered)()>
+constexpr Way ActivityClaim(std::string_view name, void (*arrive)(Driver&) = nullptr) {
+  return {.name = name,
+          .kind = Kind::Claim,
+          .play = Claim,
+          .again = InTurn<Open, Claim>,
+          .ready = Open,
+          .setUp = InTurn<Open, Ready>,
+          .arrive = arrive,
+          .offered = Offered};
 }
 
 // A purchase of an offer whose run the server lists anew at each start, where a pack paid before it is kept for it:
@@ -836,7 +849,7 @@ const Way kWays[] = {
     {.name = "3d start booster", .kind = Kind::Spend, .play = BuyA3DBoosterAtTheStart, .setUp = ReadyForA3DBooster},
     // The pack's count binds in the ladder's lobby.
     OfferBought("3d gift ladder", BuyOnTheGiftLadder, OpenTheGiftLadder, OpenTheGiftLadder, ReadyForA3DBooster),
-    ClaimSetUp("challenge chest", ClaimTheCalendarBox, InTurn<OpenTheCalendar, ReadyTheCalendarBox>),
+    ActivityClaim<OpenTheCalendar, ReadyTheCalendarBox, ClaimTheCalendarBox, CalendarBoxOffered>("challenge chest"),
     ClaimReadied<OpenThePass, ClaimThePassGoldReward>("pass gold reward", OpenWithItsGold<kBattlePass, OpenThePass>),
     ClaimReadied<OpenTheScrewPass, ClaimTheScrewPassReward>("screw pass reward"),
     {.name = "screw pass gold",
@@ -898,30 +911,37 @@ const Way kWays[] = {
      .videos = true},
     // The activities' claims, those met soonest first: the balloon ladder's box, the sand treasure's chest and a basket
     // for a player of a few levels, with the videos that would come up over them seen.
-    ClaimReadied<OpenTheBalloonLadder, ClaimTheStreakBox>("streak box", InTurn<OpenTheBalloonLadder, ReadyTheStreakBox>,
-                                                          DriveAds::WatchAllUnseen),
-    ClaimReadied<OpenTheSandTreasure, ClaimTheSandChest>("sand chest", OpenTheSandTreasure, DriveAds::WatchAllUnseen),
-    ClaimReadied<OpenTheBaskets, ClaimTheBasket>("basket", OpenTheBaskets, DriveAds::WatchAllUnseen),
+    ActivityClaim<OpenTheBalloonLadder, ReadyTheStreakBox, ClaimTheStreakBox, StreakBoxOffered>(
+        "streak box", DriveAds::WatchAllUnseen),
+    ActivityClaim<OpenTheSandTreasure, AsItStands, ClaimTheSandChest, SandChestOffered>("sand chest",
+                                                                                        DriveAds::WatchAllUnseen),
+    ActivityClaim<OpenTheBaskets, AsItStands, ClaimTheBasket, BasketOffered>("basket", DriveAds::WatchAllUnseen),
     // The endless lines' and the endless treasure's, met with every offer open.
-    ClaimReadied<ShowTheOffers, ClaimTheSeaLineStep>("sea line step", ShowTheOffers, MeetEveryOffer),
-    ClaimReadied<ShowTheOffers, ClaimTheSeaLineBox>("sea line box", InTurn<ShowTheOffers, ReadyTheSeaLineBox>,
-                                                    MeetEveryOffer),
-    ClaimReadied<ShowTheOffers, ClaimTheTreasureStep>("treasure step", ShowTheOffers, MeetEveryOffer),
-    ClaimSetUp("golden tile step", ClaimTheGoldenTileStep, InTurn<PastTheGoldenTilesLevel, ReadyTheGoldenTileStep>),
-    ClaimSetUp("like us", LikeUsFromItsPopup),
-    ClaimSetUp("account binding", ClaimTheAccountBindingReward),
+    ActivityClaim<ShowTheOffers, AsItStands, ClaimTheSeaLineStep, SeaLineStepOffered>("sea line step", MeetEveryOffer),
+    ActivityClaim<ShowTheOffers, ReadyTheSeaLineBox, ClaimTheSeaLineBox, SeaLineBoxOffered>("sea line box",
+                                                                                            MeetEveryOffer),
+    ActivityClaim<ShowTheOffers, AsItStands, ClaimTheTreasureStep, TreasureStepOffered>("treasure step",
+                                                                                        MeetEveryOffer),
+    ActivityClaim<PastTheGoldenTilesLevel, ReadyTheGoldenTileStep, ClaimTheGoldenTileStep, GoldenTileStepOffered>(
+        "golden tile step"),
+    ActivityClaim<AsItStands, AsItStands, LikeUsFromItsPopup, LikeUsOffered>("like us"),
+    ActivityClaim<AsItStands, AsItStands, ClaimTheAccountBindingReward, AccountBindingRewardOffered>("account binding"),
     // For a player of forty levels: the flower dungeon's box and the collection room's chest, met on a day when they
     // run, and the weekly contests' places and the collection rank's box.
-    ClaimReadied<OpenTheFlowerDungeon, ClaimTheDungeonBox>("dungeon box",
-                                                           InTurn<OpenTheFlowerDungeon, ReadyTheDungeonBox>,
-                                                           InTurn<DriveAds::WatchAllUnseen, MeetBothDungeons>),
-    ClaimReadied<OpenTheLentRoom, ClaimTheCollectRoomChest>("collection room chest",
-                                                            InTurn<OpenTheLentRoom, ReadyTheCollectRoomChest>,
-                                                            InTurn<DriveAds::WatchAllUnseen, MeetCollectRoom>),
-    ClaimReadied<ListTheTrophyRace, ClaimTheTrophyRacePlace>("trophy race place",
-                                                             InTurn<ListTheTrophyRace, ReadyTheTrophyRacePlace>),
-    ClaimReadied<ListTheCollectionRank, ClaimTheCollectionRankBox>(
-        "collection rank box", InTurn<ListTheCollectionRank, ReadyTheCollectionRankBox>),
+    ActivityClaim<OpenTheFlowerDungeon, ReadyTheDungeonBox, ClaimTheDungeonBox, DungeonBoxOffered>(
+        "dungeon box", InTurn<DriveAds::WatchAllUnseen, MeetBothDungeons>),
+    ActivityClaim<OpenTheLentRoom, ReadyTheCollectRoomChest, ClaimTheCollectRoomChest, CollectRoomChestOffered>(
+        "collection room chest", InTurn<DriveAds::WatchAllUnseen, MeetCollectRoom>),
+    ActivityClaim<ListTheTrophyRace, ReadyTheTrophyRacePlace, ClaimTheTrophyRacePlace, TrophyRacePlaceOffered>(
+        "trophy race place"),
+    ActivityClaim<ListTheBullsEye, ReadyTheBullsEyePlace, ClaimTheBullsEyePlace, BullsEyePlaceOffered>(
+        "bull's-eye place"),
+    ActivityClaim<ListTheGolfDuel, ReadyTheGolfDuelPlace, ClaimTheGolfDuelPlace, GolfDuelPlaceOffered>(
+        "golf duel place"),
+    ActivityClaim<ListTheAirshipRace, ReadyTheAirshipRacePlace, ClaimTheAirshipRacePlace, AirshipRacePlaceOffered>(
+        "airship race place"),
+    ActivityClaim<ListTheCollectionRank, ReadyTheCollectionRankBox, ClaimTheCollectionRankBox,
+                  CollectionRankBoxOffered>("collection rank box"),
 };
 
 const Way* WayNamed(std::string_view name) {
@@ -1186,6 +1206,7 @@ void FinishTheWay(Driver& game, int out) {
           way.ready(game);
           SwitchOn(way, part.fault, /*answers=*/true);
         }
+        if (way.offered && !way.offered()) throw DriveError("nothing was offered to claim as the way began");
         counting = true;
         wayPlayed = &way;
         wayOut = out;

@@ -27,7 +27,8 @@ inline constexpr std::string_view kFaultNames[] = {"full",    "read-only",   "re
 // the level rush's box, a care level's reward, the screw home's wheel turned for a video, and the activities' claims:
 // the balloon ladder's box, the sand treasure's chest, a basket, the endless sea's free step and box, the endless
 // treasure's step, the golden tiles' step, the page liked, an account bound by e-mail, the flower dungeon's box, the
-// collection room's chest, the trophy race's place and the collection rank's box.
+// collection room's chest, the places of the trophy race, the bull's-eye contest, the golf duel and the airship race,
+// and the collection rank's box. A claim must still be offered as its way begins.
 std::vector<std::string_view> FaultWayNames();
 
 struct FaultReport {
