@@ -15,9 +15,11 @@
 #include "drive/decorating.h"
 #include "drive/driver.h"
 #include "drive/dungeons.h"
+#include "drive/gallery/exhibits.h"
 #include "drive/lobby.h"
 #include "drive/offers.h"
 #include "drive/passes.h"
+#include "drive/tile_play.h"
 #include "drive/tm_lobby.h"
 #include "drive/tm_play.h"
 #include "economy/items/item_model.h"
@@ -39,13 +41,17 @@
 #include "liveops/dungeon/dungeon_manager.h"
 #include "liveops/rank/rank_manager.h"
 #include "liveops/trophyrank/trophy_rank.h"
+#include "liveops/winstreak/win_streak_manager.h"
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
 #include "modes/triplematch/activities/battle_pass/bp_model.h"
 #include "modes/triplematch/activities/battle_pass/bp_windows.h"
+#include "modes/triplematch/activities/winstreak/ws_model.h"
+#include "modes/triplematch/activities/winstreak/ws_windows.h"
 #include "modes/triplematch/core/config/tmatch_config.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/meta/rewards/rc_get_reward.h"
 #include "sdk/ads/ad_sub_system.h"
+#include "storage/records/activities/contest_records.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_records.h"
 #include "storage/records/storage_m3_game.h"
@@ -280,6 +286,71 @@ std::function<void(Driver&)> ClaimLoopBox3D(Leave leave) {
 
 bool LoopBox3DDue() { return Pass3D().canClaimCyclicReward(); }
 
+ActivityWinStreakManager& WinStreak() { return ActivityWinStreakManager::Instance(); }
+
+// The hour of the week at which the tile game's win streak runs.
+constexpr int kWinStreakHour = 73;
+
+// The win streak started by taps through its invitation and its crowd, six steps won, and the seventh level won up to
+// its victory's way on, which opens the map that plays the step and pays the share.
+void ReadyTheWinStreaksLastStep(Driver& game) {
+  ReadTheActivitiesAtHourOfWeek(game, kWinStreakHour);
+  game.WaitUntil("the win streak", [] { return WinStreak().ShowActive(); });
+  CloseWindowsBut(game);
+  TapSideEntry(game, "UIPopupWinStreak");
+  game.Tap("UITileWinStreak/ContinueButton", Driver::kPatience);
+  game.Tap("UITileWinStreakMatch/ButtonClose", Driver::kPatience);
+  game.Tap("UITileWinStreakMain/CloseBtn", Driver::kPatience);
+  game.WaitForGone("UITileWinStreakMain");
+  StorageWinStreakActivity& record = WinStreak().StorageWinStreak();
+  record.SetLevel(6);
+  record.SetEnterLevel(6);
+  game.StepUntil([&] {
+    if (game.CanTap("MainGroup/Play")) return true;
+    CloseWindowsBut(game);
+    return false;
+  });
+  PlayNextLevel(game);
+  WaitForBoard(game);
+  SolveLevel(game);
+  game.WaitUntil("the victory's way on", [&] {
+    if (game.Sees("UIGameGetReward/GetButton")) ClaimChest(game);
+    return game.CanTap("UIGameVictory/ContinueButton");
+  });
+  game.NoteTheTime();
+}
+
+RcWinStreak::Model& WinStreak3D() { return RcWinStreak::Model::Instance(); }
+
+// The 3D lobby with the mode's win streak running since an hour ago.
+void AtThe3DWinStreak(Driver& game) {
+  constexpr int64_t kHourMs = 3'600'000;
+  game.EnterLobby();
+  TMatchLobby::SkipThePassGuides();
+  if (RcModel::StorageTMatch().MainLevel() < 12) RcModel::StorageTMatch().SetMainLevel(12);
+  TMatchPlayer::MarkGiftOffersShown();
+  game.Wait(1.5);
+  if (!game.Sees(LobbyPaths::kTripleMatchTabSelected)) game.Tap(LobbyPaths::kTripleMatchTab, Driver::kPatience);
+  game.WaitFor("UIMain/Root/LevelButton", Driver::kPatience);
+  CloseTMLobbyPopups(game, 2);
+  BindTMWinStreak(kHourMs);
+  game.Wait(0.2);
+}
+
+// A challenge with six levels won and the seventh won up to its win window's way on, which opens the map that plays the
+// step and pays the share.
+void ReadyThe3DWinStreaksLastStep(Driver& game) {
+  UIManagerForRcOnly::Instance().CloseWindow<RcWinStreak::UIWaitForRc>();
+  WinStreak3D().StartChallenge();
+  WinStreak3D().Data()->SetLevel(6);
+  WinStreak3D().Data()->SetEnterLevel(6);
+  WinStreak3D().Data()->SetRobotCount(5);
+  TMatchLobby::StartALevel(game);
+  ASSERT_TRUE(TMatchPlayer::PlayWithHud([&] { game.Step(); }));
+  game.WaitFor("UISettlementSuccess/Root/PlayButton", Driver::kPatience);
+  game.Wait(1);
+}
+
 void AtTheGoldenTiles(Driver& game) {
   game.EnterLobby();
   PastTheGoldenTilesLevel(game);
@@ -323,6 +394,9 @@ const std::vector<Claim>& Claims() {
       {"Basket", AtTheLobbyWithTheVideosSeen(OpenTheBaskets), [](Driver&) {}, ClaimTheBasket, BasketOffered},
       {"TrophyRacePlace", InTheLateLobby(ListTheTrophyRace), ReadyTheTrophyRacePlace, ClaimTheTrophyRacePlace,
        TrophyRacePlaceOffered},
+      {"WinStreakShare", InTheLateLobby(ReadTheListedActivities), ReadyTheWinStreaksLastStep,
+       [](Driver& game) { game.Tap("UIGameVictory/ContinueButton"); },
+       [] { return !WinStreak().StorageWinStreak().ChallengeResult(); }},
       {"AirshipRacePlace", InTheLateLobby(ListTheAirshipRace), ReadyTheAirshipRacePlace, ClaimTheAirshipRacePlace,
        AirshipRacePlaceOffered},
       {"CollectionRankBox", InTheLateLobby(ListTheCollectionRank), ReadyTheCollectionRankBox, ClaimTheCollectionRankBox,
@@ -353,6 +427,9 @@ const std::vector<Claim>& Claims() {
       {"PassLoopBox3D", AtThe3DPass, ReadyLoopBox3D, ClaimLoopBox3D(Leave::Continue), LoopBox3DDue},
       {"PassLoopBox3DByTheBackKey", AtThe3DPass, ReadyLoopBox3D, ClaimLoopBox3D(Leave::BackKey), LoopBox3DDue},
       {"PassLoopBox3DOnTheWayToTheLogin", AtThe3DPass, ReadyLoopBox3D, ClaimLoopBox3D(Leave::ToTheLogin), LoopBox3DDue},
+      {"WinStreakShare3D", AtThe3DWinStreak, ReadyThe3DWinStreaksLastStep,
+       [](Driver& game) { game.Tap("UISettlementSuccess/Root/PlayButton"); },
+       [] { return !WinStreak3D().Data()->ChallengeResult(); }},
       {"RoomPieceForAVideo", AtALateLevel,
        [](Driver& game) {
          // Every piece of the room but the last that costs keys.

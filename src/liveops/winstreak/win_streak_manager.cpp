@@ -13,6 +13,7 @@
 #include "liveops/core/activities/activity_manager.h"
 #include "network/analytics/game_bi_manager.h"
 #include "network/api_manager.h"
+#include "network/kept_claims.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/activities/storage_activity.h"
 #include "ui/windows/ui_manager.h"
@@ -159,8 +160,12 @@ WinStreakStep ActivityWinStreakManager::UpdateLevelInfo() {
   // The step reached, also by a lost step, which takes the record back to the steps done before it.
   GameBIManager::Instance().SendGameEvent(GameEventType::GameEventTileLavaQuest,
                                           record.Level() + (step == WinStreakStep::Lost ? 1 : 0), CurrentLevel());
-  // Paid with the step that wins it, so that a game closed before the prize window shows loses nothing.
-  if (step == WinStreakStep::Won) PayPrize();
+  // Paid with the step that wins it, so that a game closed before the prize window shows loses nothing; both go to the
+  // disk in one save as the map counts the step, before the prize window shows the share.
+  if (step == WinStreakStep::Won) {
+    PayPrize();
+    KeptClaims::SaveWithProfile();
+  }
   DebugUtil::Log("UpdateLevelInfo, EnterLevelResult={0}, EnterLevel = {1}, level={2}", record.EnterLevelResult(),
                  record.EnterLevel(), record.Level());
   return step;

@@ -16,6 +16,7 @@
 #include "modes/triplematch/meta/ctlcenter/ctl_center_model.h"
 #include "network/analytics/game_bi_manager.h"
 #include "network/api_manager.h"
+#include "network/kept_claims.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_activity_records.h"
 
@@ -153,8 +154,12 @@ WinStreakStep Model::UpdateLevelInfo() {
   const WinStreakStep step = Challenge().UpdateLevelInfo(Now(), MainLevel());
   GameBIManager::Instance().SendGameEvent(GameEventType::GameEventLavaQuest,
                                           record->Level() + (step == WinStreakStep::Lost ? 1 : 0), MainLevel());
-  // Paid with the win it crowns, so that a game closed before the success window shows loses nothing.
-  if (step == WinStreakStep::Won) GetReward();
+  // Paid with the win it crowns, so that a game closed before the success window shows loses nothing; both go to the
+  // disk in one save as the map counts the step, before the success window shows the share.
+  if (step == WinStreakStep::Won) {
+    GetReward();
+    KeptClaims::SaveWithProfile();
+  }
   Refresh();
   return step;
 }
