@@ -19,6 +19,7 @@
 #include "drive/lobby.h"
 #include "drive/offers.h"
 #include "drive/passes.h"
+#include "drive/screw_play.h"
 #include "drive/tile_play.h"
 #include "drive/tm_lobby.h"
 #include "drive/tm_play.h"
@@ -43,6 +44,7 @@
 #include "liveops/trophyrank/trophy_rank.h"
 #include "liveops/winstreak/win_streak_manager.h"
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
+#include "modes/screw/core/level/screw_match_data.h"
 #include "modes/triplematch/activities/battle_pass/bp_model.h"
 #include "modes/triplematch/activities/battle_pass/bp_windows.h"
 #include "modes/triplematch/activities/winstreak/ws_model.h"
@@ -351,6 +353,25 @@ void ReadyThe3DWinStreaksLastStep(Driver& game) {
   game.Wait(1);
 }
 
+// The screw level that brings the hammer, which its first start gives as its notice shows it.
+constexpr int kHammerLevel = 7;
+
+void AtTheScrewHammerLevel(Driver& game) {
+  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(kHammerLevel - 1);
+  game.Wait(1.5);
+  CloseWindowsBut(game);
+  if (!game.Sees(LobbyPaths::kScrewTabSelected)) game.Tap(LobbyPaths::kScrewTab, Driver::kPatience);
+  game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
+  game.WaitUntil("the level", [] { return PlayingScrewLevel() == kHammerLevel; });
+  game.WaitFor("UIPopItemUnlock/Root/BGGroup/UIBtn_Get");
+  game.Wait(1);
+}
+
+bool HammerToGive() {
+  return !StorageManager::GetStorage<StorageScrewMatch>()->IsItemUnlockGet().ValueOr(
+      ScrewScripts::ScrewBooster::kHammer);
+}
+
 void AtTheGoldenTiles(Driver& game) {
   game.EnterLobby();
   PastTheGoldenTilesLevel(game);
@@ -370,6 +391,8 @@ const std::vector<Claim>& Claims() {
       {"ScrewSignIn", AtTheScrewHome, [](Driver& game) { CloseWindowsBut(game); },
        [](Driver&) { ScrewScripts::DailySignModel::Instance().OnClaimed({}); },
        [] { return ScrewScripts::DailySignModel::Instance().HasCanClaimReward(); }},
+      {"ScrewBoosterGift", AtALateLevel, AtTheScrewHammerLevel,
+       [](Driver& game) { game.Tap("UIPopItemUnlock/Root/BGGroup/UIBtn_Get"); }, HammerToGive},
       {"PassFreeRow", AtThePass, [](Driver& game) { SetPassWins(game, kBattlePass, 16); },
        [](Driver&) { Pass().ClaimableReward(kPassFreeRow, kFreeReward, 1); },
        [] { return Pass().GetFreeRewardState(kPassFreeRow) == RewardState::Claimable; }},

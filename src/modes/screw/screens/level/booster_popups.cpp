@@ -11,6 +11,7 @@
 #include "modes/screw/screens/level/level_common.h"
 #include "modes/screw/screens/level/ui_game_controller.h"
 #include "network/analytics/game_bi_manager.h"
+#include "network/kept_claims.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ads/ad_logic_manager.h"
 #include "sdk/ads/ad_sub_system.h"
@@ -125,6 +126,8 @@ void UIPopItemUnlockController::HandleCloseView() {
     Profile().IsItemUnlockGet().Set(id, true);
     UserData::Instance().AddRes(static_cast<ResourceId>(id), gift,
                                 {ItemChangeReason::SmitemChangeReasonFte, std::to_string(id)});
+    // The gift and its mark go to the disk in one save, before the bar shows the booster's count.
+    KeptClaims::SaveWithProfile();
     SendScrewEvent("UnlockItemAni", itemType);
     LevelWindows::NextStartNotice();
   });
