@@ -40,7 +40,9 @@
 #include "liveops/dailychallengenew/challenge_new_manager.h"
 #include "liveops/dailychallengenew/challenge_new_windows.h"
 #include "liveops/dungeon/dungeon_manager.h"
+#include "liveops/endless/endless_line_manager.h"
 #include "liveops/rank/rank_manager.h"
+#include "liveops/streak/streak_activity.h"
 #include "liveops/trophyrank/trophy_rank.h"
 #include "liveops/winstreak/win_streak_manager.h"
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
@@ -410,8 +412,8 @@ const std::vector<Claim>& Claims() {
       {"DungeonBox", AtTheDungeon, ReadyTheDungeonBox, ClaimTheDungeonBox, DungeonBoxOffered},
       {"CollectRoomChest", [](Driver& game) { LentRoom(game); }, ReadyTheCollectRoomChest, ClaimTheCollectRoomChest,
        CollectRoomChestOffered},
-      {"StreakBox", AtTheLobbyWithTheVideosSeen(OpenTheBalloonLadder), ReadyTheStreakBox, ClaimTheStreakBox,
-       StreakBoxOffered},
+      {"StreakBox", AtTheLobbyWithTheVideosSeen(OpenTheLadder<kBalloonLadder>), ReadyTheLadderBox<kBalloonLadder>,
+       ClaimTheLadderBox<kBalloonLadder>, LadderBoxOffered<kBalloonLadder>},
       {"SandChest", AtTheLobbyWithTheVideosSeen(OpenTheSandTreasure), [](Driver&) {}, ClaimTheSandChest,
        SandChestOffered},
       {"Basket", AtTheLobbyWithTheVideosSeen(OpenTheBaskets), [](Driver&) {}, ClaimTheBasket, BasketOffered},
@@ -470,7 +472,8 @@ const std::vector<Claim>& Claims() {
        AccountBindingRewardOffered},
       {"LikeUsReward", AtALateLevel, [](Driver&) {}, LikeUsFromItsPopup, LikeUsOffered},
       {"GoldenTileStep", AtTheGoldenTiles, ReadyTheGoldenTileStep, ClaimTheGoldenTileStep, GoldenTileStepOffered},
-      {"SeaLineStep", EnterWithEveryOffer, [](Driver&) {}, ClaimTheSeaLineStep, SeaLineStepOffered},
+      {"SeaLineStep", EnterWithEveryOffer, [](Driver&) {}, ClaimTheFirstLineStep<EndlessLineOffer::Sea>,
+       FirstLineStepOffered<EndlessLineOffer::Sea>},
       {"SeaLineBox", EnterWithEveryOffer, ReadyTheSeaLineBox, ClaimTheSeaLineBox, SeaLineBoxOffered},
       {"TreasureStep", EnterWithEveryOffer, [](Driver&) {}, ClaimTheTreasureStep, TreasureStepOffered},
   };

@@ -49,7 +49,7 @@ namespace {
 
 // The level past which the golden tiles' mission opens.
 constexpr int kGoldenTilesLevel = 28;
-// The balloon ladder's layer whose box is claimed.
+// The streak ladders' layer whose box is claimed.
 constexpr int kStreakBoxLayer = 3;
 // The endless sea's steps that fill its first box.
 constexpr int kSeaBoxSteps = 5;
@@ -172,23 +172,39 @@ bool CalendarBoxOffered() {
   return std::ranges::none_of(taken, [month](int box) { return box / 100 == month; });
 }
 
-void OpenTheBalloonLadder(Driver& game) { OpenStreakLadder(game, kBalloonLadder); }
+template <const StreakLadderTraits& ladder>
+void OpenTheLadder(Driver& game) {
+  OpenStreakLadder(game, ladder);
+}
 
-void ReadyTheStreakBox(Driver& game) {
-  SetStreakLayer(game, kBalloonLadder, kStreakBoxLayer, kStreakBoxLayer - 1);
+template <const StreakLadderTraits& ladder>
+void ReadyTheLadderBox(Driver& game) {
+  SetStreakLayer(game, ladder, kStreakBoxLayer, kStreakBoxLayer - 1);
   PassPopups(game);
 }
 
-void ClaimTheStreakBox(Driver& game) {
-  if (!StreakBoxOffered()) return;
-  // The ladder's popup comes up over the home as its run is listed at a start.
+template <const StreakLadderTraits& ladder>
+void ClaimTheLadderBox(Driver& game) {
+  if (!LadderBoxOffered<ladder>()) return;
+  // The ladder's popup comes up over the home as its run is listed at a start. The entrance is named as its layout.
   PassPopups(game);
-  TapSideEntry(game, "StreakBallonInlet");
+  const std::string_view inlet = ladder.layouts.inlet;
+  TapSideEntry(game, inlet.substr(inlet.rfind('/') + 1));
 }
 
-bool StreakBoxOffered() {
-  return !StreakLadderActivity::Of(kBalloonLadder).Storage().ReceivedBoxLayerNums().Contains(kStreakBoxLayer);
+template <const StreakLadderTraits& ladder>
+bool LadderBoxOffered() {
+  return !StreakLadderActivity::Of(ladder).Storage().ReceivedBoxLayerNums().Contains(kStreakBoxLayer);
 }
+
+template void OpenTheLadder<kBalloonLadder>(Driver&);
+template void ReadyTheLadderBox<kBalloonLadder>(Driver&);
+template void ClaimTheLadderBox<kBalloonLadder>(Driver&);
+template bool LadderBoxOffered<kBalloonLadder>();
+template void OpenTheLadder<kSeabedLadder>(Driver&);
+template void ReadyTheLadderBox<kSeabedLadder>(Driver&);
+template void ClaimTheLadderBox<kSeabedLadder>(Driver&);
+template bool LadderBoxOffered<kSeabedLadder>();
 
 void OpenTheSandTreasure(Driver& game) { OpenSandTreasure(game); }
 
@@ -237,11 +253,21 @@ bool GoldenTileStepOffered() {
 
 void ReadyTheSeaLineBox(Driver&) { Sea().SetRewardCount(kSeaBoxSteps); }
 
-void ClaimTheSeaLineStep(Driver&) {
-  if (SeaLineStepOffered()) Sea().ClaimFree(Sea().CurrentLine());
+template <EndlessLineOffer& (*line)()>
+void ClaimTheFirstLineStep(Driver&) {
+  if (FirstLineStepOffered<line>()) line().ClaimFree(line().CurrentLine());
 }
 
-bool SeaLineStepOffered() { return Sea().RewardCount() == 0; }
+template <EndlessLineOffer& (*line)()>
+bool FirstLineStepOffered() {
+  const auto steps = line().GetRewardLines();
+  return !steps.empty() && line().CurrentLine() == steps.front()->Id;
+}
+
+template void ClaimTheFirstLineStep<EndlessLineOffer::Sea>(Driver&);
+template bool FirstLineStepOffered<EndlessLineOffer::Sea>();
+template void ClaimTheFirstLineStep<EndlessLineOffer::Music>(Driver&);
+template bool FirstLineStepOffered<EndlessLineOffer::Music>();
 
 void ClaimTheSeaLineBox(Driver&) {
   if (SeaLineBoxOffered()) Sea().CollectBox(Sea().BoxToOffer());

@@ -3,6 +3,8 @@
 namespace velmora {
 
 class Driver;
+class EndlessLineOffer;
+struct StreakLadderTraits;
 
 // Rewards that a player claims in the homes' activities: each readied as play leaves it, claimed as the player's tap
 // does, and told still offered or not. A claim does nothing where its reward is no longer offered, as the player finds
@@ -19,13 +21,16 @@ void ReadyTheCalendarBox(Driver& game);
 void ClaimTheCalendarBox(Driver& game);
 bool CalendarBoxOffered();
 
-// The balloon ladder, open for a player who has played enough levels.
-void OpenTheBalloonLadder(Driver& game);
-// Won up to the box on its third layer, which the map has not yet walked to; its window, opened from its entrance,
-// walks there and pays it.
-void ReadyTheStreakBox(Driver& game);
-void ClaimTheStreakBox(Driver& game);
-bool StreakBoxOffered();
+// A streak ladder, open for a player who has played enough levels; won up to the box on its third layer, which the
+// map has not yet walked to; its window, opened from its entrance, walks there and pays it.
+template <const StreakLadderTraits& ladder>
+void OpenTheLadder(Driver& game);
+template <const StreakLadderTraits& ladder>
+void ReadyTheLadderBox(Driver& game);
+template <const StreakLadderTraits& ladder>
+void ClaimTheLadderBox(Driver& game);
+template <const StreakLadderTraits& ladder>
+bool LadderBoxOffered();
 
 // The tile sand treasure open, joined and its first guide seen; its first chest paid as its window's tap does.
 void OpenTheSandTreasure(Driver& game);
@@ -45,11 +50,13 @@ void ReadyTheGoldenTileStep(Driver& game);
 void ClaimTheGoldenTileStep(Driver& game);
 bool GoldenTileStepOffered();
 
-// The endless lines and the endless treasure, entered with every offer open: the sea's free step, its box at five
-// steps, and the treasure's first step, each claimed as its tap does.
+// The endless lines and the endless treasure, entered with every offer open: a line's first step, free, the sea's
+// box at five steps, and the treasure's first step, each claimed as its tap does.
+template <EndlessLineOffer& (*line)()>
+void ClaimTheFirstLineStep(Driver& game);
+template <EndlessLineOffer& (*line)()>
+bool FirstLineStepOffered();
 void ReadyTheSeaLineBox(Driver& game);
-void ClaimTheSeaLineStep(Driver& game);
-bool SeaLineStepOffered();
 void ClaimTheSeaLineBox(Driver& game);
 bool SeaLineBoxOffered();
 void ClaimTheTreasureStep(Driver& game);

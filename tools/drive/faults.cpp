@@ -52,9 +52,11 @@
 #include "liveops/battle_pass/pass_traits.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/daily/sign/daily_sign_model.h"
+#include "liveops/endless/endless_line_manager.h"
 #include "liveops/firstpaypack/first_pay_pack_config.h"
 #include "liveops/firstpaypack/first_pay_pack_window.h"
 #include "liveops/levelrush/level_rush_manager.h"
+#include "liveops/streak/streak_activity.h"
 #include "liveops/threegiftpack/three_gift_manager.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/screw/activities/adwheel/sm_ad_wheel_reward_model.h"
@@ -789,6 +791,20 @@ constexpr Way OfferBought(std::string_view name, void (*play)(Driver&), void (*r
           .comeBack = comeBack};
 }
 
+// A streak ladder's box, with the videos that would come up over the ladder seen.
+template <const StreakLadderTraits& ladder>
+constexpr Way LadderBox(std::string_view name) {
+  return ActivityClaim<OpenTheLadder<ladder>, ReadyTheLadderBox<ladder>, ClaimTheLadderBox<ladder>,
+                       LadderBoxOffered<ladder>>(name, DriveAds::WatchAllUnseen);
+}
+
+// An endless line's first step, met with every offer open.
+template <EndlessLineOffer& (*line)()>
+constexpr Way LineStep(std::string_view name) {
+  return ActivityClaim<ShowTheOffers, AsItStands, ClaimTheFirstLineStep<line>, FirstLineStepOffered<line>>(
+      name, MeetEveryOffer);
+}
+
 const Way kWays[] = {
     {"tile shop", Kind::Purchase, "/api/payment/", "", [](Driver&) { Buy(kCoinRow); }, nullptr},
     {"screw shop", Kind::Purchase, "/api/payment/", "",
@@ -909,15 +925,16 @@ const Way kWays[] = {
      .play = SpinTheWheel,
      .ready = OpenTheScrewHomeWithItsOffers,
      .videos = true},
-    // The activities' claims, those met soonest first: the balloon ladder's box, the sand treasure's chest and a basket
-    // for a player of a few levels, with the videos that would come up over them seen.
-    ActivityClaim<OpenTheBalloonLadder, ReadyTheStreakBox, ClaimTheStreakBox, StreakBoxOffered>(
-        "streak box", DriveAds::WatchAllUnseen),
+    // The activities' claims, those met soonest first: the streak ladders' boxes, the sand treasure's chest and a
+    // basket for a player of a few levels, with the videos that would come up over them seen.
+    LadderBox<kBalloonLadder>("streak box"),
+    LadderBox<kSeabedLadder>("seabed streak box"),
     ActivityClaim<OpenTheSandTreasure, AsItStands, ClaimTheSandChest, SandChestOffered>("sand chest",
                                                                                         DriveAds::WatchAllUnseen),
     ActivityClaim<OpenTheBaskets, AsItStands, ClaimTheBasket, BasketOffered>("basket", DriveAds::WatchAllUnseen),
     // The endless lines' and the endless treasure's, met with every offer open.
-    ActivityClaim<ShowTheOffers, AsItStands, ClaimTheSeaLineStep, SeaLineStepOffered>("sea line step", MeetEveryOffer),
+    LineStep<EndlessLineOffer::Sea>("sea line step"),
+    LineStep<EndlessLineOffer::Music>("music line step"),
     ActivityClaim<ShowTheOffers, ReadyTheSeaLineBox, ClaimTheSeaLineBox, SeaLineBoxOffered>("sea line box",
                                                                                             MeetEveryOffer),
     ActivityClaim<ShowTheOffers, AsItStands, ClaimTheTreasureStep, TreasureStepOffered>("treasure step",

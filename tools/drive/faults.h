@@ -25,10 +25,10 @@ inline constexpr std::string_view kFaultNames[] = {"full",    "read-only",   "re
 // rewards claimed, a pack of each three-gift offer (the tile game's, the bee's, the screw game's and the 3D game's),
 // the tile and screw first-pay packs, a pack of the 3D store, a box of the daily challenges' calendar, a level won onto
 // the level rush's box, a care level's reward, the screw home's wheel turned for a video, and the activities' claims:
-// the balloon ladder's box, the sand treasure's chest, a basket, the endless sea's free step and box, the endless
-// treasure's step, the golden tiles' step, the page liked, an account bound by e-mail, the flower dungeon's box, the
-// collection room's chest, the places of the trophy race, the bull's-eye contest, the golf duel and the airship race,
-// and the collection rank's box. A claim must still be offered as its way begins.
+// the streak ladders' boxes, the sand treasure's chest, a basket, the endless sea's and music's free steps, the sea's
+// box, the endless treasure's step, the golden tiles' step, the page liked, an account bound by e-mail, the flower
+// dungeon's box, the collection room's chest, the places of the trophy race, the bull's-eye contest, the golf duel and
+// the airship race, and the collection rank's box. A claim must still be offered as its way begins.
 std::vector<std::string_view> FaultWayNames();
 
 struct FaultReport {
