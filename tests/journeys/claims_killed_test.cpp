@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/modes.h"
 #include "app/scenes/scene_fsm.h"
 #include "drive/ads.h"
 #include "drive/claims.h"
@@ -53,6 +54,7 @@
 #include "modes/triplematch/activities/winstreak/ws_windows.h"
 #include "modes/triplematch/core/config/tmatch_config.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/meta/itemstore/item_store_model.h"
 #include "modes/triplematch/meta/rewards/rc_get_reward.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "storage/records/activities/contest_records.h"
@@ -374,6 +376,24 @@ bool HammerToGive() {
       ScrewScripts::ScrewBooster::kHammer);
 }
 
+// A row of the 3D store whose sale gives a card of its bundle for three of it bought.
+constexpr int kFreeCardRow = 2753;
+
+// The 3D store's sale of a free card, as the server lists it at each start.
+void WithTheFreeCardSale(Driver& game) {
+  constexpr uint64_t kHourMs = 3'600'000;
+  game.EnterLobby();
+  Store::SaleConfig sale;
+  sale.ShopItemId = kFreeCardRow;
+  sale.ConfiguredType = Store::StoreSaleGemType::BuyGetFree;
+  sale.StoreSaleInsId = "free-card";
+  sale.StoreSaleData1 = 3;
+  sale.StoreSaleData2 = 1;
+  sale.StartTime = 1;
+  sale.EndTime = static_cast<uint64_t>(TimeUtils::DeviceMilliseconds()) + kHourMs;
+  Store::Model::Instance().SetSales({sale});
+}
+
 void AtTheGoldenTiles(Driver& game) {
   game.EnterLobby();
   PastTheGoldenTilesLevel(game);
@@ -455,6 +475,12 @@ const std::vector<Claim>& Claims() {
       {"WinStreakShare3D", AtThe3DWinStreak, ReadyThe3DWinStreaksLastStep,
        [](Driver& game) { game.Tap("UISettlementSuccess/Root/PlayButton"); },
        [] { return !WinStreak3D().Data()->ChallengeResult(); }},
+      {"StoreFreeCard3D", WithTheFreeCardSale,
+       [](Driver&) {
+         for (int bought = 0; bought < 3; ++bought) ModeOf(GameMode::TripleMatch).CountPurchase(kFreeCardRow);
+       },
+       [](Driver&) { Store::Model::Instance().ClaimFree(kFreeCardRow); },
+       [] { return Store::Model::Instance().GiftCanClaim(kFreeCardRow); }},
       {"RoomPieceForAVideo", AtALateLevel,
        [](Driver& game) {
          // Every piece of the room but the last that costs keys.

@@ -14,6 +14,7 @@
 #include "network/analytics/bi_manager.h"
 #include "network/analytics/game_bi_manager.h"
 #include "network/api_manager.h"
+#include "network/kept_claims.h"
 #include "proto/shop.pb.h"
 #include "shop/core/store_model.h"
 #include "storage/records/activities/storage_activity.h"
@@ -360,6 +361,8 @@ bool Model::ClaimFree(int shopItemId) {
         ids, counts, ItemChangeReasonArgs(ItemChangeReason::MatchShop, kBuyGetFree, sale->StoreSaleInsId),
         /*dispatchEvent=*/true);
   }
+  // The card marked claimed and what it gives go to the disk in one save, before its items fly.
+  KeptClaims::SaveWithProfile();
   EventDispatcher::Instance().DispatchEvent(kClaimFreeSuccess, {std::to_string(shopItemId)});
   return true;
 }
