@@ -9,6 +9,7 @@
 
 #include "app/scenes/scene_fsm.h"
 #include "drive/activity_listing.h"
+#include "drive/ads.h"
 #include "drive/driver.h"
 #include "drive/lobby.h"
 #include "drive/offers.h"
@@ -27,13 +28,16 @@
 #include "liveops/core/activities/activity_manager.h"
 #include "modes/screw/activities/duel/screw_duel.h"
 #include "modes/screw/activities/pass/screw_pass.h"
+#include "modes/screw/activities/sandytreasure/sm_sandy_treasure.h"
 #include "modes/screw/activities/trophy/screw_trophy.h"
 #include "modes/screw/activities/weekly/weekly_challenge.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/level/screw_match_data.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
+#include "modes/screw/screens/level/ui_game_victory.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/activities/pass_records.h"
+#include "storage/records/activities/streak_records.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/records/storage_sm_home.h"
 #include "storage/storage_manager.h"
@@ -385,10 +389,12 @@ SMActivityGolfVSManager& ScrewDuel() { return SMActivityGolfVSManager::Instance(
 StorageSMGolfVSActivity& DuelRecord() { return ScrewDuel().GolfVSStorange(); }
 int ScrewCoins() { return UserData::Instance().GetRes(ResourceId::SMCoin); }
 
-// The lobby at that hour of a week, with the server's list of then and the duel's windows downloaded.
-void EnterAtScrewDuelHour(Driver& game) {
+// The lobby at that hour of a week, `weeksOn` weeks on, with the server's list of then and the duel's windows
+// downloaded.
+void EnterAtScrewDuelHour(Driver& game, int weeksOn = 0) {
   game.EnterLobby();
   SkipToHourOfWeek(game, kScrewDuelHour);
+  game.Skip(weeksOn * 168 * 3600.0);
   ActivityManager::Instance().RequestActivityInfosFromServer();
   game.WaitUntil("the duel's windows", [] {
     const std::string& id = ScrewDuel().ActivityId;
@@ -489,51 +495,136 @@ TEST_F(ScrewContestsJourney, AScrewDuelIsStartedWonByALevelAndItsPrizePaidOnce) 
   EXPECT_EQ(ScrewCoins(), coins + prizeCoins) << "paid once";
 }
 
-// A duel's screw level won and the game killed right after the frame that first shows the duel's score: the next start
-// has the level won and the score that the duel counted of it.
-TEST_F(ScrewContestsJourney, ADuelsWinKilledAsItsScoreShowsIsKeptWithTheLevel) {
+// The runs that count a duel's won screw level, by their ids on the server's list.
+struct DuelLevelRuns {
+  std::string duel, pass, sand, trophy;
+};
+
+// What a duel's won level brings: the level passed, the screw coins, the weekly hunt's screws, the duel's balls, the
+// pass's count, the treasure's shovels and the race's trophies.
+std::array<int, 7> HeldOfADuelsWin(const DuelLevelRuns& runs) {
+  const StorageSMWeeklyChallenge& weekly = StorageManager::GetStorage<StorageSMHome>()->WeeklyChallengeData();
+  StorageActivity& activities = ActivityEntityBase::ActivityStorageData();
+  const auto me = SMActivityTrophyRankManager::kTraits.record(runs.trophy)->PlayDataList().Find([](const auto& entry) {
+    return entry->IsMe();
+  });
+  return {Progress().CurLevel(),
+          ScrewCoins(),
+          weekly.CurGroupCollectNum(),
+          SMActivityGolfVSManager::kTraits.records().GetOrAdd(runs.duel)->PlayerBallCount(),
+          kScrewPass.records(activities).GetOrAdd(runs.pass)->PassCount(),
+          kScrewSandTreasure.record(activities, runs.sand).ShovelNum(),
+          me ? me->Score() : -1};
+}
+
+std::array<int, 7> Gained(const std::array<int, 7>& before, const std::array<int, 7>& after) {
+  std::array<int, 7> gained{};
+  for (size_t i = 0; i < gained.size(); ++i) gained[i] = after[i] - before[i];
+  return gained;
+}
+
+// At the duel's hour of the week after, within a season of the screw pass, with screw level 9 the last won, and the
+// weekly hunt, the pass, the treasure and the trophy race (joined) running: a battle started from the duel's window,
+// and its level 10 entered past its notices.
+DuelLevelRuns PlayADuelsLevel(Driver& game) {
+  EnterAtScrewDuelHour(game, 1);
+  Progress().SetCurLevel(9);
+  WeeklyChallengeModel& weekly = WeeklyChallengeModel::Instance();
+  weekly.Init();
+  weekly.UpdateData();
+  ActivityManager::Instance().UpdateActivityState();
+  SMActivityTrophyRankManager& race = SMActivityTrophyRankManager::Instance();
+  race.JoinActivity();
+  game.Tap("Middle/SM");
+  game.WaitUntil("the screw home", [&] { return game.CanTap("SMMainGroup/BottomGroup/PlayButton"); });
+  ActivityManager::AnnounceChange();
+  OpenDuelWindow(game);
+  game.Tap("GolfVSMain/e_MVS/e_BuyButton");
+  game.WaitFor("GolfVSMain/e_MSlider/e_BuyButton", 10);
+  game.Wait(1.5);
+  game.Tap("GolfVSMain/e_MSlider/e_BuyButton");
+  game.WaitUntil("the duel level", [] { return PlayingScrewLevel() == 10; });
+  PastScrewNotices(game, [&] { return game.Sees("GolfVSTips/BG/e_Count"); });
+  EXPECT_TRUE(weekly.IsOpened() && race.IsJoined());
+  EXPECT_TRUE(ScrewPass().IsEnable() && !ScrewPass().IsActivityInReward()) << "the pass's season";
+  return {ScrewDuel().ActivityId, ScrewPass().ActivityId, SMActivitySandyTreasureManager::Instance().ActivityId,
+          race.ActivityId};
+}
+
+// A duel's level won: its notice, then its score, hand over to the victory, which shows the coins that the win paid
+// with the duel's balls and pays them no more, and whose video pays them once again. The pass, the treasure and the
+// race count the win once.
+TEST_F(ScrewContestsJourney, ADuelsWinPaysTheVictorysCoinsOnceWithItsBallsAndItsVideoDoublesThemOnce) {
+  Driver game;
+  const DuelLevelRuns runs = PlayADuelsLevel(game);
+  const std::array before = HeldOfADuelsWin(runs);
+  WinScrewLevelByTaps(game, 10);
+  game.WaitFor("UIGolfVSMatching/e_CloseButton");
+  const std::array won = Gained(before, HeldOfADuelsWin(runs));
+  EXPECT_EQ(won[0], 1) << "the level";
+  EXPECT_EQ(won[3], 10) << "a first try's balls";
+  EXPECT_EQ(won[4], 1) << "the pass's count";
+  for (const size_t count : {1, 2, 5, 6}) EXPECT_GT(won[count], 0) << "count " << count;
+
+  game.Tap("UIGolfVSMatching/e_CloseButton");
+  game.WaitFor("UIGameVictory/Root/Buttons/UIBtn_RvCoin", 10);
+  const Ref<UIGameVictoryController> victory = UIManager::Instance().GetUIWindow<UIGameVictoryController>();
+  ASSERT_TRUE(victory);
+  const int videoCoins = victory->RvCoins();
+  EXPECT_EQ(won[1], victory->GoldCoins()) << "the coins that the victory shows";
+  EXPECT_EQ(videoCoins, won[1]) << "the video pays them again";
+  EXPECT_EQ(Gained(before, HeldOfADuelsWin(runs)), won) << "nothing more as the victory opened";
+
+  DriveAds::WaitForVideo(game);
+  game.Tap("UIGameVictory/Root/Buttons/UIBtn_RvCoin");
+  DriveAds::WatchToTheEnd(game);
+  game.WaitForGone("UIGameVictory", 10);
+  game.WaitUntil("the screw home", [] { return SceneFsm::Instance().IsInHome(); });
+  std::array twice = won;
+  twice[1] += videoCoins;
+  EXPECT_EQ(Gained(before, HeldOfADuelsWin(runs)), twice) << "the video's coins, and nothing else again";
+}
+
+class ScrewDuelWinKilled : public EngineTest, public testing::WithParamInterface<const char*> {};
+
+// A duel's screw level won and the game killed right after the frame that first shows a window of the win: the duel's
+// notice, its score or the victory. The next start has what the frame counted: the level, the victory's coins, the
+// hunt's screws, the duel's balls, the pass's count, the treasure's shovels and the race's trophies.
+TEST_P(ScrewDuelWinKilled, KeepsAllTheWinBrought) {
   const std::filesystem::path file = TestFolder() / "shown-at-the-kill";
+  const std::filesystem::path ids = TestFolder() / "runs";
+  const std::string_view window = GetParam();
   PlayAndKill(
       [&](Driver& game) {
-        EnterAtScrewDuelHour(game);
-        Progress().SetCurLevel(9);
-        ActivityManager::Instance().UpdateActivityState();
-        game.Tap("Middle/SM");
-        game.WaitUntil("the screw home", [&] { return game.CanTap("SMMainGroup/BottomGroup/PlayButton"); });
-        ActivityManager::AnnounceChange();
-        OpenDuelWindow(game);
-        game.Tap("GolfVSMain/e_MVS/e_BuyButton");
-        game.WaitFor("GolfVSMain/e_MSlider/e_BuyButton", 10);
-        game.Wait(1.5);
-        game.Tap("GolfVSMain/e_MSlider/e_BuyButton");
-        game.WaitUntil("the duel level", [] { return PlayingScrewLevel() == 10; });
-        game.AfterEachFrame([&] {
-          if (!game.Sees("UIGolfVSMatching")) return;
-          std::ofstream out(file);
-          out << ScrewDuel().ActivityId << ' ' << Progress().CurLevel() << ' ' << DuelRecord().PlayerBallCount();
-          out.close();
-          raise(SIGKILL);
-        });
-        PastScrewNotices(game, [&] { return game.Sees("GolfVSTips/BG/e_Count"); });
+        const DuelLevelRuns runs = PlayADuelsLevel(game);
+        std::ofstream(ids) << runs.duel << ' ' << runs.pass << ' ' << runs.sand << ' ' << runs.trophy;
+        KillAsItShows<7>(game, window, file, HeldOfADuelsWin(runs), [runs] { return HeldOfADuelsWin(runs); });
         WinScrewLevelByTaps(game, 10);
-        game.Wait(5);
+        if (window != "UIGolfVSMatching") game.Tap(game.WaitFor("UIGolfVSMatching/e_CloseButton"));
+        game.Wait(10);
       },
       [](Driver&) {});
-  std::string duel;
-  int level = 0, score = 0;
+  DuelLevelRuns runs;
+  std::ifstream(ids) >> runs.duel >> runs.pass >> runs.sand >> runs.trophy;
+  std::array<int, 7> before{}, shown{};
   std::ifstream in(file);
-  in >> duel >> level >> score;
-  ASSERT_TRUE(in) << "the game was not killed as the duel's score showed";
-  ASSERT_EQ(level, 10);
-  ASSERT_GT(score, 0) << "the duel counted the win";
+  for (int& count : before) in >> count;
+  for (int& count : shown) in >> count;
+  ASSERT_TRUE(in) << "the game was not killed as " << window << " showed";
+  const std::array won = Gained(before, shown);
+  EXPECT_EQ(won[0], 1) << "the level";
+  EXPECT_EQ(won[3], 10) << "a first try's balls";
+  EXPECT_EQ(won[4], 1) << "the pass's count";
+  for (const size_t count : {1, 2, 5, 6}) EXPECT_GT(won[count], 0) << "count " << count;
 
   Driver game;
   game.EnterLobby();
-  EXPECT_EQ(Progress().CurLevel(), 10) << "the level won";
-  const auto& records = SMActivityGolfVSManager::kTraits.records();
-  ASSERT_TRUE(records.ContainsKey(duel)) << "the duel's record";
-  EXPECT_EQ(records[duel]->PlayerBallCount(), score) << "the duel's score";
+  EXPECT_EQ(HeldOfADuelsWin(runs), shown);
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScrewDuelWinKilled,
+                         testing::Values("UIGolfVSMatching", "UIGolfVSWin", "UIGameVictory"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // The local server's screw trophy race runs each week from its 48th hour for 120 hours.
 constexpr int kScrewTrophyHour = 50;

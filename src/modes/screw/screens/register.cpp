@@ -42,6 +42,7 @@ struct LevelWindowsOfScreens : ScrewLevelWindowsPort {
       windows.CloseWindow(path);
   }
   void OpenVictory() override { UIManager::Instance().OpenWindow(SMUINameConst::UIWin_GameVictory); }
+  void PayVictory() override { UIGameVictoryController::PayWin(); }
   void OpenFail(int failReason) override {
     UIManager::Instance().OpenWindow(
         SMUINameConst::UIWin_GameFail,

@@ -14,6 +14,9 @@ struct ScrewLevelWindowsPort {
   // display open, for the way home to close with the board.
   virtual void CloseLevelWindows(bool keepHud = false) {}
   virtual void OpenVictory() {}
+  // Pays, for a win whose victory opens later, what that window pays as it opens; the level's data keeps what it paid,
+  // and the window shows that and pays nothing more.
+  virtual void PayVictory() {}
   virtual void OpenFail(int failReason) {}
   virtual void OpenQuit() {}
 };

@@ -238,6 +238,13 @@ class ScrewBoxItemData {
 };
 
 // One attempt at a level: its pieces, its state, its boosters and its counters.
+// What a won level's victory pays: its coins, and the level's screws, which the weekly hunt may book.
+struct VictoryPaid {
+  int coins = 0;
+  bool huntBooked = false;
+  int screws = 0;
+};
+
 class ScrewMatchDataBase {
  public:
   virtual ~ScrewMatchDataBase();
@@ -332,6 +339,9 @@ class ScrewMatchDataBase {
   int finishPanelCountAtFirstRevive = 0;
   int failCount = 0;
   std::vector<int> emptyHoleScrewCountWhenfinishScrewBox;
+  // What the win's victory paid, once it has. A win whose victory shows behind the duel's windows is paid as it is
+  // won, and its victory pays nothing.
+  std::optional<VictoryPaid> victoryPaid;
 
  private:
   std::vector<std::unique_ptr<ScrewHoleItemData>> _holes;

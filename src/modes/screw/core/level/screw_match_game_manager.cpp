@@ -435,9 +435,11 @@ void ScrewMatchGameManager::OnGameWin(const Game::EventData&) {
   if (!IsPushLevel() && !energy.IsEnergyUnlimited()) energy.AddEnergy(1, {});
   inGameData->SetGameState(EGameState::Win);
   LevelComplete();
-  // A won level of a running duel battle goes through the duel's windows, which hand over to the victory later.
-  // The win, and the score the duel counts of it, are kept before its windows show them, as the victory's are.
+  // A won level of a running duel battle goes through the duel's windows, which hand over to the victory later. What
+  // the victory pays and the activities count of the win is paid now, and kept with the win and the score the duel
+  // counts of it before its windows show them: a game ended while they show comes back with all of it.
   if (isDuelBattle && isDuelBattle()) {
+    PayVictoryAhead();
     Game::EventManager::Instance().M3GameDispatcher().DispatchEvent(Game::M3GameEvent::M3_GOLFVS_LEVEL_WIN_SM);
     KeptClaims::SaveWithProfile();
     return;
@@ -445,16 +447,27 @@ void ScrewMatchGameManager::OnGameWin(const Game::EventData&) {
   DisposeGameWin();
 }
 
+// The activities count the win, and the victory's coins and screws are paid, as its window would on opening; that
+// window then shows them and pays nothing.
+void ScrewMatchGameManager::PayVictoryAhead() {
+  inGameData->victoryPaid.emplace();
+  Game::EventDispatcher& level = Game::EventManager::Instance().M3GameDispatcher();
+  level.DispatchEvent(Game::M3GameEvent::M3_GAME_VICTORY_SM);
+  if (screwLevelWindows.IsWired()) screwLevelWindows->PayVictory();
+  level.DispatchEvent(Game::M3GameEvent::M3_GAME_NORMAL_VICTORY_SM);
+}
+
 // The win is counted already: the activities read the next level's number.
 void ScrewMatchGameManager::DisposeGameWin() {
   Game::EventDispatcher& level = Game::EventManager::Instance().M3GameDispatcher();
-  level.DispatchEvent(Game::M3GameEvent::M3_GAME_VICTORY_SM);
+  const bool paidAhead = inGameData && inGameData->victoryPaid;
+  if (!paidAhead) level.DispatchEvent(Game::M3GameEvent::M3_GAME_VICTORY_SM);
   if (screwLevelWindows.IsWired()) {
     screwLevelWindows->OpenVictory();
   } else {
     StartRoutine(LeaveEndedLevel(_attempt, EGameBackToHomeType::FromVictory));
   }
-  level.DispatchEvent(Game::M3GameEvent::M3_GAME_NORMAL_VICTORY_SM);
+  if (!paidAhead) level.DispatchEvent(Game::M3GameEvent::M3_GAME_NORMAL_VICTORY_SM);
   // The win kept whole before any of it is drawn: the level passed, the life handed back, what the activities counted
   // and what the victory window paid as it opened. A game ended while the window shows comes back with all of it.
   KeptClaims::SaveWithProfile();

@@ -172,6 +172,7 @@ class ScrewMatchGameManager : public ScrewMatchGameManagerBase {
   void InitData();
   void InitEvent();
   void OnGameWin(const Game::EventData&);
+  void PayVictoryAhead();
   void OnGameFail(const Game::EventData&);
   bool IsTopScrew(ScrewItemData& screw);
   bool IsFreeScrew(const ScrewItemData& screw) const;

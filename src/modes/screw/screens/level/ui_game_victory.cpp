@@ -41,6 +41,14 @@ constexpr auto kCoinIcon = "Root/Rewards/Coin/Icon";
 constexpr auto kCoinText = "Root/Rewards/Coin/Text";
 constexpr auto kRvButton = "Root/Buttons/UIBtn_RvCoin";
 
+int WinCoins(bool isDifficult) {
+  return LevelWindows::GlobalValue(kWinCoins) * (isDifficult ? LevelWindows::GlobalValue(kHardCoinFactor) : 1);
+}
+
+bool IsDifficult(const ScrewMatchData* level) {
+  return level && level->CurGameDifficulty() == EGameDifficulty::Difficult;
+}
+
 void CloseLevelPopups() {
   UIManager& windows = UIManager::Instance();
   for (const char* path :
@@ -88,11 +96,10 @@ Routine UIGameVictoryController::PrepareNextLevel() {
 void UIGameVictoryController::SetData() {
   const ScrewMatchData* level = LevelWindows::Level();
   levelId = LevelWindows::LevelId();
-  isDifficult = level && level->CurGameDifficulty() == EGameDifficulty::Difficult;
-  collectScrewNum = level ? level->CollectScrewNum : 0;
+  isDifficult = IsDifficult(level);
   const ScrewMatchGameManager* manager = LevelWindows::Manager();
   isPushLevel = manager && manager->IsPushLevel();
-  goldCoinCount = LevelWindows::GlobalValue(kWinCoins) * (isDifficult ? LevelWindows::GlobalValue(kHardCoinFactor) : 1);
+  goldCoinCount = WinCoins(isDifficult);
   decorationCoinCount =
       LevelWindows::GlobalValue(kWinDeco) * (isDifficult ? LevelWindows::GlobalValue(kHardDecoFactor) : 1);
   const auto global = AdConfigHandle::Instance().GetGlobal();
@@ -161,13 +168,24 @@ void UIGameVictoryController::RefreshView() {
 }
 
 // Kept on the disk with the win by the level, which saves it whole once this window has opened, before it is drawn.
+// A win paid before the window opened is shown as it was paid.
 void UIGameVictoryController::AddRes() {
-  winRes[ResourceId::SMCoin] += goldCoinCount;
-  UserData::Instance().AddRes(ResourceId::SMCoin, goldCoinCount,
-                              {ItemChangeReason::SmitemChangeReasonLevelWin, std::to_string(levelId),
-                               std::to_string(ToInt(ResourceId::SMCoin))});
-  if (screwWeeklyChallenge->TryAddCollectItem(collectScrewNum))
-    winRes[static_cast<ResourceId>(screwWeeklyChallenge->CollectItemId())] += collectScrewNum;
+  ScrewMatchData* level = LevelWindows::Level();
+  const VictoryPaid paid = level && level->victoryPaid ? *level->victoryPaid : PayWin();
+  winRes[ResourceId::SMCoin] += paid.coins;
+  if (paid.huntBooked) winRes[static_cast<ResourceId>(screwWeeklyChallenge->CollectItemId())] += paid.screws;
+}
+
+VictoryPaid UIGameVictoryController::PayWin() {
+  ScrewMatchData* level = LevelWindows::Level();
+  const int id = LevelWindows::LevelId();
+  VictoryPaid paid{.coins = WinCoins(IsDifficult(level)), .screws = level ? level->CollectScrewNum : 0};
+  UserData::Instance().AddRes(
+      ResourceId::SMCoin, paid.coins,
+      {ItemChangeReason::SmitemChangeReasonLevelWin, std::to_string(id), std::to_string(ToInt(ResourceId::SMCoin))});
+  paid.huntBooked = screwWeeklyChallenge->TryAddCollectItem(paid.screws);
+  if (level) level->victoryPaid = paid;
+  return paid;
 }
 
 void UIGameVictoryController::OnClickBtnRvCoin() {

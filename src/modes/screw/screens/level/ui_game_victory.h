@@ -5,11 +5,10 @@
 #include "economy/core/resource_id.h"
 #include "engine/core/ordered_map.h"
 #include "engine/tweens/tween.h"
+#include "modes/screw/core/level/screw_match_data.h"
 #include "ui/windows/ui_window.h"
 
 namespace velmora::ScrewScripts {
-
-class ScrewMatchData;
 
 // A won screw level: pays its coins at once, shows the way to the next obstacle, and offers a video that pays them
 // again. Closing it goes on to the next push level, or home.
@@ -21,6 +20,8 @@ class UIGameVictoryController : public UIWindowController {
   int RvCoins() const { return videoCoinCount; }
 
   void CloseWindow(bool isRV);
+  // Pays the running level's win as the window does on opening: its coins, and its screws to the weekly hunt.
+  static VictoryPaid PayWin();
 
  private:
   void PrivateAwake() override;
@@ -40,7 +41,6 @@ class UIGameVictoryController : public UIWindowController {
 
   int levelId = 0;
   bool isDifficult = false;
-  int collectScrewNum = 0;
   bool isPushLevel = false;
   int goldCoinCount = 0;
   int decorationCoinCount = 0;
