@@ -23,6 +23,30 @@ TEST_P(PassPurchase, KeepsItsRibbonOnATabletsScreenInEnglish) {
 INSTANTIATE_TEST_SUITE_P(Gallery, PassPurchase,
                          testing::Values("battle_pass-UIBattlePassBuy", "battle_pass-UIBattleCatPassBuy"));
 
+// The price on a pass's buy button is worded as the button's own words are, white with the edge of the button's
+// colour around it: the screws' price stood ringed in green on its orange button.
+TEST(PassPurchasePrice, IsOutlinedInTheColourOfItsButton) {
+  for (const auto& [exhibit, window] : {std::pair{"battle_pass-UIBattlePassBuy", "UIBattlePassBuy"},
+                                        std::pair{"battle_pass-UIBattleCatPassBuy", "UIBattleCatPassBuy"},
+                                        std::pair{"screw_contests-SMUIBattlePassBuy", "SMUIBattlePassBuy"}}) {
+    Driver game({.width = 768, .height = 1366, .locale = "en"});
+    Gallery::Whole().Named(exhibit).Stage(game);
+    const Ref<Node> button = game.Find(fmt::format("{}/Root/ConfirmButton", window));
+    ASSERT_TRUE(button) << exhibit;
+    // The label that the button's kind words, whether or not the window shows it.
+    const Ref<Node> own = button->Child("Text");
+    ASSERT_TRUE(own && own->Get<Text>()) << exhibit;
+    const Color edge = own->Get<Text>()->OutlineColor();
+    int shown = 0;
+    for (const Ref<Node>& child : button->Children()) {
+      if (!child->ActiveInHierarchy() || !child->Get<Text>()) continue;
+      ++shown;
+      EXPECT_EQ(child->Get<Text>()->OutlineColor().ToHex(), edge.ToHex()) << exhibit << ": " << child->Name();
+    }
+    EXPECT_EQ(shown, 1) << exhibit << " shows one price";
+  }
+}
+
 // The finger of the magnet's lesson points at the booster in the bar at the screen's foot, where the banner stands:
 // it is seen whole, above the banner and on the screen.
 // The sale tag hangs on the corner of the button that buys all three packs, below the line of words above that button,
