@@ -66,16 +66,16 @@ constexpr int kEarlyInTheWeek = 2;
 constexpr int kTrophyRewardsHour = 121;
 constexpr int kRankHour = 50;
 constexpr int kFirstPlaceScore = 5000;
+constexpr int kRankPoints = 500;
 // The bull's-eye contest's hours of the week, and the golf duel's; the seconds that a duel lasts and that its rival
 // is found within.
 constexpr int kBullsEyeHour = 26;
 constexpr int kBullsEyeRewardsHour = 145;
 constexpr int kGolfDuelHour = 97;
-// A level past those that open the golf duel and the airship race.
-constexpr int kRoundContestsLevel = 30;
 constexpr double kDuelSeconds = 61 * 60;
 constexpr double kRivalFoundWithin = 11;
-constexpr int kRankPoints = 500;
+// A level past those that open the golf duel and the airship race.
+constexpr int kRoundContestsLevel = 30;
 
 // A player of enough levels for the calendar of daily challenges.
 constexpr int kCalendarLevels = 40;
