@@ -46,6 +46,14 @@ long Preemptions() {
   return usage.ru_nivcsw;
 }
 
+// How often one of the process's threads touched a page of memory that the system had to give it, such as one that
+// the heap had handed back and then took again.
+long PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
+
 // How long the process's threads, the renderer's among them, have stood ready to run with no processor to run on, in
 // seconds, as the kernel's scheduler counts it for each thread: unlike the preemptions, this takes in a thread that
 // woke and waited for a processor. Zero where the kernel keeps no such figures.
@@ -128,6 +136,7 @@ void WindowFrames::Follow(Driver& game, const bool& measuring) {
     _processStart = ProcessSeconds();
     _threadStart = ThreadCpuSeconds();
     _preemptionsStart = Preemptions();
+    _faultsStart = PageFaults();
     _allocationsStart = AllocationCount();
   });
   // The window is told anew whether it keeps its picture: it was told in the frames before these.
@@ -150,6 +159,7 @@ void WindowFrames::Follow(Driver& game, const bool& measuring) {
     _processSeconds += process;
     const double thread = ThreadCpuSeconds() - _threadStart;
     _threadSeconds += thread;
+    _faults += PageFaults() - _faultsStart;
     if (Rendering::WindowFrameDrawn()) _drawCalls += Rendering::LastFrameStats().drawCalls;
     _mostPictureBytes = std::max(_mostPictureBytes, GpuDevice::PictureBytes());
     if (kShowAbove && _wall.back() * 1e3 > std::atof(kShowAbove)) {
@@ -236,6 +246,7 @@ void WindowFrames::Report(benchmark::State& state, const WindowLimits& limits) c
   state.counters["main_cpu_ms"] = _threadSeconds / frames * 1e3;
   state.counters["draw_calls"] = _drawCalls / frames;
   state.counters["allocations_per_frame"] = static_cast<double>(_allocations) / frames;
+  state.counters["page_faults_per_frame"] = static_cast<double>(_faults) / frames;
   constexpr int kQuadFrames = 120;
   const double quadMs = QuadFrameMs(kQuadFrames);
   state.counters["quad_cpu_ms"] = quadMs;

@@ -34,13 +34,14 @@ class WindowFrames {
 
   void Follow(Driver& game, const bool& measuring);
   size_t Count() const { return _wall.size(); }
-  // The wall time's share, the process's and the game thread's processor time, the draw calls and the allocations for
-  // each frame, and the process's time against that of a frame of one textured quad over the whole window, drawn and
-  // swapped in the same run (`quads`); the process's peak resident size and the most that the device held for
-  // textures while measuring. With VELMORA_WINDOW_SHOT=FILE, a picture of the scene as it stands, drawn into the window
-  // and read back from it. The row fails where a figure passes its limit, naming each with its limit and by how much,
-  // and with every figure beside them, since a failed row shows no counters; a run that compares its frames with them
-  // drawn whole is held to no limit, its times holding the check, but fails where a frame compared is apart.
+  // The wall time's share, the process's and the game thread's processor time, the draw calls, the allocations and the
+  // page faults of every thread for each frame, and the process's time against that of a frame of one textured quad
+  // over the whole window, drawn and swapped in the same run (`quads`); the process's peak resident size and the most
+  // that the device held for textures while measuring. With VELMORA_WINDOW_SHOT=FILE, a picture of the scene as it
+  // stands, drawn into the window and read back from it. The row fails where a figure passes its limit, naming each
+  // with its limit and by how much, and with every figure beside them, since a failed row shows no counters; a run that
+  // compares its frames with them drawn whole is held to no limit, its times holding the check, but fails where a frame
+  // compared is apart.
   void Report(benchmark::State& state, const WindowLimits& limits) const;
   // The process's processor time of a frame that draws one picture over the whole window and swaps, in milliseconds:
   // the median of `frames` of them.
@@ -60,6 +61,7 @@ class WindowFrames {
   size_t _mostPictureBytes = 0;
   double _wallStart = -1, _processStart = 0, _threadStart = 0;
   long _preemptionsStart = 0;
+  long _faultsStart = 0, _faults = 0;
   uint64_t _allocations = 0, _allocationsStart = 0;
   double _readyWaitStart = 0;
   bool _following = false;

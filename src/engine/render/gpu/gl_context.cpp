@@ -25,6 +25,12 @@ SDL_Window* Open(const char* title, int width, int height, Uint32 flags) {
   // when it renders in software. Blocks this large go back to the system when freed, rather than staying in the heap.
   constexpr int kLargeBlockBytes = 1 << 20;
   mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+  // The software renderer takes the memory of each frame's drawing from the heap and frees it at the frame's end. With
+  // the threshold set, the heap would hand its free top back to the system from 128 kB on, and the next frame would
+  // have each of those pages given to it anew and cleared, some hundred a frame in a home. Up to twice a large block
+  // stays in the heap instead.
+  constexpr int kKeptFreeTopBytes = 2 * kLargeBlockBytes;
+  mallopt(M_TRIM_THRESHOLD, kKeptFreeTopBytes);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
