@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 
 #include "app/scenes/scene_fsm.h"
@@ -14,13 +16,16 @@
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/button.h"
 #include "game/tile/progress/level_group_system.h"
+#include "journeys/killed_run.h"
 #include "liveops/airshiprace/airship_manager.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/golfvs/golf_manager.h"
 #include "liveops/sandytreasure/sand_activity.h"
+#include "liveops/trophyrank/trophy_rank.h"
 #include "liveops/winstreak/win_streak_manager.h"
 #include "server/local_server.h"
 #include "storage/records/activities/contest_records.h"
+#include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/streak_records.h"
 #include "support/engine_test.h"
 #include "ui/windows/ui_manager.h"
@@ -293,7 +298,8 @@ TEST(RoundContests, AGameKilledAfterTheSeventhStepKeepsItsShareExactlyOnce) {
   EXPECT_EQ(Coins(), before + (10'000 + Record().RobotCount()) / (Record().RobotCount() + 1));
 }
 
-// A level won in a duel's battle reaches the sand treasure when the duel passes the win on, and brings its shovels.
+// A level won in a duel's battle reaches the sand treasure as it is won, and brings its shovels once: the victory that
+// follows the duel's windows brings no more.
 TEST(RoundContests, AWinInTheGolfDuelsBattleBringsTheSandTreasuresShovels) {
   auto& duel = ActivityGolfVSManager::Instance();
   Driver game;
@@ -310,12 +316,85 @@ TEST(RoundContests, AWinInTheGolfDuelsBattleBringsTheSandTreasuresShovels) {
   game.WaitUntil("the level", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Game; });
   WaitForBoard(game);
   SolveLevel(game);
+  game.WaitFor("UIGolfVSMatching/e_CloseButton");
+  const int won = treasure.StorageSandyTreasure().ShovelNum();
+  EXPECT_GT(won, shovels);
   game.Tap("UIGolfVSMatching/e_CloseButton", Driver::kPatience);
   EXPECT_EQ(duel.GolfVSStorange().PlayerBallCount(), 10) << "the duel took the win";
   game.WaitFor("UIGolfVSWin");
   game.WaitForGone("UIGolfVSWin");
-  EXPECT_GT(treasure.StorageSandyTreasure().ShovelNum(), shovels);
+  game.WaitFor(kVictoryContinue, 10);
+  EXPECT_EQ(treasure.StorageSandyTreasure().ShovelNum(), won);
 }
+
+// The runs that count a level won in the golf duel's battle, by their ids on the server's list.
+struct GolfLevelRuns {
+  std::string treasure, streak, trophies;
+};
+
+// What a level won in the golf duel's battle brings: the levels passed, the coins, the treasure's shovels, the win
+// streak's mark of the level it entered as won, and the trophy race's trophies.
+std::array<int, 5> HeldOfAGolfWin(const GolfLevelRuns& runs) {
+  StorageActivity& activities = ActivityEntityBase::ActivityStorageData();
+  const auto me = ActivityTrophyRankManager::kTraits.record(runs.trophies)->PlayDataList().Find([](const auto& entry) {
+    return entry->IsMe();
+  });
+  return {LevelGroupSystem::Instance().GetPassedLevelCount(), Coins(),
+          activities.ActivitySandyTreasure().GetOrAdd(runs.treasure)->ShovelNum(),
+          activities.ActivityWinStreak().GetOrAdd(runs.streak)->EnterLevelResult() ? 1 : 0, me ? me->Score() : -1};
+}
+
+// A level won in the golf duel's battle, with the sand treasure, the win streak and the trophy race running, and the
+// game killed right after the frame that first shows a window of the win: the duel's balls, its score or the victory.
+// The next start has what the frame counted: the level and its coins, the shovels, the streak's win and the trophies.
+class GolfWinKilled : public EngineTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(GolfWinKilled, KeepsAllTheWinBrought) {
+  const std::filesystem::path file = TestFolder() / "shown-at-the-kill";
+  const std::filesystem::path ids = TestFolder() / "runs";
+  const std::string_view window = GetParam();
+  PlayAndKill(
+      [&](Driver& game) {
+        EnterAt(game, kGolfHour, 30);
+        SandTreasureActivity& treasure = OpenSandTreasure(game, true, 30);
+        ClosePopups(game);
+        StartByTaps(game);
+        ActivityTrophyRankManager& race = ActivityTrophyRankManager::Instance();
+        race.JoinActivity();
+        race.RefreshRank();
+        ASSERT_TRUE(ActivityGolfVSManager::Instance().IsActive() && Streak().IsInChallenge() && race.IsJoined());
+        const GolfLevelRuns runs{treasure.ActivityId, Streak().ActivityId, race.ActivityId};
+        std::ofstream(ids) << runs.treasure << ' ' << runs.streak << ' ' << runs.trophies;
+        TapSideEntry(game, "GolfVSInlet");
+        game.Tap("GolfVSMain/e_MVS/e_BuyButton", Driver::kPatience);
+        game.WaitFor("GolfVSMain/e_MSlider/e_BuyButton", 11);
+        game.Tap("GolfVSMain/e_MSlider/e_BuyButton");
+        game.WaitUntil("the level", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Game; });
+        WaitForBoard(game);
+        game.NoteTheTime();
+        KillAsItShows<5>(game, window, file, HeldOfAGolfWin(runs), [runs] { return HeldOfAGolfWin(runs); });
+        SolveLevel(game);
+        if (window != "UIGolfVSMatching") game.Tap("UIGolfVSMatching/e_CloseButton", Driver::kPatience);
+        game.Wait(10);
+      },
+      [](Driver&) {});
+  GolfLevelRuns runs;
+  std::ifstream(ids) >> runs.treasure >> runs.streak >> runs.trophies;
+  std::array<int, 5> before{}, shown{};
+  std::ifstream in(file);
+  for (int& count : before) in >> count;
+  for (int& count : shown) in >> count;
+  ASSERT_TRUE(in) << "the game was not killed as " << window << " showed";
+  EXPECT_EQ(shown[0], before[0] + 1) << "the level";
+  for (const size_t count : {1, 2, 3, 4}) EXPECT_GT(shown[count], before[count]) << "count " << count;
+
+  Driver game;
+  game.EnterLobby();
+  EXPECT_EQ(HeldOfAGolfWin(runs), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, GolfWinKilled, testing::Values("UIGolfVSMatching", "UIGolfVSWin", "UIGameVictory"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(RoundContests, TheGolfDuelGivesItsHourOnceScoresByTheTryAndPaysTheWinOnce) {
   auto& duel = ActivityGolfVSManager::Instance();

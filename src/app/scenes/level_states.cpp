@@ -55,7 +55,13 @@ void SceneFsmGame::Exit() {
   }
 }
 
-void SceneFsmGame::OnEventGameVictory() {
+// A win whose duel's windows show first is counted now, and its victory opens after them.
+void SceneFsmGame::OnEventGameVictory(const Game::EventData& event) {
+  if (!event.Boolean) ShowVictory();
+}
+
+void SceneFsmGame::ShowVictory() {
+  if (SceneFsm::Instance().GetCurStatusTypeNewFunc() != StatusType::Game) return;
   const LevelDataModel& level = LevelDataModel::Instance();
   if (const std::optional<Dungeon> dungeon = DungeonOfLevelKind(level.levelEnum)) {
     return (**Describe(*dungeon).scene).ShowCongratulations();

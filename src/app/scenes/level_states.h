@@ -17,9 +17,11 @@ class SceneFsmGame : public IFsmState {
   void Enter(const Args& objs) override;
   void Update(float deltaTime) override;
   void Exit() override;
+  // The level's victory: a dungeon's congratulations, or the victory window. The duel opens it after its own windows.
+  static void ShowVictory();
 
  private:
-  void OnEventGameVictory();
+  void OnEventGameVictory(const Game::EventData& event);
   void OnEventGameRevive(const Game::EventData& event);
   void OnEventGameFailed(const Game::EventData& event);
   void OnEventGamePause(const Game::EventData& event);

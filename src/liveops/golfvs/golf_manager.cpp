@@ -1,5 +1,6 @@
 #include "liveops/golfvs/golf_manager.h"
 
+#include "app/scenes/level_states.h"
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
 #include "game/tile/progress/level_data_model.h"
@@ -35,8 +36,8 @@ const DuelActivityTraits<StorageGolfVSActivity> ActivityGolfVSManager::kTraits{
                     const std::vector<int>& param) { return ActivityManager::CheckOpenType(type, param, "", false); },
     .levelStartEvent = Game::M3GameEvent::M3_LEVEL_START,
     .levelWinEvent = Game::M3GameEvent::M3_GOLFVS_LEVEL_WIN,
-    .normalVictory =
-        [] { Game::EventManager::Instance().M3GameDispatcher().DispatchEvent(Game::M3GameEvent::M3_GAME_VICTORY); },
+    // The level's activities counted the win as it was won.
+    .normalVictory = &SceneFsmGame::ShowVictory,
     .countsLevel = &CountsTileLevel,
     .level = [] { return LevelGroupSystem::Instance().GetCurLevelCountIdx(); },
     .iconEvent = GameEventType::GameEventTileGolfvsIcon,

@@ -83,8 +83,7 @@ void SandTreasureActivity::OnGameEnterEvt(const Game::EventData&) {
   StorageSandyTreasure().SetIsValidLevel(_traits.countsLevel() && !_rules.IsFinished());
 }
 
-// A level won in a duel's battle counts too: the duel holds the win back while its windows show the balls it brought,
-// and sends it on as the last of them closes.
+// A level won in a duel's battle counts too, as it is won, before the duel's windows show the balls it brought.
 void SandTreasureActivity::OnGameWinEvt(const Game::EventData&) {
   if (!IsPlaying() || !StorageSandyTreasure().IsValidLevel()) return;
   const std::optional<int> openLevel = _rules.GetLogicOpenLevel();

@@ -120,7 +120,11 @@ void LevelDataModel::GameVictory(bool force) {
   UpdateLevelFailedTimes(true);
   LevelDataHelper::LevelComplete();
 
-  Events().DispatchEvent(levelDuel->TakesVictory() ? M3_GOLFVS_LEVEL_WIN : M3_GAME_VICTORY);
+  // A win that the duel takes shows the duel's windows first, and its victory after them. The activities count it now
+  // all the same, so that it is kept whole with the rest of the win before any of those windows shows.
+  const bool duelShowsFirst = levelDuel->TakesVictory();
+  Events().DispatchEvent(M3_GAME_VICTORY, {.Boolean = duelShowsFirst});
+  if (duelShowsFirst) Events().DispatchEvent(M3_GOLFVS_LEVEL_WIN);
   Events().DispatchEvent(M3_GAME_LASTM3ITEM, {.Boolean = true});
   IsLevelSecond = false;
   Events().DispatchEvent(M3_LEVEL_BOTTOM_HIDE);
