@@ -5,7 +5,9 @@
 #include <array>
 #include <cmath>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <vector>
 
 #include "app/scenes/scene_fsm.h"
@@ -17,6 +19,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/timing/clock.h"
+#include "journeys/killed_run.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/asmr/runtime/asmr_level.h"
 #include "modes/asmr/screens/ui_game_success_controller.h"
@@ -114,6 +117,44 @@ TEST(AsmrWinKilled, AsItsRewardShowsKeepsTheRewardWithTheLevel) {
   EXPECT_EQ(owned(), expected) << "the coins and the keys";
   EXPECT_EQ(record->GetRewardId().Count(), 1);
 }
+
+class AsmrWinKilledAsItFirstShows : public EngineTest, public testing::WithParamInterface<const char*> {};
+
+// The first care level played to its end and the game killed right after the frame that first shows its ending, or
+// then its result: the next start has what that frame held, the level cared for with its coins and keys, or neither.
+TEST_P(AsmrWinKilledAsItFirstShows, KeepsTheLevelWithItsReward) {
+  const std::filesystem::path file = TestFolder() / "shown-at-the-kill";
+  const auto held = [] {
+    const LevelInfoPtr record = Model::Instance().FindLevelStorage(1);
+    const UserData& wallet = UserData::Instance();
+    return std::array{record && record->IsFinished() ? 1 : 0, wallet.GetRes(ResourceId::Coin),
+                      wallet.GetRes(ResourceId::Key)};
+  };
+  PlayAndKill([&](Driver& game) {
+    KillAsItShows<3>(game, GetParam(), file, held(), held);
+    PlayAsmrLevel(game, 1);
+    game.Wait(5);
+  });
+  std::array<int, 3> before{}, shown{};
+  std::ifstream in(file);
+  for (int& count : before) in >> count;
+  for (int& count : shown) in >> count;
+  ASSERT_TRUE(in) << "the game was not killed as " << GetParam() << " showed";
+  EXPECT_EQ(before[0], 0);
+  if (std::string_view(GetParam()) == "UIGameSuccess") {
+    EXPECT_EQ(shown[0], 1) << "the level cared for";
+    EXPECT_GT(shown[1] + shown[2], before[1] + before[2]) << "its reward";
+  }
+  const bool paid = shown[1] != before[1] || shown[2] != before[2];
+  EXPECT_EQ(shown[0] == 1, paid) << "the reward goes with the level";
+
+  Driver game;
+  game.EnterLobby();
+  EXPECT_EQ(held(), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, AsmrWinKilledAsItFirstShows, testing::Values("UIASMRFinish", "UIGameSuccess"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // How many spots of mess show on the friend of a level object.
 int MessShown(const Node& levelObject) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <csignal>
 #include <fstream>
@@ -34,6 +35,7 @@
 #include "game/tile/progress/level_group_system.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/window/ui_home_main_controller.h"
+#include "journeys/killed_run.h"
 #include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/items/match_item_system.h"
 #include "modes/triplematch/core/level/match_state_system.h"
@@ -200,6 +202,34 @@ TEST_F(TMatchKilledWin, AWinSavedBeforeItsWindowShowsIsPaidByTheLobbyAtTheNextSt
   Driver game;
   ToTheLobby(game);
   EXPECT_EQ(Stars(), stars + paid) << "and not again";
+}
+
+// A level won and the game killed right after the frame that first shows its win window, with no save forced: the
+// next start has the level won, and its lobby pays the win's stars.
+TEST_F(TMatchKilledWin, AWinKilledAsItsWindowFirstShowsIsKeptAndItsStarsPaid) {
+  const std::filesystem::path file = TestFolder() / "shown-at-the-kill";
+  const std::filesystem::path before = TestFolder() / "stars-before-the-win";
+  const auto held = [] { return std::array{RcModel::StorageTMatch().MainLevel()}; };
+  PlayAndKill(
+      [&](Driver& game) {
+        StartLevelTwoNotingTheStars(game, before);
+        KillAsItShows<1>(game, "UISettlementSuccess", file, held(), held);
+        TMatchPlayer::PlayWithHud([&] { game.Step(); });
+        game.Wait(5);
+      },
+      [](Driver&) {});
+  int stars = -1;
+  ASSERT_TRUE(std::ifstream(before) >> stars);
+  std::array<int, 1> level{}, shown{};
+  std::ifstream in(file);
+  in >> level[0] >> shown[0];
+  ASSERT_TRUE(in) << "the game was not killed as the win window showed";
+  ASSERT_EQ(shown[0], 3);
+
+  Driver game;
+  ToTheLobby(game);
+  EXPECT_EQ(held(), shown) << "the level won";
+  EXPECT_GT(Stars(), stars) << "the win's stars";
 }
 
 // A level won, its win window left for the lobby, and the game killed as the lobby's step that pays the win's stars is
