@@ -105,9 +105,9 @@ class TMPassJourney : public EngineTest {
   Driver game;
 };
 
-// The guide's words stand clear of the thing that it lights and of the arrows that point at it: the player sees what to
-// tap.
-void ExpectTheWordsClearOfTheTarget(Driver& game, std::string_view guide) {
+// The guide's words stand clear of the thing that it lights and of the arrows that point at it, so many of those in
+// all: the player sees what to tap.
+void ExpectTheWordsClearOfTheTarget(Driver& game, std::string_view guide, int parts = 2) {
   // The light closes in on its target.
   game.Wait(1);
   const Ref<Node> words = game.Find("UIGuide/NPCText/BgImage");
@@ -122,7 +122,7 @@ void ExpectTheWordsClearOfTheTarget(Driver& game, std::string_view guide) {
                                          << node->Name() << " " << area.y << " to " << area.YMax();
     }
   }
-  EXPECT_GE(shown, 2) << guide << " lights its target and points at it";
+  EXPECT_GE(shown, parts) << guide << " lights its target and points at it";
 }
 
 // A player new to the pass is led from the lobby to its entrance, whose tap opens the pass on its next guide.
@@ -147,6 +147,35 @@ TEST_F(TMPassJourney, TheLobbyLeadsANewcomerToThePassThroughItsEntrance) {
   TMatchLobby::TapThePassGuidesRing(game);
   game.WaitUntil("level 0's free reward claimed", [] { return Pass().GetData().FreeRecord().Contains(0); }, 3);
   EXPECT_TRUE(MatchGuideSubSystemTM::Instance().IsFinished("GUIDE_131"));
+}
+
+// The free reward's claim leads on to the guides of the pass's progress and of its golden reward, each shown over the
+// open pass and ended by a tap: the progress bar takes no tap, so the window's frame behind it answered for its middle
+// and the guide waited, as though a window lay over the bar, with the pass open and nothing over it.
+TEST_F(TMPassJourney, TheFreeRewardsClaimLeadsOnToTheProgressAndTheGoldenRewardsGuides) {
+  const auto showing = [](const char* guide) {
+    return [guide] {
+      const Ref<GuideView> view = GuideView::Get();
+      return view && view->Row()->GuideId == guide;
+    };
+  };
+  ToTheLobbyPastThePrompt(LevelOf(1, 3));
+  game.WaitUntil("the entrance's guide", showing("GUIDE_130"), 10);
+  game.Tap("UIMain/Root/Left/LeftArea/Viewport/Content/Entrance_TMBattlePass/Root/Icon");
+  game.WaitFor("UIBattlePassMain/CloseButton", 5);
+  game.WaitUntil("the free reward's guide", showing("GUIDE_131"), 10);
+  TMatchLobby::TapThePassGuidesRing(game);
+  game.WaitUntil("level 0's free reward claimed", [] { return Pass().GetData().FreeRecord().Contains(0); }, 3);
+  // The progress's guide lights its bar with no arrow; the golden reward's points at it too.
+  for (const auto& [guide, parts] : {std::pair{"GUIDE_132", 1}, std::pair{"GUIDE_133", 2}}) {
+    game.WaitUntil(guide, showing(guide), 5);
+    ExpectTheWordsClearOfTheTarget(game, guide, parts);
+    game.TapAt(Screen::Size() / 2.0f);
+    game.WaitUntil("the guide ended", [guide] { return MatchGuideSubSystemTM::Instance().IsFinished(guide); }, 3);
+  }
+  game.Wait(1);
+  EXPECT_FALSE(GuideView::Get()) << "a guide after the pass's last";
+  EXPECT_TRUE(game.Sees("UIBattlePassMain/CloseButton"));
 }
 
 // In the mode's lobby the back key closes the window on top as its close button would, the day's prompt and then the

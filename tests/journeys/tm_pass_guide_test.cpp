@@ -18,7 +18,7 @@
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
 // The golden pass's guides lead a newcomer from the 3D lobby into the pass and to its free reward; the pass closed
-// before its next guide has shown leaves that guide waiting for the pass, and the next level plays as any other.
+// under its next guide leaves that guide waiting for the pass, and the next level plays as any other.
 namespace velmora {
 namespace {
 
@@ -54,11 +54,13 @@ TEST_F(TMPassGuide, ThePassClosedAfterItsFreeRewardLeavesTheNextLevelsPileToBeTa
   game.WaitUntil("the free reward's guide", Showing("GUIDE_131"), 10);
   TMatchLobby::TapThePassGuidesRing(game);
   game.WaitUntil("the free reward claimed", [] { return MatchGuideSubSystemTM::Instance().IsFinished("GUIDE_131"); });
-  // What the reward shows is closed, and the pass with it, before the progress's guide comes.
+  // The progress's guide comes over the pass, and the back key closes the pass under it.
+  game.WaitUntil("the progress's guide", Showing("GUIDE_132"), 5);
+  game.Back();
+  game.WaitForGone("UIBattlePassMain", 3);
+  game.WaitUntil(
+      "the guide stepped aside with its bar", [] { return !MatchGuideSubSystemTM::Instance().IsShowingGuide(); }, 1);
   TMatchPlayer::CloseGiftOffers(game);
-  game.Tap("UIBattlePassMain/CloseButton", 5);
-  game.WaitForGone("UIBattlePassMain");
-  EXPECT_FALSE(MatchGuideSubSystemTM::Instance().IsShowingGuide());
 
   EXPECT_TRUE(TMatchPlayer::WinFromTheLobby(game)) << "3D level " << kThirdLevel;
   EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), kThirdLevel + 1);
