@@ -639,10 +639,17 @@ void ChangedShapes(const Part& now, const Part& before, std::vector<PixelBox>& b
 // The boxes where the frame differs from the one shown, none when it is the same, or nothing when it differs in what
 // reaches the whole screen. Each part of the whole screen begins a run of a list's batches, told from the same run of
 // the frame before: where the two walked together differ, the boxes of both, old and new, are where it changed, and a
-// pixel outside them is painted by the same batches in the same order.
-std::optional<std::vector<PixelBox>> Changed(const std::vector<Part>& now, size_t count, const Shown& shown) {
+// pixel outside them is painted by the same batches in the same order. The boxes come in the order drawn, and
+// `reached` gives for each of the frame's parts drawn as one of the frame before (the same, or told from it shape by
+// shape) how many of them lie beneath it, those of the parts before it; -1 for a part that came.
+std::optional<std::vector<PixelBox>> Changed(const std::vector<Part>& now, size_t count, const Shown& shown,
+                                             std::vector<int>& reached) {
   std::vector<PixelBox> boxes;
   const std::vector<Part>& before = shown.parts;
+  reached.assign(count, -1);
+  const auto reach = [&](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) reached[i] = static_cast<int>(boxes.size());
+  };
   const auto runEnd = [](const std::vector<Part>& parts, size_t from, size_t end) {
     while (from < end && !parts[from].whole) ++from;
     return from;
@@ -651,11 +658,14 @@ std::optional<std::vector<PixelBox>> Changed(const std::vector<Part>& now, size_
     if (i >= count || j >= shown.count || !now[i].whole || !before[j].whole || now[i].bytes != before[j].bytes) {
       return std::nullopt;
     }
+    reach(i, i + 1);
     size_t first = i + 1, last = runEnd(now, first, count);
     size_t firstBefore = j + 1, lastBefore = runEnd(before, firstBefore, shown.count);
+    const size_t runEnds = last;
     i = last;
     j = lastBefore;
     while (first < last && firstBefore < lastBefore && now[first].bytes == before[firstBefore].bytes) {
+      reach(first, first + 1);
       ++first;
       ++firstBefore;
     }
@@ -663,6 +673,7 @@ std::optional<std::vector<PixelBox>> Changed(const std::vector<Part>& now, size_
       --last;
       --lastBefore;
     }
+    const size_t sameFrom = last;
     // Walked together, a batch that came or went passed by, and one that changed told shape by shape where it is drawn
     // the same way as the one in its place.
     const auto same = [&](size_t a, size_t b) { return now[a].bytes == before[b].bytes; };
@@ -679,9 +690,11 @@ std::optional<std::vector<PixelBox>> Changed(const std::vector<Part>& now, size_
       if (first == last || firstBefore == lastBefore) {
         boxes.push_back(first == last ? before[firstBefore++].box : now[first++].box);
       } else if (same(first, firstBefore)) {
+        reach(first, first + 1);
         ++first;
         ++firstBefore;
       } else if (holeAlone(first, firstBefore)) {
+        reach(first, first + 1);
         boxes.push_back(now[first++].holeBox);
         boxes.push_back(before[firstBefore++].holeBox);
       } else if (firstBefore + 1 < lastBefore && same(first, firstBefore + 1)) {
@@ -689,6 +702,7 @@ std::optional<std::vector<PixelBox>> Changed(const std::vector<Part>& now, size_
       } else if (first + 1 < last && same(first + 1, firstBefore)) {
         boxes.push_back(now[first++].box);
       } else if (alike(first, firstBefore)) {
+        reach(first, first + 1);
         ChangedShapes(now[first++], before[firstBefore++], boxes);
       } else {
         // Batches drawn another way: the nearest pair ahead that is drawn alike takes the walk up again, and those
@@ -710,8 +724,50 @@ std::optional<std::vector<PixelBox>> Changed(const std::vector<Part>& now, size_
         for (; went > 0; --went) boxes.push_back(before[firstBefore++].box);
       }
     }
+    // Those at the run's end that are as they were lie over all that changed in it.
+    reach(sameFrom, runEnds);
   }
   return boxes;
+}
+
+// Leaves out of the frame's boxes, joined, the pixels that a shape painting them over opaque hides, where it is drawn
+// as in the frame before and all that changed there lies beneath it, as a guide's panel lies over a creature that
+// breathes: such a pixel shows that shape and what lies over it, as it did. `told` holds the boxes in the order that
+// Changed gave them, `reached` how many of them lie beneath each part, and `listOf` each list in the order drawn. A
+// box is cut only where it spares a hundredth of the screen for each box that it adds: each draws every list again.
+template <typename ListOf>
+void LeaveHidden(std::vector<PixelBox>& boxes, const std::vector<PixelBox>& told, const std::vector<int>& reached,
+                 const std::vector<Part>& parts, size_t count, size_t lists, const ListOf& listOf,
+                 int64_t screenPixels) {
+  constexpr int64_t kScreenPerBoxAdded = 100;
+  bool cut = false;
+  for (size_t order = 0; order <= lists; ++order) {
+    for (const DrawList::OpaqueBox& opaque : listOf(order).OpaqueBoxes()) {
+      const auto end = parts.begin() + static_cast<ptrdiff_t>(count);
+      const auto part = std::find_if(parts.begin(), end, [&](const Part& part) {
+        return part.list == static_cast<int>(order) && part.batch == static_cast<int>(opaque.batch);
+      });
+      if (part == end || part->masked || part->testsDepth) continue;
+      const int beneath = reached[static_cast<size_t>(part - parts.begin())];
+      if (beneath < 0) continue;
+      const std::span<const PixelBox> over = std::span(told).subspan(static_cast<size_t>(beneath));
+      for (size_t i = 0; i < boxes.size();) {
+        const PixelBox hidden = Unreached(Within(boxes[i], opaque.box), over);
+        const std::vector<PixelBox> pieces = Outside(boxes[i], hidden);
+        const int64_t added = static_cast<int64_t>(pieces.size()) - 1;
+        if (hidden.Empty() || Area(hidden) * kScreenPerBoxAdded < screenPixels * added) {
+          ++i;
+          continue;
+        }
+        boxes.erase(boxes.begin() + static_cast<ptrdiff_t>(i));
+        boxes.insert(boxes.end(), pieces.begin(), pieces.end());
+        cut = true;
+      }
+    }
+  }
+  // A piece that lies within another box, as a sliver beside what changed over the shape, adds nothing.
+  constexpr size_t kMostLookedOver = 512;
+  if (cut) DropThoseWithin(boxes, kMostLookedOver);
 }
 
 // Whether the ground holds the frame's first parts as they are, with a part over them.
@@ -1396,7 +1452,9 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   const Vec2 size = screen ? screen->Size() : Screen::Size();
   const PixelBox everything{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
   std::optional<std::vector<PixelBox>> changed;
-  if (told && holds) changed = Changed(parts, count, shown);
+  // Kept from frame to frame for its memory.
+  static std::vector<int> reached;
+  if (told && holds) changed = Changed(parts, count, shown, reached);
   if (changed && changed->empty()) {
     ++framesLeft;
     if (WarmsThisFrame()) {
@@ -1419,7 +1477,17 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   const auto layered = [](const DrawList& list) { return !list.Starts().empty(); };
   const bool underWindow =
       solid && (layered(overlay) || std::ranges::any_of(drawn, [&](size_t i) { return layered(lists[i]); }));
-  if (changed) Join(*changed, Area(everything));
+  if (changed) {
+    const std::vector<PixelBox> toldBoxes = *changed;
+    Join(*changed, Area(everything));
+    // Over 3D things, the boxes of those that moved mend their kept picture as well.
+    if (!solid) {
+      LeaveHidden(
+          *changed, toldBoxes, reached, parts, count, drawn.size(),
+          [&](size_t order) -> const DrawList& { return order < drawn.size() ? lists[drawn[order]] : overlay; },
+          Area(everything));
+    }
+  }
   // The still parts beneath what changes come from the ground where it holds them as they are, and else from one kept
   // anew in this frame where they are many. What the ground holds that changed only within small boxes, such as a
   // board where a screw turns beneath a dim that fades in, is drawn again within them, and where a large part of the
