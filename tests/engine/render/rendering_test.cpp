@@ -2205,11 +2205,11 @@ TEST_F(Drawing, LeavesOutOfItsBoxesWhatAStillOpaqueShapeOverWhatChangedHides) {
   };
   const auto guide = Spawn<Sketch>();
   guide->draw = [&](DrawList& list) {
-    list.AddQuad(nullptr, {-0.8f, -0.2f + panelAt, 1.6f, 0.4f}, {}, Color(0.9f, 0.9f, 0.8f, 1) * panelAlpha);
+    list.AddQuad(nullptr, {-0.8f, -0.3f + panelAt, 1.6f, 0.6f}, {}, Color(0.9f, 0.9f, 0.8f, 1) * panelAlpha);
     list.AddQuad(nullptr, {0.2f, -0.1f, 0.2f, 0.2f}, {}, shown % 2 ? Color(1, 0, 0, 1) : Color(0, 0, 1, 1));
   };
-  // The creature's box, old and new, is some 62 × 124 pixels, and the panel hides 62 × 40 of them, less the mark's.
-  constexpr int64_t kCreatureBox = 62 * 124, kHidden = 50 * 40;
+  // The creature's box, old and new, is some 62 × 124 pixels, and the panel hides 62 × 60 of them, less the mark's.
+  constexpr int64_t kCreatureBox = 62 * 124, kHidden = 50 * 60;
   constexpr int kFrames = 10, kPanelMoves = 7;
   const std::tuple<const char*, int, int, float, bool> cases[] = {
       {"over her", 1, 2, 1.0f, true},
@@ -2233,12 +2233,65 @@ TEST_F(Drawing, LeavesOutOfItsBoxesWhatAStillOpaqueShapeOverWhatChangedHides) {
       ASSERT_EQ(boxes.size(), 1u) << "drawn in part";
       const bool cut = hides && frame < kPanelMoves;
       if (cut) {
-        EXPECT_LE(boxes.front(), kCreatureBox - kHidden + 22 * 40);
+        EXPECT_LE(boxes.front(), kCreatureBox - kHidden + 22 * 60);
       } else {
         EXPECT_GE(boxes.front(), kCreatureBox);
       }
     }
   }
+}
+
+// A cat that breathes over a still panel and shade, beside a creature that breathes beneath the shade, as a care home's
+// first guide shows them: once they have stood so for a few frames, the ground is raised within the cat's box to hold
+// the shade and the panel there, and frames draw only the cat over it; as the panel beneath it moves, and as the
+// creature comes into the box, the raised box is let go. Every frame looks as if drawn whole.
+TEST_F(Drawing, RaisesTheGroundWithinABoxToHoldWhatStandsBeneathWhatChangesThere) {
+  StripedBackdrop()->OwnNode().SetLocalScale(3.2f);
+  Bitmap fur(8, 8);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) fur.At(x, y) = {static_cast<uint8_t>(30 * x), 180, static_cast<uint8_t>(30 * y), 250};
+  }
+  const TexturePtr creaturePicture = Texture::FromBitmap("", fur);
+  const TexturePtr catPicture = Texture::FromBitmap("", Bitmap(8, 8, Color32{230, 140, 40, 200}));
+  float breath = 0, creatureAt = 0, panelAt = 0;
+  const auto creature = Spawn<Sketch>();
+  creature->SetSortingOrder(1);
+  creature->draw = [&](DrawList& list) {
+    list.AddQuad(creaturePicture.get(), {-0.8f + creatureAt, -0.5f + breath, 0.4f, 0.8f}, {0, 0, 1, 1}, Color::White());
+  };
+  const auto guide = Spawn<Sketch>();
+  guide->SetSortingOrder(2);
+  guide->draw = [&](DrawList& list) {
+    list.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color(0, 0, 0.1f, 0.5f));
+    list.AddQuad(nullptr, {0.1f, -0.4f + panelAt, 0.8f, 0.6f}, {}, Color(0.9f, 0.9f, 0.8f, 0.8f));
+    list.AddQuad(catPicture.get(), {0.3f, -0.2f, 0.3f, 0.3f + breath}, {0, 0, 1, 1}, Color::White());
+  };
+  // The creature is held in the ground at first, which lets the box go, and the ground kept anew beneath her once it
+  // was mended in every frame, some 40 frames in; a box let go is raised again a second later.
+  constexpr int kPanelMoves = 100, kCreatureComes = 190, kFrames = 196;
+  const auto stage = [&](int frame) {
+    breath = 0.01f * static_cast<float>(frame % 2);
+    panelAt = frame == kPanelMoves ? 0.01f : 0;
+    creatureAt = frame >= kCreatureComes ? 1.0f : 0;
+  };
+  const auto inPart = InPartAlikeToWhole(kFrames, stage);
+  const auto overRaised = [&](int frame) {
+    int64_t pixels = 0;
+    for (const std::string& note : inPart[frame].second) {
+      std::sscanf(note.c_str(), "%ld pixels drawn over a raised", &pixels);
+    }
+    return pixels;
+  };
+  int raised = 0;
+  for (int frame = 0; frame < kFrames; ++frame) raised += Noted(inPart[frame].second, "a box of the ground raised");
+  EXPECT_GE(raised, 2) << "before the panel moved and after";
+  // The cat's box, some 32 × 33 pixels, drawn over the shade and the panel held there.
+  EXPECT_GT(overRaised(kPanelMoves - 1), 30 * 30);
+  EXPECT_TRUE(Noted(inPart[kPanelMoves].second, "a raised box of the ground let go"));
+  EXPECT_EQ(overRaised(kPanelMoves + 1), 0);
+  EXPECT_GT(overRaised(kCreatureComes - 1), 30 * 30);
+  EXPECT_TRUE(Noted(inPart[kCreatureComes].second, "a raised box of the ground let go"));
+  EXPECT_FALSE(inPart[kCreatureComes - 1].first.pixels == inPart[kCreatureComes].first.pixels) << "she came";
 }
 
 // A creature that stands still over the backdrop while a shade fades in over both is kept in the ground with the
