@@ -4108,20 +4108,22 @@ INSTANTIATE_TEST_SUITE_P(Drawing, OpaqueCover, testing::Bool(),
 
 // A window's surface as drivers swap it: one buffer that keeps its picture, two or three that take turns, each holding
 // what was drawn into it last, or one wiped at each swap. Each frame drawn in part there draws only its boxes; the
-// picture shown must be the frame's wherever what the surface held before was another frame's.
+// picture shown must be the frame's wherever what the surface held before was another frame's. The square may also
+// stand still for its first frames while its box is told as changed, as a sprite whose colour moves by less than a
+// step does: the frame then shows the same pixels there as the one before it, which two buffers in turn hand back.
 TEST(KeptBackBuffer, DrawsInPartOnlyOverTheFrameBefore) {
   using PixelBox = DrawList::PixelBox;
   constexpr int kSize = 40, kFrames = 20, kBottom = 28;
-  // A backdrop of colours that change across and up, and a square that moves a pixel to the right each frame, far
-  // from the rows that change nothing.
-  const auto scene = [](int frame) {
+  // A backdrop of colours that change across and up, and a square that moves a pixel to the right each frame from
+  // `still` on, far from the rows that change nothing.
+  const auto scene = [](int shift) {
     Bitmap picture(kSize, kSize);
     for (int y = 0; y < kSize; ++y) {
       for (int x = 0; x < kSize; ++x)
         picture.At(x, y) = {static_cast<uint8_t>(6 * x), static_cast<uint8_t>(6 * y), 90, 255};
     }
     for (int y = kBottom; y < kBottom + 4; ++y) {
-      for (int x = 2 + frame; x < 6 + frame; ++x) picture.At(x, y) = kRed;
+      for (int x = 2 + shift; x < 6 + shift; ++x) picture.At(x, y) = kRed;
     }
     return picture;
   };
@@ -4137,14 +4139,17 @@ TEST(KeptBackBuffer, DrawsInPartOnlyOverTheFrameBefore) {
     const char* surface;
     int buffers;
     bool wiped;
+    int still;
     bool drawsInPart;
   } surfaces[] = {
-      {"one buffer that keeps its picture", 1, false, true},
-      {"two buffers in turn", 2, false, false},
-      {"three buffers in turn", 3, false, false},
-      {"one buffer wiped at each swap", 1, true, false},
+      {"one buffer that keeps its picture", 1, false, 0, true},
+      {"two buffers in turn", 2, false, 0, false},
+      {"three buffers in turn", 3, false, 0, false},
+      {"one buffer wiped at each swap", 1, true, 0, false},
+      {"one buffer that keeps its picture, the square still at first", 1, false, 2, true},
+      {"two buffers in turn, the square still at first", 2, false, 2, false},
   };
-  for (const auto& [surface, buffers, wiped, drawsInPart] : surfaces) {
+  for (const auto& [surface, buffers, wiped, still, drawsInPart] : surfaces) {
     SCOPED_TRACE(surface);
     std::vector<Bitmap> chain(buffers, Bitmap(kSize, kSize, kBlack));
     size_t back = 0;
@@ -4153,9 +4158,10 @@ TEST(KeptBackBuffer, DrawsInPartOnlyOverTheFrameBefore) {
     int framesInPart = 0;
     for (int frame = 0; frame < kFrames; ++frame) {
       SCOPED_TRACE(frame);
-      const Bitmap picture = scene(frame);
+      const int shift = std::max(frame - still, 0);
+      const Bitmap picture = scene(shift);
       // The square where it was and where it is.
-      const PixelBox changed{1 + frame, kBottom, 6 + frame, kBottom + 4};
+      const PixelBox changed{1 + shift, kBottom, 6 + shift, kBottom + 4};
       const bool inPart = frame > 0 && teller.MayDrawInPart(std::span(&changed, 1), {kSize, kSize}, read);
       if (frame == 0) teller.Pass();
       Bitmap& drawn = chain[back];
@@ -4172,7 +4178,7 @@ TEST(KeptBackBuffer, DrawsInPartOnlyOverTheFrameBefore) {
       if (wiped) chain[back] = Bitmap(kSize, kSize, kBlack);
     }
     EXPECT_EQ(teller.Keeps(), drawsInPart);
-    if (drawsInPart) EXPECT_GE(framesInPart, kFrames - 3);
+    if (drawsInPart) EXPECT_GE(framesInPart, kFrames - 3 - still);
     if (!drawsInPart) EXPECT_EQ(framesInPart, 0);
   }
 }
