@@ -53,9 +53,11 @@
 #include "modes/triplematch/activities/winstreak/ws_model.h"
 #include "modes/triplematch/activities/winstreak/ws_windows.h"
 #include "modes/triplematch/core/config/tmatch_config.h"
+#include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/meta/itemstore/item_store_model.h"
 #include "modes/triplematch/meta/rewards/rc_get_reward.h"
+#include "modes/triplematch/meta/weekly/weekly_challenge.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/activities/storage_activity.h"
@@ -83,6 +85,8 @@ struct Claim {
   // Claims it: the player's tap, or the call that the tap makes.
   std::function<void(Driver&)> claim;
   std::function<bool()> offered;
+  // The next start is offline: where the game would pay it again by itself online, and cannot offline.
+  bool offlineAtTheNextStart = false;
 };
 
 const std::vector<Claim>& Claims();
@@ -156,7 +160,7 @@ TEST_P(ClaimKilledAsItShows, HasItAtTheNextStart) {
   ASSERT_NE(shown, before) << "the claim paid nothing";
   EXPECT_EQ(shown.back(), 0) << "the reward was paid and is still offered";
 
-  Driver game;
+  Driver game({.offline = claim.offlineAtTheNextStart});
   claim.arrive(game);
   EXPECT_EQ(Read(claim), shown) << "the counts paid into and whether it is offered, as the kill found them";
 }
@@ -357,6 +361,60 @@ void ReadyThe3DWinStreaksLastStep(Driver& game) {
   game.Wait(1);
 }
 
+constexpr auto kWeeklyStepContinue = "UICommonWeeklyChallegeReward/Root/ContinueButton";
+
+StorageWeeklyChallenge_TM& Week3D() { return RcModel::StorageTMatch().WeeklyChallengeTM(); }
+
+// The 3D lobby past the level that opens the weekly challenge, once its week runs and the lobby's steps are done: a
+// step's reward window is continued, and the week's window closed.
+void AtThe3DWeek(Driver& game) {
+  game.EnterLobby();
+  TMatchLobby::SkipThePassGuides();
+  const int level = RcModel::Instance().WeeklyChallengeUnlcok() + 1;
+  if (RcModel::StorageTMatch().MainLevel() < level) RcModel::StorageTMatch().SetMainLevel(level);
+  TMatchPlayer::MarkGiftOffersShown();
+  game.Wait(1.5);
+  if (!game.Sees(LobbyPaths::kTripleMatchTabSelected)) game.Tap(LobbyPaths::kTripleMatchTab, Driver::kPatience);
+  TMatchLobby::WaitForTheLobby(game, [&] {
+    for (const auto tap : {kWeeklyStepContinue, "UIWeekChallenge/Root/CloseButton"}) {
+      if (game.CanTap(tap)) {
+        game.Tap(tap);
+        game.Wait(2);
+        return true;
+      }
+    }
+    return false;
+  });
+  game.WaitUntil("the week", [] { return Week3D().CurWeekId() != 0; });
+}
+
+// The week's first `steps` steps one item short, and a level won that cleared three of the week's items by a triple,
+// up to its win window's way on, which goes to the lobby that counts them and pays the first step.
+std::function<void(Driver&)> ReadyThe3DWeeksSteps(int steps) {
+  return [steps](Driver& game) {
+    game.WaitUntil("the server's clock", [] { return WeeklyChallengeController::Instance().alreadySyncWithServer; });
+    TMatchWeeklyChallengeModel& week = WeeklyChallengeController::Instance().model();
+    int collected = -1;
+    for (int step = 0; step < steps; ++step) collected += week.GetCurWeekRewards()[step]->CollectNum;
+    Week3D().SetCurCollectItemNum(collected);
+    TMatchLobby::StartALevel(game);
+    const int item = ItemModel::Instance().GetConfigById(week.GetCurWeeklyChallengeCfg()->CollectItemId)->MatchItemId;
+    RcSystem::LevelCtl->LevelData().tripleItems[item] += 3;
+    ASSERT_TRUE(TMatchPlayer::PlayWithHud([&] { game.Step(); }));
+    game.WaitFor("UISettlementSuccess/Root/PlayButton", Driver::kPatience);
+    game.Wait(1);
+  };
+}
+
+// The first two steps filled by a won level's items: the lobby pays the first as its window shows, and the second,
+// which the items carried over fill, once that window is continued.
+void ReadyThe3DWeeksCarriedStep(Driver& game) {
+  ReadyThe3DWeeksSteps(2)(game);
+  game.Tap("UISettlementSuccess/Root/PlayButton");
+  game.WaitFor(kWeeklyStepContinue, Driver::kPatience);
+  game.Wait(1);
+}
+
 // The screw level that brings the hammer, which its first start gives as its notice shows it.
 constexpr int kHammerLevel = 7;
 
@@ -475,6 +533,13 @@ const std::vector<Claim>& Claims() {
       {"WinStreakShare3D", AtThe3DWinStreak, ReadyThe3DWinStreaksLastStep,
        [](Driver& game) { game.Tap("UISettlementSuccess/Root/PlayButton"); },
        [] { return !WinStreak3D().Data()->ChallengeResult(); }},
+      {"WeeklyStep3D", AtThe3DWeek, ReadyThe3DWeeksSteps(1),
+       [](Driver& game) { game.Tap("UISettlementSuccess/Root/PlayButton"); },
+       // The level's result is kept until the lobby has counted it, and online the next start's lobby counts it
+       // again; offline it counts nothing.
+       [] { return Week3D().CurClaimCnt() == 0; }, /*offlineAtTheNextStart=*/true},
+      {"WeeklyCarriedStep3D", AtThe3DWeek, ReadyThe3DWeeksCarriedStep,
+       [](Driver& game) { game.Tap(kWeeklyStepContinue); }, [] { return Week3D().CurClaimCnt() < 2; }},
       {"StoreFreeCard3D", WithTheFreeCardSale,
        [](Driver&) {
          for (int bought = 0; bought < 3; ++bought) ModeOf(GameMode::TripleMatch).CountPurchase(kFreeCardRow);

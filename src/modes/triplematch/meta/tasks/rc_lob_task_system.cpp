@@ -104,7 +104,9 @@ TaskResult RcLobTaskSystem::ResultStep(std::string_view key, int executeType) {
         TMatchResultExecuteEvent(_pars.RcLevelData, static_cast<TMatchResultExecuteType>(executeType)));
     StorageManager::Instance().SaveToLocal();
   }
-  Preferences::SaveInBackground();
+  // On the disk before the frame that shows what it paid: a weekly step paid and lost to a game ended then would not be
+  // counted again by a start offline, which counts no items.
+  Preferences::SaveNow();
   return TaskResult::NoWindow;
 }
 

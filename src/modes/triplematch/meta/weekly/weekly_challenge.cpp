@@ -18,6 +18,7 @@
 #include "modes/triplematch/meta/weekly/weekly_windows.h"
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "network/analytics/game_bi_manager.h"
+#include "network/kept_claims.h"
 #include "network/server_time.h"
 #include "storage/records/activities/storage_activity.h"
 
@@ -125,6 +126,9 @@ TMatchWeeklyChallengeModel::Added TMatchWeeklyChallengeModel::AddCollectCnt(int 
     record.SetCurLevel(record.CurLevel() + 1);
     record.SetCurClaimCnt(record.CurClaimCnt() + 1);
     added.granted = true;
+    // The step granted and what it pays go to the disk in one save, before its window shows; the lobby's result step
+    // holds this save back and keeps them with its own.
+    KeptClaims::SaveWithProfile();
   }
   if (cnt >= 1) {
     GameBIManager::Instance().SendGameEvent(GameEventType::GameEventMatchWeeklyChallengePointsIncrease, level, cnt,
