@@ -276,6 +276,52 @@ INSTANTIATE_TEST_SUITE_P(Gallery, InGerman,
                                          GermanWord{"rounds-GolfVSMain", "=1\u00a0h", "=1h"},
                                          GermanWord{"screw_contests-GolfVSMain", "=1\u00a0h", "=1h"}));
 
+// The words of each row of a list keep a clear gap from the piece beside them, and shrink before it, in every
+// language: the screw weekly ladder's "30 мин" stood against its step's padlock, and "Привязать Facebook" against
+// the settings button's icon.
+struct WordsBeside {
+  const char* page;
+  const char* rows;
+  const char* words;
+  const char* piece;
+};
+
+void PrintTo(const WordsBeside& list, std::ostream* out) { *out << list.page; }
+
+class WordsInARow : public testing::TestWithParam<std::tuple<WordsBeside, std::string>> {};
+
+TEST_P(WordsInARow, KeepClearOfThePieceBesideThem) {
+  // Less than this and the words' outline meets the piece.
+  constexpr float kGapPixels = 8;
+  const auto& [list, locale] = GetParam();
+  CheckPage(list.page, {.locale = locale}, [&](Driver& game) {
+    const Ref<Node> rows = game.Find(list.rows);
+    ASSERT_TRUE(rows) << list.rows;
+    int pairs = 0;
+    for (const Ref<Node>& row : rows->Children()) {
+      const Ref<Node> words = row->Find(list.words), piece = row->Find(list.piece);
+      if (!words || !piece || !NodeSearch::IsVisible(*words) || !NodeSearch::IsVisible(*piece)) continue;
+      ++pairs;
+      const Rect letters = LettersOf(*words), area = NodeSearch::ScreenArea(*piece);
+      const float gap = letters.x >= area.XMax() ? letters.x - area.XMax() : area.x - letters.XMax();
+      EXPECT_GE(gap, kGapPixels) << row->Name() << ": \"" << words->Get<Text>()->GetText() << "\" spans " << letters.x
+                                 << " to " << letters.XMax() << ", the piece beside it " << area.x << " to "
+                                 << area.XMax();
+    }
+    EXPECT_GT(pairs, 0) << "no row shows its words beside the piece";
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gallery, WordsInARow,
+    testing::Combine(
+        testing::Values(WordsBeside{"screw_contests-UIWeekChallenge",
+                                    "UIWeekChallenge/Root/MiddleGruop/RewardGroup/ScrollView/Viewport/Content",
+                                    "RewardGroup/NumberText", "Lock"},
+                        WordsBeside{"account-UIPopupSet", "UIPopupSet/Root/BGGroup/BG/MiddleButtonGroup", "Text",
+                                    "Icon"}),
+        testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
+
 // The bubbles that a window's rewards and boxes open draw over the window, in whatever place of the stack it stands,
 // and over the list that they stand in.
 class TipsOf : public testing::TestWithParam<std::pair<std::string, std::string>> {};
