@@ -25,6 +25,7 @@
 #include "engine/core/frame_notes.h"
 #include "engine/data/preferences.h"
 #include "engine/input/event_system.h"
+#include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/rendering.h"
@@ -465,6 +466,43 @@ TEST_F(TMatchJourney, LevelOnesGuidesAreFollowedByTapsOnTheirItemsWhileTheClockS
   game.WaitUntil("no guide", [] { return !GuideView::Get(); }, 5);
   for (const char* guide : {"GUIDE_101", "GUIDE_102", "GUIDE_103", "GUIDE_104", "GUIDE_105"})
     EXPECT_TRUE(RcModel::StorageTMatch().Guide().GuideFinished().ContainsKey(guide)) << guide;
+}
+
+// A press on a guide that any press ends is the guide's alone: held on the last apple as the targets' guide ends,
+// it takes nothing from the pile when it lifts, and the guides that follow still show, the last of them still pointing
+// at that apple, which its own tap then takes.
+TEST_F(TMatchJourney, APressThatEndsAGuideOfLevelOneTakesNoItemBeneath) {
+  RcModel::StorageTMatch().SetMainLevel(1);
+  StartFromTheTab();
+  MatchGuideSubSystemTM& guides = MatchGuideSubSystemTM::Instance();
+  const auto lying = [] {
+    return std::ranges::count_if(MatchItemSystemTM::Instance().Items(),
+                                 [](const auto& item) { return item->OperState == RcBaseItem::OperStateType::Scene; });
+  };
+  for (const auto step : {GuideTargetTypeTM::MatchItemTripleOfOne, GuideTargetTypeTM::MatchItemTripleOfTwo}) {
+    game.WaitUntil("a guide to an apple", [&] { return GuideView::Get() && guides.GetTarget(step, "71"); }, 5);
+    TMatchPlayer::TapNode(*guides.GetTarget(step, "71"), [&] { game.Step(); });
+    game.Wait(0.6);
+  }
+  game.WaitUntil("the targets' guide", [] { return ShowsGuide("GUIDE_104"); }, 5);
+  const Ref<Node> last = guides.GetTarget(GuideTargetTypeTM::MatchItemTripleOfThree, "71");
+  ASSERT_TRUE(last);
+  ASSERT_EQ(lying(), 7);
+  // Held a moment, as a finger rests, past the frames in which the next guide takes over.
+  const Vec3 point = MatchEnvSystemTM::Instance().tMatchCamera->WorldToScreenPoint(last->Position());
+  Input::InjectPointerDown({point.x, point.y});
+  game.Wait(0.3);
+  Input::InjectPointerUp({point.x, point.y});
+  game.Wait(0.6);
+  EXPECT_EQ(lying(), 7) << "under " << guides.GetCurGuideId();
+  game.WaitUntil("the box and clock's guide", [] { return ShowsGuide("GUIDE_105"); }, 15);
+  game.TapAt({384, 1200});
+  game.WaitUntil("the last apple's guide", [] { return ShowsGuide("GUIDE_103"); }, 15);
+  EXPECT_EQ(guides.GetTarget(GuideTargetTypeTM::MatchItemTripleOfThree, "71").Get(), last.Get());
+  EXPECT_EQ(lying(), 7);
+  TMatchPlayer::TapNode(*last, [&] { game.Step(); });
+  game.WaitFor("UISettlementSuccess/Root/PlayButton", 10);
+  EXPECT_TRUE(RcModel::StorageTMatch().Guide().GuideFinished().ContainsKey("GUIDE_105"));
 }
 
 TEST_F(TMatchJourney, ATimeOutIsGivenUpAndTheFailWindowGoesBackToTheLobby) {

@@ -31,6 +31,8 @@ struct TMatchGuidesPort {
   virtual void FinishCurrent(GuideTargetTypeTM source) {}
   virtual bool IsFinished(const std::string& guideId, bool checkSave) { return false; }
   virtual bool IsShowingGuide() { return false; }
+  // Whether nothing of the pile may be taken now: a guide waits for it to rest, or the press that ended a guide is
+  // still down.
   virtual bool WaitsForThePile() { return false; }
   virtual std::string GetCurGuideId() { return {}; }
   virtual void ClearCacheFinishedGuide() {}

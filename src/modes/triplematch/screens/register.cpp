@@ -126,7 +126,7 @@ struct Guides : TMatchGuidesPort {
   void FinishCurrent(GuideTargetTypeTM source) override { Own().FinishCurrent(source); }
   bool IsFinished(const std::string& guideId, bool checkSave) override { return Own().IsFinished(guideId, checkSave); }
   bool IsShowingGuide() override { return Own().IsShowingGuide(); }
-  bool WaitsForThePile() override { return Own().WaitsForThePile(); }
+  bool WaitsForThePile() override { return Own().WaitsForThePile() || Own().HoldsThePress(); }
   std::string GetCurGuideId() override { return Own().GetCurGuideId(); }
   void ClearCacheFinishedGuide() override { Own().ClearCacheFinishedGuide(); }
 };

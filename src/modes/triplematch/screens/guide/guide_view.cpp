@@ -207,7 +207,7 @@ void TutorialMask::OnPointerClick(const PointerEvent& event) {
 
 void TutorialMask::OnPointerDown(const PointerEvent&) {
   if (!_config || _config->ClickToFinishType != 3) return;
-  if (MatchGuideSubSystemTM::HasInstance()) MatchGuideSubSystemTM::Instance().FinishCurrent();
+  if (MatchGuideSubSystemTM::HasInstance()) MatchGuideSubSystemTM::Instance().FinishCurrentByPress();
 }
 
 // The arrows.

@@ -6,6 +6,7 @@
 
 #include "engine/canvas/canvas.h"
 #include "engine/input/event_system.h"
+#include "engine/input/input.h"
 #include "engine/timing/time.h"
 #include "framework/core/debug_util.h"
 #include "framework/utils/utils.h"
@@ -100,6 +101,7 @@ void RcGuideConfigManager::TryLoad(std::string_view subModule) {
 void MatchGuideSubSystemTM::Release() {
   _currentConfig = nullptr;
   _waitingForPile = false;
+  _pressEndedGuide = false;
   _targetCacheDic.clear();
 }
 
@@ -251,6 +253,25 @@ void MatchGuideSubSystemTM::FinishCurrent(GuideTargetTypeTM source) {
   // The window goes after the end steps; a guide of the chain that had nothing to wait for has opened its own by now.
   const Ref<GuideView> shown = GuideView::Get();
   if (!shown || !_currentConfig || shown->Row() != _currentConfig) GuideView::Close();
+}
+
+void MatchGuideSubSystemTM::FinishCurrentByPress() {
+  if (!_pressEndedGuide) {
+    _pressEndedGuide = true;
+    StartGlobalRoutine(LetGoOfThePress(std::static_pointer_cast<MatchGuideSubSystemTM>(shared_from_this())));
+  }
+  FinishCurrent();
+}
+
+Routine MatchGuideSubSystemTM::LetGoOfThePress(std::shared_ptr<MatchGuideSubSystemTM> self) {
+  // A finger lifts in a frame of its own, so the frame that first shows none down shows no new press either.
+  const auto down = [] {
+    const auto touches = Input::Touches();
+    return Input::IsMouseHeld() || std::ranges::any_of(touches, [](const Touch& touch) { return touch.IsDown(); });
+  };
+  do co_await NextFrame();
+  while (down());
+  self->_pressEndedGuide = false;
 }
 
 void MatchGuideSubSystemTM::EndSteps(const Rc::Guide& row) {

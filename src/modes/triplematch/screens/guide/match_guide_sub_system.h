@@ -96,6 +96,10 @@ class MatchGuideSubSystemTM : public GlobalSystemTM<MatchGuideSubSystemTM>, publ
   // be taken then, or a player who goes on taking would keep it from ever resting, and the guide may need the level as
   // it was, as the broom's needs its bar.
   bool WaitsForThePile() const { return _waitingForPile; }
+  // Finishes the current guide from a press on its mask. The press is the guide's: until it lifts, nothing beneath
+  // takes it for its own, as the pile would take an item under a finger still down when the guide has gone.
+  void FinishCurrentByPress();
+  bool HoldsThePress() const { return _pressEndedGuide; }
   std::string GetCurGuideId() const { return _currentConfig ? _currentConfig->GuideId : std::string(); }
   std::shared_ptr<const Rc::Guide> Current() const { return _currentConfig; }
   void ClearCacheFinishedGuide() { _cacheGuideFinished.clear(); }
@@ -108,6 +112,7 @@ class MatchGuideSubSystemTM : public GlobalSystemTM<MatchGuideSubSystemTM>, publ
   bool Start(std::shared_ptr<const Rc::Guide> row);
   static Routine Show(std::shared_ptr<MatchGuideSubSystemTM> self, std::shared_ptr<const Rc::Guide> row);
   void EndSteps(const Rc::Guide& row);
+  static Routine LetGoOfThePress(std::shared_ptr<MatchGuideSubSystemTM> self);
   bool ConditionHolds(const Rc::Guide& row) const;
 
   std::map<std::string, std::string> _cacheGuideFinished;
@@ -115,6 +120,7 @@ class MatchGuideSubSystemTM : public GlobalSystemTM<MatchGuideSubSystemTM>, publ
   std::map<GuideTargetTypeTM, std::map<std::string, Ref<Node>>> _targetCacheDic;
   std::shared_ptr<const Rc::Guide> _currentConfig;
   bool _waitingForPile = false;
+  bool _pressEndedGuide = false;
 };
 
 }  // namespace velmora
