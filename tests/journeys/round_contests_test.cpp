@@ -27,6 +27,8 @@
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/streak_records.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
 #include "support/engine_test.h"
 #include "ui/windows/ui_manager.h"
 
@@ -299,7 +301,7 @@ TEST(RoundContests, AGameKilledAfterTheSeventhStepKeepsItsShareExactlyOnce) {
 }
 
 // A level won in a duel's battle reaches the sand treasure as it is won, and brings its shovels once: the victory that
-// follows the duel's windows brings no more.
+// follows the duel's windows brings no more, nor pays its level's chest again.
 TEST(RoundContests, AWinInTheGolfDuelsBattleBringsTheSandTreasuresShovels) {
   auto& duel = ActivityGolfVSManager::Instance();
   Driver game;
@@ -311,6 +313,9 @@ TEST(RoundContests, AWinInTheGolfDuelsBattleBringsTheSandTreasuresShovels) {
   game.Tap("GolfVSMain/e_MVS/e_BuyButton", Driver::kPatience);
   game.WaitFor("GolfVSMain/e_MSlider/e_BuyButton", 11);
   const int shovels = treasure.StorageSandyTreasure().ShovelNum();
+  // The win passes the 35th level, whose chest holds a seat: paid once too, with the win.
+  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(34);
+  const int seats = UserData::Instance().GetRes(ResourceId::AddSeat);
 
   game.Tap("GolfVSMain/e_MSlider/e_BuyButton");
   game.WaitUntil("the level", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Game; });
@@ -323,8 +328,10 @@ TEST(RoundContests, AWinInTheGolfDuelsBattleBringsTheSandTreasuresShovels) {
   EXPECT_EQ(duel.GolfVSStorange().PlayerBallCount(), 10) << "the duel took the win";
   game.WaitFor("UIGolfVSWin");
   game.WaitForGone("UIGolfVSWin");
-  game.WaitFor(kVictoryContinue, 10);
+  // The victory hands out the chest it pays as it opens.
+  game.WaitFor("UIGameGetReward", 10);
   EXPECT_EQ(treasure.StorageSandyTreasure().ShovelNum(), won);
+  EXPECT_EQ(UserData::Instance().GetRes(ResourceId::AddSeat), seats + 1);
 }
 
 // The runs that count a level won in the golf duel's battle, by their ids on the server's list.
@@ -333,20 +340,27 @@ struct GolfLevelRuns {
 };
 
 // What a level won in the golf duel's battle brings: the levels passed, the coins, the treasure's shovels, the win
-// streak's mark of the level it entered as won, and the trophy race's trophies.
-std::array<int, 5> HeldOfAGolfWin(const GolfLevelRuns& runs) {
+// streak's mark of the level it entered as won, the trophy race's trophies, and the super backs and seats that the
+// 35th level's chest holds.
+std::array<int, 7> HeldOfAGolfWin(const GolfLevelRuns& runs) {
   StorageActivity& activities = ActivityEntityBase::ActivityStorageData();
   const auto me = ActivityTrophyRankManager::kTraits.record(runs.trophies)->PlayDataList().Find([](const auto& entry) {
     return entry->IsMe();
   });
-  return {LevelGroupSystem::Instance().GetPassedLevelCount(), Coins(),
+  return {LevelGroupSystem::Instance().GetPassedLevelCount(),
+          Coins(),
           activities.ActivitySandyTreasure().GetOrAdd(runs.treasure)->ShovelNum(),
-          activities.ActivityWinStreak().GetOrAdd(runs.streak)->EnterLevelResult() ? 1 : 0, me ? me->Score() : -1};
+          activities.ActivityWinStreak().GetOrAdd(runs.streak)->EnterLevelResult() ? 1 : 0,
+          me ? me->Score() : -1,
+          UserData::Instance().GetRes(ResourceId::SuperBack),
+          UserData::Instance().GetRes(ResourceId::AddSeat)};
 }
 
 // A level won in the golf duel's battle, with the sand treasure, the win streak and the trophy race running, and the
 // game killed right after the frame that first shows a window of the win: the duel's balls, its score or the victory.
-// The next start has what the frame counted: the level and its coins, the shovels, the streak's win and the trophies.
+// The next start has what the frame counted: the level and its coins, the shovels, the streak's win and the trophies,
+// and the chest of the level that the win reaches, which the victory, opened after the duel's windows, would pay: due
+// at that win alone, it is paid with it.
 class GolfWinKilled : public EngineTest, public testing::WithParamInterface<const char*> {};
 
 TEST_P(GolfWinKilled, KeepsAllTheWinBrought) {
@@ -371,8 +385,10 @@ TEST_P(GolfWinKilled, KeepsAllTheWinBrought) {
         game.Tap("GolfVSMain/e_MSlider/e_BuyButton");
         game.WaitUntil("the level", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Game; });
         WaitForBoard(game);
+        // The win passes the 35th level, which brings a chest.
+        StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(34);
         game.NoteTheTime();
-        KillAsItShows<5>(game, window, file, HeldOfAGolfWin(runs), [runs] { return HeldOfAGolfWin(runs); });
+        KillAsItShows<7>(game, window, file, HeldOfAGolfWin(runs), [runs] { return HeldOfAGolfWin(runs); });
         SolveLevel(game);
         if (window != "UIGolfVSMatching") game.Tap("UIGolfVSMatching/e_CloseButton", Driver::kPatience);
         game.Wait(10);
@@ -380,13 +396,15 @@ TEST_P(GolfWinKilled, KeepsAllTheWinBrought) {
       [](Driver&) {});
   GolfLevelRuns runs;
   std::ifstream(ids) >> runs.treasure >> runs.streak >> runs.trophies;
-  std::array<int, 5> before{}, shown{};
+  std::array<int, 7> before{}, shown{};
   std::ifstream in(file);
   for (int& count : before) in >> count;
   for (int& count : shown) in >> count;
   ASSERT_TRUE(in) << "the game was not killed as " << window << " showed";
   EXPECT_EQ(shown[0], before[0] + 1) << "the level";
   for (const size_t count : {1, 2, 3, 4}) EXPECT_GT(shown[count], before[count]) << "count " << count;
+  EXPECT_EQ(shown[5], before[5] + 1) << "the chest's super back";
+  EXPECT_EQ(shown[6], before[6] + 1) << "the chest's seat";
 
   Driver game;
   game.EnterLobby();

@@ -123,6 +123,8 @@ void LevelDataModel::GameVictory(bool force) {
   // A win that the duel takes shows the duel's windows first, and its victory after them. The activities count it now
   // all the same, so that it is kept whole with the rest of the win before any of those windows shows.
   const bool duelShowsFirst = levelDuel->TakesVictory();
+  // So are the victory's chests, which its window pays as it opens: a chest is due only at the win that reaches it.
+  if (duelShowsFirst) victoryChests->PayAhead();
   Events().DispatchEvent(M3_GAME_VICTORY, {.Boolean = duelShowsFirst});
   if (duelShowsFirst) Events().DispatchEvent(M3_GOLFVS_LEVEL_WIN);
   Events().DispatchEvent(M3_GAME_LASTM3ITEM, {.Boolean = true});

@@ -85,6 +85,15 @@ struct PiggyBankLevelsPort {
 };
 inline Port<PiggyBankLevelsPort> piggyBankLevels{"PiggyBankLevels"};
 
+// The victory window's chests, which it pays as it opens.
+struct VictoryChestsPort {
+  virtual ~VictoryChestsPort() = default;
+  // For a win whose victory opens only after other windows: pays now the chests that the win reached, for the win's
+  // own save; the victory then shows them and pays nothing.
+  virtual void PayAhead() {}
+};
+inline Port<VictoryChestsPort> victoryChests{"VictoryChests"};
+
 // The streak ladders draw their progress on the victory window. Each tests for itself whether it takes part.
 inline Slots<void (*)(UIWindow&)> victoryWindowStreaks{"VictoryWindowStreaks", {"StreakBallon", "StreakSeabed"}};
 

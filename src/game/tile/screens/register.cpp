@@ -9,6 +9,7 @@
 #include "game/tile/screens/loss/revive_window.h"
 #include "game/tile/screens/offers/gift_windows.h"
 #include "game/tile/screens/offers/prop_offers.h"
+#include "game/tile/screens/victory/victory_chests.h"
 #include "game/tile/screens/victory/victory_window.h"
 #include "shop/core/ports.h"
 #include "ui/windows/ui_manager.h"
@@ -18,6 +19,10 @@ namespace {
 
 struct PropOffers : PropOffersPort {
   void Offer(int propId) override { UIPopupPurchasePropController::Offer(propId); }
+};
+
+struct ChestsOfTheVictory : VictoryChestsPort {
+  void PayAhead() override { VictoryChests::PayAhead(); }
 };
 
 struct ReviveShop : ReviveShopPort {
@@ -32,6 +37,7 @@ struct ReviveShop : ReviveShopPort {
 void RegisterTileScreens() {
   reviveShop.Emplace<ReviveShop>();
   propOffers.Emplace<PropOffers>();
+  victoryChests.Emplace<ChestsOfTheVictory>();
   HostBoardInLevels();
   RegisterComponents<UIGameMainController, UIGameCollectionTargetController, UIGameCollectionTargetItem>();
   RegisterComponents<UIPopupPauseController, UIGamePauseController, UIReviveController>();

@@ -1,5 +1,8 @@
 #include "game/tile/screens/victory/victory_chests.h"
 
+#include <optional>
+#include <utility>
+
 #include "configs/m3_config_manager.h"
 #include "economy/rewards/chest_windows.h"
 #include "economy/rewards/reward_modal.h"
@@ -81,6 +84,25 @@ void Pay(const Chest& chest) {
   UserData::Instance().AddRes(chest.rewards, *chest.reason);
 }
 
+// The chests that a win reached, paid, and the passed levels that it counted.
+struct Paid {
+  int passed = 0;
+  Chest level;
+  Chest stage;
+};
+
+// Paid as the level was won, for its victory still to open.
+std::optional<Paid> paidAhead;
+
+// Any other win leaves the passed count as it was, and would be given the same chest again.
+bool WinCountsTowardsChests() { return Level().IsLevelEnum(LevelEnum::Normal) && !Level().IsCollectReward; }
+
+Paid PayDue() {
+  Paid paid{PassedLevelCount(), DueLevelChest(), TakeStageChest()};
+  for (const Chest* chest : {&paid.level, &paid.stage}) Pay(*chest);
+  return paid;
+}
+
 // A chest paid before: ends when the player has claimed it.
 Routine Open(ChestType type, ResList rewards) {
   const auto claimed = std::make_shared<bool>(false);
@@ -105,9 +127,15 @@ Progress VictoryChests::StageChestProgress() {
                       &Leveldata::ActivityConfig::StageChest);
 }
 
+void VictoryChests::PayAhead() {
+  paidAhead.reset();
+  if (WinCountsTowardsChests()) paidAhead = PayDue();
+}
+
 void VictoryChests::InitChest() {
-  // Any other win leaves the passed count as it was, and would be given the same chest again.
-  _counts = Level().IsLevelEnum(LevelEnum::Normal) && !Level().IsCollectReward;
+  // What was paid ahead is this win's only while nothing more has been passed since.
+  const std::optional<Paid> ahead = std::exchange(paidAhead, std::nullopt);
+  _counts = WinCountsTowardsChests();
   Child("MiddleGroup/SliderGroup")->SetActive(_counts);
   if (!_counts) return;
 
@@ -115,12 +143,11 @@ void VictoryChests::InitChest() {
   _stageBar = {Child("MiddleGroup/SliderGroup/Slider1"), StageChestProgress()};
   for (const Bar& bar : {_levelBar, _stageBar}) Show(bar, bar.progress.done - 1);
 
-  const Chest level = DueLevelChest();
-  const Chest stage = TakeStageChest();
-  for (const Chest* chest : {&level, &stage}) Pay(*chest);
-  _levelChest = {level.type, level.rewards};
-  _stageChest = {stage.type, stage.rewards};
-  if (level.reason || stage.reason) KeptClaims::SaveWithProfile();
+  const bool paidBefore = ahead && ahead->passed == PassedLevelCount();
+  const Paid paid = paidBefore ? *ahead : PayDue();
+  _levelChest = {paid.level.type, paid.level.rewards};
+  _stageChest = {paid.stage.type, paid.stage.rewards};
+  if (!paidBefore && (paid.level.reason || paid.stage.reason)) KeptClaims::SaveWithProfile();
 }
 
 void VictoryChests::Show(const Bar& bar, int done) {

@@ -24,6 +24,9 @@ class VictoryChests : public Component {
   // that the win reached and keeps them with it on the disk, before the window shows anything: a game ended before
   // they open has them at its next start, where they would never be due again.
   void InitChest();
+  // Pays the chests that the win reached as InitChest would, for a win whose window opens only after a duel's windows;
+  // InitChest then shows them and pays nothing.
+  static void PayAhead();
   Routine UpdateSlider();
   // Opens the chests that the win reached one after the other, with the page moved aside meanwhile.
   Routine HandOutChests();
