@@ -78,9 +78,8 @@ void ClaimTheCollectRoomChest(Driver& game);
 bool CollectRoomChestOffered();
 
 // The weekly contests, listed by the server: the trophy race joined early in its week and first at its end, in its
-// time of rewards; the collection rank joined, first with its
-// points, and past its end. Each notes the time, for the next start, which a kill gives no chance to note it. The
-// place and the rank's box are claimed as their buttons do.
+// time of rewards; the collection rank joined, first with its points, and past its end. Each notes the time, for the
+// next start, which a kill gives no chance to note it. The place and the rank's box are claimed as their buttons do.
 void ListTheTrophyRace(Driver& game);
 void ReadyTheTrophyRacePlace(Driver& game);
 void ClaimTheTrophyRacePlace(Driver& game);
