@@ -115,7 +115,9 @@ TEST_F(SecondCopy, IsRefusedNamingTheFolderUntilTheFirstEndsEvenByAKill) {
 // The folder stands on a line of its own and wraps between its names, as a path reads: the line before the path ended
 // with its first slash, and the path went on below without it.
 TEST_F(SecondCopy, NamesAFolderTooLongForOneLineOnLinesOfItsOwn) {
-  const fs::path folder = TestFolder() / "players" / "saved" / "games" / "of" / "the" / "family" / "velmora";
+  // A folder of names without hyphens, wherever the tests run: a hyphen is a place to break a line as well.
+  const fs::path folder = fs::path("/home") / "players" / "saved" / "games" / "of" / "the" / "family" / "on" / "this" /
+                          "computer" / "velmora";
   Driver game({.offline = true});
   PrepareGame({});
   StoreUnusableWindow::ShowFolderInUse(folder, [] {});

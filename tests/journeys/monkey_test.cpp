@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Journeys, MonkeyDrawing,
                              // Windows over the lobby and the levels, shown from their kept layer where what lies
                              // beneath them changes over much of the screen.
                              ComparedRun{.name = "TheThreeDModeFromANewProfile",
-                                         .seed = 11,
+                                         .seed = 16,
                                          .frames = 2500,
                                          .withLayer = true,
                                          .withKeptSolids = true,
