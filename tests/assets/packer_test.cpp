@@ -181,6 +181,10 @@ TEST_F(PackerTest, NamesTheLineOfEachFault) {
       {"a.emoji", "\nword abc", "not one emoji"},
       {"a.texts", "\nKey = one | two", "2 languages"},
       {"a.texts", "\nKey = {0}|b|c|d|e|f|g|h|i|j|k", "'de'"},
+      {"a.texts",
+       "\nKey = {0:plural:a/b}|{0:plural:a/b}|{0:plural:a/b}|{0:plural:a/b}|{0:plural:a/b}|{0:plural:a/b}\n"
+       " |{0:plural:a/b}|{0}|{0}|{0}|{0}",
+       "'ru' gives a word 2 forms, where the language has 3"},
       {"a.table", "id\n1 | 2", "more cells"},
   };
   for (const auto& [file, text, message] : cases) {

@@ -223,6 +223,68 @@ TEST_F(LocalizationTest, NumbersAreWrittenWithTheMarksOfThePlayersLanguage) {
   }
 }
 
+// A count gives the word after it the form that its language's rule asks: Russian's three by the last two digits, also
+// of a count written as text in the player's marks, French's singular also for none, and every count alike in
+// Japanese. The rule goes with the language into the next one.
+TEST_F(LocalizationTest, ACountGivesItsWordTheFormOfItsLanguage) {
+  AddedI18nConfig row;
+  row.Key = "UI_counted";
+  row.En = "{0} {0:plural:level/levels}";
+  row.De = "{0} {0:plural:Level/Levels}";
+  row.Fr = "{0} {0:plural:niveau/niveaux}";
+  row.Pt = "{0:plural:Falta/Faltam} {0}";
+  row.Ru = "{0} {0:plural:уровень/уровня/уровней}";
+  row.Jp = "{0}{0:plural:レベル}";
+  ReplaceLocalConfigManager::Instance().AddedI18nConfigs({row});
+  const struct {
+    std::string_view locale;
+    FormatArgument count;
+    std::string_view text;
+  } cases[] = {
+      {"en", 1, "1 level"},
+      {"en", 0, "0 levels"},
+      {"en", 2, "2 levels"},
+      {"en", 21, "21 levels"},
+      {"en", "1,000", "1,000 levels"},
+      {"de", 1, "1 Level"},
+      {"de", 11, "11 Levels"},
+      {"fr", 0, "0 niveau"},
+      {"fr", 1, "1 niveau"},
+      {"fr", 2, "2 niveaux"},
+      {"pt", 1, "Falta 1"},
+      {"pt", 3, "Faltam 3"},
+      {"ru", 1, "1 уровень"},
+      {"ru", 2, "2 уровня"},
+      {"ru", 4, "4 уровня"},
+      {"ru", 5, "5 уровней"},
+      {"ru", 11, "11 уровней"},
+      {"ru", 12, "12 уровней"},
+      {"ru", 14, "14 уровней"},
+      {"ru", 20, "20 уровней"},
+      {"ru", 21, "21 уровень"},
+      {"ru", 22, "22 уровня"},
+      {"ru", 25, "25 уровней"},
+      {"ru", 101, "101 уровень"},
+      {"ru", 111, "111 уровней"},
+      {"ru", 112, "112 уровней"},
+      {"ru", 123, "123 уровня"},
+      {"ru", 0, "0 уровней"},
+      {"ru", -1, "-1 уровень"},
+      {"ru", uint64_t{1'000'000'002}, "1000000002 уровня"},
+      {"ru", "21", "21 уровень"},
+      {"ru", "1\u00a0021", "1\u00a0021 уровень"},
+      {"ru", "1,5", "1,5 уровня"},
+      {"jp", 1, "1レベル"},
+      {"jp", 5, "5レベル"},
+      {"en", 1, "1 level"},
+      {"en", 5, "5 levels"},
+  };
+  for (const auto& [locale, count, text] : cases) {
+    Localization().SetCurrentLocale(locale);
+    EXPECT_EQ(Localized("UI_counted", count), text) << locale << " " << count.ToString();
+  }
+}
+
 TEST_F(LocalizationTest, LettersStandAlongAnArcOrRiseWithACurve) {
   const auto text = Spawn<Text>();
   text->GetRect()->SetSize({400, 100});

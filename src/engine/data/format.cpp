@@ -17,6 +17,7 @@ constexpr int kMaxWidth = 1000;
 
 constexpr NumberMarks kEnglishMarks;
 std::atomic<const NumberMarks*> currentMarks = &kEnglishMarks;
+std::atomic<PluralRule> currentPlurals = PluralRule::OneOther;
 
 // A number as its decimal digits, so that rounding goes by what a reader sees: 2.675 to two places is 2.68.
 struct Decimal {
@@ -137,6 +138,15 @@ std::string FormatNumber(Number number, std::string_view style) {
   return LayOut(Decimal::Of(number), layout);
 }
 
+// The one of a word's forms, "plural:level/levels", that a value counts.
+std::string FormOfWord(std::string_view style, const FormatArgument& value) {
+  const std::optional<double> count = value.AsNumber();
+  if (!count) throw FormatError(fmt::format("\"{}\" counts \"{}\", which is no number", style, value.ToString()));
+  const std::vector<std::string> forms = Strings::Split(style.substr(kPluralStyle.size()), '/');
+  const size_t form = static_cast<size_t>(PluralForm(CurrentPluralRule(), *count));
+  return forms[std::min(form, forms.size() - 1)];
+}
+
 // `item` is what stands between the braces: index[,width][:style]
 std::optional<std::string> FormatItem(std::string_view item, std::span<const FormatArgument> arguments) {
   const size_t colon = item.find(':');
@@ -146,7 +156,9 @@ std::optional<std::string> FormatItem(std::string_view item, std::span<const For
   const auto width = comma == std::string_view::npos ? 0 : Numbers::TryParseInt(head.substr(comma + 1));
   if (!index || *index >= arguments.size() || !width || *width < -kMaxWidth || *width > kMaxWidth) return std::nullopt;
 
-  const std::string text = arguments[*index].ToString(colon == std::string_view::npos ? "" : item.substr(colon + 1));
+  const std::string_view style = colon == std::string_view::npos ? "" : item.substr(colon + 1);
+  const std::string text =
+      style.starts_with(kPluralStyle) ? FormOfWord(style, arguments[*index]) : arguments[*index].ToString(style);
   const std::string padding(std::max(std::abs(*width) - static_cast<int>(Utf8::Length(text)), 0), ' ');
   return *width < 0 ? text + padding : padding + text;
 }
@@ -156,6 +168,40 @@ std::optional<std::string> FormatItem(std::string_view item, std::span<const For
 void SetNumberMarks(const NumberMarks& marks) { currentMarks = &marks; }
 
 const NumberMarks& CurrentNumberMarks() { return *currentMarks; }
+
+int PluralForms(PluralRule rule) {
+  switch (rule) {
+    case PluralRule::Invariable: return 1;
+    case PluralRule::OneOther:
+    case PluralRule::UpToOneOther: return 2;
+    case PluralRule::OneFewMany: return 3;
+  }
+  return 1;
+}
+
+int PluralForm(PluralRule rule, double count) {
+  const double size = std::fabs(count);
+  if (!std::isfinite(size)) return PluralForms(rule) - 1;
+  switch (rule) {
+    case PluralRule::Invariable: return 0;
+    case PluralRule::OneOther: return size == 1 ? 0 : 1;
+    case PluralRule::UpToOneOther: return size < 2 ? 0 : 1;
+    case PluralRule::OneFewMany: {
+      // A fraction reads as the few: "1,5 минуты".
+      if (size != std::floor(size)) return 1;
+      const int lastTwo = static_cast<int>(std::fmod(size, 100));
+      const int last = lastTwo % 10;
+      if (last == 1 && lastTwo != 11) return 0;
+      if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) return 1;
+      return 2;
+    }
+  }
+  return 0;
+}
+
+void SetPluralRule(PluralRule rule) { currentPlurals = rule; }
+
+PluralRule CurrentPluralRule() { return currentPlurals; }
 
 std::string FormatPercent(double percent, int places) {
   return FormatNumber(percent, fmt::format("F{}", std::clamp(places, 0, 99))) +
@@ -171,6 +217,22 @@ std::string FormatArgument::ToString(std::string_view style) const {
           return value;
         } else {
           return style.empty() ? value.ToString() : value.ToString(style);
+        }
+      },
+      _value);
+}
+
+std::optional<double> FormatArgument::AsNumber() const {
+  return std::visit(
+      []<class T>(const T& value) -> std::optional<double> {
+        if constexpr (std::is_arithmetic_v<T>) {
+          return static_cast<double>(value);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+          const NumberMarks& marks = CurrentNumberMarks();
+          return Numbers::TryParseDouble(
+              Strings::Replace(Strings::Replace(value, marks.group, ""), marks.decimal, "."));
+        } else {
+          return std::nullopt;
         }
       },
       _value);

@@ -3,6 +3,7 @@
 #include <array>
 #include <concepts>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -40,6 +41,8 @@ class FormatArgument {
   FormatArgument(TimeSpan value) : _value(value) {}
 
   std::string ToString(std::string_view style = {}) const;
+  // The number that it holds, or that its text spells in the reader's marks ("1,000", "12,5"); nothing for other text.
+  std::optional<double> AsNumber() const;
 
  private:
   std::variant<int64_t, uint64_t, float, double, std::string, DateTime, TimeSpan> _value;
@@ -58,9 +61,30 @@ struct NumberMarks {
 void SetNumberMarks(const NumberMarks& marks);
 const NumberMarks& CurrentNumberMarks();
 
-// Fills a pattern of the kind that tables and translations hold: "{0}", "{1:D2}", "{0,5:N0}", with "{{" for a brace.
-// The machine's locale plays no part; the game's language gives the marks of grouped and fractional numbers.
-// Patterns written in code are better served by fmt.
+// How a language chooses the form of a word by the count before it. A text writes a word's forms in this order, as
+// "{0} {0:plural:level/levels}" in English and "{0} {0:plural:уровень/уровня/уровней}" in Russian; a text with
+// fewer forms than its language has takes its last one for the rest.
+enum class PluralRule {
+  Invariable,    // One form for every count: Japanese, Korean, Chinese.
+  OneOther,      // 1 | 0, 2, 3, 1.5: English, German, Spanish, Italian.
+  UpToOneOther,  // 0, 1 and 1.5 | 2, 3: French, Brazilian Portuguese.
+  OneFewMany,    // 1, 21, 101 | 2-4, 22-24, 1.5 | 0, 5-20, 25-30, 111: Russian.
+};
+inline constexpr std::string_view kPluralStyle = "plural:";
+
+// How many forms a word has under a rule.
+int PluralForms(PluralRule rule);
+// The form, from 0, that a count takes under a rule; a negative count takes the form of its size.
+int PluralForm(PluralRule rule, double count);
+
+// The rule of the game's language, for every thread; the English rule until the game's language sets another.
+void SetPluralRule(PluralRule rule);
+PluralRule CurrentPluralRule();
+
+// Fills a pattern of the kind that tables and translations hold: "{0}", "{1:D2}", "{0,5:N0}", with "{{" for a brace,
+// and "{0:plural:…}" for the form of a word that value 0 counts. The machine's locale plays no part; the game's
+// language gives the marks of grouped and fractional numbers and the rule of a word's forms. Patterns written in code
+// are better served by fmt.
 std::string FormatWith(std::string_view pattern, std::span<const FormatArgument> arguments);
 
 template <class... Arguments>

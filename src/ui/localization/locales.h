@@ -15,6 +15,8 @@ struct LocaleInfo {
   int biValue;               // Its number in analytics.
   NumberMarks numbers = {};  // "1,000.5 30%" or "1.000,5 30 %".
   bool spacesUnits = false;  // "30 min" rather than "30min".
+  // How a count chooses the form of its word: "1 level", "2 levels".
+  PluralRule plurals = PluralRule::Invariable;
 };
 
 std::span<const LocaleInfo> KnownLocales();

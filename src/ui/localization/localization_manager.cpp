@@ -33,7 +33,10 @@ void ReportIfKey(std::string_view text) {
 bool LocalizationManager::SetCurrentLocale(std::string_view locale) {
   if (locale == _currentLocale || !IsSupported(locale)) return false;
   _currentLocale = locale;
-  if (const LocaleInfo* info = FindLocale(_currentLocale)) SetNumberMarks(info->numbers);
+  if (const LocaleInfo* info = FindLocale(_currentLocale)) {
+    SetNumberMarks(info->numbers);
+    SetPluralRule(info->plurals);
+  }
   if (const LocaleFont* font = GetLocaleFont()) Fonts::SetLanguage(font->language);
   if (const auto profile = StorageManager::FindStorage<StorageCommon>()) profile->SetLocale(_currentLocale);
   return true;

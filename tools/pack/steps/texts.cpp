@@ -4,8 +4,10 @@
 #include <cctype>
 
 #include "engine/core/strings.h"
+#include "engine/data/format.h"
 #include "engine/data/json.h"
 #include "pack/steps/steps.h"
+#include "ui/localization/locales.h"
 
 namespace velmora::pack {
 namespace {
@@ -41,6 +43,20 @@ std::set<char> Placeholders(std::string_view text) {
   return digits;
 }
 
+// How many forms each "{0:plural:…}" of a text writes.
+std::vector<size_t> FormsWritten(std::string_view text) {
+  std::vector<size_t> written;
+  for (size_t open = text.find('{'); open != text.npos; open = text.find('{', open + 1)) {
+    const size_t close = text.find('}', open);
+    const std::string_view item = text.substr(open + 1, close == text.npos ? text.npos : close - open - 1);
+    const size_t colon = item.find(':');
+    if (colon != item.npos && item.substr(colon + 1).starts_with(kPluralStyle)) {
+      written.push_back(Strings::Split(item.substr(colon + 1 + kPluralStyle.size()), '/').size());
+    }
+  }
+  return written;
+}
+
 std::vector<std::string> Translations(const Entry& entry) {
   const std::string texts = Strings::Replace(entry.texts, "\\n", "\1");
   std::vector<std::string> cells = Cells(texts, '|');
@@ -53,6 +69,13 @@ std::vector<std::string> Translations(const Entry& entry) {
     if (cells[i].empty() != cells[0].empty() || Placeholders(cells[i]) != Placeholders(cells[0])) {
       throw ContentError(entry.where,
                          fmt::format("{} in '{}' is empty or has other {{0}} marks", entry.key, kLocales[i]));
+    }
+    const int forms = PluralForms(FindLocale(kLocales[i])->plurals);
+    for (const size_t written : FormsWritten(cells[i])) {
+      if (written != static_cast<size_t>(forms)) {
+        throw ContentError(entry.where, fmt::format("{} in '{}' gives a word {} forms, where the language has {}",
+                                                    entry.key, kLocales[i], written, forms));
+      }
     }
     std::ranges::replace(cells[i], '\1', '\n');
   }
