@@ -3,10 +3,13 @@
 #include "assets/version/version_manager.h"
 #include "engine/assets/bundle.h"
 #include "engine/assets/sheet_data.h"
+#include "engine/core/utf8.h"
+#include "engine/data/format.h"
 #include "engine/render/block_picture.h"
 #include "ui/localization/locale_config_manager.h"
 
 #include <functional>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -48,6 +51,42 @@ TEST_F(ContentTest, NoJapaneseTextStopsAtTheParticleBeforeItsVerb) {
   const LocaleTable& texts = LocaleConfigManager::Instance().GetLocalConfig("jp");
   EXPECT_GT(texts.size(), 1000u);
   for (const auto& [key, text] : texts) EXPECT_FALSE(text.ends_with("を")) << key << ": " << text;
+}
+
+// A Russian word after a count takes one of three forms by the count, "1 уровень", "3 уровня", "5 уровней", which no
+// one text can give every count: a count before a word of its own writes that word's forms. The words after a count
+// that count nothing are the prepositions, the units' short marks and a date's month.
+TEST_F(ContentTest, EveryRussianCountGivesTheWordAfterItItsForms) {
+  const std::set<std::u32string> uncounted = {
+      U"в",      U"во",  U"на",   U"до",   U"из",      U"за",       U"по",      U"от",      U"со",
+      U"с",      U"и",   U"д",    U"ч",    U"мин",     U"сек",      U"января",  U"февраля", U"марта",
+      U"апреля", U"мая", U"июня", U"июля", U"августа", U"сентября", U"октября", U"ноября",  U"декабря",
+  };
+  const auto isCyrillic = [](char32_t c) { return c >= 0x400 && c <= 0x4FF; };
+  LocaleConfigManager::Instance().InitConfigs(/*isClear=*/true);
+  const LocaleTable& texts = LocaleConfigManager::Instance().GetLocalConfig("ru");
+  EXPECT_GT(texts.size(), 1000u);
+  int withForms = 0;
+  for (const auto& [key, text] : texts) {
+    const std::u32string letters = Utf8::Decode(text);
+    for (size_t open = letters.find(U'{'); open != letters.npos; open = letters.find(U'{', open + 1)) {
+      size_t at = open + 1;
+      while (at < letters.size() && letters[at] >= U'0' && letters[at] <= U'9') ++at;
+      const std::u32string forms = letters.substr(open, at - open) + U":" + Utf8::Decode(kPluralStyle);
+      const size_t close = letters.find(U'}', at);
+      if (at == open + 1 || close == letters.npos || letters.substr(open).starts_with(forms)) continue;
+      for (at = close + 1; at < letters.size() && (letters[at] == U' ' || letters[at] == U'\u00a0');) ++at;
+      if (letters.substr(at).starts_with(forms)) {
+        ++withForms;
+        continue;
+      }
+      size_t end = at;
+      while (end < letters.size() && isCyrillic(letters[end])) ++end;
+      const std::u32string word = Utf8::Decode(Utf8::ToLower(Utf8::Encode(letters.substr(at, end - at))));
+      EXPECT_TRUE(word.empty() || uncounted.contains(word)) << key << ": " << text;
+    }
+  }
+  EXPECT_GT(withForms, 0);
 }
 
 // A page holds its colour with alpha multiplied in, so no pixel of it may be brighter than its cover: one that is adds

@@ -283,6 +283,21 @@ TEST_F(LocalizationTest, ACountGivesItsWordTheFormOfItsLanguage) {
     Localization().SetCurrentLocale(locale);
     EXPECT_EQ(Localized("UI_counted", count), text) << locale << " " << count.ToString();
   }
+
+  const struct {
+    std::string_view locale, key;
+    int count;
+    std::string_view text;
+  } shipped[] = {
+      {"ru", "UI_ASMR_level_unlocktips", 3, "Пройдите 3 уровня, чтобы открыть"},
+      {"ru", "UI_lava_win1", 21, "Ты делишь приз с 21 игроком."},
+      {"en", "UI_lava_normal_desc2", 1, "1 more win to the top!"},
+      {"pt", "UI_lava_normal_desc2", 1, "Falta 1 vitória para o topo!"},
+  };
+  for (const auto& [locale, key, count, text] : shipped) {
+    Localization().SetCurrentLocale(locale);
+    EXPECT_EQ(Localized(key, count), text) << locale << " " << key;
+  }
 }
 
 TEST_F(LocalizationTest, LettersStandAlongAnArcOrRiseWithACurve) {
