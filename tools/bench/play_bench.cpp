@@ -419,6 +419,18 @@ BENCHMARK(ModeFramesInWindow)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 
+// The frame that ModeFramesInWindow's rows are weighed against (`quads`), as a row of its own: one textured quad over
+// the whole window, drawn and swapped, in the process's processor time a frame (`quad_cpu_ms`, the median of its
+// frames), so that the quad's own figure can be read beside the machine's load, which moves it.
+void QuadFrameInWindow(benchmark::State& state) {
+  constexpr int kQuadFrames = 600;
+  Engine::Instance().Reset();
+  WindowFrames frames;
+  for (auto _ : state) state.counters["quad_cpu_ms"] = WindowFrames::QuadFrameMs(kQuadFrames);
+  Engine::Instance().Reset();
+}
+BENCHMARK(QuadFrameInWindow)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Game time against wall time over the lobby and two levels, with no display. The aim is 100 times faster than real
 // time.
 void PlayWithNoDisplay(benchmark::State& state) {

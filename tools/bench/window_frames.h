@@ -12,8 +12,10 @@ class Driver;
 class Window;
 
 // What a row of frames in the window is held to: the process's time a frame against one textured quad's in the same
-// run, whatever the machine's load, since both are taken at it; and the frames' wall time, the 99th percentile and the
-// slowest, where the software renderer has four threads (LP_NUM_THREADS=4), the small laptop that those are set for.
+// run, both taken at the same load, so that two builds run beside each other compare by it (the ratio still moves
+// with the load, the quad's own time falling as the machine grows busy, so a figure against the limit is one of a quiet
+// machine); and the frames' wall time, the 99th percentile and the slowest, where the software renderer has four
+// threads (LP_NUM_THREADS=4), the small laptop that those are set for.
 struct WindowLimits {
   double quads = 0;
   double p99Ms = 12;
