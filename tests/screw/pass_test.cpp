@@ -215,6 +215,12 @@ TEST_F(ScrewPassTest, TheFirstFreeRewardsGuideLeadsToTheRulesGuideAndBothEnd) {
   const Ref<PassRewardCell> first = window->Table()->GetCell(1).As<PassRewardCell>();
   ASSERT_TRUE(first);
   EXPECT_EQ(guides.GetTarget(GuideTargetType::BattlePassFreeIcon_SM), first->GetFreeBtnRect());
+  // What the guide lights is the reward itself, whole: not a part of it with the header lit above it.
+  Step(120);
+  const Rect view = window->OwnNode().Find("Root/Scroll View/Viewport")->GetRect()->WorldRect();
+  const Rect reward = first->GetFreeBtnRect()->GetRect()->WorldRect();
+  EXPECT_GE(reward.YMin(), view.YMin() - 0.01f) << "cut at the bottom";
+  EXPECT_LE(reward.YMax(), view.YMax() + 0.01f) << "cut at the top";
 
   first->OnClickFreeBtn();
   EXPECT_EQ(pass.Model().GetFreeRewardState(1), RewardState::Received);

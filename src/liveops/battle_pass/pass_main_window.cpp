@@ -25,8 +25,8 @@ namespace {
 
 constexpr float kSegmentSeconds = 0.5f;
 constexpr float kScrollSeconds = 0.8f;
-// While a guide shows, the list leads to the first level.
-constexpr int kGuideShowIndex = 2;
+// While a guide shows, the list leads to the first level, the row below the list's title.
+constexpr int kGuideShowIndex = 1;
 
 }  // namespace
 

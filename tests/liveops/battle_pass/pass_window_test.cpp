@@ -248,6 +248,23 @@ TEST_F(PassWindowTest, TheListOpensOnItsRowWithTheHeadingsLineWholeOrOutOfSight)
   }
 }
 
+// The first opening with the first free reward to claim: the guide that points at it finds it whole in the list.
+TEST_F(PassWindowTest, TheFirstFreeRewardsGuideFindsItWholeInTheList) {
+  UseLadder({2, 5, 9, 14, 20, 27, 35, 44, 54, 65});
+  Record().SetPassCount(2);
+  const Ref<PassMainWindow> window = OpenMain();
+  ASSERT_TRUE(StepUntil([] { return GuideSubSystem::Instance().IsShowingGuide(); }, 120));
+  StepSeconds(2);
+  const Ref<PassRewardCell> first = window->Table()->GetCell(1).As<PassRewardCell>();
+  ASSERT_TRUE(first);
+  ASSERT_EQ(GuideSubSystem::Instance().GetTarget(kBattlePass.freeIconTarget), first->GetFreeBtnRect());
+  const Rect list = ScreenRectOf(window->Table()->OwnNode());
+  const Rect reward = ScreenRectOf(*first->GetFreeBtnRect());
+  EXPECT_GE(reward.y, list.y - 0.25f);
+  EXPECT_LE(reward.YMax(), list.YMax() + 0.25f)
+      << "the reward at " << reward.y << "-" << reward.YMax() << " in " << list.y << "-" << list.YMax();
+}
+
 TEST_F(PassWindowTest, TheTipHidesOnceTheListHasMovedHalfAUnitFromItsLastCountedMove) {
   const Ref<Node> tip = Node::Create("Tip");
   PassBubble bubble;
