@@ -1,4 +1,6 @@
 #include "gallery/checks.h"
+#include "liveops/winstreak/win_streak_manager.h"
+#include "modes/triplematch/activities/winstreak/ws_windows.h"
 
 // The gallery's checks of the contests' pages: the trophy, airship, duel, rank, bull's-eye and win streak.
 namespace velmora::gallery_checks {
@@ -55,6 +57,52 @@ TEST_P(OnEveryScreen, AWinStreaksCrowdGathersInsideItsWell) {
     });
   }
 }
+
+// A map whose player has just won a level, and how to open it again once the jump has played.
+struct JumpedMap {
+  const char* page;
+  const char* window;
+  void (*reopen)();
+};
+
+void PrintTo(const JumpedMap& map, std::ostream* out) { *out << map.page; }
+
+// After a won level the player's head jumps to the next platform and stands there when the map opens again, in both
+// modes: the tile map's heads landed low on the platform and off its side, then stood on its top at the next opening.
+class WinStreakJump : public testing::TestWithParam<JumpedMap> {};
+
+TEST_P(WinStreakJump, LandsWhereTheMapThenShowsTheHeads) {
+  constexpr float kMostPixels = 2;
+  const auto [page, window, reopen] = GetParam();
+  CheckPage(page, {}, [&](Driver& game) {
+    const auto me = [&] {
+      const Ref<Node> head = game.Find(std::string(window) + "/Root/PlatformGroup/NameGroup/NameItemOne");
+      return head ? NodeSearch::ScreenArea(*head) : Rect{};
+    };
+    game.Wait(2);
+    const Rect landed = me();
+    ASSERT_GT(landed.width, 0);
+    reopen();
+    game.Wait(2);
+    const Rect standing = me();
+    EXPECT_NEAR(landed.x, standing.x, kMostPixels);
+    EXPECT_NEAR(landed.y, standing.y, kMostPixels);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, WinStreakJump,
+                         testing::Values(JumpedMap{"rounds-UITileWinStreakMain-jump", "UITileWinStreakMain",
+                                                   [] {
+                                                     UIManager::Instance().CloseWindow(
+                                                         ActivityWinStreakManager::UIMain);
+                                                     ActivityWinStreakManager::Instance().OpenUIMain(false);
+                                                   }},
+                                         JumpedMap{"tm_win_streak-UIWinStreakMain-won", "UIWinStreakMain",
+                                                   [] {
+                                                     UIManagerForRcOnly::Instance().CloseWindow<RcWinStreak::UIMain>();
+                                                     RcWinStreak::UIMain::Open(0);
+                                                   }}),
+                         [](const testing::TestParamInfo<JumpedMap>& info) { return std::string(info.param.window); });
 
 // A trophy race's prize shows its title above the cup, and the cup's box above the rewards that it holds.
 TEST_P(OnEveryScreen, TheTrophyPrizesTitleStandsAboveItsCup) {

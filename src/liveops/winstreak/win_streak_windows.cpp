@@ -116,8 +116,8 @@ const WinStreakMapTraits& UITileWinStreakMainController::MapTraits() {
   using Tip = UItips_Tile;
   static const WinStreakMapTraits traits{.startStand = Vec3(68, 0, 0),
                                          .platformStand = Vec3(0, 55, 0),
-                                         .startLanding = Vec3(49, -15, 0),
-                                         .platformLanding = Vec3(49, -15, 0),
+                                         .startLanding = Vec3(0, 55, 0),
+                                         .platformLanding = Vec3(0, 55, 0),
                                          .closeTipPath = "Root/Text",
                                          .tips = {{{Tip::Right, -100, 180},
                                                    {Tip::Right, -100, 180},
