@@ -1,5 +1,6 @@
 #include "gallery/checks.h"
 #include "liveops/winstreak/win_streak_manager.h"
+#include "modes/triplematch/activities/winstreak/ws_model.h"
 #include "modes/triplematch/activities/winstreak/ws_windows.h"
 
 // The gallery's checks of the contests' pages: the trophy, airship, duel, rank, bull's-eye and win streak.
@@ -58,31 +59,48 @@ TEST_P(OnEveryScreen, AWinStreaksCrowdGathersInsideItsWell) {
   }
 }
 
-// A map whose player has just won a level, and how to open it again once the jump has played.
-struct JumpedMap {
+// A win streak's map on a gallery's page, and how to open it again. Where the page has not played a jump, `win`
+// makes the level just played a win from the platform reached.
+struct StreakMap {
   const char* page;
   const char* window;
   void (*reopen)();
+  void (*win)() = nullptr;
 };
 
-void PrintTo(const JumpedMap& map, std::ostream* out) { *out << map.page; }
+void PrintTo(const StreakMap& map, std::ostream* out) { *out << map.page; }
+
+void ReopenTheTileMap() {
+  UIManager::Instance().CloseWindow(ActivityWinStreakManager::UIMain);
+  ActivityWinStreakManager::Instance().OpenUIMain(false);
+}
+
+void ReopenThe3DMap() {
+  UIManagerForRcOnly::Instance().CloseWindow<RcWinStreak::UIMain>();
+  RcWinStreak::UIMain::Open(0);
+}
 
 // After a won level the player's head jumps to the next platform and stands there when the map opens again, in both
-// modes: the tile map's heads landed low on the platform and off its side, then stood on its top at the next opening.
-class WinStreakJump : public testing::TestWithParam<JumpedMap> {};
+// modes and from the start as from a platform: the tile map's heads landed low on the platform and off its side, and
+// the 3D map's first jump left them off the platform's centre, until the next opening stood them on it.
+class WinStreakJump : public testing::TestWithParam<StreakMap> {};
 
 TEST_P(WinStreakJump, LandsWhereTheMapThenShowsTheHeads) {
   constexpr float kMostPixels = 2;
-  const auto [page, window, reopen] = GetParam();
-  CheckPage(page, {}, [&](Driver& game) {
+  const StreakMap& map = GetParam();
+  CheckPage(map.page, {}, [&](Driver& game) {
     const auto me = [&] {
-      const Ref<Node> head = game.Find(std::string(window) + "/Root/PlatformGroup/NameGroup/NameItemOne");
+      const Ref<Node> head = game.Find(std::string(map.window) + "/Root/PlatformGroup/NameGroup/NameItemOne");
       return head ? NodeSearch::ScreenArea(*head) : Rect{};
     };
-    game.Wait(2);
+    if (map.win) {
+      map.win();
+      map.reopen();
+    }
+    game.Wait(3);
     const Rect landed = me();
     ASSERT_GT(landed.width, 0);
-    reopen();
+    map.reopen();
     game.Wait(2);
     const Rect standing = me();
     EXPECT_NEAR(landed.x, standing.x, kMostPixels);
@@ -90,19 +108,29 @@ TEST_P(WinStreakJump, LandsWhereTheMapThenShowsTheHeads) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Gallery, WinStreakJump,
-                         testing::Values(JumpedMap{"rounds-UITileWinStreakMain-jump", "UITileWinStreakMain",
-                                                   [] {
-                                                     UIManager::Instance().CloseWindow(
-                                                         ActivityWinStreakManager::UIMain);
-                                                     ActivityWinStreakManager::Instance().OpenUIMain(false);
-                                                   }},
-                                         JumpedMap{"tm_win_streak-UIWinStreakMain-won", "UIWinStreakMain",
-                                                   [] {
-                                                     UIManagerForRcOnly::Instance().CloseWindow<RcWinStreak::UIMain>();
-                                                     RcWinStreak::UIMain::Open(0);
-                                                   }}),
-                         [](const testing::TestParamInfo<JumpedMap>& info) { return std::string(info.param.window); });
+INSTANTIATE_TEST_SUITE_P(
+    Gallery, WinStreakJump,
+    testing::Values(StreakMap{"rounds-UITileWinStreakMain-jump", "UITileWinStreakMain", ReopenTheTileMap},
+                    StreakMap{"rounds-UITileWinStreakMain-start", "UITileWinStreakMain", ReopenTheTileMap,
+                              [] {
+                                StorageWinStreakActivity& record =
+                                    ActivityWinStreakManager::Instance().StorageWinStreak();
+                                record.SetEnterLevel(1);
+                                record.SetEnterLevelResult(true);
+                              }},
+                    StreakMap{"tm_win_streak-UIWinStreakMain-won", "UIWinStreakMain", ReopenThe3DMap},
+                    StreakMap{"tm_win_streak-UIWinStreakMain-start", "UIWinStreakMain", ReopenThe3DMap,
+                              [] {
+                                StorageTMWinStreak& record = *RcWinStreak::Model::Instance().Data();
+                                record.SetEnterLevel(1);
+                                record.SetEnterLevelResult(true);
+                              }}),
+    [](const testing::TestParamInfo<StreakMap>& info) {
+      std::string name = info.param.page;
+      std::erase(name, '-');
+      std::erase(name, '_');
+      return name;
+    });
 
 // A trophy race's prize shows its title above the cup, and the cup's box above the rewards that it holds.
 TEST_P(OnEveryScreen, TheTrophyPrizesTitleStandsAboveItsCup) {

@@ -101,7 +101,7 @@ const WinStreakMapTraits& UIMain::MapTraits() {
   using Tip = UItips_Tile;
   static const WinStreakMapTraits traits{.startStand = Vec3(-40, 0, 0),
                                          .platformStand = Vec3(0, -15, 0),
-                                         .startLanding = Vec3(-30, -15, 0),
+                                         .startLanding = Vec3(0, -15, 0),
                                          .platformLanding = Vec3(0, -15, 0),
                                          .closeTipPath = "Root/Text",
                                          .tips = {{{Tip::Right, -100, 180},
