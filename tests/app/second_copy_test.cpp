@@ -63,6 +63,21 @@ using SecondCopy = EngineTest;
 
 constexpr std::string_view kWindow = "UIStoreUnusable/Root";
 
+// The lines that the window's folder label is laid out on, without the blanks and line ends that close them.
+std::vector<std::string> FolderLines(Driver& game) {
+  const Ref<Text> label = game.Find(fmt::format("{}/Folder", kWindow))->Get<Text>();
+  if (!label) return {};
+  const TextLayout& layout = label->Layout();
+  std::vector<std::string> lines;
+  for (const TextLine& line : layout.Lines()) {
+    std::string text;
+    for (int i = line.first; i < line.end; ++i) Utf8::Append(text, layout.Characters()[i].code);
+    while (text.ends_with(' ') || text.ends_with('\n')) text.pop_back();
+    lines.push_back(text);
+  }
+  return lines;
+}
+
 // Two copies of the game on one data folder: the one that quit last would write its older game over the other's. The
 // second says so on its error output and in its window, which Retry leaves up until the first has ended.
 TEST_F(SecondCopy, IsRefusedNamingTheFolderUntilTheFirstEndsEvenByAKill) {
@@ -94,7 +109,9 @@ TEST_F(SecondCopy, IsRefusedNamingTheFolderUntilTheFirstEndsEvenByAKill) {
   game.WaitFor(kWindow);
   EXPECT_EQ(game.TextOf(fmt::format("{}/Title", kWindow)), Localized("UI_folder_in_use_title"));
   EXPECT_EQ(game.TextOf(fmt::format("{}/Cause", kWindow)), Localized("UI_folder_in_use"));
-  EXPECT_THAT(game.TextOf(fmt::format("{}/Folder", kWindow)), testing::HasSubstr(folder.string()));
+  std::string shown;
+  for (const std::string& line : FolderLines(game)) shown += line;
+  EXPECT_THAT(shown, testing::HasSubstr(folder.string()));
   game.Tap(fmt::format("{}/ButtonRetry", kWindow));
   game.Step();
   EXPECT_TRUE(game.Sees(kWindow));
@@ -112,34 +129,53 @@ TEST_F(SecondCopy, IsRefusedNamingTheFolderUntilTheFirstEndsEvenByAKill) {
   Preferences::Close();
 }
 
-// The folder stands on a line of its own and wraps between its names, as a path reads: the line before the path ended
-// with its first slash, and the path went on below without it.
+// The folder stands on a line of its own and wraps between its names, as a path reads, and shows each name as it is
+// spelt: the line before the path ended with its first slash, and the path went on below without it; a name broke
+// after a hyphen or at a space, and one that looked like a tag lost it. Only a name longer than a line is broken
+// within, where the line is full.
 TEST_F(SecondCopy, NamesAFolderTooLongForOneLineOnLinesOfItsOwn) {
-  // A folder of names without hyphens, wherever the tests run: a hyphen is a place to break a line as well.
-  const fs::path folder = fs::path("/home") / "players" / "saved" / "games" / "of" / "the" / "family" / "on" / "this" /
-                          "computer" / "velmora";
+  // Longer than a line of the smallest letters that the label shrinks to.
+  constexpr std::string_view kTooLong =
+      "a-folder-whose-name-is-longer-than-any-line-of-the-window-can-hold-however-small-its-letters-are-made-for-"
+      "the-game-that-keeps-its-saves-there";
+  const struct {
+    fs::path folder;
+    // Of its names, the one too long for a line, if any.
+    std::string_view tooLong;
+  } cases[] = {
+      {"/home/players/saved/games/of/the/family/on/this/computer/velmora", ""},
+      {"/home/players/saved-games/of-the-family/on-this-very-computer/velmora", ""},
+      {"/home/players/Saved Games (family)/on this computer/of the whole house/velmora", ""},
+      {"/home/<b>players</b>/saved/games/of/the/family/on/this/computer/velmora", ""},
+      {"/home/players/" + std::string(kTooLong) + "/velmora", kTooLong},
+  };
   Driver game({.offline = true});
   PrepareGame({});
-  StoreUnusableWindow::ShowFolderInUse(folder, [] {});
-  game.WaitFor(kWindow);
-  const Ref<Text> label = game.Find(fmt::format("{}/Folder", kWindow))->Get<Text>();
-  ASSERT_TRUE(label);
-  const TextLayout& layout = label->Layout();
-  std::vector<std::string> lines;
-  for (const TextLine& line : layout.Lines()) {
-    std::string text;
-    for (int i = line.first; i < line.end; ++i) Utf8::Append(text, layout.Characters()[i].code);
-    while (text.ends_with(' ') || text.ends_with('\n')) text.pop_back();
-    lines.push_back(text);
+  for (const auto& [folder, tooLong] : cases) {
+    SCOPED_TRACE(folder.string());
+    const Ref<StoreUnusableWindow> window = StoreUnusableWindow::ShowFolderInUse(folder, [] {});
+    game.WaitFor(kWindow);
+    const std::vector<std::string> lines = FolderLines(game);
+    ASSERT_GE(lines.size(), 3u) << "the path should need two lines";
+    EXPECT_EQ(lines.front().find('/'), std::string::npos) << lines.front();
+    const std::string path = folder.string();
+    std::string shown;
+    int withinNames = 0;
+    for (size_t i = 1; i < lines.size(); ++i) {
+      shown += lines[i];
+      if (i + 1 == lines.size() || lines[i].ends_with('/')) continue;
+      ++withinNames;
+      // A line that ends within a name ends within the one that no line holds.
+      const size_t nameStart = path.rfind('/', shown.size() - 1) + 1;
+      const size_t nameEnd = path.find('/', shown.size());
+      EXPECT_FALSE(tooLong.empty()) << "a line ends within a name: " << lines[i];
+      EXPECT_EQ(path.substr(nameStart, nameEnd - nameStart), tooLong) << lines[i];
+    }
+    EXPECT_EQ(shown, path);
+    EXPECT_EQ(withinNames > 0, !tooLong.empty()) << "the name too long for a line is broken";
+    window->OwnNode().Destroy();
+    game.WaitForGone(kWindow);
   }
-  ASSERT_GE(lines.size(), 3u) << "the path should need two lines";
-  EXPECT_EQ(lines.front().find('/'), std::string::npos) << lines.front();
-  std::string path;
-  for (size_t i = 1; i < lines.size(); ++i) {
-    if (i + 1 < lines.size()) EXPECT_TRUE(lines[i].ends_with('/')) << lines[i];
-    path += lines[i];
-  }
-  EXPECT_EQ(path, folder.string());
 }
 
 using UnwritableFolder = EngineTest;

@@ -9,7 +9,9 @@
 #include "drive/driver.h"
 #include "engine/core/faults.h"
 #include "engine/core/files.h"
+#include "engine/core/utf8.h"
 #include "engine/data/preferences.h"
+#include "engine/text/rich_text.h"
 #include "support/another_user.h"
 #include "support/engine_test.h"
 #include "ui/localization/localization_manager.h"
@@ -64,8 +66,9 @@ void ExpectTheWindowUntilTheWayIsClear(const InTheWay& harm) {
   EXPECT_EQ(game.TextOf(fmt::format("{}/Cause", kWindow)),
             harm.file ? Localized(harm.cause, harm.file) : Localized(harm.cause))
       << harm.name;
-  EXPECT_THAT(game.TextOf(fmt::format("{}/Folder", kWindow)), testing::HasSubstr(Files::ChosenDataFolder().string()))
-      << harm.name;
+  // As it shows, without the tags that keep each of its names whole on a line.
+  const std::string folder = Utf8::Encode(RichText::Parse(game.TextOf(fmt::format("{}/Folder", kWindow))).characters);
+  EXPECT_THAT(folder, testing::HasSubstr(Files::ChosenDataFolder().string())) << harm.name;
   game.Wait(3);
   EXPECT_FALSE(game.Sees("UILoading")) << harm.name;
   // Tried again with the obstacle still there, it says the same.

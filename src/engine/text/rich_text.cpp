@@ -9,7 +9,7 @@
 namespace velmora {
 namespace {
 
-constexpr std::string_view kPairedTags[] = {"color", "size", "link", "u", "i", "b"};
+constexpr std::string_view kPairedTags[] = {"color", "size", "link", "u", "i", "b", "nobr"};
 constexpr std::string_view kNoParse = "<noparse>";
 constexpr std::string_view kNoParseEnd = "</noparse>";
 
@@ -62,6 +62,7 @@ class Parser {
     if (tag.name == "link") look.link = tag.link;
     if (tag.name == "u") look.underline = true;
     if (tag.name == "i") look.italic = true;
+    if (tag.name == "nobr") look.keepsTogether = true;
     // Bold changes nothing: the face is as heavy as it comes.
     return true;
   }

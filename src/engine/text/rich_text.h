@@ -20,6 +20,8 @@ struct TextLook {
   int link = -1;
   bool underline = false;
   bool italic = false;
+  // Inside <nobr>: no line ends between two of its characters, unless their run is longer than a line.
+  bool keepsTogether = false;
 };
 
 // A text with its tags taken out. What only looks like a tag stays in the text.

@@ -128,9 +128,11 @@ class Shaper {
       ShapedText::Character& character = _shaped.characters[i];
       character.blank = attributes[i].is_white;
       character.startsCluster = attributes[i].is_cursor_position;
-      // Korean reads better broken at its spaces than between any two syllables.
-      character.mayBreakBefore =
-          attributes[i].is_line_break && !(i > 0 && IsHangul(codes[i - 1]) && IsHangul(codes[i]));
+      // Korean reads better broken at its spaces than between any two syllables. What <nobr> holds is broken only
+      // where no line holds it, as a word that no line holds is.
+      const bool syllables = i > 0 && IsHangul(codes[i - 1]) && IsHangul(codes[i]);
+      const bool together = i > 0 && _shaped.text.LookOf(i - 1).keepsTogether && _shaped.text.LookOf(i).keepsTogether;
+      character.mayBreakBefore = attributes[i].is_line_break && !syllables && !together;
       // Pango breaks Japanese between any two letters that its typesetting allows; some of them end a word or a phrase.
       if (character.mayBreakBefore) character.breakKind = BreakKindBefore(codes, i, _language == "ja");
       _shaped.ranksBreaks |=

@@ -24,7 +24,7 @@ struct TextStyle {
   TextAlignment alignment = TextAlignment::Center;
   bool wrap = true;
   TextOverflow overflow = TextOverflow::Overflow;
-  bool richText = true;  // <color=#RRGGBB[AA]|name>, <size=N|+N|N%>, <link=id>, <u>, <b>, <i>, <br>, <noparse>
+  bool richText = true;  // <color=#RRGGBB[AA]|name>, <size=N|+N|N%>, <link=id>, <u>, <b>, <i>, <br>, <nobr>, <noparse>
 
   // Extra room, in hundredths of an em.
   float characterSpacing = 0;

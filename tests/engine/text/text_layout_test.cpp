@@ -152,6 +152,16 @@ TEST(TextLayout, TakesOutTagsAndLeavesWhatOnlyLooksLikeOne) {
   EXPECT_NEAR(TextLayout::Measure("<size=200%>ab</size>", {}).x, 2 * TextLayout::Measure("ab", {}).x, 0.01f);
 }
 
+// Text inside <nobr> ends no line between two of its letters, where a hyphen or a space would end one elsewhere, but
+// for a run that no line can hold; around it, lines end as they would.
+TEST(TextLayout, KeepsWhatNobrHoldsOnOneLine) {
+  ExpectLines({
+      {"<nobr>saved-games</nobr>/<nobr>of-the-family</nobr>", "saved-games/of-the-", "saved-games/|of-the-family"},
+      {"one <nobr>two three</nobr> four", "two three", "one|two three|four"},
+      {"<nobr>mmmmm</nobr>", "mmm", "mmm|mm"},
+  });
+}
+
 TEST(TextLayout, ShowsEscapedTextAsItStands) {
   for (const std::string_view outside :
        {"<color=#FF0000>red</color>", "<link=file:///etc>x</link>", "a</noparse>b", "<"}) {
