@@ -3932,6 +3932,40 @@ TEST_F(Drawing, ASpriteAboutToTurnOverTheScreenEarnsACopyOfItsOwnRowsAndColumnsA
   EXPECT_FALSE(copied[kFrames - 1].first.pixels == copied[kFrames - 2].first.pixels) << "the rays turn";
 }
 
+// A page that earned a copy ahead of a sprite's turn, or of a camera's move, and is let go before the frame that would
+// make it, as a window closed in the frame that readied its rays: the frames after it copy nothing, and read nothing of
+// the page that is gone.
+TEST_F(Drawing, LetsGoOfAPageThatEarnedACopyAheadBeforeItIsMade) {
+  for (const bool ofSprite : {true, false}) {
+    SCOPED_TRACE(ofSprite ? "ahead of a sprite's turn" : "ahead of a camera's move");
+    StripedBackdrop()->OwnNode().SetLocalScale(4);
+    auto atlas = std::make_unique<SpriteAtlas>(
+        "", MixedBlocksSheet({{.name = "Rays", .width = 64, .height = 64, .size = Vec2(64)}}));
+    const auto rays = Spawn<SpriteRenderer>();
+    rays->SetSprite(atlas->GetSprite("Rays"));
+    rays->SetSortingOrder(1);
+    rays->SetColor(Color(1, 1, 1, 0.8f));
+    rays->OwnNode().SetLocalScale(3);
+    Rendering::SetDrawsOnlyChanges(false);
+    Rendering::Screenshot();
+    if (ofSprite) {
+      Rendering::EarnCopyOfSpriteAhead(*atlas->GetSprite("Rays"));
+    } else {
+      Rendering::EarnCopiesAhead(*_camera);
+    }
+    rays->SetSprite(nullptr);
+    atlas.reset();
+    FrameNotes::Listen(true);
+    for (int frame = 0; frame < 3; ++frame) {
+      Rendering::Screenshot();
+      EXPECT_FALSE(Noted(FrameNotes::Take(), "plain copy of")) << "frame " << frame;
+    }
+    FrameNotes::Listen(false);
+    Rendering::SetDrawsOnlyChanges(true);
+    EXPECT_EQ(GpuDevice::CopyBytes(), 0u);
+  }
+}
+
 // Two sprites far apart on a page in blocks, one batch, that turn and grow over a tenth of the screen and more
 // within their boxes: the page is sampled from a plain copy of only their rows, folded into half of the page's rows,
 // and every frame looks as drawn whole from the blocks. A third sprite of rows that the copy lacks, come into the same

@@ -286,12 +286,13 @@ void GpuDevice::Release(Texture& texture) {
   // A picture handed over in part is handed over again whole.
   if (texture._handing) texture._file = std::move(texture._handing->file);
   texture._handing.reset();
+  // One that earned a copy ahead waits for it in these lists though no frame has drawn it within boxes yet.
+  std::erase(CopiesEarned(), &texture);
+  std::erase(CopiesEarnedAhead(), &texture);
+  std::erase(CopiesEarnedInTurn(), &texture);
   if (texture._plainCopy || texture._lastFrameInBoxes >= 0 || texture._lastFrameCopySampled >= 0) {
     DropPlainCopy(texture);
     std::erase(PlainCopied(), &texture);
-    std::erase(CopiesEarned(), &texture);
-    std::erase(CopiesEarnedAhead(), &texture);
-    std::erase(CopiesEarnedInTurn(), &texture);
     texture._framesInBoxes = 0;
     texture._lastFrameInBoxes = -1;
     texture._lastFrameCopySampled = -1;
