@@ -226,7 +226,7 @@ class GpuDevice {
   // them comes in beneath a window, things that none of that frame's passes showed keep their picture in this frame,
   // so that the frames after it show them from there; the plain lists over the wiped window beneath them wait for the
   // pass, which draws them into that picture, in a frame drawn whole. Set for each frame and cleared at its end.
-  void SetFrameHasThings(bool has) { _frameHasThings = has; }
+  void SetFrameHasThings(bool has);
   // The kept picture of a view about to come into sight, whose cameras are held out of the frames until then
   // (Camera::HeldAhead): the lit things and shadows of `pass` over the flat lists beneath them, `beneath`, on the
   // window wiped to `wiped`, drawn as the frame that first shows them would keep them, a band of the window in each

@@ -1119,6 +1119,28 @@ TEST_F(SolidDrawing, ThingsComeIntoSightKeepTheirPictureInTheirFirstFrame) {
   });
 }
 
+// The first lit things that the device draws, come into the window's sight after a frame with none, as the first 3D
+// level of a game comes in beneath the window that closes over it: the lawn waits for them as beneath any view that has
+// just come, and goes into their picture, rather than being drawn before a device that had no place for them yet, and
+// lost from the picture and the frames after it. Each test's process is its own, so these are the device's first.
+TEST_F(SolidDrawing, TheFirstThingsThatTheWindowShowsKeepTheLawnBeneathThem) {
+  const OverALawn staged = StageOverALawn();
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  constexpr int kComes = 1, kFrames = 4;
+  const auto [kept, fresh] = DrawKeptAndAfresh(
+      kFrames, [] {},
+      [&](int frame) {
+        for (const Ref<SolidRenderer>& thing : staged.things) thing->SetEnabled(frame >= kComes);
+      },
+      [&] {
+        Rendering::DrawToWindow();
+        return window.Shown();
+      });
+  EXPECT_TRUE(kept[kComes].Noted("lit things kept anew"));
+  EXPECT_EQ(Shown(kept.back().picture, -0.95f, 0.95f), (Color32{40, 160, 60, 255})) << "the lawn";
+}
+
 // A view whose cameras are held ahead in the frames before it comes into sight, as a level's box made in the wait
 // before the level: those frames draw its picture a band each, and its first frame copies the picture in as it
 // stands, where a view that has just come would keep it anew. Where a thing moves as the view comes, the picture is

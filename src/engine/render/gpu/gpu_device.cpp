@@ -310,6 +310,12 @@ size_t GpuDevice::PictureBytes() { return pictureBytes; }
 
 void GpuDevice::SetUnpacksBlocks(bool unpacks) { unpacksBlocks = unpacks; }
 
+void GpuDevice::SetFrameHasThings(bool has) {
+  _frameHasThings = has;
+  // Made before the lists beneath the first things that the device shows, which note them and wait for them with it.
+  if (has && !_solid) MakeSolidState();
+}
+
 bool GpuDevice::SamplesBlocks() const { return _samplesBlocks && !unpacksBlocks; }
 
 void GpuDevice::SetDeviceBytes(Texture& texture, size_t bytes) {
