@@ -1,6 +1,7 @@
 #include "drive/gallery/photographer.h"
 #include "engine/core/files.h"
 #include "gallery/checks.h"
+#include "gallery/words_beside.h"
 
 // The gallery's checks of every window, which opens without blemish in German, on a tablet and on any shape, answers
 // the back key and lets no tap on its ground through to what lies below, and of any page's German words, tips and tall
@@ -279,36 +280,15 @@ INSTANTIATE_TEST_SUITE_P(Gallery, InGerman,
 // The words of each row of a list keep a clear gap from the piece beside them, and shrink before it, in every
 // language: the screw weekly ladder's "30 мин" stood against its step's padlock, and "Привязать Facebook" against
 // the settings button's icon.
-struct WordsBeside {
-  const char* page;
-  const char* rows;
-  const char* words;
-  const char* piece;
-};
-
-void PrintTo(const WordsBeside& list, std::ostream* out) { *out << list.page; }
-
-class WordsInARow : public testing::TestWithParam<std::tuple<WordsBeside, std::string>> {};
+class WordsInARow : public RowsOfWords {};
 
 TEST_P(WordsInARow, KeepClearOfThePieceBesideThem) {
-  // Less than this and the words' outline meets the piece.
-  constexpr float kGapPixels = 8;
-  const auto& [list, locale] = GetParam();
-  CheckPage(list.page, {.locale = locale}, [&](Driver& game) {
-    const Ref<Node> rows = game.Find(list.rows);
-    ASSERT_TRUE(rows) << list.rows;
-    int pairs = 0;
-    for (const Ref<Node>& row : rows->Children()) {
-      const Ref<Node> words = row->Find(list.words), piece = row->Find(list.piece);
-      if (!words || !piece || !NodeSearch::IsVisible(*words) || !NodeSearch::IsVisible(*piece)) continue;
-      ++pairs;
-      const Rect letters = LettersOf(*words), area = NodeSearch::ScreenArea(*piece);
-      const float gap = letters.x >= area.XMax() ? letters.x - area.XMax() : area.x - letters.XMax();
-      EXPECT_GE(gap, kGapPixels) << row->Name() << ": \"" << words->Get<Text>()->GetText() << "\" spans " << letters.x
-                                 << " to " << letters.XMax() << ", the piece beside it " << area.x << " to "
-                                 << area.XMax();
-    }
-    EXPECT_GT(pairs, 0) << "no row shows its words beside the piece";
+  MeasureRows([](std::string_view row, Text& words, Rect letters, Rect area) {
+    // Less than this and the words' outline meets the piece.
+    constexpr float kGapPixels = 8;
+    const float gap = letters.x >= area.XMax() ? letters.x - area.XMax() : area.x - letters.XMax();
+    EXPECT_GE(gap, kGapPixels) << row << ": \"" << words.GetText() << "\" spans " << letters.x << " to "
+                               << letters.XMax() << ", the piece beside it " << area.x << " to " << area.XMax();
   });
 }
 

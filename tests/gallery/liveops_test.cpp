@@ -1,4 +1,5 @@
 #include "gallery/checks.h"
+#include "gallery/words_beside.h"
 #include "ui/localization/duration_texts.h"
 
 // The gallery's checks of the live events' pages: the ladders, baskets, sand treasure, dungeons, level rush, calendar
@@ -426,42 +427,24 @@ TEST_P(OnEveryScreen, TheCalendarStandsWholeWithItsRibbon) {
 // A sign-in day's title stands clear of what hangs on its card's corner, the tile week's help button and the screw
 // week's gift on the day to claim, in the languages of the longest words: the button stood over the number of
 // "День 3" and "Giorno 3", and the gift touched it.
-struct SignInCorner {
-  const char* page;
-  const char* title;
-  const char* corner;
-};
-
-void PrintTo(const SignInCorner& week, std::ostream* out) { *out << week.page; }
-
-class SignInDayTitle : public testing::TestWithParam<std::tuple<SignInCorner, std::string>> {};
+class SignInDayTitle : public RowsOfWords {};
 
 TEST_P(SignInDayTitle, StandsClearOfItsCornersPiece) {
-  const auto& [week, locale] = GetParam();
-  CheckPage(week.page, {.locale = locale}, [&](Driver& game) {
-    int corners = 0;
-    for (int day = 1; day <= 6; ++day) {
-      const std::string cell = fmt::format("MiddleGroup/Day{}/", day);
-      const Ref<Node> piece = game.Find(cell + week.corner);
-      if (!piece || !NodeSearch::IsVisible(*piece)) continue;
-      ++corners;
-      const Ref<Node> words = game.Find(cell + week.title);
-      ASSERT_TRUE(words && NodeSearch::IsVisible(*words)) << "day " << day;
-      const Rect letters = LettersOf(*words), area = NodeSearch::ScreenArea(*piece);
-      EXPECT_FALSE(letters.Overlaps(area))
-          << "day " << day << ": \"" << words->Get<Text>()->GetText() << "\" spans " << letters.x << "," << letters.y
-          << " to " << letters.XMax() << "," << letters.YMax() << ", its corner's piece " << area.x << "," << area.y
-          << " to " << area.XMax() << "," << area.YMax();
-    }
-    EXPECT_GT(corners, 0) << "no day shows its corner's piece";
+  MeasureRows([](std::string_view day, Text& words, Rect letters, Rect area) {
+    EXPECT_FALSE(letters.Overlaps(area)) << day << ": \"" << words.GetText() << "\" spans " << letters.x << ","
+                                         << letters.y << " to " << letters.XMax() << "," << letters.YMax()
+                                         << ", its corner's piece " << area.x << "," << area.y << " to " << area.XMax()
+                                         << "," << area.YMax();
   });
 }
 
+// The six days of a week before its last.
 INSTANTIATE_TEST_SUITE_P(Gallery, SignInDayTitle,
-                         testing::Combine(testing::Values(SignInCorner{"daily-UIPopupDailySign", "Special/Title",
-                                                                       "HelpButton"},
-                                                          SignInCorner{"screwoffers-UIPopupDailySign", "TextTitle/Text",
-                                                                       "SelectEffect/Gift"}),
+                         testing::Combine(testing::Values(WordsBeside{"daily-UIPopupDailySign", "MiddleGroup/Day{}",
+                                                                      "Special/Title", "HelpButton", 6},
+                                                          WordsBeside{"screwoffers-UIPopupDailySign",
+                                                                      "MiddleGroup/Day{}", "TextTitle/Text",
+                                                                      "SelectEffect/Gift", 6}),
                                           testing::Values("en", "de", "fr", "pt", "es", "it", "ru")));
 
 TEST_P(OnEveryScreen, TheTileSignInsClaimedDaysKeepTheirTitles) {
