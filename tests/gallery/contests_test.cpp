@@ -186,24 +186,21 @@ struct ContestPrize {
   }
 };
 
-constexpr ContestPrize kContestPrizes[] = {{"contests-TrophyCollect", "TrophyCollect", false},
-                                           {"contests-ArcheryCollect", "ArcheryCollect", false},
-                                           {"rounds-AirshipRaceCollect", "AirshipRaceCollect", false},
-                                           {"rounds-GolfVSCollect", "GolfVSCollect", false},
-                                           {"screw_contests-TrophyCollect", "TrophyCollect", true},
-                                           {"screw_contests-GolfVSCollect", "GolfVSCollect", true}};
-
-// A streak ladder's box is shown the same way, its rows in the window itself.
-constexpr ContestPrize kStreakBoxes[] = {
+constexpr ContestPrize kPrizesOverTheHome[] = {
+    {"contests-TrophyCollect", "TrophyCollect", false},
+    {"contests-ArcheryCollect", "ArcheryCollect", false},
+    {"rounds-AirshipRaceCollect", "AirshipRaceCollect", false},
+    {"rounds-GolfVSCollect", "GolfVSCollect", false},
+    {"screw_contests-TrophyCollect", "TrophyCollect", true},
+    {"screw_contests-GolfVSCollect", "GolfVSCollect", true},
+    // A streak ladder's box is shown the same way, its rows in the window itself.
     {"streak-StreakBallonCollect", "StreakBallonCollect", false, "e_RewardGroup{0}"},
     {"streak-StreakSeabedCollect", "StreakSeabedCollect", false, "e_RewardGroup{0}"}};
 
 // Over the home, the words under the button of a contest's prize stand clear of the home's dimmed Play button: on a
 // taller phone they lay across its top. So do a streak ladder's box's, which lay across its foot at 9:16.
 TEST_P(OnEveryScreen, AContestPrizesWordsStandClearOfTheHomesPlayButton) {
-  std::vector<ContestPrize> prizes(std::begin(kContestPrizes), std::end(kContestPrizes));
-  prizes.insert(prizes.end(), std::begin(kStreakBoxes), std::end(kStreakBoxes));
-  for (const ContestPrize& prize : prizes) {
+  for (const ContestPrize& prize : kPrizesOverTheHome) {
     Staged(prize.page, "de", [&](Driver& game) {
       const Ref<Node> words = game.Find(fmt::format("{}/Root/e_TextBtn", prize.window)), play = game.Find(prize.Play());
       ASSERT_TRUE(words && play && NodeSearch::IsVisible(*play)) << prize.page;
@@ -219,9 +216,7 @@ TEST_P(OnEveryScreen, AContestPrizesWordsStandClearOfTheHomesPlayButton) {
 // on a tablet its title lay over the bars, and a reward of its second row over the Play button's word. So does a streak
 // ladder's box.
 TEST_P(OnEveryScreen, AContestPrizeStandsBetweenTheHomesBarsAndItsPlayButton) {
-  std::vector<ContestPrize> prizes(std::begin(kContestPrizes), std::end(kContestPrizes));
-  prizes.insert(prizes.end(), std::begin(kStreakBoxes), std::end(kStreakBoxes));
-  for (const ContestPrize& prize : prizes) {
+  for (const ContestPrize& prize : kPrizesOverTheHome) {
     Staged(prize.page, "de", [&](Driver& game) {
       const Ref<Node> title = game.Find(fmt::format("{}/Root/Title", prize.window)), play = game.Find(prize.Play());
       ASSERT_TRUE(title && play && NodeSearch::IsVisible(*play)) << prize.page;
