@@ -209,6 +209,29 @@ TEST_F(AsmrScreens, ATapBesideTheLobbysButtonsReachesNothingOfTheHomeBelowIt) {
   }
 }
 
+// Once the friends that the tile levels have opened are cared for, the grey button says how many tile levels are still
+// to play before the next one opens: it had said the count that the next one opens at, so a player with 2 of 3 played
+// read "Play 3".
+TEST_F(AsmrScreens, TheGreyButtonCountsTheTileLevelsStillToPlay) {
+  const struct {
+    int played, finished;
+    std::string_view says;
+  } cases[] = {
+      {1, 1, "Play 2 tile levels to open"},
+      {2, 1, "Play 1 tile level to open"},
+      {7, 3, "Play 3 tile levels to open"},
+  };
+  for (const auto& [played, finished, says] : cases) {
+    SCOPED_TRACE(fmt::format("{} tile levels played, {} friends cared for", played, finished));
+    SetAsmrProgress(played, finished);
+    OpenLobby();
+    ASSERT_TRUE(game.Sees("UICreature/Root/Content/Creature/ButtonGray"));
+    EXPECT_EQ(game.TextOf("UICreature/Root/Content/Creature/ButtonGray/Dec"), says);
+    game.Tap("UICreature/CloseButton");
+    game.WaitForGone("UICreature");
+  }
+}
+
 // "More friends" holds the friends after the six creatures of the first page: it opens at its top, Friend 7 first,
 // while Friend 7 is the one to care for, and each friend's lock goes as the tile levels that it waits for are played.
 TEST_F(AsmrScreens, MoreFriendsOpensAtFriendSevenAndEachFriendOpensAtItsTileLevels) {
@@ -230,6 +253,13 @@ TEST_F(AsmrScreens, MoreFriendsOpensAtFriendSevenAndEachFriendOpensAtItsTileLeve
       EXPECT_EQ(content->ChildAt(i)->Find("BlackImage")->ActiveSelf(),
                 row.UnlockLevelID < 1 || played < row.UnlockLevelID)
           << "Friend " << row.Id << ", opening at " << row.UnlockLevelID;
+      // A locked friend counts the tile levels still to play, not those it opens at.
+      if (row.UnlockLevelID > played) {
+        EXPECT_EQ(content->ChildAt(i)->Find<Text>("DecGroup/Text")->GetText(),
+                  fmt::format("Play {} tile level{} to open", row.UnlockLevelID - played,
+                              row.UnlockLevelID - played == 1 ? "" : "s"))
+            << "Friend " << row.Id;
+      }
     }
     game.Tap("UICreature/CloseButton");
     game.WaitForGone("UICreature");

@@ -1,5 +1,7 @@
 #include "modes/asmr/model/asmr_model.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "assets/resources_manager.h"
@@ -186,6 +188,11 @@ bool Model::GetRemoteConfigOpenState() {
 bool Model::IsUnlocked(const Level& row) {
   const int played = StorageManager::GetStorage<StorageM3Game>()->PlayedLevelCount();
   return row.UnlockLevelID > 0 && played >= row.UnlockLevelID;
+}
+
+int Model::TileLevelsToOpen(const Level& row) {
+  const int played = StorageManager::GetStorage<StorageM3Game>()->PlayedLevelCount();
+  return std::max(row.UnlockLevelID - played, 1);
 }
 
 void Model::PreCreateLevelStorage() {

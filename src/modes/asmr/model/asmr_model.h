@@ -82,6 +82,8 @@ class Model : public Singleton<Model> {
   bool IsHasReminder(int levelId) const;
   bool IsPreEntered(int levelId) const;
   static bool IsUnlocked(const Level& row);
+  // The tile levels still to play before a locked level opens; at least one.
+  static int TileLevelsToOpen(const Level& row);
 
   // ---- rewards
   static int TierCount(const Level& row);

@@ -164,7 +164,7 @@ void UICreatureController::SetQuickPlayState() {
   if (IsFinished(_unLockId)) {
     lock = _unLockId;
     if (const RowPtr<Level> next = Model::Instance().GetLevelConfig(_unLockId + 1); next && _decUnlockText)
-      _decUnlockText->SetText(Localized("UI_ASMR_level_unlocktips", next->UnlockLevelID));
+      _decUnlockText->SetText(Localized("UI_ASMR_level_unlocktips", Model::TileLevelsToOpen(*next)));
     if (_quickPlayAsmrGray) _quickPlayAsmrGray->SetActive(true);
     if (_quickPlayAsmr) _quickPlayAsmr->SetActive(false);
   }

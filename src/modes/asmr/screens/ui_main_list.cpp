@@ -261,8 +261,9 @@ void MainCell::InitData(RowPtr<Level> levelConfig, LevelInfoPtr sleveInfo, bool 
       if (!unlock) {
         SetActive(_lock_desc_obj, true);
         if (_decUnlockText)
-          _decUnlockText->SetText(row.UnlockLevelID < 1 ? Localized("UI_ASMR_about_to_unlock")
-                                                        : Localized("UI_ASMR_level_unlocktips", row.UnlockLevelID));
+          _decUnlockText->SetText(row.UnlockLevelID < 1
+                                      ? Localized("UI_ASMR_about_to_unlock")
+                                      : Localized("UI_ASMR_level_unlocktips", Model::TileLevelsToOpen(row)));
         SetActive(_playButton, false);
       } else if (_isPreEntered) {
         SetActive(_lock_desc_obj, false);
