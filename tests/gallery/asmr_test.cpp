@@ -152,19 +152,24 @@ TEST_P(OnEveryScreen, TheCareLobbysGirlStandsBetweenItsTitleAndItsCreatures) {
   });
 }
 
-// Each friend of the care list shows its price in coins clear of the key beside it, three-figure prices too.
+// Each friend of the care list shows its price in coins clear of its coin and of the key beside it, three-figure prices
+// too: "100" stood on its coin's rim.
 TEST_P(OnEveryScreen, TheCareFriendsCoinsStandClearOfTheirKeys) {
+  constexpr float kRoomPixels = 2;
   Staged("asmr-UICreature-list-far", [&](Driver& game) {
     const Ref<Node> content = game.Find("UIMain/Root/Scroll View/Viewport/Content");
     ASSERT_TRUE(content);
     int measured = 0;
     for (const Ref<Node>& row : content->Children()) {
       const Ref<Node> coins = row->Find("GameObject/GameObject1/Title"),
+                      coin = row->Find("GameObject/GameObject1/Image (1)"),
                       key = row->Find("GameObject/GameObject2/Image (1)");
-      if (!row->ActiveInHierarchy() || !coins || !key || !coins->ActiveInHierarchy()) continue;
+      if (!row->ActiveInHierarchy() || !coins || !coin || !key || !coins->ActiveInHierarchy()) continue;
       ++measured;
       const std::string price = coins->Get<Text>()->GetText();
-      EXPECT_LT(LettersOf(*coins).XMax(), NodeSearch::ScreenArea(*key).x) << "the price " << price;
+      const Rect letters = LettersOf(*coins);
+      EXPECT_GE(letters.x - NodeSearch::ScreenArea(*coin).XMax(), kRoomPixels) << "the price " << price;
+      EXPECT_GE(NodeSearch::ScreenArea(*key).x - letters.XMax(), kRoomPixels) << "the price " << price;
     }
     EXPECT_GT(measured, 2);
   });
