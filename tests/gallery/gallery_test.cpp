@@ -278,8 +278,9 @@ INSTANTIATE_TEST_SUITE_P(Gallery, InGerman,
                                          GermanWord{"screw_contests-GolfVSMain", "=1\u00a0h", "=1h"}));
 
 // The words of each row of a list keep a clear gap from the piece beside them, and shrink before it, in every
-// language: the screw weekly ladder's "30 мин" stood against its step's padlock, and "Привязать Facebook" against
-// the settings button's icon.
+// language: the screw weekly ladder's "30 мин" stood against its step's padlock, "Привязать Facebook" against
+// the settings button's icon, and a guide's full line, "Склеенные плитки идут в" or "Alguém precisa de carinho!",
+// against the paw that Miso waves beside it.
 class WordsInARow : public RowsOfWords {};
 
 TEST_P(WordsInARow, KeepClearOfThePieceBesideThem) {
@@ -295,11 +296,16 @@ TEST_P(WordsInARow, KeepClearOfThePieceBesideThem) {
 INSTANTIATE_TEST_SUITE_P(
     Gallery, WordsInARow,
     testing::Combine(
-        testing::Values(WordsBeside{"screw_contests-UIWeekChallenge",
-                                    "UIWeekChallenge/Root/MiddleGruop/RewardGroup/ScrollView/Viewport/Content",
-                                    "RewardGroup/NumberText", "Lock"},
-                        WordsBeside{"account-UIPopupSet", "UIPopupSet/Root/BGGroup/BG/MiddleButtonGroup", "Text",
-                                    "Icon"}),
+        testing::Values(
+            WordsBeside{"screw_contests-UIWeekChallenge",
+                        "UIWeekChallenge/Root/MiddleGruop/RewardGroup/ScrollView/Viewport/Content",
+                        "RewardGroup/NumberText", "Lock"},
+            WordsBeside{"account-UIPopupSet", "UIPopupSet/Root/BGGroup/BG/MiddleButtonGroup", "Text", "Icon"},
+            // The guide over the home, over the care game's entry and over a level's lesson.
+            WordsBeside{"app-UIGuidePortrait", "UIGuidePortrait/UIGuideNPC", "Text", "NPCAvater/AvatarImage/Paw"},
+            WordsBeside{"app-UIGuidePortrait-care", "UIGuidePortrait/UIGuideNPC", "Text", "NPCAvater/AvatarImage/Paw"},
+            WordsBeside{"app-Lesson6", "UIGuidePortrait/UIGuideNPC", "Text", "NPCAvater/AvatarImage/Paw"},
+            WordsBeside{"app-Lesson30", "UIGuidePortrait/UIGuideNPC", "Text", "NPCAvater/AvatarImage/Paw"}),
         testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
 
 // The bubbles that a window's rewards and boxes open draw over the window, in whatever place of the stack it stands,
