@@ -138,6 +138,22 @@ inline std::vector<DrawList::PixelBox> Outside(const DrawList::PixelBox& box,
   return parts;
 }
 
+// The largest part of `box` that meets none of `others`, cut down from one side at a time: for each that it meets, from
+// the side that leaves the most.
+inline DrawList::PixelBox Unreached(DrawList::PixelBox box, std::span<const DrawList::PixelBox> others) {
+  for (const DrawList::PixelBox& other : others) {
+    if (box.Empty()) break;
+    const DrawList::PixelBox met = Within(box, other);
+    if (met.Empty()) continue;
+    const DrawList::PixelBox ways[] = {{box.left, box.bottom, met.left, box.top},
+                                       {met.right, box.bottom, box.right, box.top},
+                                       {box.left, box.bottom, box.right, met.bottom},
+                                       {box.left, met.top, box.right, box.top}};
+    box = *std::ranges::max_element(ways, {}, [](const DrawList::PixelBox& way) { return Area(way); });
+  }
+  return box.Empty() ? DrawList::PixelBox{} : box;
+}
+
 // Of the slots that `marked` marks, those whose box may reach into `box`.
 inline std::vector<char> Reaching(const Mat4& worldToClip, std::span<const SolidPass::Instance> instances,
                                   const std::vector<char>& marked, const std::vector<std::pair<Vec3, Vec3>>& bounds,

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 #include <memory>
@@ -296,6 +297,26 @@ struct Ground {
     int frames = 0;
   };
   std::vector<MayHoldShape> mayHoldOver;
+  // A box of the picture that holds more of the frame's first parts than the rest of it, all those beneath what changes
+  // within the box, as the shade and the panel beneath a guide's breathing cat: frames drawn in part over the ground
+  // draw there only the parts from the first that it does not hold. By the parts that it holds, the list and batch of
+  // the first that it does not, the parts that the rest of the ground holds, and the version that it left the picture
+  // at.
+  struct RaisedBox {
+    PixelBox box;
+    size_t parts = 0;
+    int list = -1, batch = -1;
+    size_t groundParts = 0;
+    uint64_t version = 0;
+  };
+  std::optional<RaisedBox> raised;
+  // The box that could be raised so, around those of the frames running in which it could, the parts that it would
+  // hold, the boxes of what changed beneath them in those frames, and for how many frames.
+  RaisedBox mayRaise;
+  std::vector<PixelBox> mayRaiseBeneath;
+  int mayRaiseFrames = 0;
+  // The last frame that let a raised box go.
+  int64_t raisedLetGoAt = -1000;
 };
 
 // The backdrop that a frame's first list begins with, where its camera keeps it (`Camera::KeepsItsBackdrop`): the
@@ -639,10 +660,22 @@ void ChangedShapes(const Part& now, const Part& before, std::vector<PixelBox>& b
 // The boxes where the frame differs from the one shown, none when it is the same, or nothing when it differs in what
 // reaches the whole screen. Each part of the whole screen begins a run of a list's batches, told from the same run of
 // the frame before: where the two walked together differ, the boxes of both, old and new, are where it changed, and a
-// pixel outside them is painted by the same batches in the same order.
-std::optional<std::vector<PixelBox>> Changed(const std::vector<Part>& now, size_t count, const Shown& shown) {
+// pixel outside them is painted by the same batches in the same order. The boxes come in the order drawn, and
+// `reached` gives for each of the frame's parts drawn as one of the frame before (the same, or told from it shape by
+// shape) how many of them lie beneath it, those of the parts before it, and `paired` that part of the frame before;
+// -1 for a part that came.
+std::optional<std::vector<PixelBox>> Changed(const std::vector<Part>& now, size_t count, const Shown& shown,
+                                             std::vector<int>& reached, std::vector<int>& paired) {
   std::vector<PixelBox> boxes;
   const std::vector<Part>& before = shown.parts;
+  reached.assign(count, -1);
+  paired.assign(count, -1);
+  const auto reach = [&](size_t from, size_t to, size_t fromBefore) {
+    for (size_t i = from; i < to; ++i) {
+      reached[i] = static_cast<int>(boxes.size());
+      paired[i] = static_cast<int>(fromBefore + i - from);
+    }
+  };
   const auto runEnd = [](const std::vector<Part>& parts, size_t from, size_t end) {
     while (from < end && !parts[from].whole) ++from;
     return from;
@@ -651,11 +684,14 @@ std::optional<std::vector<PixelBox>> Changed(const std::vector<Part>& now, size_
     if (i >= count || j >= shown.count || !now[i].whole || !before[j].whole || now[i].bytes != before[j].bytes) {
       return std::nullopt;
     }
+    reach(i, i + 1, j);
     size_t first = i + 1, last = runEnd(now, first, count);
     size_t firstBefore = j + 1, lastBefore = runEnd(before, firstBefore, shown.count);
+    const size_t runEnds = last;
     i = last;
     j = lastBefore;
     while (first < last && firstBefore < lastBefore && now[first].bytes == before[firstBefore].bytes) {
+      reach(first, first + 1, firstBefore);
       ++first;
       ++firstBefore;
     }
@@ -663,6 +699,7 @@ std::optional<std::vector<PixelBox>> Changed(const std::vector<Part>& now, size_
       --last;
       --lastBefore;
     }
+    const size_t sameFrom = last, sameFromBefore = lastBefore;
     // Walked together, a batch that came or went passed by, and one that changed told shape by shape where it is drawn
     // the same way as the one in its place.
     const auto same = [&](size_t a, size_t b) { return now[a].bytes == before[b].bytes; };
@@ -679,9 +716,11 @@ std::optional<std::vector<PixelBox>> Changed(const std::vector<Part>& now, size_
       if (first == last || firstBefore == lastBefore) {
         boxes.push_back(first == last ? before[firstBefore++].box : now[first++].box);
       } else if (same(first, firstBefore)) {
+        reach(first, first + 1, firstBefore);
         ++first;
         ++firstBefore;
       } else if (holeAlone(first, firstBefore)) {
+        reach(first, first + 1, firstBefore);
         boxes.push_back(now[first++].holeBox);
         boxes.push_back(before[firstBefore++].holeBox);
       } else if (firstBefore + 1 < lastBefore && same(first, firstBefore + 1)) {
@@ -689,6 +728,7 @@ std::optional<std::vector<PixelBox>> Changed(const std::vector<Part>& now, size_
       } else if (first + 1 < last && same(first + 1, firstBefore)) {
         boxes.push_back(now[first++].box);
       } else if (alike(first, firstBefore)) {
+        reach(first, first + 1, firstBefore);
         ChangedShapes(now[first++], before[firstBefore++], boxes);
       } else {
         // Batches drawn another way: the nearest pair ahead that is drawn alike takes the walk up again, and those
@@ -710,8 +750,60 @@ std::optional<std::vector<PixelBox>> Changed(const std::vector<Part>& now, size_
         for (; went > 0; --went) boxes.push_back(before[firstBefore++].box);
       }
     }
+    // Those at the run's end that are as they were lie over all that changed in it.
+    reach(sameFrom, runEnds, sameFromBefore);
   }
   return boxes;
+}
+
+// Leaves out of the frame's boxes, joined, the pixels that a shape painting them over opaque hides, where it is drawn
+// as in the frame before and all that changed there lies beneath it, as a guide's panel lies over a creature that
+// breathes: such a pixel shows that shape and what lies over it, as it did. `told` holds the boxes in the order that
+// Changed gave them, `reached` how many of them lie beneath each part, and `listOf` each list in the order drawn. A
+// box is cut only where it spares a fiftieth of the screen for each box that it adds, as each draws every list again,
+// but for the pieces within another box: pixels that the tiles of a sprite held in the ground (`held`) bring already,
+// as the screw home's badge does over its turning rays, spare next to nothing.
+template <typename ListOf>
+void LeaveHidden(std::vector<PixelBox>& boxes, const std::vector<PixelBox>& told, const std::vector<int>& reached,
+                 const std::vector<Part>& parts, size_t count, size_t lists, const ListOf& listOf,
+                 std::span<const PixelBox> held, int64_t screenPixels) {
+  constexpr int64_t kScreenPerBoxAdded = 50;
+  bool cut = false;
+  for (size_t order = 0; order <= lists; ++order) {
+    for (const DrawList::OpaqueBox& opaque : listOf(order).OpaqueBoxes()) {
+      const auto end = parts.begin() + static_cast<ptrdiff_t>(count);
+      const auto part = std::find_if(parts.begin(), end, [&](const Part& part) {
+        return part.list == static_cast<int>(order) && part.batch == static_cast<int>(opaque.batch);
+      });
+      if (part == end || part->masked || part->testsDepth) continue;
+      const int beneath = reached[static_cast<size_t>(part - parts.begin())];
+      if (beneath < 0) continue;
+      const std::span<const PixelBox> over = std::span(told).subspan(static_cast<size_t>(beneath));
+      for (size_t i = 0; i < boxes.size();) {
+        const PixelBox hidden = Unreached(Within(boxes[i], opaque.box), over);
+        const std::vector<PixelBox> pieces = Outside(boxes[i], hidden);
+        const auto withinAnother = [&](const PixelBox& piece) {
+          for (size_t other = 0; other < boxes.size(); ++other) {
+            if (other != i && Within(piece, boxes[other]) == piece) return true;
+          }
+          return false;
+        };
+        const int64_t added = static_cast<int64_t>(std::ranges::count_if(pieces, std::not_fn(withinAnother))) - 1;
+        int64_t spared = Area(hidden);
+        for (const PixelBox& tile : held) spared -= Area(Within(tile, hidden));
+        if (hidden.Empty() || spared * kScreenPerBoxAdded < screenPixels * added) {
+          ++i;
+          continue;
+        }
+        boxes.erase(boxes.begin() + static_cast<ptrdiff_t>(i));
+        boxes.insert(boxes.end(), pieces.begin(), pieces.end());
+        cut = true;
+      }
+    }
+  }
+  // A piece that lies within another box, as a sliver beside what changed over the shape, adds nothing.
+  constexpr size_t kMostLookedOver = 512;
+  if (cut) DropThoseWithin(boxes, kMostLookedOver);
 }
 
 // Whether the ground holds the frame's first parts as they are, with a part over them.
@@ -1356,6 +1448,43 @@ void HoldShapesOverHeld(Ground& ground, const ListOf& listOf, RenderTexture* scr
   sprite.version = GpuDevice::Version(*ground.picture);
 }
 
+// Whether a box of the ground raised to hold the frame's first `raisedTo` parts within `box`, over the `groundParts`
+// that the ground holds, shows them as they are: the part from which it holds none is the one in its place in the frame
+// before, those between are batches of one list that a picture of colours alone holds, and nothing beneath that part
+// that changed reaches the box. `told` holds the frame's boxes in the order that Changed gave them, with `reached` and
+// `paired`.
+bool RaisesWithin(const PixelBox& box, size_t raisedTo, size_t groundParts, const std::vector<Part>& parts,
+                  size_t count, const std::vector<int>& reached, const std::vector<int>& paired,
+                  std::span<const PixelBox> told) {
+  if (groundParts == 0 || raisedTo <= groundParts || raisedTo >= count) return false;
+  if (reached[raisedTo] < 0 || paired[raisedTo] != static_cast<int>(raisedTo)) return false;
+  const int list = parts[groundParts].list;
+  for (size_t i = groundParts; i < raisedTo; ++i) {
+    const Part& part = parts[i];
+    if (part.list != list || part.batch < 0 || part.masked || part.testsDepth || part.thing) return false;
+  }
+  return std::ranges::none_of(told.first(static_cast<size_t>(reached[raisedTo])),
+                              [&](const PixelBox& changed) { return !Within(changed, box).Empty(); });
+}
+
+// The most of the frame's first parts that a box of the ground could be raised to hold within `box`, as RaisesWithin
+// tells, and about how many pixels they paint there; none where it could hold no more than the ground.
+template <typename ListOf>
+std::pair<size_t, int64_t> RaisableWithin(const PixelBox& box, size_t groundParts, const std::vector<Part>& parts,
+                                          size_t count, const std::vector<int>& reached, const std::vector<int>& paired,
+                                          std::span<const PixelBox> told, const ListOf& listOf) {
+  for (size_t raisedTo = count - 1; raisedTo > groundParts && groundParts > 0; --raisedTo) {
+    if (!RaisesWithin(box, raisedTo, groundParts, parts, count, reached, paired, told)) continue;
+    int64_t painted = 0;
+    for (size_t i = groundParts; i < raisedTo; ++i) {
+      const DrawList& list = listOf(static_cast<size_t>(parts[i].list));
+      painted += list.PixelsWithin(list.Batches()[static_cast<size_t>(parts[i].batch)], box);
+    }
+    return {raisedTo, painted};
+  }
+  return {0, 0};
+}
+
 // `screen` is null for the window, or is the window's kept picture where `keptForWindow` is set: each frame drawn
 // there is then copied into the window. False when the frame is the one that the screen shows already, and nothing
 // was drawn.
@@ -1396,7 +1525,11 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   const Vec2 size = screen ? screen->Size() : Screen::Size();
   const PixelBox everything{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
   std::optional<std::vector<PixelBox>> changed;
-  if (told && holds) changed = Changed(parts, count, shown);
+  // Kept from frame to frame for their memory.
+  static std::vector<int> reached, paired;
+  static std::vector<PixelBox> toldBoxes;
+  toldBoxes.clear();
+  if (told && holds) changed = Changed(parts, count, shown, reached, paired);
   if (changed && changed->empty()) {
     ++framesLeft;
     if (WarmsThisFrame()) {
@@ -1419,7 +1552,18 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   const auto layered = [](const DrawList& list) { return !list.Starts().empty(); };
   const bool underWindow =
       solid && (layered(overlay) || std::ranges::any_of(drawn, [&](size_t i) { return layered(lists[i]); }));
-  if (changed) Join(*changed, Area(everything));
+  if (changed) {
+    toldBoxes = *changed;
+    Join(*changed, Area(everything));
+    // Over 3D things, the boxes of those that moved mend their kept picture as well.
+    if (!solid) {
+      const Ground& kept = shown.ground;
+      LeaveHidden(
+          *changed, toldBoxes, reached, parts, count, drawn.size(),
+          [&](size_t order) -> const DrawList& { return order < drawn.size() ? lists[drawn[order]] : overlay; },
+          kept.held ? std::span<const PixelBox>(kept.held->tiles) : std::span<const PixelBox>(), Area(everything));
+    }
+  }
   // The still parts beneath what changes come from the ground where it holds them as they are, and else from one kept
   // anew in this frame where they are many. What the ground holds that changed only within small boxes, such as a
   // board where a screw turns beneath a dim that fades in, is drawn again within them, and where a large part of the
@@ -1576,6 +1720,15 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   // where the ground is shown, its tiles are drawn again as the ground holds them. A frame that shows no ground leaves
   // it as it was, unless it lets the ground go.
   const auto listOf = [&](size_t order) -> DrawList& { return order < drawn.size() ? lists[drawn[order]] : overlay; };
+  // A held sprite and a raised box lie apart in the ground's picture: what draws one of them into it leaves the other
+  // as it was, at the picture's new version.
+  const auto drawnBesideRaised = [&](const auto& draw) {
+    const uint64_t before = ground.picture ? GpuDevice::Version(*ground.picture) : 0;
+    draw();
+    if (ground.raised && ground.picture && ground.raised->version == before) {
+      ground.raised->version = GpuDevice::Version(*ground.picture);
+    }
+  };
   if (ground.held && groundParts > 0) {
     const bool asItWas = ground.picture && GpuDevice::Version(*ground.picture) == ground.held->version;
     // Kept from frame to frame for its memory.
@@ -1586,10 +1739,12 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     // Where a shape held over it moves on or is reached by another, the shapes held over it are let go, and the
     // ground drawn again within their pixels in the tiles, with the sprite over it there.
     if (stays && !ground.held->over.empty() && !OverStays(*ground.held, listOf(ground.held->order))) {
-      LetShapesOverGo(ground, listOf(ground.held->order), [&](const PixelBox& box) {
-        device.DrawOnlyWithin(box);
-        DrawGround(frame, parts, count, ground, size, heldNow, ground.picture.get(), false);
-        device.DrawOnlyWithin(std::nullopt);
+      drawnBesideRaised([&] {
+        LetShapesOverGo(ground, listOf(ground.held->order), [&](const PixelBox& box) {
+          device.DrawOnlyWithin(box);
+          DrawGround(frame, parts, count, ground, size, heldNow, ground.picture.get(), false);
+          device.DrawOnlyWithin(std::nullopt);
+        });
       });
       device.SetTarget(screen);
     }
@@ -1602,6 +1757,41 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     }
   } else if (ground.held && told) {
     ground.held.reset();
+  }
+  // A box of the ground raised over what lies beneath what changes within it stays while the ground is shown as it was
+  // and nothing beneath the parts that it holds changed within it; else, where the ground is shown, it is drawn again
+  // there as the ground holds its parts.
+  if (ground.raised && groundParts > 0) {
+    const Ground::RaisedBox& raised = *ground.raised;
+    const bool asItWas = ground.picture && GpuDevice::Version(*ground.picture) == raised.version;
+    const bool clearOfHeld = !ground.held || std::ranges::none_of(ground.held->tiles, [&](const PixelBox& tile) {
+      return !Within(tile, raised.box).Empty();
+    });
+    const bool stays = !solid && changed && asItWas && !groundMade && !groundMends && groundRaisedFrom == 0 &&
+                       clearOfHeld && groundParts == raised.groundParts && raised.parts < count &&
+                       parts[raised.parts].list == raised.list && parts[raised.parts].batch == raised.batch &&
+                       RaisesWithin(raised.box, raised.parts, groundParts, parts, count, reached, paired, toldBoxes);
+    if (!stays) {
+      const FrameNotes::Span note("a raised box of the ground let go");
+      if (asItWas && !groundMade && groundMends) {
+        groundMends->boxes.push_back(raised.box);
+      } else if (asItWas && !groundMade) {
+        // Drawn again there at once, where no mend would keep a sprite held apart from it as it stands.
+        const PixelBox box = raised.box;
+        const uint64_t version = GpuDevice::Version(*ground.picture);
+        device.DrawOnlyWithin(box);
+        DrawGround(frame, parts, count, ground, size, HeldIn(parts, groundParts, drawn.size()), ground.picture.get(),
+                   false);
+        device.DrawOnlyWithin(std::nullopt);
+        device.KeptRedrawnWithin(*ground.picture, version, std::span(&box, 1));
+        device.SetTarget(screen);
+        if (ground.held && ground.held->version == version) ground.held->version = GpuDevice::Version(*ground.picture);
+      }
+      ground.raised.reset();
+      ground.raisedLetGoAt = framesDrawn;
+    }
+  } else if (ground.raised && told) {
+    ground.raised.reset();
   }
   // Over 3D things, the ground is made as the frame is drawn whole, and what it holds that changed is drawn on the
   // screen within its boxes and copied: drawn into a picture of their own, the things would be lit afresh there. The
@@ -1712,7 +1902,8 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   }
   if (partsBanded == 0) ground.partsAhead.clear();
   // The frame, over the ground if `overGround`; and the ground itself, what it holds of the frame.
-  const auto drawFrame = [&](bool overGround) {
+  const auto drawFrame = [&](bool overGround, const std::vector<int>* heldThere = nullptr) {
+    const std::vector<int>& below = heldThere ? *heldThere : held;
     device.SetTarget(screen);
     if (overGround) {
       device.Clear(std::nullopt);
@@ -1722,10 +1913,10 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     }
     for (size_t order = 0; order < drawn.size(); ++order) {
       const size_t i = drawn[order];
-      const int from = overGround ? held[order] : -1;
+      const int from = overGround ? below[order] : -1;
       DrawCollected(screen, *cameras[i], passes[i], lists[i], from < 0, std::max(from, 0));
     }
-    Submit(overlay, overGround ? std::max(held.back(), 0) : 0);
+    Submit(overlay, overGround ? std::max(below.back(), 0) : 0);
   };
   const auto inPlace = [](const auto& draw) { InPlace(draw); };
   const auto drawGround = [&](const std::vector<int>& upTo, RenderTexture* target, bool whole = false) {
@@ -1881,11 +2072,73 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   // within its whole opaque tiles once it has stood so for a few frames, and frames drawn in part over the ground draw
   // it only outside them: there the ground's copy shows it as drawing it gives, opaque over whatever lay beneath.
   const bool overGroundInPart = changed && groundParts > 0 && !solid && hiddenPixels == 0 && !groundMendWantsWhole;
-  if (overGroundInPart && !ground.held && !groundMade && !groundMends && groundRaisedFrom == 0) {
+  if (overGroundInPart && !ground.held && !ground.raised && !groundMade && !groundMends && groundRaisedFrom == 0) {
     HoldStillSprite(ground, held, listOf, boxes, screen);
   }
+  // Where the parts beneath what changes within one of the frame's boxes, over the ground, have stood there for a few
+  // frames, as the shade and the panel beneath a guide's breathing cat, the ground is raised within the box around
+  // those frames' boxes to hold them, drawn there into its picture: frames drawn in part draw only the parts above them
+  // there. Not soon again after one was let go, as something beneath came to move within it.
+  constexpr int kFramesStoodBeforeRaised = 8;
+  constexpr int64_t kFramesAfterLetGo = 60, kScreenPerRaised = 50;
+  constexpr size_t kMostBeneathWeighed = 1024;
+  if (overGroundInPart && !ground.raised && !groundMade && !groundMends && groundRaisedFrom == 0 &&
+      framesDrawn - ground.raisedLetGoAt > kFramesAfterLetGo) {
+    size_t raisedTo = 0;
+    int64_t best = 0;
+    PixelBox within;
+    for (const PixelBox& box : boxes) {
+      const auto [to, painted] = RaisableWithin(box, groundParts, parts, count, reached, paired, toldBoxes, listOf);
+      if (to > 0 && painted > best) {
+        raisedTo = to;
+        best = painted;
+        within = box;
+      }
+    }
+    Ground::RaisedBox& may = ground.mayRaise;
+    if (raisedTo == 0 || best * kScreenPerRaised < Area(everything)) {
+      ground.mayRaiseFrames = 0;
+    } else {
+      const auto beneath = std::span(toldBoxes).first(static_cast<size_t>(reached[raisedTo]));
+      const bool same = ground.mayRaiseFrames > 0 && may.parts == raisedTo && may.list == parts[raisedTo].list &&
+                        may.batch == parts[raisedTo].batch && !Within(may.box, within).Empty() &&
+                        ground.mayRaiseBeneath.size() + beneath.size() <= kMostBeneathWeighed;
+      if (same) {
+        ++ground.mayRaiseFrames;
+        may.box = Around(may.box, within);
+      } else {
+        ground.mayRaiseFrames = 1;
+        may = {.box = within, .parts = raisedTo, .list = parts[raisedTo].list, .batch = parts[raisedTo].batch};
+        ground.mayRaiseBeneath.clear();
+      }
+      ground.mayRaiseBeneath.insert(ground.mayRaiseBeneath.end(), beneath.begin(), beneath.end());
+      // Clear of a sprite held in the ground, which its tiles there hold over what lies beneath.
+      PixelBox box = Unreached(may.box, ground.mayRaiseBeneath);
+      if (ground.held) box = Unreached(box, ground.held->tiles);
+      const auto [to, painted] = RaisableWithin(box, groundParts, parts, count, reached, paired, toldBoxes, listOf);
+      if (ground.mayRaiseFrames >= kFramesStoodBeforeRaised && to == raisedTo &&
+          painted * kScreenPerRaised >= Area(everything)) {
+        const FrameNotes::Span note("a box of the ground raised to {} parts within {} pixels", raisedTo, Area(box));
+        const uint64_t version = GpuDevice::Version(*ground.picture);
+        device.DrawOnlyWithin(box);
+        raiseGround(groundParts, raisedTo);
+        device.DrawOnlyWithin(std::nullopt);
+        device.KeptRedrawnWithin(*ground.picture, version, std::span(&box, 1));
+        device.SetTarget(screen);
+        if (ground.held && ground.held->version == version) ground.held->version = GpuDevice::Version(*ground.picture);
+        ground.raised = may;
+        ground.raised->box = box;
+        ground.raised->groundParts = groundParts;
+        ground.raised->version = GpuDevice::Version(*ground.picture);
+        ground.mayRaiseFrames = 0;
+        ground.mayRaiseBeneath.clear();
+      }
+    }
+  } else if (!overGroundInPart || ground.raised) {
+    ground.mayRaiseFrames = 0;
+  }
   if (overGroundInPart && ground.held && !groundMade && !groundMends && groundRaisedFrom == 0) {
-    HoldShapesOverHeld(ground, listOf, screen);
+    drawnBesideRaised([&] { HoldShapesOverHeld(ground, listOf, screen); });
   }
   if (overGroundInPart && ground.held) {
     DrawList& list = listOf(ground.held->order);
@@ -1899,12 +2152,27 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     list.HoldShapes(shapes);
     if (!shapes.empty()) FrameNotes::Note("{} shapes over a held sprite left to the ground", shapes.size());
   }
+  // Within a raised box of the ground, only the parts above those that it holds there.
+  const bool raisedShown = ground.raised && groundParts > 0;
+  const std::vector<int> heldRaised = raisedShown ? heldIn(ground.raised->parts) : std::vector<int>{};
+  if (raisedShown && FrameNotes::Listening()) {
+    int64_t pixels = 0;
+    for (const PixelBox& box : boxes) pixels += Area(Within(box, ground.raised->box));
+    FrameNotes::Note("{} pixels drawn over a raised box of the ground", pixels);
+  }
   for (const PixelBox& box : boxes) {
     if ((solid && groundMade) || groundMendWantsWhole || partsBanded > 0) break;
     const PixelBox hidden = hiddenPixels > 0 ? Within(box, hiding->box) : PixelBox{};
     for (const PixelBox& part : Outside(box, hidden)) {
-      if (changed) device.DrawOnlyWithin(part, thingsMoved, beneathAsBefore);
-      drawFrame(groundParts > 0);
+      const PixelBox raisedThere = raisedShown ? Within(part, ground.raised->box) : PixelBox{};
+      for (const PixelBox& piece : Outside(part, raisedThere)) {
+        if (changed || raisedShown) device.DrawOnlyWithin(piece, thingsMoved, beneathAsBefore);
+        drawFrame(groundParts > 0);
+      }
+      if (!raisedThere.Empty()) {
+        device.DrawOnlyWithin(raisedThere, thingsMoved, beneathAsBefore);
+        drawFrame(true, &heldRaised);
+      }
     }
     if (!hidden.Empty()) {
       device.DrawOnlyWithin(hidden, thingsMoved, beneathAsBefore);

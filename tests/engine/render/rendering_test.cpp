@@ -2187,6 +2187,113 @@ TEST_F(Drawing, ManyShapesChangingInPlaceAreDrawnWithinBoxesAroundThemRatherThan
   }
 }
 
+// A creature that breathes beneath a still panel, as a care home's does beneath its first guide's, is drawn again only
+// around the panel's opaque middle, not within it, but where a blinking mark over the panel reaches, and where the
+// panel moves; a panel that lets her show through, or lies beneath her, hides nothing.
+TEST_F(Drawing, LeavesOutOfItsBoxesWhatAStillOpaqueShapeOverWhatChangedHides) {
+  StripedBackdrop();
+  Bitmap fur(8, 8);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) fur.At(x, y) = {static_cast<uint8_t>(30 * x), 180, static_cast<uint8_t>(30 * y), 255};
+  }
+  const TexturePtr picture = Texture::FromBitmap("", fur);
+  float breath = 0, panelAt = 0, panelAlpha = 1;
+  int shown = 0;
+  const auto creature = Spawn<Sketch>();
+  creature->draw = [&](DrawList& list) {
+    list.AddQuad(picture.get(), {-0.3f, -0.6f + breath, 0.6f, 1.2f}, {0, 0, 1, 1}, Color::White());
+  };
+  const auto guide = Spawn<Sketch>();
+  guide->draw = [&](DrawList& list) {
+    list.AddQuad(nullptr, {-0.8f, -0.3f + panelAt, 1.6f, 0.6f}, {}, Color(0.9f, 0.9f, 0.8f, 1) * panelAlpha);
+    list.AddQuad(nullptr, {0.2f, -0.1f, 0.2f, 0.2f}, {}, shown % 2 ? Color(1, 0, 0, 1) : Color(0, 0, 1, 1));
+  };
+  // The creature's box, old and new, is some 62 × 124 pixels, and the panel hides 62 × 60 of them, less the mark's.
+  constexpr int64_t kCreatureBox = 62 * 124, kHidden = 50 * 60;
+  constexpr int kFrames = 10, kPanelMoves = 7;
+  const std::tuple<const char*, int, int, float, bool> cases[] = {
+      {"over her", 1, 2, 1.0f, true},
+      {"see-through", 1, 2, 0.9f, false},
+      {"beneath her", 2, 1, 1.0f, false},
+  };
+  for (const auto& [name, creatureOrder, guideOrder, alpha, hides] : cases) {
+    SCOPED_TRACE(name);
+    creature->SetSortingOrder(creatureOrder);
+    guide->SetSortingOrder(guideOrder);
+    panelAlpha = alpha;
+    const auto stage = [&](int frame) {
+      shown = frame;
+      breath = 0.01f * static_cast<float>(frame % 2);
+      panelAt = frame >= kPanelMoves ? 0.01f * static_cast<float>(frame - kPanelMoves + 1) : 0;
+    };
+    const auto inPart = InPartAlikeToWhole(kFrames, stage);
+    for (int frame = 2; frame < kFrames; ++frame) {
+      SCOPED_TRACE(frame);
+      const std::vector<int64_t> boxes = NotedPixels(inPart[frame].second, kBoxesNote);
+      ASSERT_EQ(boxes.size(), 1u) << "drawn in part";
+      const bool cut = hides && frame < kPanelMoves;
+      if (cut) {
+        EXPECT_LE(boxes.front(), kCreatureBox - kHidden + 22 * 60);
+      } else {
+        EXPECT_GE(boxes.front(), kCreatureBox);
+      }
+    }
+  }
+}
+
+// A cat that breathes over a still panel and shade, beside a creature that breathes beneath the shade, as a care home's
+// first guide shows them: once they have stood so for a few frames, the ground is raised within the cat's box to hold
+// the shade and the panel there, and frames draw only the cat over it; as the panel beneath it moves, and as the
+// creature comes into the box, the raised box is let go. Every frame looks as if drawn whole.
+TEST_F(Drawing, RaisesTheGroundWithinABoxToHoldWhatStandsBeneathWhatChangesThere) {
+  StripedBackdrop()->OwnNode().SetLocalScale(3.2f);
+  Bitmap fur(8, 8);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) fur.At(x, y) = {static_cast<uint8_t>(30 * x), 180, static_cast<uint8_t>(30 * y), 250};
+  }
+  const TexturePtr creaturePicture = Texture::FromBitmap("", fur);
+  const TexturePtr catPicture = Texture::FromBitmap("", Bitmap(8, 8, Color32{230, 140, 40, 200}));
+  float breath = 0, creatureAt = 0, panelAt = 0;
+  const auto creature = Spawn<Sketch>();
+  creature->SetSortingOrder(1);
+  creature->draw = [&](DrawList& list) {
+    list.AddQuad(creaturePicture.get(), {-0.8f + creatureAt, -0.5f + breath, 0.4f, 0.8f}, {0, 0, 1, 1}, Color::White());
+  };
+  const auto guide = Spawn<Sketch>();
+  guide->SetSortingOrder(2);
+  guide->draw = [&](DrawList& list) {
+    list.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color(0, 0, 0.1f, 0.5f));
+    list.AddQuad(nullptr, {0.1f, -0.4f + panelAt, 0.8f, 0.6f}, {}, Color(0.9f, 0.9f, 0.8f, 0.8f));
+    list.AddQuad(catPicture.get(), {0.3f, -0.2f, 0.3f, 0.3f + breath}, {0, 0, 1, 1}, Color::White());
+  };
+  // The creature is held in the ground at first, which lets the box go, and the ground kept anew beneath her once it
+  // was mended in every frame, some 40 frames in; a box let go is raised again a second later.
+  constexpr int kPanelMoves = 100, kCreatureComes = 190, kFrames = 196;
+  const auto stage = [&](int frame) {
+    breath = 0.01f * static_cast<float>(frame % 2);
+    panelAt = frame == kPanelMoves ? 0.01f : 0;
+    creatureAt = frame >= kCreatureComes ? 1.0f : 0;
+  };
+  const auto inPart = InPartAlikeToWhole(kFrames, stage);
+  const auto overRaised = [&](int frame) {
+    int64_t pixels = 0;
+    for (const std::string& note : inPart[frame].second) {
+      std::sscanf(note.c_str(), "%ld pixels drawn over a raised", &pixels);
+    }
+    return pixels;
+  };
+  int raised = 0;
+  for (int frame = 0; frame < kFrames; ++frame) raised += Noted(inPart[frame].second, "a box of the ground raised");
+  EXPECT_GE(raised, 2) << "before the panel moved and after";
+  // The cat's box, some 32 × 33 pixels, drawn over the shade and the panel held there.
+  EXPECT_GT(overRaised(kPanelMoves - 1), 30 * 30);
+  EXPECT_TRUE(Noted(inPart[kPanelMoves].second, "a raised box of the ground let go"));
+  EXPECT_EQ(overRaised(kPanelMoves + 1), 0);
+  EXPECT_GT(overRaised(kCreatureComes - 1), 30 * 30);
+  EXPECT_TRUE(Noted(inPart[kCreatureComes].second, "a raised box of the ground let go"));
+  EXPECT_FALSE(inPart[kCreatureComes - 1].first.pixels == inPart[kCreatureComes].first.pixels) << "she came";
+}
+
 // A creature that stands still over the backdrop while a shade fades in over both is kept in the ground with the
 // backdrop; once it breathes, moving by a pixel in every frame, the ground is kept anew of the backdrop
 // alone and the creature drawn over it within its boxes, rather than the backdrop drawn again beneath it in each frame
@@ -2456,8 +2563,8 @@ SpriteAtlas SlicedAtlas(bool clearRim) {
 
 // A window's dim fades in over a backdrop and a square that moves, beneath a panel that stands, with a small shape over
 // the panel that changes: where the panel paints the screen over opaque, the frame is drawn from the panel's batch on
-// alone, and every frame looks as if drawn whole. A panel a little clear, or sliced with a middle that samples clear
-// pixels, hides nothing.
+// alone, or, where the panel's batch is as it was, left as it was but where the shape over it reaches, and every frame
+// looks as if drawn whole. A panel a little clear, or sliced with a middle that samples clear pixels, hides nothing.
 TEST_F(Drawing, DrawsWhatAnOpaqueShapeHidesNoMore) {
   const SpriteAtlas opaqueMiddle = SlicedAtlas(false), clearMiddle = SlicedAtlas(true);
   ASSERT_TRUE(opaqueMiddle.GetSprite("Panel")->opaqueMiddle);
@@ -2503,18 +2610,20 @@ TEST_F(Drawing, DrawsWhatAnOpaqueShapeHidesNoMore) {
       shade = 0.1f * static_cast<float>(frame % 4);
     };
     const auto [inPart, whole] = InPartAndWholeWithNoLayer(kFrames, stage);
-    int hidden = 0;
+    int hidden = 0, left = 0;
     for (int frame = 0; frame < kFrames; ++frame) {
       SCOPED_TRACE(frame);
       EXPECT_TRUE(inPart[frame].first.pixels == whole[frame].first.pixels);
       hidden += std::ranges::any_of(inPart[frame].second, [](const std::string& note) {
         return note.find("drawn from a shape that hides all beneath") != std::string::npos;
       });
+      const std::vector<int64_t> boxes = NotedPixels(inPart[frame].second, kBoxesNote);
+      left += !boxes.empty() && boxes.front() < 200 * 200 * 9 / 10;
     }
     if (c.hides) {
-      EXPECT_GE(hidden, kFrames - 4) << "drawn over the ground from the panel on";
+      EXPECT_GE(hidden + left, kFrames - 4) << "drawn over the ground from the panel on, or left as it was";
     } else {
-      EXPECT_EQ(hidden, 0);
+      EXPECT_EQ(hidden + left, 0);
     }
     EXPECT_FALSE(inPart[2].first.pixels == inPart[3].first.pixels) << "it changed";
     backdrop->OwnNode().DestroyNow();
