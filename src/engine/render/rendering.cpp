@@ -1776,11 +1776,13 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
       if (asItWas && !groundMade && groundMends) {
         groundMends->boxes.push_back(raised.box);
       } else if (asItWas && !groundMade) {
-        // Drawn again there at once, where no mend would keep a sprite held apart from it as it stands.
+        // Drawn again there at once, where no mend would keep a sprite held apart from it as it stands, as the ground
+        // held its parts before this frame raises it over more: the raise adds those over the whole picture.
         const PixelBox box = raised.box;
         const uint64_t version = GpuDevice::Version(*ground.picture);
+        const size_t heldBefore = groundRaisedFrom > 0 ? groundRaisedFrom : groundParts;
         device.DrawOnlyWithin(box);
-        DrawGround(frame, parts, count, ground, size, HeldIn(parts, groundParts, drawn.size()), ground.picture.get(),
+        DrawGround(frame, parts, count, ground, size, HeldIn(parts, heldBefore, drawn.size()), ground.picture.get(),
                    false);
         device.DrawOnlyWithin(std::nullopt);
         device.KeptRedrawnWithin(*ground.picture, version, std::span(&box, 1));

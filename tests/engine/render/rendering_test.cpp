@@ -2294,6 +2294,54 @@ TEST_F(Drawing, RaisesTheGroundWithinABoxToHoldWhatStandsBeneathWhatChangesThere
   EXPECT_FALSE(inPart[kCreatureComes - 1].first.pixels == inPart[kCreatureComes].first.pixels) << "she came";
 }
 
+// A window's dim comes over the home while the cat's box of the ground is raised over the shade and the panel, so that
+// the same frame lets the box go and raises the whole ground up to the dim: the box is drawn again as the ground held
+// its parts before the raise, and the raise adds the shade and the panel there once, not twice.
+TEST_F(Drawing, ARaisedBoxLetGoAsTheGroundIsRaisedOverItHoldsItsPartsOnce) {
+  StripedBackdrop()->OwnNode().SetLocalScale(3.2f);
+  Bitmap fur(8, 8);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) fur.At(x, y) = {static_cast<uint8_t>(30 * x), 180, static_cast<uint8_t>(30 * y), 250};
+  }
+  const TexturePtr creaturePicture = Texture::FromBitmap("", fur);
+  const TexturePtr catPicture = Texture::FromBitmap("", Bitmap(8, 8, Color32{230, 140, 40, 200}));
+  float breath = 0, dim = 0;
+  const auto creature = Spawn<Sketch>();
+  creature->SetSortingOrder(1);
+  creature->draw = [&](DrawList& list) {
+    list.AddQuad(creaturePicture.get(), {-0.8f, -0.5f + breath, 0.4f, 0.8f}, {0, 0, 1, 1}, Color::White());
+  };
+  const auto guide = Spawn<Sketch>();
+  guide->SetSortingOrder(2);
+  guide->draw = [&](DrawList& list) {
+    list.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color(0, 0, 0.1f, 0.5f));
+    list.AddQuad(nullptr, {0.1f, -0.4f, 0.8f, 0.6f}, {}, Color(0.9f, 0.9f, 0.8f, 0.8f));
+    list.AddQuad(catPicture.get(), {0.3f, -0.2f, 0.3f, 0.3f + breath}, {0, 0, 1, 1}, Color::White());
+  };
+  FrontCamera()->SetClear(CameraClear::Depth);
+  const auto window = Spawn<Sketch>();
+  window->OwnNode().SetLayer(3);
+  window->draw = [&](DrawList& list) {
+    if (dim > 0) list.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color(0, 0, 0, dim));
+  };
+  constexpr int kWindowComes = 96, kFrames = 100;
+  const auto stage = [&](int frame) {
+    breath = 0.01f * static_cast<float>(frame % 2);
+    dim = frame >= kWindowComes ? 0.05f * static_cast<float>(frame - kWindowComes + 1) : 0;
+  };
+  const auto inPart = InPartAlikeToWhole(kFrames, stage);
+  const auto notes = [&](int frame) { return fmt::format("{}", fmt::join(inPart[frame].second, "; ")); };
+  // The cat's box, some 32 × 33 pixels, drawn over the shade and the panel held there as the window comes.
+  int64_t overRaised = 0;
+  for (const std::string& note : inPart[kWindowComes - 1].second) {
+    std::sscanf(note.c_str(), "%ld pixels drawn over a raised", &overRaised);
+  }
+  EXPECT_GT(overRaised, 30 * 30) << notes(kWindowComes - 1);
+  EXPECT_TRUE(Noted(inPart[kWindowComes].second, "a raised box of the ground let go")) << notes(kWindowComes);
+  EXPECT_TRUE(Noted(inPart[kWindowComes].second, "ground raised from")) << notes(kWindowComes);
+  EXPECT_TRUE(Noted(inPart[kWindowComes + 1].second, "ground shown")) << notes(kWindowComes + 1);
+}
+
 // A creature that stands still over the backdrop while a shade fades in over both is kept in the ground with the
 // backdrop; once it breathes, moving by a pixel in every frame, the ground is kept anew of the backdrop
 // alone and the creature drawn over it within its boxes, rather than the backdrop drawn again beneath it in each frame
