@@ -353,11 +353,20 @@ std::optional<std::string> Monkey::PlayOn(int frames) {
     Move();
     const int steps = _chance.Range(1, Rolls(10) ? 120 : 20);
     if (_compareEvery > 0) {
-      _game.Step(steps - 1);
-      FrameNotes::Take();
+      // Each frame's notes are kept a while: what a frame apart shows may have been drawn into a kept picture by a
+      // frame before it.
+      const auto noteFrame = [&] {
+        _framesNoted.emplace_back(Time::FrameCount(), FrameNotes::Take());
+        while (std::ssize(_framesNoted) > kFramesNotedBeforeApart) _framesNoted.pop_front();
+      };
+      for (int step = 1; step < steps; ++step) {
+        _game.Step();
+        noteFrame();
+      }
       const int64_t left = Rendering::FramesLeftAsTheyWere();
       _game.Step();
       _lastFrameNotes = FrameNotes::Take();
+      _framesNoted.emplace_back(Time::FrameCount(), _lastFrameNotes);
       _lastFrameLeft = Rendering::FramesLeftAsTheyWere() > left;
     } else {
       _game.Step(steps);
@@ -648,7 +657,12 @@ std::optional<std::string> Monkey::ComparePictures() {
     kept.Save(_pictures + "-kept.png");
     fresh.Save(_pictures + "-fresh.png");
   }
-  return fmt::format("{} ({})", *apart, notes.empty() ? "nothing noted" : Strings::Join(notes, ", "));
+  std::string before;
+  for (const auto& [frame, noted] : _framesNoted) {
+    before += fmt::format("\n  frame {}: {}", frame, noted.empty() ? "nothing noted" : Strings::Join(noted, ", "));
+  }
+  return fmt::format("{} ({}); the frames before it drew:{}", *apart,
+                     notes.empty() ? "nothing noted" : Strings::Join(notes, ", "), before);
 }
 
 std::optional<std::string> FrameApart(const Bitmap& kept, const Bitmap& fresh) {

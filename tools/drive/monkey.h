@@ -141,6 +141,9 @@ class Monkey {
   int64_t _nextComparison = 0;
   std::string _pictures;
   std::vector<std::string> _lastFrameNotes;
+  // What the last frames noted, by frame, the compared one last.
+  static constexpr int kFramesNotedBeforeApart = 150;
+  std::deque<std::pair<int64_t, std::vector<std::string>>> _framesNoted;
   bool _lastFrameLeft = false;
   Comparisons _compared;
 };

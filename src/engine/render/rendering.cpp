@@ -756,6 +756,15 @@ std::optional<std::vector<PixelBox>> Changed(const std::vector<Part>& now, size_
   return boxes;
 }
 
+// Boxes as a note tells them, each from its bottom left to its top right.
+std::string NotedBoxes(std::span<const PixelBox> boxes) {
+  std::string told;
+  for (const PixelBox& box : boxes) {
+    told += fmt::format("{}({}, {})-({}, {})", told.empty() ? "" : " ", box.left, box.bottom, box.right, box.top);
+  }
+  return told;
+}
+
 // Leaves out of the frame's boxes, joined, the pixels that a shape painting them over opaque hides, where it is drawn
 // as in the frame before and all that changed there lies beneath it, as a guide's panel lies over a creature that
 // breathes: such a pixel shows that shape and what lies over it, as it did. `told` holds the boxes in the order that
@@ -794,6 +803,11 @@ void LeaveHidden(std::vector<PixelBox>& boxes, const std::vector<PixelBox>& told
         if (hidden.Empty() || spared * kScreenPerBoxAdded < screenPixels * added) {
           ++i;
           continue;
+        }
+        if (FrameNotes::Listening()) {
+          FrameNotes::Note("cut around the opaque shape of list {} batch {} at {}: {} into {}", order, opaque.batch,
+                           NotedBoxes(std::span(&opaque.box, 1)), NotedBoxes(std::span(&boxes[i], 1)),
+                           NotedBoxes(pieces));
         }
         boxes.erase(boxes.begin() + static_cast<ptrdiff_t>(i));
         boxes.insert(boxes.end(), pieces.begin(), pieces.end());
@@ -1772,7 +1786,8 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
                        parts[raised.parts].list == raised.list && parts[raised.parts].batch == raised.batch &&
                        RaisesWithin(raised.box, raised.parts, groundParts, parts, count, reached, paired, toldBoxes);
     if (!stays) {
-      const FrameNotes::Span note("a raised box of the ground let go");
+      const FrameNotes::Span note("a raised box of the ground let go at {}, of {} parts over {}",
+                                  NotedBoxes(std::span(&raised.box, 1)), raised.parts, raised.groundParts);
       if (asItWas && !groundMade && groundMends) {
         groundMends->boxes.push_back(raised.box);
       } else if (asItWas && !groundMade) {
@@ -1868,6 +1883,7 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     int64_t pixels = 0;
     for (const PixelBox& box : boxes) pixels += Area(box);
     FrameNotes::Note("drawn within {} boxes of {} pixels", boxes.size(), pixels);
+    FrameNotes::Note("the boxes {}", NotedBoxes(boxes));
   }
   // Of each list, the cameras' and then the overlay's, the batches that a ground of so many parts holds, or -1 where it
   // holds none, nor the camera's wipe.
@@ -2008,6 +2024,7 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
       Join(groundMends->boxes, Area(everything));
       const FrameNotes::Span note("ground of {} parts mended within {} boxes of {} pixels", before,
                                   groundMends->boxes.size(), Area(groundMends->boxes));
+      if (FrameNotes::Listening()) FrameNotes::Note("the ground's mended boxes {}", NotedBoxes(groundMends->boxes));
       const std::vector<int> upTo = heldIn(before);
       const uint64_t version = GpuDevice::Version(*ground.picture);
       for (const PixelBox& box : groundMends->boxes) {
@@ -2120,7 +2137,8 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
       const auto [to, painted] = RaisableWithin(box, groundParts, parts, count, reached, paired, toldBoxes, listOf);
       if (ground.mayRaiseFrames >= kFramesStoodBeforeRaised && to == raisedTo &&
           painted * kScreenPerRaised >= Area(everything)) {
-        const FrameNotes::Span note("a box of the ground raised to {} parts within {} pixels", raisedTo, Area(box));
+        const FrameNotes::Span note("a box of the ground raised to {} parts within {} pixels at {}", raisedTo,
+                                    Area(box), NotedBoxes(std::span(&box, 1)));
         const uint64_t version = GpuDevice::Version(*ground.picture);
         device.DrawOnlyWithin(box);
         raiseGround(groundParts, raisedTo);
