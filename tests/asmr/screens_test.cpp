@@ -253,6 +253,15 @@ TEST_F(AsmrScreens, MoreFriendsOpensAtFriendSevenAndEachFriendOpensAtItsTileLeve
       EXPECT_EQ(content->ChildAt(i)->Find("BlackImage")->ActiveSelf(),
                 row.UnlockLevelID < 1 || played < row.UnlockLevelID)
           << "Friend " << row.Id << ", opening at " << row.UnlockLevelID;
+      // A friend's price is what its visit pays.
+      const std::vector<LevelReward> pays = Model::Instance().RewardsOfClaim(row, nullptr);
+      ASSERT_EQ(pays.size(), 2u);
+      EXPECT_EQ(content->ChildAt(i)->Find<Text>("GameObject/GameObject1/Title")->GetText(),
+                std::to_string(pays[0].itemCount))
+          << "Friend " << row.Id;
+      EXPECT_EQ(content->ChildAt(i)->Find<Text>("GameObject/GameObject2/Title")->GetText(),
+                std::to_string(pays[1].itemCount))
+          << "Friend " << row.Id;
       // A locked friend counts the tile levels still to play, not those it opens at.
       if (row.UnlockLevelID > played) {
         EXPECT_EQ(content->ChildAt(i)->Find<Text>("DecGroup/Text")->GetText(),

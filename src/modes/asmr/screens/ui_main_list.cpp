@@ -226,20 +226,14 @@ void MainCell::InitData(RowPtr<Level> levelConfig, LevelInfoPtr sleveInfo, bool 
   if (row.LevelRewardsPercentage && row.LevelRewards1 && row.LevelRewards1->size() >= 2) {
     const int tiers = Model::TierCount(row);
     const int claimed = Model::ClaimedCount(_sLevelInfo);
-    const auto amount = [&](size_t i) {
-      const int first =
-          row.LevelRewardsAmount1 && i < row.LevelRewardsAmount1->size() ? (*row.LevelRewardsAmount1)[i] : 0;
-      const int second = tiers == 2 && row.LevelRewardsAmount2 && i < row.LevelRewardsAmount2->size()
-                             ? (*row.LevelRewardsAmount2)[i]
-                             : 0;
-      return first + second;
-    };
+    // What the next visit pays, as its claim counts it: the sum of every amount list.
+    const std::vector<LevelReward> pays = Model::Instance().RewardsOfClaim(row, nullptr);
     if (tiers == 1 || tiers == 2) {
       const bool cleared = _sLevelInfo && claimed >= tiers;
       SetActive(_reward_obj, !cleared);
       SetActive(_levelClear_obj, cleared);
-      const ResData one((*row.LevelRewards1)[0], amount(0));
-      const ResData two((*row.LevelRewards1)[1], amount(1));
+      const ResData one(pays[0].itemId, pays[0].itemCount);
+      const ResData two(pays[1].itemId, pays[1].itemCount);
       if (_rewardIcon) {
         if (const Ref<Image> image = _rewardIcon->Get<Image>()) image->SetSprite(one.GetIconSprite());
       }
