@@ -279,9 +279,9 @@ INSTANTIATE_TEST_SUITE_P(Gallery, InGerman,
 
 // The words of each row of a list keep a clear gap from the piece beside them, and shrink before it, in every
 // language: the screw weekly ladder's "30 мин" stood against its step's padlock and "Chasse aux boulons" against
-// the help button on its ribbon, "Привязать Facebook" against the settings button's icon, "Подарок спасения" against
-// the discount on the screw revive gift, and a guide's full line, "Склеенные плитки идут в" or "Alguém precisa de
-// carinho!", against the paw that Miso waves beside it.
+// the help button on its ribbon, "Привязать Facebook" against the settings button's icon and "Открыть" against the
+// video on the level rush's button, "Подарок спасения" against the discount on the screw revive gift, and a guide's
+// full line, "Склеенные плитки идут в" or "Alguém precisa de carinho!", against the paw that Miso waves beside it.
 class WordsInARow : public RowsOfWords {};
 
 TEST_P(WordsInARow, KeepClearOfThePieceBesideThem) {
@@ -302,6 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "UIWeekChallenge/Root/MiddleGruop/RewardGroup/ScrollView/Viewport/Content",
                         "RewardGroup/NumberText", "Lock"},
             WordsBeside{"account-UIPopupSet", "UIPopupSet/Root/BGGroup/BG/MiddleButtonGroup", "Text", "Icon"},
+            WordsBeside{"levelrush-UIPopupLevelRushMain-box", "UIPopupLevelRushMain/Root/AdGroup", "Text", "Video"},
             // The screw level's revive gift, whose name stands beside its discount on the card's top.
             WordsBeside{"screw-UIGameFail-gift", "UIGameFail/Root/GiftPar/Viewport/Content", "Root/Name",
                         "Root/Discount"},
