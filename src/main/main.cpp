@@ -63,9 +63,21 @@ int main(int argc, char** argv) try {
     std::cerr << error.what() << '\n';
   }
   LoadingController::DecodeTitleAhead();
-  // The device's ids are kept in the data folder, which a copy kept out of it leaves alone.
-  if (!held) launch.onceHeld = [offline] { thisDevice.Set(MakeDesktopDevice(offline)); };
-  thisDevice.Set(MakeDesktopDevice(offline, held));
+  // The device's ids are kept in the data folder, which a copy kept out of it leaves alone. They are its first write
+  // there: on a disk that is full as the game first starts they cannot be kept either, nor the store made, and the
+  // window says so as for any folder that cannot be written in.
+  if (held) {
+    try {
+      thisDevice.Set(MakeDesktopDevice(offline));
+    } catch (const FileError& error) {
+      std::cerr << error.what() << '\n';
+      held = false;
+    }
+  }
+  if (!held) {
+    launch.onceHeld = [offline] { thisDevice.Set(MakeDesktopDevice(offline)); };
+    thisDevice.Set(MakeDesktopDevice(offline, false));
+  }
   Random::Seed(std::time(nullptr));
 
   WindowOptions frame;

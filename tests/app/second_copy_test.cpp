@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sched.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -205,6 +207,39 @@ TEST_F(UnwritableFolder, KeepsTheGameOutWithTheWindowRatherThanEndingTheProgram)
   EXPECT_THAT(output, testing::HasSubstr(folder.string()));
   EXPECT_THAT(output, testing::Not(testing::HasSubstr("cannot start"))) << output;
   fs::remove_all(place);
+}
+
+// A first start on a disk with no room left: the device's ids, the first thing written in the folder, cannot be kept,
+// nor the store made. The program keeps the game out with its window, as for a folder that it may not write in, rather
+// than ending at once with a line on its error output. No engine here: the test forks.
+TEST(FullDisk, KeepsTheGameOutWithTheWindowAtTheFirstStart) {
+  constexpr int kNoMounts = 77;
+  if (getuid() != 0) GTEST_SKIP() << "only root can make a disk to fill";
+  const fs::path disk = TestFolder() / "disk";
+  const fs::path folder = disk / "saved";
+  const fs::path said = TestFolder() / "said.txt";
+  fs::create_directories(disk);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The small disk is this process's alone, and goes with it.
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0)
+      _exit(kNoMounts);
+    const int filler = open((disk / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const std::string block(4096, 'x');
+    while (write(filler, block.data(), block.size()) > 0) {
+    }
+    close(filler);
+    _exit(ExitStatus(StartGame({"--offline", "--data", folder.string(), "--frames", "60"}, said)));
+  }
+  const int status = ExitStatus(child);
+  if (status == kNoMounts) GTEST_SKIP() << "no disk of its own can be made here";
+  // It did not start the game.
+  EXPECT_EQ(status, 1);
+  const std::string output = Files::Read(said);
+  EXPECT_THAT(output, testing::HasSubstr(folder.string()));
+  EXPECT_THAT(output, testing::Not(testing::HasSubstr("cannot start"))) << output;
 }
 
 }  // namespace
