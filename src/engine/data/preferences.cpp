@@ -654,6 +654,10 @@ std::optional<OpenProblem> TryOpen() {
     Log::Error(error.what());
     OpenProblem problem{Unusable::Other, folder, error.what()};
     problem.cause = CauseOf(folder, error.code, problem.file);
+    // SQLite calls a disk with no room to grow the journal's index a disk that failed: the system said why.
+    const auto* unwritten = dynamic_cast<const Unwritten*>(&error);
+    if (problem.cause == Unusable::InputOutput && unwritten && unwritten->problem == SaveProblem::NoSpace)
+      problem.cause = Unusable::DiskFull;
     return problem;
   } catch (const std::filesystem::filesystem_error& error) {
     Log::Error(error.what());

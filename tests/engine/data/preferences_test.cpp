@@ -1,7 +1,12 @@
 #include "engine/data/preferences.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -248,6 +253,41 @@ TEST(Preferences, LeaveADamagedStoreInPlaceWhileNoNewOneCanBeMade) {
   EXPECT_FALSE(Preferences::TryOpen().has_value());
   for (int key = 0; key < 20; ++key) EXPECT_EQ(Preferences::GetInt(fmt::format("key{}", key), -1), key);
   EXPECT_FALSE(Preferences::KeptDamagedStore().empty());
+}
+
+// A saved game found on a disk with no room left as the game starts: SQLite cannot grow the journal's index and calls
+// the disk failed, where the player is to hear that it is full, and free some space.
+TEST(Preferences, NameADiskFullAsTheStoreIsOpened) {
+  constexpr int kNoMounts = 77, kOpened = 78;
+  if (getuid() != 0) GTEST_SKIP() << "only root can make a disk to fill";
+  const fs::path disk = TestFolder() / "disk";
+  fs::create_directories(disk);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The small disk is this process's alone, and goes with it.
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0)
+      _exit(kNoMounts);
+    Files::SetDataFolder(disk / "saved");
+    Preferences::SetInt("played", 1);
+    Preferences::Close();
+    const int filler = open((disk / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const std::string block(4096, 'x');
+    while (write(filler, block.data(), block.size()) > 0) {
+    }
+    close(filler);
+    const auto problem = Preferences::TryOpen();
+    _exit(problem ? static_cast<int>(problem->cause) : kOpened);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kNoMounts) GTEST_SKIP() << "no disk of its own can be made here";
+  using enum Preferences::Unusable;
+  EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(DiskFull))
+      << "a full disk is " << static_cast<int>(DiskFull) << ", a disk that failed " << static_cast<int>(InputOutput)
+      << ", a store opened " << kOpened;
 }
 
 // Each data folder has its own store: once another folder is chosen, as a game started anew in the process on another
