@@ -281,8 +281,8 @@ INSTANTIATE_TEST_SUITE_P(Gallery, InGerman,
 // language: the screw weekly ladder's "30 мин" stood against its step's padlock and "Chasse aux boulons" against
 // the help button on its ribbon, "Привязать Facebook" against the settings button's icon and "Открыть" against the
 // video on the level rush's button, "Подарок спасения" against the discount on the screw revive gift, "День 3" against
-// the sign-in's help button, and a guide's full line, "Склеенные плитки идут в" or "Alguém precisa de carinho!",
-// against the paw that Miso waves beside it.
+// the sign-in's help button, a 3D level's "Уровень 12" against its clock, and a guide's full line, "Склеенные плитки
+// идут в" or "Alguém precisa de carinho!", against the paw that Miso waves beside it.
 class WordsInARow : public RowsOfWords {};
 
 TEST_P(WordsInARow, KeepClearOfThePieceBesideThem) {
@@ -306,6 +306,8 @@ INSTANTIATE_TEST_SUITE_P(
             WordsBeside{"levelrush-UIPopupLevelRushMain-box", "UIPopupLevelRushMain/Root/AdGroup", "Text", "Video"},
             // The tile sign-in's six days before its last, the help button on the third's corner.
             WordsBeside{"daily-UIPopupDailySign", "MiddleGroup/Day{}", "Special/Title", "HelpButton", 6},
+            // A 3D level's number beside its clock.
+            WordsBeside{"triplematch-UISettlementFail", "UITMatchMain/Root", "LevelText", "TimeGroup"},
             // The screw level's revive gift, whose name stands beside its discount on the card's top.
             WordsBeside{"screw-UIGameFail-gift", "UIGameFail/Root/GiftPar/Viewport/Content", "Root/Name",
                         "Root/Discount"},
