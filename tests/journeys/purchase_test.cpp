@@ -9,6 +9,8 @@
 #include "economy/wallet/user_data.h"
 #include "engine/core/faults.h"
 #include "engine/core/files.h"
+#include "engine/core/utf8.h"
+#include "engine/text/rich_text.h"
 #include "framework/events/event_enum.h"
 #include "game/tile/progress/level_group_system.h"
 #include "journeys/killed_run.h"
@@ -393,7 +395,9 @@ TEST_P(FaultyDisk, ChargesNothingAndSaysWhyUntilSavesWorkAgain) {
   ShopModel::Instance().Purchase(kFirstCoinsRow);
   game.WaitFor("UIPopupCannotSave/Reason");
   EXPECT_EQ(game.TextOf("UIPopupCannotSave/Reason"), CannotSaveReason(GetParam()));
-  EXPECT_EQ(game.TextOf("UIPopupCannotSave/Folder"), Files::DataFolder().string());
+  // As it shows, without the tags that keep each of its names whole on a line.
+  EXPECT_EQ(Utf8::Encode(RichText::Parse(game.TextOf("UIPopupCannotSave/Folder")).characters),
+            Files::DataFolder().string());
   game.Tap("UIPopupCannotSave/ButtonOk");
   game.WaitForGone("UIPopupCannotSave");
 

@@ -1,12 +1,18 @@
+#include <string>
+#include <vector>
+
 #include "engine/canvas/text.h"
+#include "engine/core/utf8.h"
 #include "framework/events/game_events.h"
 #include "support/interface_test.h"
 #include "ui/audio/audio_engine.h"
+#include "ui/dialogs/cannot_save.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/notice.h"
 #include "ui/dialogs/tips.h"
 #include "ui/dialogs/transitions.h"
 #include "ui/dialogs/waiting.h"
+#include "ui/windows/window_names.h"
 
 namespace velmora {
 namespace {
@@ -196,6 +202,40 @@ TEST_F(DialogsTest, TheLoadingCurtainAppearsFullyBeforeItHides) {
   StepSeconds(2);
   EXPECT_EQ(_calls, "sh");
   EXPECT_FALSE(Showing(UINameConst::LoadingTransition));
+}
+
+using CannotSave = InterfaceTest;
+
+// The window names the folder on lines that end only at its slashes, each name shown as it is spelt: a name broke after
+// a hyphen or at a space, and one that looked like a tag lost it.
+TEST_F(CannotSave, NamesTheFolderOnLinesEndingAtItsSlashes) {
+  const std::string_view folders[] = {
+      "/home/players/saved-games/of-the-whole-family/on-this-very-computer/in-the-house/velmora-puzzles/saves",
+      "/home/players/Saved Games (family)/on this very computer/of the whole house/Velmora Puzzles/saves",
+      "/home/<b>players</b>/saved/games/<i>of the family</i>/on/this/very/computer/in/the/house/velmora/saves",
+  };
+  const auto window = Windows().OpenWindow<UIPopupCannotSaveController>(UINameConst::UIPopupCannotSave);
+  ASSERT_TRUE(window);
+  for (const std::string_view folder : folders) {
+    SCOPED_TRACE(folder);
+    window->Show(Preferences::SaveProblem::NoSpace, folder);
+    Settle();
+    const TextLayout& layout = window->Child<Text>("Root/Folder")->Layout();
+    std::vector<std::string> lines;
+    for (const TextLine& line : layout.Lines()) {
+      std::string text;
+      for (int i = line.first; i < line.end; ++i) Utf8::Append(text, layout.Characters()[i].code);
+      while (text.ends_with(' ') || text.ends_with('\n')) text.pop_back();
+      lines.push_back(text);
+    }
+    ASSERT_GE(lines.size(), 2u) << "the folder should need several lines";
+    std::string shown;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i + 1 < lines.size()) EXPECT_TRUE(lines[i].ends_with('/')) << lines[i];
+      shown += lines[i];
+    }
+    EXPECT_EQ(shown, folder);
+  }
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 #include "app/loading/store_unusable_window.h"
 
-#include <algorithm>
-#include <string>
-
 #include "engine/assets/assets.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
@@ -31,20 +28,6 @@ const char* CauseText(Preferences::Unusable cause) {
     case Other: break;
   }
   return "UI_store_unusable_other";
-}
-
-// The folder as it reads, its lines ending only at its slashes: each of its names is kept whole unless it is longer
-// than a line, and shows as it is spelt, whatever marks it holds.
-std::string PathOnLines(const std::filesystem::path& folder) {
-  const std::string path = folder.string();
-  std::string shown;
-  for (size_t start = 0; start <= path.size();) {
-    const size_t slash = std::min(path.find('/', start), path.size());
-    if (slash > start) shown += "<nobr>" + RichText::Escape(path.substr(start, slash - start)) + "</nobr>";
-    if (slash < path.size()) shown += '/';
-    start = slash + 1;
-  }
-  return shown;
 }
 
 }  // namespace
@@ -87,7 +70,7 @@ void StoreUnusableWindow::Describe() {
   Child<LocalizeTextMeshProUGUI>("Root/Title")
       ->SetText(Localized(_folderInUse ? "UI_folder_in_use_title" : "UI_store_unusable_title"));
   Child<LocalizeTextMeshProUGUI>("Root/Folder")
-      ->SetText(Localized("UI_store_unusable_folder", PathOnLines(_problem.folder)));
+      ->SetText(Localized("UI_store_unusable_folder", RichText::PathOnLines(_problem.folder.string())));
   const bool aFile = !_folderInUse && _problem.cause == Preferences::Unusable::FileNoPermission;
   Child<LocalizeTextMeshProUGUI>("Root/Cause")
       ->SetText(aFile ? Localized(CauseText(_problem.cause), _problem.file.filename().string())

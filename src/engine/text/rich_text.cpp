@@ -137,6 +137,17 @@ std::string RichText::Escape(std::string_view text) {
   return escaped;
 }
 
+std::string RichText::PathOnLines(std::string_view path) {
+  std::string shown;
+  for (size_t start = 0; start <= path.size();) {
+    const size_t slash = std::min(path.find('/', start), path.size());
+    if (slash > start) shown += "<nobr>" + Escape(path.substr(start, slash - start)) + "</nobr>";
+    if (slash < path.size()) shown += '/';
+    start = slash + 1;
+  }
+  return shown;
+}
+
 RichText RichText::Plain(std::string_view text) {
   RichText plain;
   plain.characters = Utf8::Decode(text);

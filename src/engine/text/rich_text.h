@@ -31,6 +31,9 @@ struct RichText {
   // Outside text, such as a server's, that is to be shown as it stands inside rich text: no tag of it takes effect.
   // Text between <noparse> and </noparse> is taken literally.
   static std::string Escape(std::string_view text);
+  // A folder's path as it reads, its lines ending only at its slashes: each of its names is kept whole unless it is
+  // longer than a line, and shows as it is spelt, whatever marks it holds.
+  static std::string PathOnLines(std::string_view path);
 
   const TextLook& LookOf(size_t character) const { return looks[lookIndices[character]]; }
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/files.h"
+#include "engine/text/rich_text.h"
 #include "engine/timing/time.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_manager.h"
@@ -22,7 +23,7 @@ constexpr auto kHint = "Root/Hint";
 
 void UIPopupCannotSaveController::Tell(SaveProblem problem) {
   const auto window = UIManager::Instance().OpenWindow<UIPopupCannotSaveController>(UINameConst::UIPopupCannotSave);
-  if (window) window->Show(problem);
+  if (window) window->Show(problem, Files::DataFolder());
 }
 
 void UIPopupCannotSaveController::PrivateAwake() {
@@ -32,12 +33,12 @@ void UIPopupCannotSaveController::PrivateAwake() {
   });
 }
 
-void UIPopupCannotSaveController::Show(SaveProblem problem) {
+void UIPopupCannotSaveController::Show(SaveProblem problem, const std::filesystem::path& folder) {
   _shown = problem;
   const bool failing = problem != SaveProblem::None;
   SetText(kTitle, Localized(failing ? "UI_cannot_save_title" : "UI_saved_again_title"));
   SetText(kReason, Localized(failing ? fmt::format("UI_cannot_save_{}", EnumName(problem)) : "UI_saved_again_desc"));
-  SetText(kFolder, Files::DataFolder().string());
+  SetText(kFolder, RichText::PathOnLines(folder.string()));
   Child(kHint)->SetActive(failing);
 }
 

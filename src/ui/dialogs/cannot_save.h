@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include "engine/data/preferences.h"
 #include "engine/scene/component.h"
 #include "ui/windows/ui_window.h"
@@ -15,12 +17,13 @@ class UIPopupCannotSaveController : public UIWindowController {
   // Whether the player has closed the window that told of this problem.
   static bool HasBeenTold(Preferences::SaveProblem problem) { return problem == _closedOn; }
 
+  // Says what the save met, and in which folder.
+  void Show(Preferences::SaveProblem problem, const std::filesystem::path& folder);
+
  protected:
   void PrivateAwake() override;
 
  private:
-  void Show(Preferences::SaveProblem problem);
-
   static inline Preferences::SaveProblem _closedOn = Preferences::SaveProblem::None;
   Preferences::SaveProblem _shown = Preferences::SaveProblem::None;
 };
