@@ -133,7 +133,8 @@ int main(int argc, char** argv) try {
   monkey->add_option("--memory-every", memoryEvery, "Print the memory held every that many frames");
   int compareEvery = 0;
   monkey->add_option("--compare-every", compareEvery,
-                     "Draw each frame, and every that many frames check it against the same drawn with nothing kept");
+                     "Draw each frame, and check the last of a move's frames against the same drawn with nothing "
+                     "kept once that many have passed since the last check (at 5, about one frame in 21)");
   bool leaveUnfreed = false;
   monkey->add_flag("--leave-unfreed", leaveUnfreed,
                    "End at the last frame without freeing anything, for a heap profiler's list of what was held");

@@ -81,10 +81,12 @@ class Monkey {
     _memory = memory;
     _memoryEvery = everyFrames;
   }
-  // Every that many frames, the frame is drawn as the game draws it, with what the device keeps from the frames before,
-  // and again with nothing kept; pictures apart by a step in one pixel end the run (FrameApart), and so does a run that
-  // compared none. For a driver that draws each frame, so that what is kept is what a window would have kept. Both
-  // pictures go to files whose names begin with `pictures`, where given.
+  // The last frame of the first move whose frames end that many or more after the frame checked before is drawn as the
+  // game draws it, with what the device keeps from the frames before, and again with nothing kept: a move is followed
+  // by 1 to 19 frames, one in ten by up to 119, so at 5 about one frame in 21 is checked. Pictures apart by a step in
+  // one pixel end the run (FrameApart), and so does a run that compared none. For a driver that draws each frame, so
+  // that what is kept is what a window would have kept. Both pictures go to files whose names begin with `pictures`,
+  // where given.
   void ComparePicturesEvery(int everyFrames, std::string pictures = {}) {
     _compareEvery = everyFrames;
     _pictures = std::move(pictures);
