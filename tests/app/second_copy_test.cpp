@@ -1,8 +1,6 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
-#include <sched.h>
 #include <spawn.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +20,8 @@
 #include "main/launch.h"
 #include "support/engine_test.h"
 #include "support/folder_snapshot.h"
+#include "support/laid_out_lines.h"
+#include "support/small_disk.h"
 #include "ui/localization/localization_manager.h"
 
 extern char** environ;
@@ -69,15 +69,7 @@ constexpr std::string_view kWindow = "UIStoreUnusable/Root";
 std::vector<std::string> FolderLines(Driver& game) {
   const Ref<Text> label = game.Find(fmt::format("{}/Folder", kWindow))->Get<Text>();
   if (!label) return {};
-  const TextLayout& layout = label->Layout();
-  std::vector<std::string> lines;
-  for (const TextLine& line : layout.Lines()) {
-    std::string text;
-    for (int i = line.first; i < line.end; ++i) Utf8::Append(text, layout.Characters()[i].code);
-    while (text.ends_with(' ') || text.ends_with('\n')) text.pop_back();
-    lines.push_back(text);
-  }
-  return lines;
+  return LaidOutLines(label->Layout());
 }
 
 // Two copies of the game on one data folder: the one that quit last would write its older game over the other's. The
@@ -222,15 +214,8 @@ TEST(FullDisk, KeepsTheGameOutWithTheWindowAtTheFirstStart) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    // The small disk is this process's alone, and goes with it.
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0)
-      _exit(kNoMounts);
-    const int filler = open((disk / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    const std::string block(4096, 'x');
-    while (write(filler, block.data(), block.size()) > 0) {
-    }
-    close(filler);
+    if (!MountASmallDiskOfItsOwn(disk)) _exit(kNoMounts);
+    FillTheDisk(disk / "filler");
     _exit(ExitStatus(StartGame({"--offline", "--data", folder.string(), "--frames", "60"}, said)));
   }
   const int status = ExitStatus(child);

@@ -5,6 +5,7 @@
 #include "engine/core/utf8.h"
 #include "framework/events/game_events.h"
 #include "support/interface_test.h"
+#include "support/laid_out_lines.h"
 #include "ui/audio/audio_engine.h"
 #include "ui/dialogs/cannot_save.h"
 #include "ui/dialogs/message_box.h"
@@ -220,14 +221,7 @@ TEST_F(CannotSave, NamesTheFolderOnLinesEndingAtItsSlashes) {
     SCOPED_TRACE(folder);
     window->Show(Preferences::SaveProblem::NoSpace, folder);
     Settle();
-    const TextLayout& layout = window->Child<Text>("Root/Folder")->Layout();
-    std::vector<std::string> lines;
-    for (const TextLine& line : layout.Lines()) {
-      std::string text;
-      for (int i = line.first; i < line.end; ++i) Utf8::Append(text, layout.Characters()[i].code);
-      while (text.ends_with(' ') || text.ends_with('\n')) text.pop_back();
-      lines.push_back(text);
-    }
+    const std::vector<std::string> lines = LaidOutLines(window->Child<Text>("Root/Folder")->Layout());
     ASSERT_GE(lines.size(), 2u) << "the folder should need several lines";
     std::string shown;
     for (size_t i = 0; i < lines.size(); ++i) {

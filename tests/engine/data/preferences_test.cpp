@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <gmock/gmock.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +17,7 @@
 #include "engine/data/preferences_batch.h"
 #include "support/another_user.h"
 #include "support/engine_test.h"
+#include "support/small_disk.h"
 #include "support/store_on_disk.h"
 
 namespace velmora {
@@ -265,18 +264,11 @@ TEST(Preferences, NameADiskFullAsTheStoreIsOpened) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    // The small disk is this process's alone, and goes with it.
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0)
-      _exit(kNoMounts);
+    if (!MountASmallDiskOfItsOwn(disk)) _exit(kNoMounts);
     Files::SetDataFolder(disk / "saved");
     Preferences::SetInt("played", 1);
     Preferences::Close();
-    const int filler = open((disk / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    const std::string block(4096, 'x');
-    while (write(filler, block.data(), block.size()) > 0) {
-    }
-    close(filler);
+    FillTheDisk(disk / "filler");
     const auto problem = Preferences::TryOpen();
     _exit(problem ? static_cast<int>(problem->cause) : kOpened);
   }

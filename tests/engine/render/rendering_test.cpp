@@ -92,6 +92,36 @@ class Drawing : public EngineTest {
     return backdrop;
   }
 
+  // A care home under its first guide, sketched over a striped backdrop: a creature that breathes beneath the guide's
+  // shade, and over the shade the guide's panel and its cat, who breathes too. `breath` moves the creature and the cat,
+  // `creatureAt` the creature across and `panelAt` the panel up, each read as the sketches draw.
+  struct UnderACareGuide {
+    TexturePtr creaturePicture, catPicture;
+    Ref<Sketch> creature, guide;
+  };
+  static UnderACareGuide StageUnderACareGuide(const float& breath, const float& creatureAt, const float& panelAt) {
+    StripedBackdrop()->OwnNode().SetLocalScale(3.2f);
+    Bitmap fur(8, 8);
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 8; ++x) fur.At(x, y) = {static_cast<uint8_t>(30 * x), 180, static_cast<uint8_t>(30 * y), 250};
+    }
+    UnderACareGuide staged{.creaturePicture = Texture::FromBitmap("", fur),
+                           .catPicture = Texture::FromBitmap("", Bitmap(8, 8, Color32{230, 140, 40, 200})),
+                           .creature = Spawn<Sketch>(),
+                           .guide = Spawn<Sketch>()};
+    staged.creature->SetSortingOrder(1);
+    staged.creature->draw = [&breath, &creatureAt, picture = staged.creaturePicture.get()](DrawList& list) {
+      list.AddQuad(picture, {-0.8f + creatureAt, -0.5f + breath, 0.4f, 0.8f}, {0, 0, 1, 1}, Color::White());
+    };
+    staged.guide->SetSortingOrder(2);
+    staged.guide->draw = [&breath, &panelAt, cat = staged.catPicture.get()](DrawList& list) {
+      list.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color(0, 0, 0.1f, 0.5f));
+      list.AddQuad(nullptr, {0.1f, -0.4f + panelAt, 0.8f, 0.6f}, {}, Color(0.9f, 0.9f, 0.8f, 0.8f));
+      list.AddQuad(cat, {0.3f, -0.2f, 0.3f, 0.3f + breath}, {0, 0, 1, 1}, Color::White());
+    };
+    return staged;
+  }
+
   // What a new scene comes in over: a blue square over most of the screen, then a striped backdrop over all of it with
   // a board of green, seen through, over it, as a level's scene comes over the home's.
   struct ANewScene {
@@ -2246,26 +2276,8 @@ TEST_F(Drawing, LeavesOutOfItsBoxesWhatAStillOpaqueShapeOverWhatChangedHides) {
 // the shade and the panel there, and frames draw only the cat over it; as the panel beneath it moves, and as the
 // creature comes into the box, the raised box is let go. Every frame looks as if drawn whole.
 TEST_F(Drawing, RaisesTheGroundWithinABoxToHoldWhatStandsBeneathWhatChangesThere) {
-  StripedBackdrop()->OwnNode().SetLocalScale(3.2f);
-  Bitmap fur(8, 8);
-  for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 8; ++x) fur.At(x, y) = {static_cast<uint8_t>(30 * x), 180, static_cast<uint8_t>(30 * y), 250};
-  }
-  const TexturePtr creaturePicture = Texture::FromBitmap("", fur);
-  const TexturePtr catPicture = Texture::FromBitmap("", Bitmap(8, 8, Color32{230, 140, 40, 200}));
   float breath = 0, creatureAt = 0, panelAt = 0;
-  const auto creature = Spawn<Sketch>();
-  creature->SetSortingOrder(1);
-  creature->draw = [&](DrawList& list) {
-    list.AddQuad(creaturePicture.get(), {-0.8f + creatureAt, -0.5f + breath, 0.4f, 0.8f}, {0, 0, 1, 1}, Color::White());
-  };
-  const auto guide = Spawn<Sketch>();
-  guide->SetSortingOrder(2);
-  guide->draw = [&](DrawList& list) {
-    list.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color(0, 0, 0.1f, 0.5f));
-    list.AddQuad(nullptr, {0.1f, -0.4f + panelAt, 0.8f, 0.6f}, {}, Color(0.9f, 0.9f, 0.8f, 0.8f));
-    list.AddQuad(catPicture.get(), {0.3f, -0.2f, 0.3f, 0.3f + breath}, {0, 0, 1, 1}, Color::White());
-  };
+  const UnderACareGuide staged = StageUnderACareGuide(breath, creatureAt, panelAt);
   // The creature is held in the ground at first, which lets the box go, and the ground kept anew beneath her once it
   // was mended in every frame, some 40 frames in; a box let go is raised again a second later.
   constexpr int kPanelMoves = 100, kCreatureComes = 190, kFrames = 196;
@@ -2298,26 +2310,9 @@ TEST_F(Drawing, RaisesTheGroundWithinABoxToHoldWhatStandsBeneathWhatChangesThere
 // the same frame lets the box go and raises the whole ground up to the dim: the box is drawn again as the ground held
 // its parts before the raise, and the raise adds the shade and the panel there once, not twice.
 TEST_F(Drawing, ARaisedBoxLetGoAsTheGroundIsRaisedOverItHoldsItsPartsOnce) {
-  StripedBackdrop()->OwnNode().SetLocalScale(3.2f);
-  Bitmap fur(8, 8);
-  for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 8; ++x) fur.At(x, y) = {static_cast<uint8_t>(30 * x), 180, static_cast<uint8_t>(30 * y), 250};
-  }
-  const TexturePtr creaturePicture = Texture::FromBitmap("", fur);
-  const TexturePtr catPicture = Texture::FromBitmap("", Bitmap(8, 8, Color32{230, 140, 40, 200}));
   float breath = 0, dim = 0;
-  const auto creature = Spawn<Sketch>();
-  creature->SetSortingOrder(1);
-  creature->draw = [&](DrawList& list) {
-    list.AddQuad(creaturePicture.get(), {-0.8f, -0.5f + breath, 0.4f, 0.8f}, {0, 0, 1, 1}, Color::White());
-  };
-  const auto guide = Spawn<Sketch>();
-  guide->SetSortingOrder(2);
-  guide->draw = [&](DrawList& list) {
-    list.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color(0, 0, 0.1f, 0.5f));
-    list.AddQuad(nullptr, {0.1f, -0.4f, 0.8f, 0.6f}, {}, Color(0.9f, 0.9f, 0.8f, 0.8f));
-    list.AddQuad(catPicture.get(), {0.3f, -0.2f, 0.3f, 0.3f + breath}, {0, 0, 1, 1}, Color::White());
-  };
+  constexpr float kStill = 0;
+  const UnderACareGuide staged = StageUnderACareGuide(breath, kStill, kStill);
   FrontCamera()->SetClear(CameraClear::Depth);
   const auto window = Spawn<Sketch>();
   window->OwnNode().SetLayer(3);
