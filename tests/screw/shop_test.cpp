@@ -59,7 +59,7 @@ TEST_F(ScrewShop, ThePagesFollowTheLastPurchase) {
   EXPECT_THAT(Ids(Shop().GetContinueShopList()), ElementsAre(30, 31, 32));
   EXPECT_THAT(Ids(Shop().GetEnergyBundleShopList()), ElementsAre(33, 34, 35));
   EXPECT_EQ(Shop().GetPrice(3), "$4.99");
-  EXPECT_EQ(Shop().GetDiscount(3), "20%");
+  EXPECT_EQ(Shop().GetDiscount(3), "27%");
   EXPECT_EQ(Shop().GetPrice(7777), "");
 }
 

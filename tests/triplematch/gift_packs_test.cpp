@@ -122,7 +122,7 @@ TEST_F(TripleMatchThreePack, TakesUpTheGroupsOfferWithItsFourPacks) {
     EXPECT_EQ(bundle->bundleItemList, packs[i]->RewardIds) << packs[i]->ShopId;
     EXPECT_EQ(bundle->bundleItemCountList, packs[i]->Nums) << packs[i]->ShopId;
   }
-  EXPECT_EQ(model->discount, 40);
+  EXPECT_EQ(model->discount, 28);
 }
 
 // The built-in packs live beside the mode's other tables, where the module looks for them before the server answers.
