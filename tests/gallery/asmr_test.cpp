@@ -1,4 +1,8 @@
+#include <fmt/format.h>
+
+#include "drive/asmr_play.h"
 #include "gallery/checks.h"
+#include "modes/asmr/screens/ui_game_success_controller.h"
 
 // The gallery's checks of the care game's pages.
 namespace velmora::gallery_checks {
@@ -103,6 +107,53 @@ TEST_P(OnEveryScreen, TheCareEndingKeepsTheWallsMirrorOnTheScreen) {
       EXPECT_LE(high.x, 1) << level->Path();
     }
     EXPECT_GE(frames, 1);
+  });
+}
+
+// No picture of the room passes under the level's top row as the ending zooms in on the friend: the wall's bow slid
+// under the close button, which stood over the zoom as if it could be tapped.
+TEST_P(OnEveryScreen, TheCareEndingZoomsWithNothingUnderTheTopRow) {
+  Staged("asmr-UILevel-bunny-brushed", [&](Driver& game) {
+    const AsmrReplay played = PlayRunningAsmrLevel(game, 60, 5);
+    ASSERT_TRUE(played.failure.empty()) << played.failure;
+    const Rect screen(0, 0, Screen::Size().x, Screen::Size().y);
+    std::vector<Ref<Node>> row;
+    for (const char* control : {"CloseButton", "ScheduleBG", "VibratteOn", "VibratteOff"}) {
+      if (const Ref<Node> node = game.Find(fmt::format("UILevel/Root/{}", control))) row.push_back(node);
+    }
+    ASSERT_GE(row.size(), 2u);
+    int zooming = 0;
+    for (int frame = 0; frame < 600 && !ASMR::UIGameSuccessController::GetWindow(); ++frame, game.Step()) {
+      const ASMR::ASMRLevel* running = ASMR::Model::Instance().RunningLevel();
+      for (const Ref<Node>& room : NodeSearch::Matching("AsmrStudio/Backdrop")) {
+        const Ref<Node> level = room->Parent();
+        const Ref<Camera> camera = level->Find<Camera>("Camera");
+        // The ending's copy of the room, as it shows.
+        if (!camera || !level->ActiveInHierarchy() || !ASMR::UIASMRFinishController::GetWindow() ||
+            (running && level == running->ASMRLevelRoot()))
+          continue;
+        ++zooming;
+        for (const Ref<SpriteRenderer>& picture : level->GetAllInChildren<SpriteRenderer>()) {
+          if (!picture->Enabled() || !picture->OwnNode().ActiveInHierarchy() || picture->OwnNode().Name() == "Backdrop")
+            continue;
+          const Bounds bounds = picture->WorldBounds();
+          const Vec3 low = camera->WorldToViewportPoint(bounds.Min()),
+                     high = camera->WorldToViewportPoint(bounds.Max());
+          const Rect drawn(low.x * screen.width, low.y * screen.height, (high.x - low.x) * screen.width,
+                           (high.y - low.y) * screen.height);
+          // A picture that fills the screen is the wall or the floor behind everything.
+          if (Holds(drawn, screen)) continue;
+          for (const Ref<Node>& control : row) {
+            if (!NodeSearch::IsVisible(*control)) continue;
+            const Rect area = NodeSearch::ScreenArea(*control);
+            ASSERT_FALSE(area.Overlaps(screen) && area.Overlaps(drawn))
+                << picture->OwnNode().Path() << " lies under " << control->Name() << " at frame " << frame;
+          }
+        }
+      }
+    }
+    EXPECT_GT(zooming, 0) << "the ending's copy of the room never showed";
+    EXPECT_TRUE(ASMR::UIGameSuccessController::GetWindow()) << "the ending did not end";
   });
 }
 

@@ -105,6 +105,7 @@ struct LevelWindows : AsmrLevelWindowsPort {
     if (const Ref<UILevelController> hud = UILevelController::GetWindow()) hud->OnProgressChanged(value);
   }
   float OpenEnding() override {
+    if (const Ref<UILevelController> hud = UILevelController::GetWindow()) hud->LeaveTopRow();
     const Ref<UIASMRFinishController> window = UIASMRFinishController::Open();
     if (!window) return 0;
     // Its rays turn over the room's zoom, whose frames are drawn whole: their rows of their page take a plain copy

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "assets/resources_manager.h"
+#include "engine/animation/animator.h"
 #include "engine/canvas/controls/slider.h"
 #include "engine/canvas/text.h"
 #include "engine/data/format.h"
@@ -18,6 +19,7 @@
 #include "ui/dialogs/notice.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_manager.h"
+#include "ui/windows/window_kinds.h"
 #include "ui/windows/window_names.h"
 
 namespace velmora::ASMR {
@@ -230,6 +232,10 @@ void UILevelController::SetFinishLevel() {
   if (_completePercentText) _completePercentText->SetText(FormatPercent(100));
   if (!_lcells.empty() && _lcells.back()) _lcells.back()->SetState(LevelCell::State::Finished);
   if (ASMRLevel* level = _uiLevelData.Level()) UIGameSuccessController::Open(*level);
+}
+
+void UILevelController::LeaveTopRow() {
+  if (_rootNode) _rootNode->Require<Animator>()->Play(UIAnimationConst::DisAppear);
 }
 
 void UILevelController::ShowProgressBar(bool show) {

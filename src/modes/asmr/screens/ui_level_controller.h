@@ -60,6 +60,8 @@ class UILevelController : public UIWindowController {
 
   void GoToNextStep(int stepIndexAdd, int complete);
   void SetFinishLevel();
+  // Sends the top row, the way out with it, up off the screen for the ending.
+  void LeaveTopRow();
   void ShowProgressBar(bool show);
   void ShowPinchHint(bool show);
   void OnProgressChanged(float value);
