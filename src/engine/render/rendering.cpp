@@ -1919,13 +1919,15 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     }
   }
   if (partsBanded == 0) ground.partsAhead.clear();
+  // Set where every piece of the frame over the ground has been given the ground's pixels before any is drawn.
+  bool groundShownAhead = false;
   // The frame, over the ground if `overGround`; and the ground itself, what it holds of the frame.
   const auto drawFrame = [&](bool overGround, const std::vector<int>* heldThere = nullptr) {
     const std::vector<int>& below = heldThere ? *heldThere : held;
     device.SetTarget(screen);
     if (overGround) {
       device.Clear(std::nullopt);
-      stats.drawCalls += device.ShowKept(*ground.picture);
+      if (!groundShownAhead) stats.drawCalls += device.ShowKept(*ground.picture);
     } else if (drawn.empty() || cameras[drawn.front()]->Clear() != CameraClear::Color) {
       device.Clear(Color::Black());
     }
@@ -2180,25 +2182,60 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     for (const PixelBox& box : boxes) pixels += Area(Within(box, ground.raised->box));
     FrameNotes::Note("{} pixels drawn over a raised box of the ground", pixels);
   }
-  for (const PixelBox& box : boxes) {
-    if ((solid && groundMade) || groundMendWantsWhole || partsBanded > 0) break;
-    const PixelBox hidden = hiddenPixels > 0 ? Within(box, hiding->box) : PixelBox{};
-    for (const PixelBox& part : Outside(box, hidden)) {
-      const PixelBox raisedThere = raisedShown ? Within(part, ground.raised->box) : PixelBox{};
-      for (const PixelBox& piece : Outside(part, raisedThere)) {
-        if (changed || raisedShown) device.DrawOnlyWithin(piece, thingsMoved, beneathAsBefore);
-        drawFrame(groundParts > 0);
+  // The pieces that the frame is drawn within, in the order drawn: over the ground, over the raised box of it, or from
+  // the hiding shape on.
+  enum class PieceOver { Ground, Raised, Hiding };
+  struct Piece {
+    PixelBox box;
+    PieceOver over;
+  };
+  std::vector<Piece> pieces;
+  if (!((solid && groundMade) || groundMendWantsWhole || partsBanded > 0)) {
+    for (const PixelBox& box : boxes) {
+      const PixelBox hidden = hiddenPixels > 0 ? Within(box, hiding->box) : PixelBox{};
+      for (const PixelBox& part : Outside(box, hidden)) {
+        const PixelBox raisedThere = raisedShown ? Within(part, ground.raised->box) : PixelBox{};
+        for (const PixelBox& piece : Outside(part, raisedThere)) pieces.push_back({piece, PieceOver::Ground});
+        if (!raisedThere.Empty()) pieces.push_back({raisedThere, PieceOver::Raised});
       }
-      if (!raisedThere.Empty()) {
-        device.DrawOnlyWithin(raisedThere, thingsMoved, beneathAsBefore);
-        drawFrame(true, &heldRaised);
-      }
-    }
-    if (!hidden.Empty()) {
-      device.DrawOnlyWithin(hidden, thingsMoved, beneathAsBefore);
-      drawFromHiding();
+      if (!hidden.Empty()) pieces.push_back({hidden, PieceOver::Hiding});
     }
   }
+  // The renderer moves the ground's rows into a piece only once all drawn before into the target is shaded, its threads
+  // woken and waited for: copied between pieces, the ground has them shade the frame piece by piece. Where the pieces
+  // lie apart, with no 3D things, the ground is copied into all of them first and the frame shaded at once; pieces that
+  // meet take it in turn, as the lists drawn within both would be blended twice where they meet.
+  const auto apart = [&] {
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      for (size_t j = i + 1; j < pieces.size(); ++j) {
+        if (!Within(pieces[i].box, pieces[j].box).Empty()) return false;
+      }
+    }
+    return true;
+  };
+  if (groundParts > 0 && !solid && (changed || raisedShown) && pieces.size() > 1 && apart()) {
+    size_t shownWithin = 0;
+    for (const Piece& piece : pieces) {
+      if (piece.over == PieceOver::Hiding) continue;
+      device.DrawOnlyWithin(piece.box, thingsMoved, beneathAsBefore);
+      device.SetTarget(screen);
+      stats.drawCalls += device.ShowKept(*ground.picture);
+      ++shownWithin;
+    }
+    groundShownAhead = true;
+    FrameNotes::Note("the ground shown within {} pieces before any was drawn", shownWithin);
+  }
+  for (const Piece& piece : pieces) {
+    if (changed || raisedShown || piece.over != PieceOver::Ground) {
+      device.DrawOnlyWithin(piece.box, thingsMoved, beneathAsBefore);
+    }
+    switch (piece.over) {
+      case PieceOver::Ground: drawFrame(groundParts > 0); break;
+      case PieceOver::Raised: drawFrame(true, &heldRaised); break;
+      case PieceOver::Hiding: drawFromHiding(); break;
+    }
+  }
+  groundShownAhead = false;
   device.DrawOnlyWithin(std::nullopt);
   // A 3D pass whose moved things could not be drawn over their kept picture as it stands, whose picture would be kept
   // anew or mended, has its frame drawn whole.

@@ -2337,6 +2337,43 @@ TEST_F(Drawing, ARaisedBoxLetGoAsTheGroundIsRaisedOverItHoldsItsPartsOnce) {
   EXPECT_TRUE(Noted(inPart[kWindowComes + 1].second, "ground shown")) << notes(kWindowComes + 1);
 }
 
+// Two translucent bars slide over the striped ground, first apart and then crossing. Apart, the ground is shown within
+// every piece of the frame before any is drawn, so that the renderer shades them at once; crossing, their boxes meet,
+// and each piece takes the ground in turn: given it ahead, the bars would be blended twice where the boxes meet.
+TEST_F(Drawing, TheGroundIsShownWithinEveryPieceAheadOnlyWherePiecesLieApart) {
+  StripedBackdrop()->OwnNode().SetLocalScale(3.2f);
+  Point across{-0.8f, 0.6f}, up{0.5f, -0.9f};
+  // Each bar a batch of its own, each with its own box.
+  const TexturePtr blue = Texture::FromBitmap("", Bitmap(8, 8, Color32{30, 80, 230, 128}));
+  const auto bars = Spawn<Sketch>();
+  bars->SetSortingOrder(1);
+  bars->draw = [&](DrawList& list) {
+    list.AddQuad(nullptr, {across.x, across.y, 0.7f, 0.08f}, {}, Color(0.9f, 0.2f, 0.1f, 0.5f));
+    list.AddQuad(blue.get(), {up.x, up.y, 0.08f, 0.7f}, {0, 0, 1, 1}, Color::White());
+  };
+  constexpr int kStill = 6, kApart = 14, kFrames = 24;
+  const auto stage = [&](int frame) {
+    const float step = static_cast<float>(std::max(frame - kStill, 0));
+    if (frame < kApart) {
+      across = {-0.8f + 0.01f * step, 0.6f};
+      up = {0.5f, -0.9f + 0.01f * step};
+    } else {
+      // The bars cross near the middle, each box over the other's.
+      across = {-0.4f + 0.01f * step, 0.f};
+      up = {0.f, -0.4f + 0.01f * step};
+    }
+  };
+  const auto inPart = InPartAlikeToWhole(kFrames, stage);
+  const auto notes = [&](int frame) { return fmt::format("{}", fmt::join(inPart[frame].second, "; ")); };
+  for (int frame = kStill + 2; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    ASSERT_TRUE(Noted(inPart[frame].second, "ground shown of")) << notes(frame);
+    EXPECT_EQ(Noted(inPart[frame].second, "the ground shown within 2 pieces before any was drawn"), frame < kApart)
+        << notes(frame);
+    EXPECT_FALSE(inPart[frame - 1].first.pixels == inPart[frame].first.pixels) << "the bars slide";
+  }
+}
+
 // A creature that stands still over the backdrop while a shade fades in over both is kept in the ground with the
 // backdrop; once it breathes, moving by a pixel in every frame, the ground is kept anew of the backdrop
 // alone and the creature drawn over it within its boxes, rather than the backdrop drawn again beneath it in each frame
