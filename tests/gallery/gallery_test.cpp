@@ -320,6 +320,33 @@ INSTANTIATE_TEST_SUITE_P(
             WordsBeside{"app-Lesson30", "UIGuidePortrait/UIGuideNPC", "Text", "NPCAvater/AvatarImage/Paw"}),
         testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
 
+// A window's title stands near the size of the kit's titles, clear of the words below it, in every language: the
+// window of a game that cannot be saved, and of one already open, shrank "Das Spiel kann nicht speichern" and "Das
+// Spiel ist schon geöffnet" to fit one line, and broke "Impossible d'enregistrer la partie" onto a second line against
+// the folder's name; the ribbon of the one that says so in play broke "Сохранение невозможно" onto two.
+class TitleOfAWindow : public RowsOfWords {};
+
+TEST_P(TitleOfAWindow, StandsNearTheKitsSizeClearOfTheWordsBelow) {
+  MeasureRows([](std::string_view row, Text& title, Rect letters, Rect below) {
+    // The kit's popups title at 50: a title that had to shrink below this reads as squeezed beside them.
+    constexpr float kLeastSize = 40;
+    constexpr float kGapPixels = 8;
+    EXPECT_GE(title.Layout().FontSize(), kLeastSize) << row << ": \"" << title.GetText() << "\"";
+    EXPECT_GE(letters.y - below.YMax(), kGapPixels) << row << ": \"" << title.GetText() << "\" ends at " << letters.y
+                                                    << ", the words below it begin at " << below.YMax();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gallery, TitleOfAWindow,
+    testing::Combine(
+        testing::Values(WordsBeside{"app-StoreUnusable", "UIStoreUnusable/Root", "Title", "Folder", 1},
+                        WordsBeside{"app-StoreUnusable-in-use", "UIStoreUnusable/Root", "Title", "Folder", 1},
+                        WordsBeside{"app-LoadingStopped-files", "UILoading/Failed/Panel", "Title", "Reason", 1},
+                        WordsBeside{"ui-UIPopupCannotSave", "UIPopupCannotSave/Root", "TitleGroup/TitleText", "Reason",
+                                    1}),
+        testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
+
 // The bubbles that a window's rewards and boxes open draw over the window, in whatever place of the stack it stands,
 // and over the list that they stand in.
 class TipsOf : public testing::TestWithParam<std::pair<std::string, std::string>> {};

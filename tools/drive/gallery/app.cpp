@@ -67,6 +67,8 @@ void AddAppExhibits(Gallery& gallery) {
   gallery.AddAlone("app-StoreUnusable", [](Driver&) {
     StoreUnusableWindow::Show({Preferences::Unusable::NoPermission, "/home/player/.local/share/velmora", ""}, {});
   });
+  gallery.AddAlone("app-StoreUnusable-in-use",
+                   [](Driver&) { StoreUnusableWindow::ShowFolderInUse("/home/player/.local/share/velmora", {}); });
   gallery.AddAlone("app-StoreUnusable-file", [](Driver&) {
     StoreUnusableWindow::Show({Preferences::Unusable::FileNoPermission, "/home/player/.local/share/velmora", "",
                                "/home/player/.local/share/velmora/preferences.db-shm"},
