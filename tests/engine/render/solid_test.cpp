@@ -870,6 +870,36 @@ TEST_F(SolidDrawing, StillThingsKeptInTheWindowAsIfDrawnAfresh) {
   EXPECT_TRUE(fresh.back().pixels == Rendering::Screenshot().pixels);
 }
 
+// In the window the kept picture lies as the window's rows do, in its order of colours, and a frame drawn within the
+// boxes of a moving thing takes the picture's rows there as memory: only within those boxes, and the right way up. A
+// green flat over a still thing far from the moving one lies outside every box, and frames drawn in part match those
+// drawn whole to the bit. The screen has a width of its own, so that the picture is first made for the window here.
+TEST_F(SolidDrawing, TheKeptPictureGoesIntoTheWindowAsRowsWithinTheBoxesOfWhatMoved) {
+  Screen::SetSize(216, 200);
+  const auto staged = StageOverALawn();
+  SpawnGreenFlat({0.45f, 0.2f}, {0.7f, 0.45f});
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  constexpr int kFrames = 14;
+  const auto stage = [&](int frame) {
+    staged.things[0]->OwnNode().SetPosition({-0.7f + 0.015f * static_cast<float>(frame), -0.2f, -0.4f});
+  };
+  const auto draw = [&] {
+    Rendering::DrawToWindow();
+    return window.Shown();
+  };
+  const auto inPart = DrawInPartOrWhole(true, kFrames, stage, draw);
+  const auto whole = DrawInPartOrWhole(false, kFrames, stage, draw);
+  int moved = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(inPart[frame].picture.LargestColourDifference(whole[frame].picture), 0);
+    moved += Noted(inPart[frame], "drawn within") && inPart[frame].Noted("kept colours moved in as rows");
+  }
+  EXPECT_GE(moved, kFrames / 2);
+  EXPECT_FALSE(whole[4].picture.pixels == whole[5].picture.pixels) << "a thing moves";
+}
+
 // The window's rows run from its top, and the renderer places shapes there otherwise than in a texture's rows: where a
 // colour or a light changes across a shape, some pixels round to another step. The kept picture of the things, with
 // the backdrop beneath them whose colours change from row to row, is drawn for the window as the window is, so that

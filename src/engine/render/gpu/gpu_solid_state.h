@@ -191,6 +191,9 @@ struct GpuDevice::SolidState {
   GLuint stillFramebuffer = 0;
   // Its colours and its depth with stencil, as textures, which the copies into the target read.
   GLuint stillTextures[2] = {0, 0};
+  // Whether its colours lie in the window's order, as they do where it is made for the window and pictures may hold
+  // that order: the window then takes their rows as memory.
+  bool stillInWindowColours = false;
   GLuint copyColoursProgram = 0, copyDepthProgram = 0;
   // The kept things' depth is drawn into the picture where a frame first needs it, rather than copied out of the
   // target with the colours: a frame that keeps the picture anew has the most to do. For that, the camera and the

@@ -12,6 +12,9 @@
 #include "engine/render/solid_pass.h"
 
 namespace velmora {
+namespace {
+constexpr GLenum kBgra = 0x80E1;  // GL_BGRA_EXT
+}  // namespace
 
 int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, StillUse use,
                        const std::vector<DrawList>& beneath, bool beneathLeftOut) {
@@ -377,8 +380,24 @@ void GpuDevice::MakeStillBuffers(Vec2 size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, texture, 0);
   };
-  attach(state.stillTextures[0], GL_COLOR_ATTACHMENT0, GL_RGBA8);
   attach(state.stillTextures[1], GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8);
+  // For the window, where it is drawn from its top, in the window's order of colours too where pictures may hold it:
+  // its rows then go into the window as memory.
+  state.stillInWindowColours = false;
+  if (!_target && StillFromTop() && _bgraPictures) {
+    glBindTexture(GL_TEXTURE_2D, state.stillTextures[0]);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(kBgra), static_cast<GLsizei>(size.x),
+                 static_cast<GLsizei>(size.y), 0, kBgra, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, state.stillTextures[0], 0);
+    state.stillInWindowColours = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!state.stillInWindowColours) {
+      glDeleteTextures(1, &state.stillTextures[0]);
+      glGenTextures(1, &state.stillTextures[0]);
+    }
+  }
+  if (!state.stillInWindowColours) attach(state.stillTextures[0], GL_COLOR_ATTACHMENT0, GL_RGBA8);
   glBindTexture(GL_TEXTURE_2D, 0);
   state.stillSize = size;
   state.keptDepth = {};
@@ -516,6 +535,20 @@ void GpuDevice::CopyStillIn(const DrawList::PixelBox& box, bool depth) {
                       depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT, GL_NEAREST);
     BindTarget();
     depth ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+    return;
+  }
+  if (!depth && state.stillInWindowColours) {
+    // The picture lies as the window's rows do, upside down, in its order of colours: its rows within the box are
+    // moved in as memory, with the scissor off, which would have the renderer draw them.
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, state.stillFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const int height = static_cast<int>(TargetSize().y);
+    glBlitFramebuffer(box.left, height - box.bottom, box.right, height - box.top, box.left, box.bottom, box.right,
+                      box.top, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    BindTarget();
+    glDisable(GL_DEPTH_TEST);
+    FrameNotes::Note("kept colours moved in as rows");
     return;
   }
   glEnable(GL_SCISSOR_TEST);
