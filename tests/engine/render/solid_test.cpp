@@ -871,9 +871,10 @@ TEST_F(SolidDrawing, StillThingsKeptInTheWindowAsIfDrawnAfresh) {
 }
 
 // In the window the kept picture lies as the window's rows do, in its order of colours, and a frame drawn within the
-// boxes of a moving thing takes the picture's rows there as memory: only within those boxes, and the right way up. A
-// green flat over a still thing far from the moving one lies outside every box, and frames drawn in part match those
-// drawn whole to the bit. The screen has a width of its own, so that the picture is first made for the window here.
+// boxes of a moving thing takes the picture's rows there as memory, its colours and the depth that the moving thing
+// is tested against: only within those boxes, and the right way up. The moving thing passes in front of a still one,
+// a green flat over a still thing far from it lies outside every box, and frames drawn in part match those drawn whole
+// to the bit. The screen has a width of its own, so that the picture is first made for the window here.
 TEST_F(SolidDrawing, TheKeptPictureGoesIntoTheWindowAsRowsWithinTheBoxesOfWhatMoved) {
   Screen::SetSize(216, 200);
   const auto staged = StageOverALawn();
@@ -894,7 +895,8 @@ TEST_F(SolidDrawing, TheKeptPictureGoesIntoTheWindowAsRowsWithinTheBoxesOfWhatMo
   for (int frame = 0; frame < kFrames; ++frame) {
     SCOPED_TRACE(frame);
     EXPECT_EQ(inPart[frame].picture.LargestColourDifference(whole[frame].picture), 0);
-    moved += Noted(inPart[frame], "drawn within") && inPart[frame].Noted("kept colours moved in as rows");
+    moved += Noted(inPart[frame], "drawn within") && Noted(inPart[frame], "kept colours moved in as rows") &&
+             Noted(inPart[frame], "kept depth moved in as rows");
   }
   EXPECT_GE(moved, kFrames / 2);
   EXPECT_FALSE(whole[4].picture.pixels == whole[5].picture.pixels) << "a thing moves";

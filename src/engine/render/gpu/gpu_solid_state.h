@@ -194,6 +194,8 @@ struct GpuDevice::SolidState {
   // Whether its colours lie in the window's order, as they do where it is made for the window and pictures may hold
   // that order: the window then takes their rows as memory.
   bool stillInWindowColours = false;
+  // Whether its depth and stencil go into the window as memory as well.
+  bool stillDepthAsRows = false;
   GLuint copyColoursProgram = 0, copyDepthProgram = 0;
   // The kept things' depth is drawn into the picture where a frame first needs it, rather than copied out of the
   // target with the colours: a frame that keeps the picture anew has the most to do. For that, the camera and the

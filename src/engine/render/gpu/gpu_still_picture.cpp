@@ -398,6 +398,17 @@ void GpuDevice::MakeStillBuffers(Vec2 size) {
     }
   }
   if (!state.stillInWindowColours) attach(state.stillTextures[0], GL_COLOR_ATTACHMENT0, GL_RGBA8);
+  // Its depth and stencil go in as memory too where the window's are of the same sizes, as a copy between them asks.
+  state.stillDepthAsRows = false;
+  if (state.stillInWindowColours) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint depthBits = 0, stencilBits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
+                                          &stencilBits);
+    state.stillDepthAsRows = depthBits == 24 && stencilBits == 8;
+    glBindFramebuffer(GL_FRAMEBUFFER, state.stillFramebuffer);
+  }
   glBindTexture(GL_TEXTURE_2D, 0);
   state.stillSize = size;
   state.keptDepth = {};
@@ -537,18 +548,19 @@ void GpuDevice::CopyStillIn(const DrawList::PixelBox& box, bool depth) {
     depth ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
     return;
   }
-  if (!depth && state.stillInWindowColours) {
+  if (depth ? state.stillDepthAsRows : state.stillInWindowColours) {
     // The picture lies as the window's rows do, upside down, in its order of colours: its rows within the box are
-    // moved in as memory, with the scissor off, which would have the renderer draw them.
+    // moved in as memory, with the scissor off, which would have the renderer draw them. Its stencil goes with its
+    // depth, as wiped there as the window's is, as into a texture.
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, state.stillFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     const int height = static_cast<int>(TargetSize().y);
     glBlitFramebuffer(box.left, height - box.bottom, box.right, height - box.top, box.left, box.bottom, box.right,
-                      box.top, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                      box.top, depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT, GL_NEAREST);
     BindTarget();
-    glDisable(GL_DEPTH_TEST);
-    FrameNotes::Note("kept colours moved in as rows");
+    depth ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+    FrameNotes::Note("kept {} moved in as rows", depth ? "depth" : "colours");
     return;
   }
   glEnable(GL_SCISSOR_TEST);
