@@ -2202,18 +2202,22 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     }
   }
   // The renderer moves the ground's rows into a piece only once all drawn before into the target is shaded, its threads
-  // woken and waited for: copied between pieces, the ground has them shade the frame piece by piece. Where the pieces
-  // lie apart, with no 3D things, the ground is copied into all of them first and the frame shaded at once; pieces that
-  // meet take it in turn, as the lists drawn within both would be blended twice where they meet.
-  const auto apart = [&] {
-    for (size_t i = 0; i < pieces.size(); ++i) {
-      for (size_t j = i + 1; j < pieces.size(); ++j) {
-        if (!Within(pieces[i].box, pieces[j].box).Empty()) return false;
+  // woken and waited for: copied between pieces, the ground has them shade the frame piece by piece. With no 3D things,
+  // the ground is copied into all of them first and the frame shaded at once. Pieces that meet, as two boxes do where
+  // one reaches a row into the other, would have the lists drawn within both blended twice there: each is first cut
+  // apart from those before it, so that every pixel is still drawn once over the ground. Pieces that meet are of one
+  // kind, as each box is cut alike around what a shape hides and around the raised box, and a pixel is drawn the same
+  // within either.
+  if (groundParts > 0 && !solid && (changed || raisedShown) && pieces.size() > 1) {
+    std::vector<Piece> apart;
+    std::vector<PixelBox> before;
+    for (const Piece& piece : pieces) {
+      for (const PixelBox& part : Outside(piece.box, std::span<const PixelBox>(before))) {
+        apart.push_back({part, piece.over});
       }
+      before.push_back(piece.box);
     }
-    return true;
-  };
-  if (groundParts > 0 && !solid && (changed || raisedShown) && pieces.size() > 1 && apart()) {
+    pieces = std::move(apart);
     size_t shownWithin = 0;
     for (const Piece& piece : pieces) {
       if (piece.over == PieceOver::Hiding) continue;

@@ -2337,10 +2337,10 @@ TEST_F(Drawing, ARaisedBoxLetGoAsTheGroundIsRaisedOverItHoldsItsPartsOnce) {
   EXPECT_TRUE(Noted(inPart[kWindowComes + 1].second, "ground shown")) << notes(kWindowComes + 1);
 }
 
-// Two translucent bars slide over the striped ground, first apart and then crossing. Apart, the ground is shown within
-// every piece of the frame before any is drawn, so that the renderer shades them at once; crossing, their boxes meet,
-// and each piece takes the ground in turn: given it ahead, the bars would be blended twice where the boxes meet.
-TEST_F(Drawing, TheGroundIsShownWithinEveryPieceAheadOnlyWherePiecesLieApart) {
+// Two translucent bars slide over the striped ground, first apart and then crossing. The ground is shown within every
+// piece of the frame before any is drawn, so that the renderer shades them at once; crossing, their boxes meet, and the
+// later box is first cut apart from the earlier: drawn within both, the bars would be blended twice where they meet.
+TEST_F(Drawing, TheGroundIsShownWithinEveryPieceAheadThoseThatMeetCutApart) {
   StripedBackdrop()->OwnNode().SetLocalScale(3.2f);
   Point across{-0.8f, 0.6f}, up{0.5f, -0.9f};
   // Each bar a batch of its own, each with its own box.
@@ -2368,8 +2368,16 @@ TEST_F(Drawing, TheGroundIsShownWithinEveryPieceAheadOnlyWherePiecesLieApart) {
   for (int frame = kStill + 2; frame < kFrames; ++frame) {
     SCOPED_TRACE(frame);
     ASSERT_TRUE(Noted(inPart[frame].second, "ground shown of")) << notes(frame);
-    EXPECT_EQ(Noted(inPart[frame].second, "the ground shown within 2 pieces before any was drawn"), frame < kApart)
-        << notes(frame);
+    int pieces = 0;
+    for (const std::string& note : inPart[frame].second) {
+      std::sscanf(note.c_str(), "the ground shown within %d pieces before any was drawn", &pieces);
+    }
+    // Apart, the two boxes; crossing, the first and the pieces of the second beside it.
+    if (frame < kApart) {
+      EXPECT_EQ(pieces, 2) << notes(frame);
+    } else {
+      EXPECT_GT(pieces, 2) << notes(frame);
+    }
     EXPECT_FALSE(inPart[frame - 1].first.pixels == inPart[frame].first.pixels) << "the bars slide";
   }
 }
