@@ -1,6 +1,7 @@
 #include "configs/ad_const_define.h"
 #include "engine/canvas/button.h"
 #include "engine/scene/rect_transform.h"
+#include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_group_system.h"
 #include "platform/ads/ad_network.h"
 #include "proto/ua_platform_api.pb.h"
@@ -75,6 +76,55 @@ TEST_F(AdPolicy, TheInterstitialDayEndsAtThreeInTheMorning) {
   EXPECT_TRUE(Policy().IsReachInterstitialDailyLimit());
   game.Skip(2);
   EXPECT_FALSE(Policy().IsReachInterstitialDailyLimit());
+}
+
+// A day's videos, spent, come back once for each later day that the device's clock reaches, in every mode and in a
+// group of placements: moving the clock on and back again and again brings no more.
+TEST_F(AdPolicy, ADaysVideosComeBackOnceForEachDayTheClockReaches) {
+  constexpr double kDay = 24 * kHour;
+  const char* placements[] = {RV_WHEELREWARD, RV_ForEnergy, TM_ITEM_MAGNET, RV_GetCoins_Undo};
+  // The clock's move, then the videos left.
+  const struct {
+    double move;
+    bool left;
+  } steps[] = {
+      {kDay, true},              // a day on: the next day's
+      {-kDay, true},             // back: still the next day's, not yet watched
+      {0, false},                // watched there
+      {kDay, false},             // the next day again: no third day's
+      {-kDay, false},            // nor back
+      {-kHour, false},           // nor an hour further back
+      {7 * kDay + kHour, true},  // a week on
+  };
+  for (const char* placement : placements) {
+    const auto row = AdConfigHandle::Instance().GetRvAd(placement);
+    ASSERT_TRUE(row) << placement;
+    const auto spend = [&] {
+      for (int i = 0; i < row->LimitPerDay && !Policy().IsFailedByRVWithinLimit(placement); ++i) Watch(placement);
+      ASSERT_TRUE(Policy().IsFailedByRVWithinLimit(placement)) << placement;
+    };
+    spend();
+    double moved = 0;
+    for (const auto& [move, left] : steps) {
+      if (move == 0) spend();
+      game.MoveDeviceClock(move);
+      moved += move;
+      EXPECT_EQ(!Policy().IsFailedByRVWithinLimit(placement), left) << placement << ", " << moved / kHour << " h";
+      EXPECT_EQ(Policy().GetRVSurplusPlayCount(placement) > 0, left) << placement << ", " << moved / kHour << " h";
+    }
+    game.MoveDeviceClock(-moved);
+  }
+}
+
+// A video asked for before midnight and watched after it counts in the new day; the day before's plays are gone.
+TEST_F(AdPolicy, AVideoEndedAfterMidnightCountsInTheNewDay) {
+  StorageAdPlayRecord& record = *UserGroupManager::AdData().AdPlayRecords().GetOrAdd(RV_WHEELREWARD);
+  const int limit = AdConfigHandle::Instance().GetRvAd(RV_WHEELREWARD)->LimitPerDay;
+  record.SetPlayCount(limit - 1);
+  record.SetLastPlayTime(TimeUtils::LocalClockMilliseconds() - static_cast<int64_t>(24 * kHour * 1000));
+  Watch(RV_WHEELREWARD);
+  EXPECT_EQ(Policy().GetRVSurplusPlayCount(RV_WHEELREWARD), limit - 1);
+  EXPECT_FALSE(Policy().IsFailedByRVWithinLimit(RV_WHEELREWARD));
 }
 
 TEST_F(AdPolicy, EveryCallerIsAnsweredOnceAlsoFromInsideAnAnswerOrDuringAnAd) {

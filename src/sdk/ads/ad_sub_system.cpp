@@ -32,11 +32,6 @@ namespace {
 
 StorageAdData& AdData() { return UserGroupManager::AdData(); }
 
-void CountPlay(StorageAdPlayRecord& record) {
-  record.SetLastPlayTime(TimeUtils::LocalClockMilliseconds());
-  record.SetPlayCount(record.PlayCount() + 1);
-}
-
 }  // namespace
 
 void AdSubSystem::Init() {

@@ -10,6 +10,8 @@
 
 namespace velmora {
 
+class StorageAdPlayRecord;
+
 // The game's ad policy: whether a placement may show an ad, and what a played one counts and grants. A feature asks
 // CanPlay… right before it plays. `pl` is one of ADConstDefine's placements.
 class AdSubSystem : public GlobalSystem<AdSubSystem>, public IOnApplicationPause {
@@ -93,6 +95,7 @@ class AdSubSystem : public GlobalSystem<AdSubSystem>, public IOnApplicationPause
   bool PlayedInterstitalDurLoginForTM = false;
 
  private:
+  static void CountPlay(StorageAdPlayRecord& record);
   void RefreshLoginTime();
   void RegAdManager();
   void BeginPlay(PlayingState state);

@@ -30,9 +30,22 @@ bool IsWithin(int seconds, int64_t stamp) {
   return std::abs(TimeUtils::LocalClockMilliseconds() - stamp) < int64_t{seconds} * 1000;
 }
 
-// A count starts again at the first check after local midnight.
+// The local day of a stamp, counted from 1970.
+int LocalDayOf(int64_t stamp) {
+  constexpr int64_t kDay = int64_t{kSecondsPerDay} * kMillisecondsPerSecond;
+  return static_cast<int>(stamp / kDay - (stamp % kDay < 0 ? 1 : 0));
+}
+
+// A count starts again at the first check on a later local day than any it has counted. A clock set back keeps the
+// count of the day already reached, so that neither putting it right again nor moving it on and back once more brings
+// a second day's plays.
 int PlaysToday(StorageAdPlayRecord& record) {
-  if (IsOnEarlierDay(record.LastPlayTime())) record.SetPlayCount(0);
+  const int today = LocalDayOf(TimeUtils::LocalClockMilliseconds());
+  const int counted = record.CountDay() != 0 ? record.CountDay() : LocalDayOf(record.LastPlayTime());
+  if (today > counted) {
+    record.SetPlayCount(0);
+    record.SetCountDay(today);
+  }
   return record.PlayCount();
 }
 
@@ -53,6 +66,13 @@ std::string GroupNames() {
 bool IsPaying() { return purchases->IsPaying(); }
 
 }  // namespace
+
+// A play counts on the day it ends, also when its video began before midnight.
+void AdSubSystem::CountPlay(StorageAdPlayRecord& record) {
+  PlaysToday(record);
+  record.SetLastPlayTime(TimeUtils::LocalClockMilliseconds());
+  record.SetPlayCount(record.PlayCount() + 1);
+}
 
 void AdSubSystem::RefreshLoginTime() {
   if (IsOnEarlierDay(AdData().LoginTime())) AdData().SetLoginTime(TimeUtils::LocalClockMilliseconds());
@@ -100,7 +120,7 @@ bool AdSubSystem::IsRVReady() const { return Nexlet::AdsManager::Instance().IsRe
 int AdSubSystem::GetRVSurplusPlayCount(std::string_view pl) const {
   const auto row = AdConfigHandle::Instance().GetRvAd(pl);
   const auto record = AdData().AdPlayRecords().ValueOr(std::string(pl));
-  return row && record ? row->LimitPerDay - record->PlayCount() : 0;
+  return row && record ? row->LimitPerDay - PlaysToday(*record) : 0;
 }
 
 bool AdSubSystem::IsFailedByRvReached(std::string_view pl) const {

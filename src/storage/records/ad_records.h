@@ -10,6 +10,9 @@ extern template class StorageRecord<StorageAdPlayRecord>;
 class StorageAdPlayRecord : public StorageRecord<StorageAdPlayRecord> {
   STORED(int, PlayCount, "playCount");
   STORED(int64_t, LastPlayTime, "lastPlayTime");
+  // The local day, counted from 1970, whose plays the count holds: the latest that the clock has reached, which a
+  // clock set back leaves as it is. 0 where a saved game lacks it, and the last play's day stands in.
+  STORED(int, CountDay, "countDay");
 };
 using StorageRVLimitSumGroupData = StorageAdPlayRecord;
 
