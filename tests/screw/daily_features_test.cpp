@@ -1,18 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "drive/ads.h"
 #include "drive/driver.h"
 #include "economy/wallet/user_data.h"
 #include "engine/timing/date_time.h"
 #include "engine/timing/time.h"
+#include "framework/utils/time_utils.h"
 #include "modes/screw/activities/adwheel/ad_wheel_windows.h"
 #include "modes/screw/activities/adwheel/sm_ad_wheel_reward_model.h"
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
 #include "modes/screw/screens/base/activity_ports.h"
 #include "network/api_manager.h"
+#include "sdk/ad_config/user_group_manager.h"
+#include "sdk/ads/ad_sub_system.h"
+#include "storage/records/ad_records.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/records/storage_sm_home.h"
 #include "storage/storage_manager.h"
+#include "ui/localization/duration_texts.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
 
@@ -198,6 +205,67 @@ TEST_F(ScrewDailyFeatures, TheWheelCountsDownToTheMidnightAtWhichItsDayTurns) {
       << "the day turned as the countdown ended";
 }
 
+// The wheel left open with the day's spins watched, as the device's clock moves under it or the day turns while the
+// game is away: it shows no spins of a day in another, and counts down to the moment they come back.
+TEST_F(ScrewDailyFeatures, TheWheelLeftOpenShowsTheSpinsOfTheDayTheClockShows) {
+  constexpr auto kSpins = "UIADWheelRewardMain/e_Root/root/e_TipsText";
+  constexpr auto kLeft = "UIADWheelRewardMain/e_Root/Time/e_TimeText";
+  constexpr auto kButton = "UIADWheelRewardMain/root/e_ClaimButton";
+  const auto open = [&] {
+    UIManager::Instance().OpenWindow(SMADWheelRewardModel::kMainWindow, {});
+    game.WaitFor(kButton);
+  };
+  // The window's tick may lie up to a second behind.
+  const auto countsDownTo = [&](DateTime end) {
+    const auto left = static_cast<int64_t>(std::ceil((end - DateTime::Now()).TotalSeconds()));
+    const std::string shown = game.TextOf(kLeft);
+    return shown == CommonUtils::FormatLongToTimeStr(left * 1000) ||
+           shown == CommonUtils::FormatLongToTimeStr((left + 1) * 1000);
+  };
+  const struct {
+    const char* how;
+    void (*make)(Driver&);
+    bool dayTurns;
+  } moves[] = {
+      {"a day on", [](Driver& game) { game.MoveDeviceClock(kDay); }, true},
+      {"a week on", [](Driver& game) { game.MoveDeviceClock(7 * kDay); }, true},
+      {"past midnight away",
+       [](Driver& game) { game.Skip((DateTime::Today().AddDays(1) - DateTime::Now()).TotalSeconds() + 60); }, true},
+      {"a day back", [](Driver& game) { game.MoveDeviceClock(-kDay); }, false},
+      {"back past midnight",
+       [](Driver& game) { game.MoveDeviceClock(-(DateTime::Now().TimeOfDay().TotalSeconds() + 1800)); }, false},
+  };
+  Passed(8);
+  SMADWheelRewardModel::Instance().Init();
+  ASSERT_TRUE(SMADWheelRewardModel::Instance().IsShowEntrance());
+  for (const auto& [how, make, dayTurns] : moves) {
+    // The day's spins watched, as a saved game holds them.
+    StorageAdPlayRecord& spins =
+        *UserGroupManager::AdData().AdPlayRecords().GetOrAdd(SMADWheelRewardModel::RV_WHEELREWARD);
+    if (!AdSubSystem::Instance().IsFailedByRVWithinLimit(SMADWheelRewardModel::RV_WHEELREWARD)) {
+      spins.SetPlayCount(SMADWheelRewardModel::Instance().GetAllPlayCount());
+      spins.SetLastPlayTime(TimeUtils::LocalClockMilliseconds());
+    }
+    open();
+    ASSERT_EQ(game.TextOf(kSpins), "Spins left today: 0/5") << how;
+    const DateTime before = DateTime::Now();
+    const DateTime dayEnds = DateTime::Today().AddDays(1);
+    make(game);
+    game.Wait(3);
+    if (dayTurns) {
+      EXPECT_EQ(game.TextOf(kSpins), "Spins left today: 5/5") << how;
+      EXPECT_TRUE(countsDownTo(DateTime::Today().AddDays(1))) << how << ": " << game.TextOf(kLeft);
+    } else {
+      EXPECT_EQ(game.TextOf(kSpins), "Spins left today: 0/5") << how;
+      // The spins come back as the day already reached ends, not at the next midnight of the clock set back.
+      EXPECT_TRUE(countsDownTo(dayEnds)) << how << ": " << game.TextOf(kLeft);
+      game.MoveDeviceClock((before - DateTime::Now()).TotalSeconds() + 3);
+    }
+    UIManager::Instance().CloseWindow(SMADWheelRewardModel::kMainWindow);
+    game.Wait(2);
+  }
+}
+
 TEST_F(ScrewDailyFeatures, TheWheelPopsUpToItsDailyLimitApartByItsCooldownAndAgainTheNextDay) {
   SMADWheelRewardModel& wheel = SMADWheelRewardModel::Instance();
   Passed(8);
@@ -211,6 +279,10 @@ TEST_F(ScrewDailyFeatures, TheWheelPopsUpToItsDailyLimitApartByItsCooldownAndAga
   }
   game.Skip(1801);
   EXPECT_FALSE(wheel.IsCanShow()) << "three a day";
+  game.MoveDeviceClock(-kDay);
+  EXPECT_FALSE(wheel.IsCanShow()) << "a day back";
+  game.MoveDeviceClock(kDay);
+  EXPECT_FALSE(wheel.IsCanShow()) << "the clock put right";
   PastMidnight();
   EXPECT_TRUE(wheel.IsCanShow());
   EXPECT_EQ(Wheel().PopNum(), 1);

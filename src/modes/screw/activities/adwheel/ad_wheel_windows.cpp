@@ -1,7 +1,6 @@
 #include "modes/screw/activities/adwheel/ad_wheel_windows.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/backhome/back_home_control.h"
 #include "assets/resources_manager.h"
@@ -11,7 +10,6 @@
 #include "engine/canvas/image.h"
 #include "engine/core/random.h"
 #include "engine/layout/layout.h"
-#include "engine/timing/date_time.h"
 #include "engine/timing/time.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
@@ -40,12 +38,6 @@ constexpr int kPegs = 8;
 constexpr int kFirstPeg = 6;
 
 SMADWheelRewardModel& Model() { return SMADWheelRewardModel::Instance(); }
-
-// Until the device's next local midnight, where the model's day turns.
-int64_t SecondsToMidnight() {
-  const DateTime now = DateTime::Now();
-  return static_cast<int64_t>(std::ceil((now.Date().AddDays(1) - now).TotalSeconds()));
-}
 
 void SetLights(Node& lights, const Callback<bool(int)>& on) {
   for (int i = 0; i < lights.ChildCount(); ++i) lights.ChildAt(i)->SetActive(on(i));
@@ -77,12 +69,8 @@ void UIADWheelRewardMainController::InitView() {
   Child("e_Root/root/e_Tips")->SetActive(false);
   Child<CanvasGroup>("e_Root/root/e_Tips")->SetAlpha(0);
   Child("e_Root/root/e_ZhuanPan")->SetLocalEulerAngles(Vec3(0));
-  curResetTime = SecondsToMidnight();
-  ShowResetTime();
-  SetText("e_Root/root/e_TipsText",
-          Localized("UI_Turntable_info",
-                    AdSubSystem::Instance().GetRVSurplusPlayCount(SMADWheelRewardModel::RV_WHEELREWARD),
-                    Model().GetAllPlayCount()));
+  Model().CheckReset();
+  ShowDay();
   if (const auto found = SMADWheelRewardModel::GetSegments(Model().GetWheelRewardGroupId())) {
     segments = *found;
     for (size_t k = 0; k < showItems.size(); ++k) {
@@ -102,8 +90,11 @@ void UIADWheelRewardMainController::InitView() {
   _lights = StartRoutine(IdleLights());
 }
 
-void UIADWheelRewardMainController::ShowResetTime() {
-  SetText("e_Root/Time/e_TimeText", CommonUtils::FormatLongToTimeStr(std::max<int64_t>(curResetTime, 0) * 1000));
+// Read from the clock at each tick, so that a clock moved, or a while in the background, shows at once.
+void UIADWheelRewardMainController::ShowDay() {
+  const int64_t left = std::max<int64_t>(Model().SecondsToReset(), 0);
+  SetText("e_Root/Time/e_TimeText", CommonUtils::FormatLongToTimeStr(left * 1000));
+  SetText("e_Root/root/e_TipsText", Localized("UI_Turntable_info", Model().SpinsLeft(), Model().GetAllPlayCount()));
 }
 
 Routine UIADWheelRewardMainController::IdleLights() {
@@ -119,12 +110,9 @@ void UIADWheelRewardMainController::Update() {
   if (updaRate > 0) return;
   updaRate = 1;
   if (stopUpdate) return;
-  --curResetTime;
-  if (curResetTime > 0) return ShowResetTime();
-  curResetTime = 0;
-  ShowResetTime();
-  stopUpdate = true;
-  if (!isStartRV && !std::exchange(isPlayingAnim, true)) Hide({});
+  // A day that ends with the window open turns here, so that the window shows the new day's spins at once.
+  Model().CheckReset();
+  ShowDay();
 }
 
 void UIADWheelRewardMainController::OnClose() {
@@ -177,12 +165,11 @@ void UIADWheelRewardMainController::OnVideo(bool watched) {
       getResDatas = {segments[*segment].reward};
       StartSpin(*segment);
     }
-  } else {
-    Child("e_Root/e_Mask")->SetActive(false);
-    isStartRV = false;
+    return;
   }
-  curResetTime = SecondsToMidnight();
-  ShowResetTime();
+  Child("e_Root/e_Mask")->SetActive(false);
+  isStartRV = false;
+  ShowDay();
 }
 
 void UIADWheelRewardMainController::StartSpin(int segment) {

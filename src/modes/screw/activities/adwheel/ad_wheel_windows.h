@@ -30,7 +30,8 @@ class UIADWheelRewardMainController : public UIWindowController {
   };
 
   void InitView();
-  void ShowResetTime();
+  // The time until the wheel's day ends and the spins left in it.
+  void ShowDay();
   void OnClose();
   void OnSpin();
   void FlashTips();
@@ -53,7 +54,6 @@ class UIADWheelRewardMainController : public UIWindowController {
   bool isPlayingAnim = false;
   bool isStartRV = false;
   bool stopUpdate = false;
-  int64_t curResetTime = 0;
   float updaRate = 1;
   int curShwoLightIndex = 0;
   // While the wheel turns: the peg that the pointer waits for.

@@ -1,6 +1,7 @@
 #include "modes/screw/activities/adwheel/sm_ad_wheel_reward_model.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/scenes/scene_fsm.h"
 #include "economy/wallet/user_data.h"
@@ -47,12 +48,24 @@ void SMADWheelRewardModel::InitTime() {
   if (record.InitTime() == 0) record.SetInitTime(static_cast<uint64_t>(TodaysMidnightMilliseconds()));
 }
 
+DateTime SMADWheelRewardModel::Day() {
+  return DateTime::FromUnixMilliseconds(static_cast<int64_t>(storageADWheelRewardData().InitTime()))
+      .ToLocalTime()
+      .Date();
+}
+
+// A clock set back leaves the day already reached, as the videos' count does: put right, it brings no second day.
 bool SMADWheelRewardModel::CheckReset() {
-  const DateTime day = DateTime::FromUnixMilliseconds(static_cast<int64_t>(storageADWheelRewardData().InitTime()));
-  if (day.ToLocalTime().Date() == DateTime::Today()) return false;
+  if (Day() >= DateTime::Today()) return false;
   ResetADWheelRewardInfo();
   return true;
 }
+
+int64_t SMADWheelRewardModel::SecondsToReset() {
+  return static_cast<int64_t>(std::ceil((Day().AddDays(1) - DateTime::Now()).TotalSeconds()));
+}
+
+int SMADWheelRewardModel::SpinsLeft() { return AdSubSystem::Instance().GetRVSurplusPlayCount(RV_WHEELREWARD); }
 
 void SMADWheelRewardModel::ResetADWheelRewardInfo() {
   // Asked for its side effect: the placement's count of a day before starts again from 0.

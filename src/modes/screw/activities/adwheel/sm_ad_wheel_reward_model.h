@@ -8,6 +8,7 @@
 #include "configs/core/table.h"
 #include "economy/wallet/res_data.h"
 #include "engine/core/args.h"
+#include "engine/timing/date_time.h"
 #include "framework/core/singleton.h"
 #include "proto/velmora_bi.enums.h"
 #include "sdk/ad_config/ad_rows.h"
@@ -39,8 +40,13 @@ class SMADWheelRewardModel : public Singleton<SMADWheelRewardModel> {
   // At each entry of the screw home.
   void Init();
   void InitTime();
-  // The day's reset, on the first check of a new local day. True when it ran.
+  // The day's reset, on the first check of a later local day than the wheel's. True when it ran.
   bool CheckReset();
+  // Until the device's local midnight at which the wheel's day ends, where its spins come back: after a clock set
+  // back, the end of the day already reached; 0 or less once the day has ended and the next check has not yet begun
+  // the next.
+  int64_t SecondsToReset();
+  int SpinsLeft();
   void ResetADWheelRewardInfo();
   void ResetWheelGroupId();
 
@@ -70,6 +76,8 @@ class SMADWheelRewardModel : public Singleton<SMADWheelRewardModel> {
   static StorageSMADWheelRewardData& storageADWheelRewardData();
 
  private:
+  // The local day of the wheel's record.
+  static DateTime Day();
   void SendEvent(GameEventType type);
 };
 
