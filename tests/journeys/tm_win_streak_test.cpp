@@ -123,6 +123,7 @@ class TMWinStreakJourney : public EngineTest {
     game.Tap("UISettlementTimeout/Root/Root2/layout2/BGL_ReplaceDiff/Top/CloseButton", 5);
     // The first tap on quit warns of the streak, the second quits.
     game.Tap("UISettlementInterrupt/Root/QuitButton");
+    warnedOf = TextAt(game, "UISettlementInterrupt/Root/OtherGroup/WinStreakTip/Level/Text");
     game.Tap("UISettlementInterrupt/Root/QuitButton");
   }
 
@@ -183,6 +184,8 @@ class TMWinStreakJourney : public EngineTest {
 
   Driver game;
   Ref<Node> entrance;
+  // The wins that the quit window's warning said would be lost, at the last loss.
+  std::string warnedOf;
 };
 
 TEST_F(TMWinStreakJourney, TheWaitingWindowStartsAChallengeAWinJumpsAndALossLeadsToTheLevelFailedWindow) {
@@ -208,9 +211,11 @@ TEST_F(TMWinStreakJourney, TheWaitingWindowStartsAChallengeAWinJumpsAndALossLead
   game.WaitUntil(
       "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
 
-  // A loss: the player and two robots fall at platform 1, and the map leads on to the level-failed window.
+  // A loss: the quit window warns of the one win that the map counted, not of the level being played; the player and
+  // two robots fall at platform 1, and the map leads on to the level-failed window.
   const int robots = Data().RobotCount();
   LoseALevel();
+  EXPECT_EQ(warnedOf, "1/7");
   WaitForTheResult();
   EXPECT_FALSE(Streak().IsInChallenge());
   EXPECT_EQ(Data().Level(), 1);

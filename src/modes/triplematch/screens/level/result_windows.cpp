@@ -413,8 +413,9 @@ void IFRcLevelInterruptController::QuitOnClick() {
     Child("Root/OtherGroup")->SetActive(true);
     const Ref<Node> tip = Child("Root/OtherGroup/WinStreakTip");
     tip->SetActive(true);
+    // The wins that would be lost, as the streak's map counts them: the level being played is not one of them.
     tip->Child<Text>("Level/Text")
-        ->SetText(fmt::format("{0}/{1}", tripleMatchLevelOffers->WinStreakLevel() + 1,
+        ->SetText(fmt::format("{0}/{1}", tripleMatchLevelOffers->WinStreakLevel(),
                               tripleMatchLevelOffers->WinStreakMaxLevel()));
     checkedList.emplace_back("WinStreak");
     return;
