@@ -134,6 +134,30 @@ TEST_F(TMatchItemStore, DailyCountsAddUpWithinADayAndStartAgainOnTheNext) {
   EXPECT_EQ(Store().GetTodayBuyCount(2750), 0);
 }
 
+// A daily offer sold out comes back once for each later day that the device's clock reaches: moving the clock on and
+// back again and again sells it no more.
+TEST_F(TMatchItemStore, ADailyOfferSellsOutOnceForEachDayTheClockReaches) {
+  constexpr double kDay = 86'400;
+  const struct {
+    double move;
+    int bought;
+  } steps[] = {
+      {kDay, 0},      // a day on: the next day's
+      {-kDay, 0},     // back: still the next day's, not yet bought
+      {0, 1},         // bought there
+      {kDay, 1},      // the next day again: no third day's
+      {-kDay, 1},     // nor back
+      {-3600, 1},     // nor an hour further back
+      {7 * kDay, 0},  // a week on
+  };
+  Store().AddItemCount(2750);
+  for (const auto& [move, bought] : steps) {
+    if (move == 0) Store().AddItemCount(2750);
+    Clock::Manual()->SetUtcNow(Clock::UtcNow() + TimeSpan::FromSeconds(move));
+    EXPECT_EQ(Store().GetTodayBuyCount(2750), bought) << move / 3600 << " h";
+  }
+}
+
 TEST_F(TMatchItemStore, ABuyGetFreeCardCountsPurchasesAndGrantsItsBundleOnceWhenClaimed) {
   Store().SetSales({Sale(2753, StoreSaleGemType::BuyGetFree)});
   std::vector<std::string> announced;

@@ -278,12 +278,17 @@ const std::vector<BundleRow>& Model::GetBundleStore() {
 
 // Daily counts
 
+// The count is of the day of its buy time, the latest day that the clock has reached: a clock set back keeps it, so
+// that neither putting the clock right nor moving it on and back again sells a day's offers twice.
 std::shared_ptr<StorageStoreItem> Model::GetStorageItem(int shopId) {
   StorageActivity* activity = Activity();
   if (!activity) return std::make_shared<StorageStoreItem>();
   auto record = activity->StoreItems().GetOrAdd(shopId);
   const int64_t now = TimeUtils::DeviceMilliseconds();
-  if (!TimeUtils::IsSameDay(record->BuyTime() / 1000, now / 1000)) record->SetBuyCount(0);
+  if (TimeUtils::GetDayBySeconds(now / 1000) > TimeUtils::GetDayBySeconds(record->BuyTime() / 1000)) {
+    record->SetBuyCount(0);
+    record->SetBuyTime(now);
+  }
   return record;
 }
 
@@ -293,7 +298,7 @@ void Model::AddItemCount(int shopId) {
   const auto record = GetStorageItem(shopId);
   const int64_t now = TimeUtils::DeviceMilliseconds();
   record->SetBuyCount(record->BuyCount() + 1);
-  record->SetBuyTime(now);
+  record->SetBuyTime(std::max(record->BuyTime(), now));
 }
 
 // Sales
