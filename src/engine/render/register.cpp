@@ -8,6 +8,7 @@
 #include "engine/render/solid_renderer.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/engine.h"
 
 namespace velmora {
 namespace {
@@ -35,6 +36,10 @@ void RegisterRenderComponents() {
   // A mesh and its printed picture are plain data until drawn, so a load in the background decodes them anywhere.
   AssetKinds::Register<SolidMesh>("mesh", &SolidMesh::Decode, /*decodesOnAnyThread=*/true);
   AssetKinds::Register<Material>("material", [](AssetData data) { return Material::Parse(data.bytes); });
+  // A hold lasts until a frame count, which a reset starts again from the first: the next game would find its screen
+  // held for as many frames as the one before had run.
+  Engine& engine = Engine::Instance();
+  if (!engine.wasReset.Contains(&Rendering::EndScreenHold)) engine.wasReset += &Rendering::EndScreenHold;
 }
 
 }  // namespace velmora

@@ -22,6 +22,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/image.h"
 #include "engine/core/frame_notes.h"
+#include "engine/register.h"
 #include "engine/render/block_picture.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
@@ -3628,6 +3629,34 @@ TEST_F(Drawing, AGroundDrawnAheadUnderAHeldScreenIsShownByTheFrameThatEndsTheHol
     EXPECT_TRUE(Noted(kept[kShown].second, "ground shown of 5 parts")) << notes(kShown);
     EXPECT_FALSE(Noted(kept[kShown].second, "ground kept anew")) << notes(kShown);
     EXPECT_FALSE(kept[kShown - 1].first.pixels == kept[kShown].first.pixels) << "the new scene shows";
+  }
+}
+
+// A game that ends while its screen is held, as a benchmark's run may in a passage, leaves none of the hold to the next
+// one started in the same process, whose frames count from the first again: that one shows its own scene from its
+// first frame, and within the second that a hold lasts at most.
+TEST_F(Drawing, AScreenHeldAsAGameEndsHoldsNothingOfTheNextInTheSameProcess) {
+  const struct {
+    const char* name;
+    void (*hold)();
+  } cases[] = {{"held", &Rendering::HoldScreen},
+               {"held while its ground is drawn", &Rendering::HoldScreenWhileItsGroundIsDrawn}};
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.name);
+    Square(kRed);
+    Step(300);
+    EXPECT_EQ(Shown(), kRed);
+    each.hold();
+    Engine::Instance().Reset();
+    RegisterEngine();
+    const auto camera = Spawn<Camera>();
+    camera->SetOrthographicSize(1);
+    camera->OwnNode().SetPosition({0, 0, -10});
+    Square(kBlue);
+    EXPECT_FALSE(Rendering::ScreenHeld());
+    EXPECT_EQ(Shown(), kBlue) << "the first frame of the next game";
+    Step(60);
+    EXPECT_EQ(Shown(), kBlue);
   }
 }
 
