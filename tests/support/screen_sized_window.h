@@ -5,6 +5,7 @@
 
 #include "engine/render/bitmap.h"
 #include "engine/render/gpu_device.h"
+#include "engine/render/rendering.h"
 #include "engine/render/screen.h"
 
 namespace velmora {
@@ -32,6 +33,17 @@ class ScreenSizedWindow {
   ScreenSizedWindow& operator=(const ScreenSizedWindow&) = delete;
 
   bool Open() const { return _window != nullptr; }
+
+  // Has the renderer tell the surface that it draws into next afresh, rather than take it for this one, found to lose
+  // its picture at a swap: a frame drawn whole there lets go of the picture kept for it. At the end of a case whose
+  // window is wiped so, while its scene still stands.
+  static void LeaveTheNextSurfaceToBeTold() {
+    Rendering::EndScreenHold();
+    Rendering::SetDrawsOnlyChanges(false);
+    Rendering::DrawToWindow();
+    Rendering::SetDrawsOnlyChanges(true);
+    Rendering::DrawNextFrameWhole();
+  }
 
   // What it shows, laid out as a screenshot is.
   static Bitmap Shown() { return GpuDevice::ReadWindow(Screen::Width(), Screen::Height()); }

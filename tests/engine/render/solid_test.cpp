@@ -988,6 +988,7 @@ TEST_F(SolidDrawing, AWindowThatLosesItsPictureShowsTheThingsAsDrawingThemWholeT
   }
   EXPECT_GE(overThings, 4);
   EXPECT_GE(overGround, 8);
+  ScreenSizedWindow::LeaveTheNextSurfaceToBeTold();
 }
 
 // In the game's window, a row of kept things at rest on the floor, each casting a shadow; the second, whose shadow
