@@ -41,6 +41,7 @@
 #include "engine/text/world_text.h"
 #include "engine/timing/time.h"
 #include "engine/window/window_events.h"
+#include "support/earlier_rooms.h"
 #include "support/engine_test.h"
 #include "support/graded_glass.h"
 #include "support/screen_sized_window.h"
@@ -168,19 +169,6 @@ class Drawing : public EngineTest {
       list.SetMaterial(shade.get());
       list.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color(0, 0, 0, 0.6f));
     };
-  }
-
-  // The rooms that the renderer keeps for a scene, its ground's, its backdrops' and its windows' layer, stay a while
-  // after it for the next: frames of nothing that stands let those of an earlier case's scene go, as they go after a
-  // scene left, so that a case that weighs what the device holds weighs only its own.
-  void LetTheRoomsOfEarlierScenesGo() {
-    constexpr int kFramesTheyOutlast = 121;
-    for (int frame = 0; frame < kFramesTheyOutlast; ++frame) {
-      _camera->SetBackgroundColor(frame % 2 ? Color(0.1f, 0.1f, 0.1f, 1) : Color::Black());
-      Rendering::Screenshot();
-    }
-    _camera->SetBackgroundColor(Color::Black());
-    GpuDevice::LetLayerRoomOfTheSceneLeftGo();
   }
 
   static Color32 Shown(float x = 0, float y = 0) { return Rendering::Screenshot().At(100 + x * 100, 100 - y * 100); }
@@ -818,7 +806,7 @@ TEST_F(Drawing, LetsTheLayersRoomGoOnceNoLayerIsKeptForAWhile) {
 // that moves on at once keeps nothing there: its room goes within a few frames, where it stood empty until the scene
 // changed, and the window standing again makes it anew and shows its layer.
 TEST_F(Drawing, LetsARoomGoThatNoLayerWasKeptIn) {
-  LetTheRoomsOfEarlierScenesGo();
+  LetTheRoomsOfEarlierScenesGo(*_camera);
   ASSERT_EQ(GpuDevice::Instance().LayerRoomBytes(), 0u);
   const auto scene = Square(kRed);
   float panelAt = -0.5f;
@@ -1087,7 +1075,7 @@ std::string BlockOfEverySteps() {
 // many pixels of the screen, but for rounding: the software renderer's own unpacking rounds the steps between a
 // block's colours otherwise, by up to 3 in 255. The device holds four times the bytes for it.
 TEST_F(Drawing, ShowsAPictureInBlocksUnpackedAsItShowsTheBlocks) {
-  LetTheRoomsOfEarlierScenesGo();
+  LetTheRoomsOfEarlierScenesGo(*_camera);
   const std::string blocks = BlockPicture::Write(4, 4, {BlockOfEverySteps()});
   EXPECT_EQ(Shown(), kBlack);
   std::vector<Bitmap> shown;
@@ -1146,7 +1134,7 @@ TEST_F(Drawing, AveragesAPictureShownAtItsSizeFirstAndThenSmall) {
 // Its smaller copies made, a picture that is then patched shows the patch small too, whether it was patched while shown
 // small or while shown at its size; the copies made at the upload are made anew as well.
 TEST_F(Drawing, ShowsAPatchOfAPictureShownSmall) {
-  LetTheRoomsOfEarlierScenesGo();
+  LetTheRoomsOfEarlierScenesGo(*_camera);
   Bitmap stripes(120, 120, kBlack);
   for (int y = 0; y < 120; y += 2) std::fill_n(&stripes.At(0, y), 120, kRed);
   for (const bool atItsSizeBetween : {false, true}) {
@@ -3197,7 +3185,7 @@ TEST_F(Drawing, FramesDrawnInPartOverTheGroundInTheWindowAreThoseDrawnWholeThere
 // A new scene drops the ground, and the next frame keeps one in the same room rather than making it anew; the room goes
 // once no ground has been kept for a couple of seconds of frames.
 TEST_F(Drawing, KeepsTheGroundsRoomAWhileForTheNextGround) {
-  LetTheRoomsOfEarlierScenesGo();
+  LetTheRoomsOfEarlierScenesGo(*_camera);
   const auto backdrop = StripedBackdrop();
   backdrop->OwnNode().SetLocalScale(3.2f);
   const auto mover = Square(kRed, {-0.5f, 0}, 1);
@@ -3234,7 +3222,7 @@ TEST_F(Drawing, KeepsTheGroundsRoomAWhileForTheNextGround) {
 // whole. A camera that does not keep its backdrop keeps no such picture, and the picture's room goes a while after the
 // last frame whose camera kept it.
 TEST_F(Drawing, AGroundKeptAnewTakesTheBackdropThatItsCameraKeepsFromItsOwnPicture) {
-  LetTheRoomsOfEarlierScenesGo();
+  LetTheRoomsOfEarlierScenesGo(*_camera);
   StripedBackdrop()->OwnNode().SetLocalScale(3.2f);
   const TexturePtr plate = Texture::FromBitmap("", Bitmap(8, 8, Color32{60, 140, 90, 255}));
   float moved = 0, shade = 0.6f;

@@ -20,6 +20,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/solid_pass.h"
 #include "engine/render/sprite_renderer.h"
+#include "support/earlier_rooms.h"
 #include "support/engine_test.h"
 #include "support/graded_glass.h"
 #include "support/screen_sized_window.h"
@@ -988,7 +989,9 @@ TEST_F(SolidDrawing, AWindowThatLosesItsPictureShowsTheThingsAsDrawingThemWholeT
   }
   EXPECT_GE(overThings, 4);
   EXPECT_GE(overGround, 8);
-  ScreenSizedWindow::LeaveTheNextSurfaceToBeTold();
+  // The last frames, drawn whole in the window, let go of the picture kept for it: the next surface is told afresh
+  // rather than taken for this one.
+  Rendering::DrawNextFrameWhole();
 }
 
 // In the game's window, a row of kept things at rest on the floor, each casting a shadow; the second, whose shadow
@@ -2333,6 +2336,10 @@ TEST_F(SolidDrawing, TheGroundBeneathAWindowHoldsTheWindowsBelowItDrawnInPlace) 
   const auto stage = OpenAWindowOverABreathingSquare();
   constexpr int kFrames = 18;
   const auto screenshot = [] { return Rendering::Screenshot(); };
+  // The lower window has stood over the things for a few frames drawn whole, and shows from its layer, before the
+  // upper one opens, wherever the frames drawn before them were drawn.
+  stage(0);
+  for (int frame = 0; frame < 4; ++frame) Rendering::Screenshot();
   const auto kept = DrawInPartOrWhole(true, kFrames, stage, screenshot);
   GpuDevice::Instance().SetKeepsStillLayers(false);
   const auto fresh = DrawInPartOrWhole(false, kFrames, stage, screenshot);
