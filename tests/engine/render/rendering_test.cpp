@@ -2388,6 +2388,31 @@ TEST_F(Drawing, TheGroundIsShownWithinEveryPieceAheadThoseThatMeetCutApart) {
   }
 }
 
+// Two squares that shift in each frame at opposite corners of the screen, each on a picture of its own, over the
+// ground: the frame is drawn within a box around each, and within each box the other's batch, which has nothing
+// there, is left out, every frame still to the bit as drawn whole.
+TEST_F(Drawing, LeavesOutOfEachBoxTheBatchesWithNothingWithinIt) {
+  StripedBackdrop()->OwnNode().SetLocalScale(3.2f);
+  const auto low = Square(kRed, {-0.6f, -0.6f}, 1);
+  low->OwnNode().SetLocalScale(0.3f);
+  const auto high = Square(kBlue, {0.6f, 0.6f}, 2);
+  high->OwnNode().SetLocalScale(0.3f);
+  const auto stage = [&](int frame) {
+    const float step = 0.01f * static_cast<float>(frame % 2);
+    low->OwnNode().SetPosition({-0.6f + step, -0.6f});
+    high->OwnNode().SetPosition({0.6f, 0.6f - step});
+  };
+  constexpr int kFrames = 10;
+  const auto inPart = InPartAlikeToWhole(kFrames, stage);
+  for (int frame = 4; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    const auto& notes = inPart[frame].second;
+    EXPECT_TRUE(Noted(notes, "drawn within 2 boxes")) << fmt::format("{}", fmt::join(notes, "; "));
+    EXPECT_TRUE(Noted(notes, "a batch with nothing within the box left out x2"))
+        << fmt::format("{}", fmt::join(notes, "; "));
+  }
+}
+
 // A creature that stands still over the backdrop while a shade fades in over both is kept in the ground with the
 // backdrop; once it breathes, moving by a pixel in every frame, the ground is kept anew of the backdrop
 // alone and the creature drawn over it within its boxes, rather than the backdrop drawn again beneath it in each frame

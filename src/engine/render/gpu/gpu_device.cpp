@@ -1197,7 +1197,15 @@ void GpuDevice::DrawBatches(const DrawList& list, size_t first, size_t last) {
     const GpuProgram& program = scale != Vec2(1) ? ScalingProgramFor(state, batch.even) : ProgramFor(state, batch.even);
     // A camera cannot show the texture that it is drawing into.
     const bool touches = !_layerBox || list.PixelsWithin(batch, *_layerBox) > 0;
-    if (program.Valid() && state.texture != _target && (!_unseen || Holds(*state.texture)) && touches) {
+    // Within a box of a frame drawn in part, a batch with no shape there is left out: the scissor would leave it no
+    // pixel, yet each call costs the renderer its change of state, and a frame of several boxes draws every batch again
+    // within each of them. Its picture's copy stays as kept as if it had drawn.
+    const bool inBox = !_within || _unseen || list.PixelsWithin(batch, *_within) > 0;
+    if (!inBox && touches && program.Valid() && state.texture != _target) {
+      FrameNotes::Note("a batch with nothing within the box left out");
+      if (sampled != state.texture->_handle) NoteCopySampled(*state.texture);
+    }
+    if (program.Valid() && state.texture != _target && (!_unseen || Holds(*state.texture)) && touches && inBox) {
       program.Use();
       if (program.Even()) FrameNotes::Note("a batch shaded as even");
       if (scale != Vec2(1)) program.SetUvScale(scale);
