@@ -1751,6 +1751,11 @@ TEST_F(SolidDrawing, DepthIsWipedOnlyWhereSomethingTestsItAfter) {
   ASSERT_TRUE(window.Open()) << SDL_GetError();
   GpuDevice& device = GpuDevice::Instance();
   constexpr int kFrames = 12, kFlatFrom = 8, kFlatTo = 9;
+  // The things have stood in the window for a few frames, whatever was drawn before them, as they stand between the
+  // runs below.
+  staged.things[1]->OwnNode().SetPosition({-0.8f, 0.4f, 0});
+  flat->SetEnabled(false);
+  for (int frame = 0; frame < 3; ++frame) Rendering::DrawToWindow();
   // With the things kept, their depth goes into the target only where something moving tests it; drawn afresh, they
   // leave theirs everywhere, which the bar's flat mesh must not be tested against.
   for (const auto& [inWindow, keeps] : {std::pair(true, true), std::pair(true, false), std::pair(false, false)}) {
