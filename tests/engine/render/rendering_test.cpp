@@ -2282,6 +2282,7 @@ TEST_F(Drawing, LeavesOutOfItsBoxesWhatAStillOpaqueShapeOverWhatChangedHides) {
 // the shade and the panel there, and frames draw only the cat over it; as the panel beneath it moves, and as the
 // creature comes into the box, the raised box is let go. Every frame looks as if drawn whole.
 TEST_F(Drawing, RaisesTheGroundWithinABoxToHoldWhatStandsBeneathWhatChangesThere) {
+  LetTheRoomsOfEarlierScenesGo(*_camera);
   float breath = 0, creatureAt = 0, panelAt = 0;
   const UnderACareGuide staged = StageUnderACareGuide(breath, creatureAt, panelAt);
   // The creature is held in the ground at first, which lets the box go, and the ground kept anew beneath her once it
@@ -3419,6 +3420,7 @@ TEST_F(Drawing, RaisesTheGroundOverWhatChangesLittleBeneathAFadingDim) {
 // the lobby's breathing button: once they have stood a while, the ground is raised in a small frame to hold the lower
 // window, so that the frames in which the upper one closes draw only it, and every frame looks as if drawn whole.
 TEST_F(Drawing, RaisesTheGroundBeneathAStandingWindowBeforeTheOneAboveItCloses) {
+  LetTheRoomsOfEarlierScenesGo(*_camera);
   StripedBackdrop()->OwnNode().SetLocalScale(3.2f);
   float moved = 0, closing = 1;
   const auto scene = Spawn<Sketch>();

@@ -543,7 +543,10 @@ TEST_F(SolidDrawing, ThingsOfEveryMeshAreLitInOneCall) {
   outlined->OwnNode().SetLocalScale(0.2f);
   const auto shaded = Place(_red, {0.5f, -0.5f, 0});
   shaded->SetCastsShadow(true);
+  // Drawn as they are, not kept as a picture, as things that come into sight after frames of none are.
+  GpuDevice::Instance().SetKeepsStillSolids(false);
   Rendering::Screenshot();
+  GpuDevice::Instance().SetKeepsStillSolids(true);
   // Every lit thing, the outlined one's hull and one shadow.
   EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 3);
 
