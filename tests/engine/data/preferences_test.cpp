@@ -192,6 +192,9 @@ TEST(Preferences, CarryEveryRowThatIsNotOnADamagedPage) {
 // The game must learn why its saves fail, from a waited save and from one made after a frame, and when they work again.
 TEST(Preferences, TellWhySavesFailUntilOneReachesTheDisk) {
   using Preferences::SaveProblem;
+  // Saves reach the disk as it begins, whatever an earlier case in the process left failing.
+  Preferences::SetInt("sound", 1);
+  ASSERT_TRUE(Preferences::Save());
   {
     const Preferences::Batch heldBack;
     Preferences::SetInt("held back", 1);
