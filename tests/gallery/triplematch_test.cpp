@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "gallery/checks.h"
 
 #include "modes/triplematch/meta/weekly/weekly_challenge.h"
@@ -200,6 +202,24 @@ TEST_P(OnEveryScreen, TheLevelStartsPlayButtonStandsWithinItsFrame) {
     const float cream = frame.y + kCreamAboveTheFoot * frame.width / panel->GetRect()->Size().x;
     EXPECT_GE(play.y, cream) << "the button reaches " << cream - play.y << " pixels over the rim";
     EXPECT_LE(play.YMax(), frame.YMax());
+  });
+}
+
+// A hard level's start wears its difficulty's tag on the play button's top edge clear of the boosts above it, and the
+// button stays on the cream: the tag covered the foot of both boosts.
+TEST_P(OnEveryScreen, AHardLevelStartsTagKeepsClearOfItsBoosts) {
+  constexpr float kGapPixels = 8;
+  Staged("triplematch-UILevelPreparation-hard", [&](Driver& game) {
+    const Ref<Node> tag = game.Find("UILevelPreparation/Root/Root1/PlayButton/TagIcon");
+    ASSERT_TRUE(tag && NodeSearch::IsVisible(*tag));
+    const Rect below = NodeSearch::ScreenArea(*tag);
+    for (const char* boost : {"PropItem1", "PropItem2"}) {
+      const Ref<Node> cell = game.Find(fmt::format("UILevelPreparation/Root/Root1/InsideGroup/PropsGruop/{}", boost));
+      ASSERT_TRUE(cell && NodeSearch::IsVisible(*cell)) << boost;
+      // The screen's y runs up.
+      const float gap = NodeSearch::ScreenArea(*cell).y - below.YMax();
+      EXPECT_GE(gap, kGapPixels) << boost << " stands " << gap << " pixels above the tag";
+    }
   });
 }
 

@@ -178,6 +178,14 @@ void AddLobbyWindows(Gallery& gallery) {
     game.Tap("UIMain/Root/LevelButton");
     game.Wait(1);
   });
+  // A hard level's, which tells its difficulty on the window and on its button.
+  gallery.Add("triplematch-UILevelPreparation-hard", [](Driver& game) {
+    int hard = 2;
+    while (hard < 60 && RcModel::Instance().GetDifficulty(hard) == 1) ++hard;
+    InLobby(game, hard);
+    game.Tap("UIMain/Root/LevelButton");
+    game.Wait(1);
+  });
   gallery.Add("triplematch-UILevelPreparation-hatter", [](Driver& game) {
     RcModel::StorageTMatch().GoldenHatter().SetGoldenHatterGuide(true);
     RcModel::StorageTMatch().GoldenHatter().SetWinningStreakCnt(2);
