@@ -199,6 +199,8 @@ struct Part {
   bool starts = false;
   // Whether it is a 3D thing or a shadow of a camera's pass, told apart from the rest of the pass.
   bool thing = false;
+  // For a camera's own part: whether it leaves the colours as they are, its wipe of depth alone and no 3D things.
+  bool coloursKept = false;
   // For a batch: the picture that it samples.
   const Texture* picture = nullptr;
   // For a batch: its sprites that leave every pixel outside boxes of their own as it was, each by the first of its two
@@ -382,6 +384,7 @@ Part& NextPart(std::vector<Part>& parts, size_t& count) {
   part.masked = false;
   part.starts = false;
   part.thing = false;
+  part.coloursKept = false;
   part.picture = nullptr;
   part.sprites.clear();
   part.spriteBoxes.clear();
@@ -529,6 +532,7 @@ bool Describe(RenderTexture* screen, const std::vector<Camera*>& cameras, const 
     own.list = static_cast<int>(order);
     const SolidPass& pass = passes[i];
     if (!DescribeOwn(camera, pass, own.bytes)) return false;
+    own.coloursKept = camera.Clear() != CameraClear::Color && pass.batches.empty();
     if (TellsThingsApart(pass)) describeThings(pass, static_cast<int>(order));
     if (!describeList(lists[i], static_cast<int>(order))) return false;
   }
@@ -1464,9 +1468,10 @@ void HoldShapesOverHeld(Ground& ground, const ListOf& listOf, RenderTexture* scr
 
 // Whether a box of the ground raised to hold the frame's first `raisedTo` parts within `box`, over the `groundParts`
 // that the ground holds, shows them as they are: the part from which it holds none is the one in its place in the frame
-// before, those between are batches of one list that a picture of colours alone holds, and nothing beneath that part
-// that changed reaches the box. `told` holds the frame's boxes in the order that Changed gave them, with `reached` and
-// `paired`.
+// before, those between are batches of one list that a picture of colours alone holds, with its camera's own part where
+// that leaves the colours as they are (as where the ground ends before that camera, as the tile home's does under its
+// guides to choose and to play a game), and nothing beneath that part that changed reaches the box. `told` holds the
+// frame's boxes in the order that Changed gave them, with `reached` and `paired`.
 bool RaisesWithin(const PixelBox& box, size_t raisedTo, size_t groundParts, const std::vector<Part>& parts,
                   size_t count, const std::vector<int>& reached, const std::vector<int>& paired,
                   std::span<const PixelBox> told) {
@@ -1475,7 +1480,8 @@ bool RaisesWithin(const PixelBox& box, size_t raisedTo, size_t groundParts, cons
   const int list = parts[groundParts].list;
   for (size_t i = groundParts; i < raisedTo; ++i) {
     const Part& part = parts[i];
-    if (part.list != list || part.batch < 0 || part.masked || part.testsDepth || part.thing) return false;
+    const bool own = part.batch < 0;
+    if (part.list != list || (own && !part.coloursKept) || part.masked || part.testsDepth || part.thing) return false;
   }
   return std::ranges::none_of(told.first(static_cast<size_t>(reached[raisedTo])),
                               [&](const PixelBox& changed) { return !Within(changed, box).Empty(); });
@@ -1491,6 +1497,7 @@ std::pair<size_t, int64_t> RaisableWithin(const PixelBox& box, size_t groundPart
     if (!RaisesWithin(box, raisedTo, groundParts, parts, count, reached, paired, told)) continue;
     int64_t painted = 0;
     for (size_t i = groundParts; i < raisedTo; ++i) {
+      if (parts[i].batch < 0) continue;
       const DrawList& list = listOf(static_cast<size_t>(parts[i].list));
       painted += list.PixelsWithin(list.Batches()[static_cast<size_t>(parts[i].batch)], box);
     }

@@ -2344,6 +2344,45 @@ TEST_F(Drawing, ARaisedBoxLetGoAsTheGroundIsRaisedOverItHoldsItsPartsOnce) {
   EXPECT_TRUE(Noted(inPart[kWindowComes + 1].second, "ground shown")) << notes(kWindowComes + 1);
 }
 
+// A guide drawn by a camera of its own, which wipes depth alone over the scene's, leaves the colours beneath as they
+// are: where the ground ends before that camera, as the tile home's does under its guides to choose and to play a game,
+// the ground is raised over the camera's own part within the cat's box, to hold the shade and the panel there, and the
+// frames draw only the cat over them.
+TEST_F(Drawing, TheGroundIsRaisedOverTheOwnPartOfACameraThatLeavesTheColoursBeneath) {
+  StripedBackdrop()->OwnNode().SetLocalScale(3.2f);
+  float breath = 0;
+  const TexturePtr cat = Texture::FromBitmap("", Bitmap(8, 8, Color32{230, 140, 40, 200}));
+  const auto guide = Spawn<Sketch>();
+  guide->OwnNode().SetLayer(3);
+  guide->draw = [&](DrawList& list) {
+    // A shade short of the screen's top, which the ground is not raised up to whole.
+    list.AddQuad(nullptr, {-1, -1, 2, 1.8f}, {}, Color(0, 0, 0.1f, 0.5f));
+    list.AddQuad(nullptr, {0.1f, -0.4f, 0.8f, 0.6f}, {}, Color(0.9f, 0.9f, 0.8f, 0.8f));
+    list.AddQuad(cat.get(), {0.3f, -0.2f, 0.3f, 0.3f + breath}, {0, 0, 1, 1}, Color::White());
+  };
+  const auto front = FrontCamera();
+  front->SetClear(CameraClear::Depth);
+  constexpr int kFrames = 30, kToldAnew = 3;
+  const auto stage = [&](int frame) {
+    breath = 0.01f * static_cast<float>(frame % 2);
+    // A colour that a wipe of depth alone leaves unread, told anew once the cat breathes: the ground is kept anew
+    // beneath the camera.
+    front->SetBackgroundColor(frame < kToldAnew ? Color(0, 0, 0, 1) : Color(0.1f, 0.1f, 0.1f, 1));
+  };
+  const auto inPart = InPartAlikeToWhole(kFrames, stage);
+  for (int frame = kFrames - 8; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    const auto notes = fmt::format("{}", fmt::join(inPart[frame].second, "; "));
+    int64_t overRaised = 0;
+    for (const std::string& note : inPart[frame].second) {
+      std::sscanf(note.c_str(), "%ld pixels drawn over a raised", &overRaised);
+    }
+    EXPECT_TRUE(Noted(inPart[frame].second, "ground shown of 3 parts")) << "beneath the camera: " << notes;
+    // The cat's box, some 32 × 33 pixels.
+    EXPECT_GT(overRaised, 30 * 30) << notes;
+  }
+}
+
 // Two translucent bars slide over the striped ground, first apart and then crossing. The ground is shown within every
 // piece of the frame before any is drawn, so that the renderer shades them at once; crossing, their boxes meet, and the
 // later box is first cut apart from the earlier: drawn within both, the bars would be blended twice where they meet.
