@@ -13,6 +13,7 @@
 #include "economy/rewards/reward_item.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
+#include "engine/data/format.h"
 #include "framework/core/coroutine_manager.h"
 #include "home/rooms/room_manager.h"
 #include "services/scene/object_pool_manager.h"
@@ -210,7 +211,7 @@ TEST_F(WayHome, SingleFlightsAnswerAndLeaveNothingBehind) {
   game.Wait(4);
   EXPECT_EQ(answers, 2);
   EXPECT_EQ(stage->ChildCount(), 0);
-  EXPECT_EQ(bars.number->Get<Text>()->GetText(), std::to_string(UserData::Instance().GetRes(Key)));
+  EXPECT_EQ(bars.number->Get<Text>()->GetText(), FormatValue(UserData::Instance().GetRes(Key), "N0"));
 }
 
 TEST(MergeRewards, AddsAmountsButNotIdsOrKinds) {

@@ -165,7 +165,7 @@ TEST(CheatsAcrossARestart, CoinsTypedInThePanelShowInTheBarAndOutlastIt) {
 
   Driver game({.tester = true});
   game.EnterLobby();
-  EXPECT_EQ(game.TextOf(kCoinBar), "5000");
+  EXPECT_EQ(game.TextOf(kCoinBar), "5,000");
 }
 
 }  // namespace

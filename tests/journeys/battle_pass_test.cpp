@@ -8,6 +8,7 @@
 #include "drive/guides.h"
 #include "drive/passes.h"
 #include "drive/shopping.h"
+#include "engine/data/format.h"
 #include "engine/data/preferences.h"
 #include "framework/events/game_event_names.h"
 #include "game/tile/screens/base/level_screens.h"
@@ -240,7 +241,7 @@ TEST_F(PassJourney, RewardsCollectedTogetherShowTwiceAndCountOnce) {
   game.Wait(4);
   EXPECT_EQ(Holdings(kPaid), paid) << "the summary pays nothing again";
   EXPECT_EQ(game.TextOf("MainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup0/Text"),
-            std::to_string(UserData::Instance().GetRes(ResourceId::Coin)));
+            FormatValue(UserData::Instance().GetRes(ResourceId::Coin), "N0"));
 }
 
 // The second level's gold reward, unlimited lives, claimed at its row, and the first level's coins by Collect: the

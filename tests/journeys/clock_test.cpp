@@ -58,7 +58,7 @@ class ClockJourney : public OwnDataTest, public testing::WithParamInterface<bool
 
   void ExpectTheHomeWithinBounds(std::string_view how) const {
     const EnergyModel& lives = EnergyModel::Instance();
-    if (game.Sees(kHeartCount)) EXPECT_LE(std::stoi(game.TextOf(kHeartCount)), lives.MaxEnergy()) << how;
+    if (game.Sees(kHeartCount)) EXPECT_LE(game.AmountOf(kHeartCount), lives.MaxEnergy()) << how;
     const std::string time = game.TextOf(kHeartTime);
     if (lives.IsEnergyFull() && !lives.IsEnergyUnlimited()) return;
     const std::optional<int64_t> seconds = SecondsOf(time);

@@ -19,6 +19,7 @@
 #include "economy/rewards/common_get_reward_controller.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/button.h"
+#include "engine/data/format.h"
 #include "framework/utils/common_time.h"
 #include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_group_system.h"
@@ -46,7 +47,7 @@ constexpr auto kTileBars = "MainGroup/TopGroup/ResourcesGroup/";
 constexpr auto kScrewBars = "SMMainGroup/TopGroup/ResourcesGroup/";
 
 int Held(ResourceId id) { return UserData::Instance().GetRes(id); }
-std::string Coins(ResourceId id) { return std::to_string(Held(id)); }
+std::string Coins(ResourceId id) { return FormatValue(Held(id), "N0"); }
 
 void EnterScrewHome(Driver& game) {
   game.EnterLobby();

@@ -8,6 +8,7 @@
 #include "drive/guides.h"
 #include "drive/tile_play.h"
 #include "economy/wallet/user_data.h"
+#include "engine/data/format.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "game/tile/progress/level_group_system.h"
@@ -80,7 +81,7 @@ TEST_F(Decoration, ANewcomerIsLedFromTheMessToTheFirstLevelAndBringsKeysHome) {
   game.Tap("UIGameVictory/ContinueButton", Driver::kPatience);
   game.WaitFor("=Level 2");
   game.WaitUntil("the keys to land",
-                 [&] { return game.Sees(kKeyBar) && game.TextOf(kKeyBar) == std::to_string(Keys()); });
+                 [&] { return game.Sees(kKeyBar) && game.TextOf(kKeyBar) == FormatValue(Keys(), "N0"); });
   EXPECT_GT(Keys(), 1);
 }
 

@@ -7,6 +7,7 @@
 #include "economy/energy/energy_model.h"
 #include "economy/rewards/common_get_reward_controller.h"
 #include "economy/wallet/user_data.h"
+#include "engine/data/format.h"
 #include "framework/utils/common_time.h"
 #include "framework/utils/time_utils.h"
 #include "liveops/daily/videos/daily_rv_model.h"
@@ -50,14 +51,14 @@ TEST_P(EconomyJourney, WithNoLivesTheWindowCountsDownAndSellsARefill) {
   game.Wait(1.5);
   EXPECT_EQ(game.TextOf("UIBuyEnergy/CloseText"), "1");
 
-  const int left = Coins() - std::stoi(game.TextOf("UIBuyEnergy/BuyCountText"));
+  const int left = Coins() - game.AmountOf("UIBuyEnergy/BuyCountText");
   game.Tap("UIBuyEnergy/BuyButton");
   game.Tap("CommonGetReward/Button");
   game.Wait(3);
   EXPECT_EQ(lives.EnergyNumber(), lives.MaxEnergy());
   EXPECT_EQ(Coins(), left);
   EXPECT_EQ(game.TextOf(kLivesBar), std::to_string(lives.MaxEnergy()));
-  EXPECT_EQ(game.TextOf(kCoinBar), std::to_string(left));
+  EXPECT_EQ(game.TextOf(kCoinBar), FormatValue(left, "N0"));
   EXPECT_TRUE(game.CanTap("MainGroup/Play"));
 }
 
@@ -81,13 +82,13 @@ TEST_P(EconomyJourney, AClaimedRewardFliesHomeAndIsCreditedOnce) {
   game.Tap("CommonGetReward/Button");
   EXPECT_EQ(answers, 0) << "before the flight has ended";
   game.WaitFor("=+250");
-  EXPECT_EQ(game.TextOf(kCoinBar), std::to_string(before));
+  EXPECT_EQ(game.TextOf(kCoinBar), FormatValue(before, "N0"));
 
   game.WaitUntil("the flight ends", [&] { return answers > 0; });
   game.Wait(1);
   EXPECT_EQ(answers, 1);
   EXPECT_EQ(Coins(), before + 250);
-  EXPECT_EQ(game.TextOf(kCoinBar), std::to_string(before + 250));
+  EXPECT_EQ(game.TextOf(kCoinBar), FormatValue(before + 250, "N0"));
   EXPECT_GT(EnergyModel::Instance().EnergyUnlimitedLeftShowTime(), 3'500'000);
   EXPECT_TRUE(UIRoot::Instance().EnableEventSystem());
   EXPECT_FALSE(game.Sees("CommonGetReward"));

@@ -5,6 +5,8 @@
 #include "drive/driver.h"
 #include "drive/tm_lobby.h"
 #include "drive/tm_play.h"
+#include "engine/core/strings.h"
+#include "engine/data/format.h"
 #include "journeys/pass_steps.h"
 #include "journeys/week_steps.h"
 #include "modes/triplematch/activities/battle_pass/bp_config.h"
@@ -121,7 +123,8 @@ class FirstWeek3DPass : public WeekSteps {
     const Ref<Node> shown = Game().WaitFor(kShown);
     EXPECT_NEAR(Game().PixelOf(shown).x, Game().PixelOf(Game().Find("UIGoldPassReward/Root/BoxGroup")).x, 2);
     Shot("3d-pass-loop-reward");
-    const std::string text = Game().TextOf(kShown);
+    // A count ("x1,200") or a time ("30m"): its figures, without the marks that group them.
+    const std::string text = Strings::Replace(Game().TextOf(kShown), CurrentNumberMarks().group, "");
     const int count = std::atoi(text.substr(text.find_first_of("0123456789")).c_str());
     Game().Tap("UIGoldPassReward/Root/ContinueButton");
     Game().WaitForGone("UIGoldPassReward");

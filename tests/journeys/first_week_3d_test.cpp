@@ -56,7 +56,7 @@ class FirstWeek3D : public WeekSteps {
       const std::string share = Game().TextOf(
           Game().WaitFor("UIWinStreakSuccess/Root/MiddleGroup/CoinGroup/CoinText", Driver::kPatience)->Path());
       Shot("3d-streak-won");
-      _ledger.Book(Money::Cash3D, std::stoi(share), fmt::format("the 3D win streak {}'s share", Streak3D().UserData()));
+      _ledger.Book(Money::Cash3D, AmountIn(share), fmt::format("the 3D win streak {}'s share", Streak3D().UserData()));
       EXPECT_TRUE(Streak3D().CurrentTurnRewardState());
       // It answers once its first moments are over.
       Game().Wait(1.6);

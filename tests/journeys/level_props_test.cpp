@@ -68,7 +68,7 @@ TEST_F(LevelProps, AnEmptyButtonSellsAPack) {
   EXPECT_TRUE(Level().IsGamePause);
 
   // The price follows the test group that the server gives.
-  const int price = std::stoi(game.TextOf("Progress2/GameButton/Button/Diamonds/Text"));
+  const int price = game.AmountOf("Progress2/GameButton/Button/Diamonds/Text");
   EXPECT_EQ(price, TableBoostExpansion::Price(*GlobalConfigManager::Instance().GetTableBoost(6)));
   Tap("Progress2/GameButton/Button");
   WaitForPlayAfter("UIPopupPurchaseProp");

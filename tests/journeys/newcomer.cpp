@@ -24,6 +24,7 @@
 #include "drive/tile_play.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/log.h"
+#include "engine/data/format.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/screens/base/level_screens.h"
@@ -345,7 +346,7 @@ void Newcomer::WinTheDungeonsLevel(Dungeon dungeon, bool pictured) {
   Game().WaitFor(won + "e_ContinueBtn/e_ContinueBtn", Driver::kPatience);
   const std::string moment = DungeonMoment(dungeon);
   if (pictured) Shot(moment + "-won");
-  const int paid = std::stoi(Game().TextOf(won + "e_flowerdungeon/e_NumberText"));
+  const int paid = Game().AmountOf(won + "e_flowerdungeon/e_NumberText");
   EXPECT_EQ(paid, points[point - 1].settlementRewards) << name;
   _ledger.Book(Money::Coins, paid, fmt::format("{} dungeon level {} won", name, points[point - 1].levelNum));
   Game().Tap(won + "e_ContinueBtn/e_ContinueBtn");
@@ -550,7 +551,7 @@ void Newcomer::LoseAndRevive(bool isLesson) {
     Shot("revive-lesson");
     FollowGuide(Game());
   } else {
-    const int price = std::stoi(Game().TextOf("ExpenseText"));
+    const int price = Game().AmountOf("ExpenseText");
     EXPECT_GT(price, 0);
     Game().Tap("UIRevive/ButtonPay");
     EXPECT_EQ(Coins(), coins - price);
@@ -604,7 +605,7 @@ void Newcomer::BuyCoins() {
   Game().Tap("UIShopMain/ButtonClose", Driver::kPatience);
   Game().WaitForGone("UIShopMain");
   PassPopups(Game());
-  Game().WaitUntil("the coins to land", [&] { return Game().TextOf(kCoinBar) == std::to_string(Coins()); });
+  Game().WaitUntil("the coins to land", [&] { return Game().TextOf(kCoinBar) == FormatValue(Coins(), "N0"); });
 }
 
 std::string Newcomer::GameLanguage() {

@@ -10,6 +10,7 @@
 #include "economy/rewards/reward_item.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/image.h"
+#include "engine/data/format.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/node.h"
 #include "liveops/battle_pass/pass_main_window.h"
@@ -73,7 +74,7 @@ struct PassBars {
   ResourceId coin;
 
   bool CoinsCounted(const Driver& game) const {
-    return game.TextOf(path + "CurrencyBarGroup0/Text") == std::to_string(UserData::Instance().GetRes(coin));
+    return game.TextOf(path + "CurrencyBarGroup0/Text") == FormatValue(UserData::Instance().GetRes(coin), "N0");
   }
   bool LivesUnlimited(const Driver& game) const {
     // The time to the next life reads so too, beside the count.

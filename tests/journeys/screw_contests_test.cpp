@@ -18,6 +18,7 @@
 #include "engine/animation/animator.h"
 #include "engine/canvas/controls/slider.h"
 #include "engine/canvas/text.h"
+#include "engine/data/format.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/window/ui_home_main_controller.h"
 #include "journeys/killed_run.h"
@@ -199,7 +200,7 @@ TEST_F(ScrewContestsJourney, ThePassRewardsCollectedTogetherShowTwiceAndCountOnc
   game.Wait(4);
   EXPECT_EQ(Holdings(kPaid), paid) << "the summary pays nothing again";
   EXPECT_EQ(game.TextOf("SMMainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup0/Text"),
-            std::to_string(UserData::Instance().GetRes(ResourceId::SMCoin)));
+            FormatValue(UserData::Instance().GetRes(ResourceId::SMCoin), "N0"));
 }
 
 // The third level's gold reward is the screw home's unlimited lives: Collect leaves them to the summary as the window

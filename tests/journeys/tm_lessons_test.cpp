@@ -58,7 +58,7 @@ TEST_P(TMLesson, LostOnceAndContinuedItPlaysOnToAWin) {
   for (const std::string& guide : lesson.guides)
     EXPECT_TRUE(MatchGuideSubSystemTM::Instance().IsFinished(guide)) << guide << " was shown and followed";
   const int cash = ItemModel::Instance().GetNum(RcModel::kTMCash);
-  const int price = std::stoi(game.TextOf(std::string(kGoOn) + "/Coin/NumberText"));
+  const int price = game.AmountOf(std::string(kGoOn) + "/Coin/NumberText");
   ASSERT_GE(cash, price);
   game.Tap(kGoOn);
   game.WaitForGone("UISettlementInsufficientSpace");

@@ -47,7 +47,7 @@ namespace {
 
 constexpr auto kPassFreeGlow = "UIBattlePassMain/Free/Glow";
 
-int PassRewardOf(const Ref<Node>& cell) { return std::stoi(cell->Find("RewardGroup/Text")->Get<Text>()->GetText()); }
+int PassRewardOf(const Ref<Node>& cell) { return AmountIn(cell->Find("RewardGroup/Text")->Get<Text>()->GetText()); }
 
 }  // namespace
 
@@ -169,7 +169,7 @@ void WeekSteps::LoseAndReviveA3DLevel() {
   Game().WaitFor(kGoOn);
   Shot("3d-lost");
   const int cash = Cash3D();
-  const int price = std::stoi(Game().TextOf(std::string(kGoOn) + "/Coin/NumberText"));
+  const int price = Game().AmountOf(std::string(kGoOn) + "/Coin/NumberText");
   EXPECT_GT(price, 0);
   Game().Tap(kGoOn);
   Game().WaitForGone("UISettlementInsufficientSpace");

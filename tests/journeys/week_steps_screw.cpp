@@ -75,7 +75,7 @@ void WeekSteps::BuyScrewCoins() {
   Game().Wait(1);
   if (!Game().Sees(kCoins)) Game().Tap("ButtonShowMore");
   const Ref<Node> label = Game().WaitFor(kCoins);
-  const int bought = std::stoi(label->Get<Text>()->GetText());
+  const int bought = AmountIn(label->Get<Text>()->GetText());
   const Ref<Node> buy = label->Parent()->Child("ButtonBuy");
   for (int drag = 0; drag < 5 && Game().PixelOf(buy).y > 1100; ++drag) Game().Drag({384, 1000}, {384, 500});
   Game().Wait(0.5);
@@ -188,7 +188,7 @@ int WeekSteps::LifeBackForTheScrewWin() { return InTheFirstScrewLevels() ? 0 : 1
 
 void WeekSteps::LeaveTheScrewVictory(int level) {
   const Ref<Node> next = Game().WaitFor("UIGameVictory/Root/Buttons/UIBtn_Continue");
-  _ledger.Book(Money::ScrewCoins, std::stoi(Game().TextOf("UIGameVictory/Root/Rewards/Coin/Text")),
+  _ledger.Book(Money::ScrewCoins, Game().AmountOf("UIGameVictory/Root/Rewards/Coin/Text"),
                fmt::format("screw level {} won", level));
   Game().Tap(next);
   EXPECT_EQ(ScrewLevelsPassed(), level);
@@ -205,7 +205,7 @@ void WeekSteps::LoseAndReviveAScrewLevel() {
   }
   Shot("screw-lost");
   const int coins = ScrewCoins();
-  const int price = std::stoi(Game().TextOf(std::string(kScrewFail) + "UIBtn_KeepPlay/Price"));
+  const int price = Game().AmountOf(std::string(kScrewFail) + "UIBtn_KeepPlay/Price");
   EXPECT_GT(price, 0);
   Game().Tap(std::string(kScrewFail) + "UIBtn_KeepPlay");
   Game().WaitForGone("UIGameFail");

@@ -17,6 +17,7 @@
 #include "drive/node_search.h"
 #include "economy/energy/energy_model.h"
 #include "economy/wallet/user_data.h"
+#include "engine/data/format.h"
 #include "engine/layout/layout.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
@@ -254,7 +255,7 @@ TEST_F(LobbyTest, TheCoinBarShowsWhatEitherDungeonsMapPaidOnceTheMapCloses) {
   constexpr auto kCoins = "MainGroup/CurrencyBarGroup0/Text";
   for (const char* closed : {EventEnum::OnFlowerDungeonMapClose, EventEnum::OnParisDungeonMapClose}) {
     UserData::Instance().AddRes(ResourceId::Coin, 150, ItemChangeReasonArgs(ItemChangeReason::Debug));
-    const std::string coins = std::to_string(UserData::Instance().GetRes(ResourceId::Coin));
+    const std::string coins = FormatValue(UserData::Instance().GetRes(ResourceId::Coin), "N0");
     game.Step(2);
     ASSERT_NE(game.TextOf(kCoins), coins) << "the bar follows the wallet by itself";
     EventDispatcher::Instance().DispatchEventImmediately(closed);

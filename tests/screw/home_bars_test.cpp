@@ -122,7 +122,7 @@ TEST_F(ScrewHomeBars, CoinsAreCountedInALevelAndNotOnTheHomeAndASpendingCountsDo
   EnterScrewHome();
   const std::string coins = std::string(kBars) + "CurrencyBarGroup0/Text";
   const std::string shown = game.TextOf(coins);
-  UserData::Instance().SetRes(ResourceId::SMCoin, std::stoi(shown) + 77, {});
+  UserData::Instance().SetRes(ResourceId::SMCoin, game.AmountOf(coins) + 77, {});
   Announce(EventEnum::UserDataUpdate);
   EXPECT_EQ(game.TextOf(coins), shown) << "at home what is won is counted as it lands";
 

@@ -157,9 +157,9 @@ TEST_F(TMatchStore, TheFullStoreListsEveryOfferAndThePopupOnlyItsOwnWithAWayToTh
   // Its two units of unlimited lives show as the half hour they give; the others as counts.
   EXPECT_EQ(newcomer->ItemList()[2]->Find<LocalizeTextMeshProUGUI>("NumberText")->GetText(), "30m");
   EXPECT_EQ(newcomer->ItemList()[0]->Find<LocalizeTextMeshProUGUI>("NumberText")->GetText(), "x1");
-  // Amounts are plain numbers, a thousand and more too.
-  EXPECT_EQ(full->CoinCells()[1]->OwnNode().Find<LocalizeTextMeshProUGUI>("Root/TipsText")->GetText(), "1100");
-  EXPECT_EQ(full->PackCells()[2]->OwnNode().Find<LocalizeTextMeshProUGUI>("Root/Icon/NumberText")->GetText(), "2500");
+  // Amounts are grouped by the thousand, as the bars show them.
+  EXPECT_EQ(full->CoinCells()[1]->OwnNode().Find<LocalizeTextMeshProUGUI>("Root/TipsText")->GetText(), "1,100");
+  EXPECT_EQ(full->PackCells()[2]->OwnNode().Find<LocalizeTextMeshProUGUI>("Root/Icon/NumberText")->GetText(), "2,500");
   EXPECT_FALSE(full->GoldenTicketCell());
   full->CloseWindowWithinUIMgr();
   Settle();

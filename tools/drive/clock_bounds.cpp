@@ -43,7 +43,7 @@ std::optional<std::string> HeartOutOfBounds(const Driver& game, std::string_view
                                             std::string_view mode) {
   const std::string heart = std::string(bars) + "/CurrencyBarGroup1/";
   if (game.Sees(heart + "PowerText") && !Covered(game, heart + "PowerText")) {
-    if (const int shown = std::stoi(game.TextOf(heart + "PowerText")); shown > lives.MaxEnergy())
+    if (const int shown = game.AmountOf(heart + "PowerText"); shown > lives.MaxEnergy())
       return fmt::format("the {} home shows {} lives, above their most of {}", mode, shown, lives.MaxEnergy());
   }
   if (!game.Sees(heart + "Text") || lives.IsEnergyUnlimited() || Covered(game, heart + "Text")) return std::nullopt;

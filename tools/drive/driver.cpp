@@ -4,8 +4,10 @@
 #include <fmt/ranges.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 #include "account/consent/privacy.h"
 #include "account/mail/mail_data_model.h"
@@ -24,6 +26,7 @@
 #include "engine/core/random.h"
 #include "engine/core/strings.h"
 #include "engine/core/workers.h"
+#include "engine/data/format.h"
 #include "engine/data/preferences.h"
 #include "engine/input/input.h"
 #include "engine/net/http_client.h"
@@ -449,6 +452,13 @@ Ref<Node> Driver::Find(std::string_view path) const {
 }
 
 bool Driver::CanTap(std::string_view path) const { return NodeSearch::FirstTappable({&path, 1}).has_value(); }
+
+int AmountIn(std::string_view shown) {
+  const std::optional<double> number = FormatArgument(shown).AsNumber();
+  if (!number || *number != std::trunc(*number) || !std::in_range<int>(static_cast<int64_t>(*number)))
+    throw DriveError(fmt::format("\"{}\" shows no whole amount", shown));
+  return static_cast<int>(*number);
+}
 
 std::string Driver::TextOf(std::string_view path) const {
   const auto node = Find(path);

@@ -30,6 +30,10 @@ class DriveError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The whole number that a shown amount spells in the reader's marks: "1,250", "1.250" and "1 250" are all 1250. Throws
+// DriveError for any other text.
+int AmountIn(std::string_view shown);
+
 struct DriveOptions {
   // Empty keeps the data folder that the process already has.
   std::filesystem::path data;
@@ -126,6 +130,8 @@ class Driver {
   bool CanTap(std::string_view path) const;
   // The text on the node or the first one below it. Throws if there is none.
   std::string TextOf(std::string_view path) const;
+  // The amount that that text shows, as AmountIn reads it.
+  int AmountOf(std::string_view path) const { return AmountIn(TextOf(path)); }
   Vec2 PixelOf(const Ref<Node>& node) const;
 
   void Shot(const std::filesystem::path& file);

@@ -14,6 +14,7 @@
 #include "framework/events/base_event.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
+#include "framework/utils/utils.h"
 #include "network/analytics/game_bi_manager.h"
 #include "network/kept_claims.h"
 #include "services/screens/ui_utils.h"
@@ -95,7 +96,8 @@ Ref<Node> EmailAccount::PickVariant(UIWindow& window, std::string_view parent,
 UIEmailAccountRewardItem::UIEmailAccountRewardItem(Ref<Node> slot) : _slot(std::move(slot)) {}
 
 void UIEmailAccountRewardItem::Show(const ResData& reward) {
-  _slot->Child<Text>("Text")->OwnNode().GetOrAdd<LocalizeTextMeshProUGUI>()->SetText(std::to_string(reward.count));
+  _slot->Child<Text>("Text")->OwnNode().GetOrAdd<LocalizeTextMeshProUGUI>()->SetText(
+      CommonUtils::FormatNumber(reward.count));
   _slot->Child<Image>("Icon")->SetSprite(UserData::GetResourceIcon(reward.id, ResourceSubType::Big));
 }
 

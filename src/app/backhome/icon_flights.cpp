@@ -17,6 +17,7 @@
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
 #include "framework/scene/transform_fly.h"
+#include "framework/utils/utils.h"
 #include "services/scene/object_pool_manager.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/tips.h"
@@ -69,7 +70,7 @@ class Counter {
 
  private:
   static void Show(const Ref<LocalizeTextMeshProUGUI>& text, int value) {
-    if (text) text->SetText(std::to_string(value));
+    if (text) text->SetText(CommonUtils::FormatNumber(value));
   }
   int Held() const { return UserData::Instance().GetRes(_res.id, _res.extra); }
   int Before() const { return std::max(Held() - _res.count, 0); }
@@ -104,7 +105,7 @@ void Land(const Ref<Node>& copy, ResourceId id) {
 
 Ref<Node> FlightParts::MakeLabel(Node* parent, int count, Vec2 position) {
   const Ref<Node> label = Make("Prefabs/Home/UIEffectGroup", parent);
-  label->Child<LocalizeTextMeshProUGUI>("Root/UIAdd")->SetText(fmt::format("+{}", count));
+  label->Child<LocalizeTextMeshProUGUI>("Root/UIAdd")->SetText("+" + CommonUtils::FormatNumber(count));
   label->SetLocalPosition(position);
   return label;
 }

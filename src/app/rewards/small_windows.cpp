@@ -18,6 +18,7 @@
 #include "framework/core/coroutine_manager.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
+#include "framework/utils/utils.h"
 #include "game/tile/core/m3_const.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
@@ -61,7 +62,7 @@ void UICurrentCoinsController::PrivateAwake() {
 }
 
 void UICurrentCoinsController::UserDataUpdate() {
-  SetText("Info/Text", std::to_string(UserData::Instance().GetRes(ResourceId::Coin)));
+  SetText("Info/Text", CommonUtils::FormatNumber(UserData::Instance().GetRes(ResourceId::Coin)));
 }
 
 void UICurrentCoinsController::FadeTo(float alpha) {
@@ -85,7 +86,7 @@ void UIMainRewardItemController::UpdateUIInfo(const TableGoldenTileConfig& rewar
 
 void UIMainRewardItemController::ShowReward(const ResData& reward) {
   Child<Image>("Root/Package")->SetSprite(UserData::GetResourceIcon(reward.id, reward.extra, ResourceSubType::Gold));
-  SetText("Root/Package/Text", std::to_string(reward.count));
+  SetText("Root/Package/Text", CommonUtils::FormatNumber(reward.count));
 }
 
 void UIMainRewardItemController::RewardBoxHide(Vec3 targetPos, float moveTime) {
@@ -101,7 +102,7 @@ void UIPopupCompensateController::PrivateAwake() {
     const std::string slot = fmt::format("Root/RewardGroup/Reward{}", index + 1);
     Child(slot)->SetActive(true);
     Child<Image>(slot + "/Icon")->SetSprite(UserData::GetResourceIcon(reward.id, reward.extra, ResourceSubType::Small));
-    SetText(slot + "/Text", std::to_string(reward.count));
+    SetText(slot + "/Text", CommonUtils::FormatNumber(reward.count));
     _rewards.push_back(reward);
   }
 }

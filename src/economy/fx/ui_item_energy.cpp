@@ -8,6 +8,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/item_events.h"
 #include "framework/utils/time_utils.h"
+#include "framework/utils/utils.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
@@ -54,7 +55,7 @@ void UIItemEnergy::Refresh() {
   const bool unlimited = items.IsUnlimitedItem(kEnergy);
   const bool wantsMore = !unlimited && !items.IsNumMax(kEnergy);
   SetText(kCount, std::to_string(held));
-  SetText(kPrice, std::to_string(items.GetItemPrice(kEnergy) * Missing()));
+  SetText(kPrice, CommonUtils::FormatNumber(items.GetItemPrice(kEnergy) * Missing()));
   SetText(kFullText,
           unlimited ? Localized("ui_lives_fulllives_unlimited")
                     : Localized("ui_lives_fulllives_info_2", fmt::format("{}/{}", held, items.GetItemMax(kEnergy))));

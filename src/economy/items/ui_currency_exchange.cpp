@@ -4,6 +4,7 @@
 #include "economy/items/item_model.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
+#include "framework/utils/utils.h"
 #include "ui/localization/localize_text.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
@@ -24,7 +25,7 @@ void UICurrencyExchange::OnOpenWindow(const UIWindowDataPtr& data) {
   const bool isCoin = _data.itemId == ToInt(ResourceId::Coin);
   if (!_data.title.empty()) Child<LocalizeTextMeshProUGUI>("Root/BGGroup/Frame/Text")->SetTerm(_data.title);
   Child<Image>("Root/ExchangeGroup/Icon")->SetSprite(ItemModel::Instance().GetItemSprite(_data.itemId));
-  SetText("Root/ExchangeGroup/Count", std::to_string(_data.itemCount));
+  SetText("Root/ExchangeGroup/Count", CommonUtils::FormatNumber(_data.itemCount));
   Child("Root/Desc2")->SetActive(isCoin);
   Child("Root/ExchangeBtn/PriceGroup")->SetActive(isCoin);
   const auto goShop = Child<LocalizeTextMeshProUGUI>("Root/ExchangeBtn/GoShop");

@@ -13,6 +13,7 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
 #include "framework/core/debug_util.h"
+#include "framework/utils/utils.h"
 #include "ui/localization/localize_text.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
@@ -77,7 +78,7 @@ void UIItemBox::OnOpenWindow(const UIWindowDataPtr& data) {
   _data.ItemIds.resize(std::min(_data.ItemIds.size(), _data.ItemNums.size()));
   _openTime = Time::RealtimeSinceStartup();
   _layout = Child(LookOf(_data.boxType).layout);
-  SetText("Root/Count", fmt::format("x{}", _data.BoxNum));
+  SetText("Root/Count", "x" + CommonUtils::FormatNumber(_data.BoxNum));
   Child("Root/Count")->SetActive(_data.BoxNum >= 2);
   StartRoutine(Present());
 }

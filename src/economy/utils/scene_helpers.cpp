@@ -9,6 +9,7 @@
 #include "engine/input/event_system.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
+#include "framework/utils/utils.h"
 #include "ui/localization/localize_text.h"
 
 namespace velmora::CommonUtils3 {
@@ -91,7 +92,7 @@ Routine DoProgressJump(Ref<Slider> slider, float from, float to, float time, Act
 Routine DoNumberJump(Ref<LocalizeTextMeshProUGUI> text, int from, int to, float time, std::string suffix,
                      Action<> action) {
   co_await Jump(static_cast<float>(from), static_cast<float>(to), time, [text, to, suffix](float value, bool isLast) {
-    if (text) text->SetText(std::to_string(isLast ? to : Numbers::ToInt(value)) + suffix);
+    if (text) text->SetText(CommonUtils::FormatNumber(isLast ? to : Numbers::ToInt(value)) + suffix);
   });
   action();
 }

@@ -11,6 +11,7 @@
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/settings/asset_config_controller.h"
+#include "framework/utils/utils.h"
 #include "platform/tracking/analytics_service.h"
 
 namespace velmora::CommonUtils3 {
@@ -31,7 +32,7 @@ std::string GetItemTextLimitTimeSplitText(int itemId, int itemCount) {
 }
 
 std::string CountOfMost(int count, int most) {
-  return count > most ? std::to_string(count) : fmt::format("{}/{}", count, most);
+  return count > most ? CommonUtils::FormatNumber(count) : fmt::format("{}/{}", count, most);
 }
 
 int64_t GetRewardById(int rewardId) {

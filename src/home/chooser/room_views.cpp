@@ -4,6 +4,7 @@
 #include "engine/canvas/image.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/utils/common_screen.h"
+#include "framework/utils/utils.h"
 #include "home/chooser/chose_room_item.h"
 #include "home/lobby/lobby_helpers.h"
 #include "home/rooms/room_manager.h"
@@ -45,7 +46,7 @@ void Main_RoomController::Show() {
 void Main_RoomController::UpdateUI() {
   constexpr int kRowHeight = 525;
   Lobby::SetText(OwnNode(), "Root/TopGroup/CurrencyBarGroup/Text",
-                 std::to_string(UserData::Instance().GetRes(ResourceId::Coin)));
+                 CommonUtils::FormatNumber(UserData::Instance().GetRes(ResourceId::Coin)));
   for (const auto& entry : _roomItems) entry->UpdateUI();
   if (_roomItems.empty()) return;
 

@@ -9,6 +9,7 @@
 #include "engine/canvas/image.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/utils/common_screen.h"
+#include "framework/utils/utils.h"
 #include "game/tile/progress/level_group_system.h"
 #include "home/lobby/lobby_helpers.h"
 #include "home/lobby/ports.h"
@@ -133,7 +134,8 @@ void UIChooseRoomController::UpdateList(const RoomList& list) {
 void UIChooseRoomController::Refresh() {
   UpdateList(_normal);
   UpdateList(_collect);
-  SetText("Root/TopGroup/CurrencyBarGroup/Text", std::to_string(UserData::Instance().GetRes(ResourceId::Coin)));
+  SetText("Root/TopGroup/CurrencyBarGroup/Text",
+          CommonUtils::FormatNumber(UserData::Instance().GetRes(ResourceId::Coin)));
 }
 
 void UIChooseRoomController::UpdateBackground() { Lobby::ShowBlurredRoom(*Child<Image>("UIBg")); }

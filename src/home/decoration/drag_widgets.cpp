@@ -7,6 +7,7 @@
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
 #include "engine/input/pointer_listeners.h"
+#include "framework/utils/utils.h"
 #include "home/decoration/room_view.h"
 #include "home/lobby/lobby_helpers.h"
 #include "ui/audio/audio_manager.h"
@@ -38,7 +39,7 @@ void UINodePurcharsePanel::SetInfo(const std::optional<ResData>& cost, std::stri
   const auto icon = GetItem<Image>("BuyButton/PriceGroup/CoinImage");
   if (!icon || !cost) return;
   icon->SetSprite(UserData::GetResourceIcon(cost->id, cost->extra, ResourceSubType::Big));
-  Lobby::SetText(*GameObject(), "BuyButton/PriceGroup/NumberText", std::to_string(cost->count));
+  Lobby::SetText(*GameObject(), "BuyButton/PriceGroup/NumberText", CommonUtils::FormatNumber(cost->count));
   // A price that the player cannot pay yet stands out in red.
   if (const auto price = GetItem<Text>("BuyButton/PriceGroup/NumberText")) {
     const bool affordable = UserData::Instance().GetRes(cost->id) >= cost->count;

@@ -10,6 +10,7 @@
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
 #include "framework/core/debug_util.h"
+#include "framework/utils/utils.h"
 #include "home/decoration/ui_bubble.h"
 #include "home/lobby/lobby_helpers.h"
 #include "home/lobby/ports.h"
@@ -128,14 +129,14 @@ void UIItemGroup::SetOKBtnEnable(bool enable) { GetItem<Button>(ButtonPath(kConf
 void UIItemGroup::updateConfirmButton() { _selectItem ? SetOKBtnEnable(true) : DebugUtil::LogError("item is null"); }
 
 void UIItemGroup::ShowHideNodeBuy(bool /*isShow*/) {
-  Lobby::SetText(*GameObject(), kKeyNum, std::to_string(UserData::Instance().GetRes(ResourceId::Key)));
+  Lobby::SetText(*GameObject(), kKeyNum, CommonUtils::FormatNumber(UserData::Instance().GetRes(ResourceId::Key)));
 }
 
 void UIItemGroup::InitDecorationText() {
   const Node& panel = *GameObject();
   const RoomNodeStatus status = ShownRoom().Data().GetNodeStatus(_nodeCfg->id);
   Lobby::SetText(panel, kLockTips, "");
-  Lobby::SetText(panel, kKeyNum, std::to_string(_nodeCfg->unLockPrice));
+  Lobby::SetText(panel, kKeyNum, CommonUtils::FormatNumber(_nodeCfg->unLockPrice));
   Lobby::SetText(panel, "DecorationGroup/DecorationText",
                  _nodeCfg->nameKey.empty() ? "" : Localized(_nodeCfg->nameKey));
   GetItem("DecorationGroup")->SetActive(status != RoomNodeStatus::Received);

@@ -9,6 +9,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/game_events.h"
 #include "framework/utils/common_time.h"
+#include "framework/utils/utils.h"
 #include "game/tile/progress/level_group_system.h"
 #include "home/lobby/lobby_helpers.h"
 #include "home/lobby/ports.h"
@@ -63,7 +64,7 @@ void Aux_PigBank::UpdateUI() {
   // Only now: a bank that has just been reset has come through here once already.
   StopRoutine(_countdown);
   if (!isOpen) return;
-  CoinText()->SetText(std::to_string(lobbyShop->PiggyBankCoins()));
+  CoinText()->SetText(CommonUtils::FormatNumber(lobbyShop->PiggyBankCoins()));
   const bool isTimed = !lobbyShop->IsPiggyBankAlwaysOpen();
   Child("TimeGroup")->SetActive(isTimed);
   if (isTimed) _countdown = StartRoutine(UpdateLeftTime());

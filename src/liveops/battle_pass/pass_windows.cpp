@@ -15,6 +15,7 @@
 #include "framework/events/base_event.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/item_events.h"
+#include "framework/utils/utils.h"
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/battle_pass/pass_ports.h"
 #include "liveops/core/activities/activity_clock.h"
@@ -97,9 +98,11 @@ void PassBuyWindow::RefreshRewardUI() {
     const ResData reward(id, amount);
     const auto row = GlobalConfigManager::Instance().GetTableReward(id);
     switch (row ? row->type : 0) {
-      case kFixedIconSlot: Write(root, "Root/Main/ShowGroup/ShowItem1/NumberText", "x" + std::to_string(amount)); break;
+      case kFixedIconSlot:
+        Write(root, "Root/Main/ShowGroup/ShowItem1/NumberText", "x" + CommonUtils::FormatNumber(amount));
+        break;
       case kIconSlot:
-        Write(root, "Root/Main/ShowGroup/ShowItem3/Tips/NumberText (1)", "x" + std::to_string(amount));
+        Write(root, "Root/Main/ShowGroup/ShowItem3/Tips/NumberText (1)", "x" + CommonUtils::FormatNumber(amount));
         Child<Image>("Root/Main/ShowGroup/ShowItem3/Icon")->SetSprite(reward.GetIconSprite());
         break;
       case kTimedSlot:

@@ -8,6 +8,7 @@
 #include "engine/layout/layout.h"
 #include "engine/timing/time.h"
 #include "framework/events/game_event_names.h"
+#include "framework/utils/utils.h"
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/m3_game_helper.h"
@@ -222,7 +223,7 @@ std::optional<ResList> ArcheryCollectController::Rewards() const { return Contes
 void ArcheryCollectController::Claim() { Contest().ReceiveAwards(); }
 
 void ArcheryTipsController::OnOpenWindow(const Args&) {
-  SetText("BG/e_Count", std::to_string(Contest().GetThisLelveScore()));
+  SetText("BG/e_Count", CommonUtils::FormatNumber(Contest().GetThisLelveScore()));
   CallAfter(kShownSeconds, Guard(this, [this] {
               AudioManager::Instance().PlaySound("sfx_button_m");
               CloseWindowWithinUIMgr(true);

@@ -15,6 +15,7 @@
 #include "engine/scene/component_class.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
+#include "framework/utils/utils.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_data_model.h"
@@ -293,7 +294,7 @@ void UICollectionFailedController::InitView() {
 
 void UICollectionFailedController::RefreshView() {
   const int gathered = M3GameManager::HasInstance() ? M3GameManager::Instance().CurCollectCount : 0;
-  SetText("Root/WindowsGroup/RewardText", std::to_string(gathered));
+  SetText("Root/WindowsGroup/RewardText", CommonUtils::FormatNumber(gathered));
 }
 
 void UICollectionFailedController::OnBtnClose() {

@@ -2,6 +2,7 @@
 
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
+#include "framework/utils/utils.h"
 #include "home/lobby/lobby_helpers.h"
 #include "ui/localization/localization_manager.h"
 
@@ -42,7 +43,7 @@ void ContestRow::SetData(const RowData& data) {
   const bool box = high || data.rewards.has_value();
   Show(_look.box, box);
   if (box) Child<Image>(_look.box)->SetSprite(Contests::Sprite(atlas, _look.sprites.Box(data.place)));
-  Write(_look.score, std::to_string(data.score));
+  Write(_look.score, CommonUtils::FormatNumber(data.score));
 
   const std::string_view background = mine ? _look.mineBackground : _look.otherBackground;
   if (!background.empty()) Get<Image>()->SetSprite(Contests::Sprite(atlas, background));

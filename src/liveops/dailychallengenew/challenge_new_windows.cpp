@@ -14,6 +14,7 @@
 #include "engine/tweens/tween.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
+#include "framework/utils/utils.h"
 #include "home/lobby/lobby_helpers.h"
 #include "home/lobby/lobby_kinds.h"
 #include "liveops/dailychallengenew/challenge_new_manager.h"
@@ -112,7 +113,7 @@ void DailyChallengeNewMainController::PrivateAwake() {
   OnClick("Root/e_BuyButton", [this] { OnClickBuyButton(); });
   OnClick("Root/e_RvButton", [this] { OnClickRvButton(); }, false);
   OnClick("Root/e_LockedButton", [] {});
-  SetText("Root/e_BuyButton/e_BuyCountText", std::to_string(Calendar::kMissedDayPrice));
+  SetText("Root/e_BuyButton/e_BuyCountText", CommonUtils::FormatNumber(Calendar::kMissedDayPrice));
   buyPairedX = Child("Root/e_BuyButton")->LocalPosition().x;
 }
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/canvas/image.h"
+#include "framework/utils/utils.h"
 #include "game/tile/progress/skin_data_model.h"
 #include "home/lobby/lobby_helpers.h"
 #include "ui/localization/localization_manager.h"
@@ -38,7 +39,7 @@ void DungeonPointPanel::TargetItem::SetData(int type, int count) {
     if (SpritePtr face = SkinDataModel::Instance().GetTileSprite(type)) icon->SetSprite(std::move(face));
   }
   if (num) {
-    if (const auto text = num->Get<LocalizeTextMeshProUGUI>()) text->SetText(fmt::format("x{}", count));
+    if (const auto text = num->Get<LocalizeTextMeshProUGUI>()) text->SetText("x" + CommonUtils::FormatNumber(count));
   }
   Show(num, count > 0);
   Show(complete, count < 1);

@@ -23,6 +23,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "framework/utils/common_screen.h"
+#include "framework/utils/utils.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
@@ -734,7 +735,7 @@ void DungeonCongratulationsWindow::OnOpenWindow(const Args&) {
   if (_homeBtn) _homeBtn->SetActive(!video || replay);
   if (_fitmentButton) _fitmentButton->SetActive(video && !replay);
   if (_continueBtn) _continueBtn->SetActive(video && !replay);
-  if (_numberText) _numberText->SetText(std::to_string(manager.settlementRewards));
+  if (_numberText) _numberText->SetText(CommonUtils::FormatNumber(manager.settlementRewards));
   RefreshTime();
   AudioManager::Instance().PlaySound(kVictorySound, false);
 }
@@ -779,10 +780,10 @@ void DungeonCongratulationsWindow::OnVideo(bool success) {
     }
     const Ref<LocalizeTextMeshProUGUI> number = _numberText;
     _tweens.push_back(Tweens::DelayedCall(rvAniTime, [number, coins] {
-      if (number) number->SetText(std::to_string(coins + coins / 2));
+      if (number) number->SetText(CommonUtils::FormatNumber(coins + coins / 2));
     }));
     _tweens.push_back(Tweens::DelayedCall(3 * rvAniTime, [number, coins] {
-      if (number) number->SetText(std::to_string(2 * coins));
+      if (number) number->SetText(CommonUtils::FormatNumber(2 * coins));
     }));
   } catch (const std::exception& error) {
     Log::Error("{}", error.what());

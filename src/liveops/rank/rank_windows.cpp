@@ -10,6 +10,7 @@
 #include "engine/layout/layout.h"
 #include "framework/events/game_events.h"
 #include "framework/utils/common_time.h"
+#include "framework/utils/utils.h"
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
@@ -201,7 +202,7 @@ void UIRankingFailedController::InitView() {
 
 void UIRankingFailedController::RefreshView() {
   const auto runtime = LevelDataModel::Instance().LevelRuntime;
-  SetText("Root/WindowsGroup/BG/Text", std::to_string(runtime ? runtime->RankScore : 0));
+  SetText("Root/WindowsGroup/BG/Text", CommonUtils::FormatNumber(runtime ? runtime->RankScore : 0));
 }
 
 void UIRankingFailedController::OnBtnReplay() {
@@ -256,7 +257,7 @@ void UIRankingGroupItemController::RefreshRankInfo() {
   const StorageRankPlayerData& row = *_playerData;
   Lobby::SetText(OwnNode(), "LeftGroup/RankList/RankingText", std::to_string(row.Rank()));
   Lobby::SetText(OwnNode(), "LeftGroup/NameText", row.PlayerName());
-  Lobby::SetText(OwnNode(), "RightGroup/PointText", std::to_string(row.Score()));
+  Lobby::SetText(OwnNode(), "RightGroup/PointText", CommonUtils::FormatNumber(row.Score()));
   const bool box = row.Rank() == 1;
   const bool opened = row.IsMe() && Contest().RankDataStorange().HasRankReward();
   Child("RightGroup/BoxPoint")->SetActive(box);

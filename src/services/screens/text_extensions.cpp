@@ -2,6 +2,7 @@
 
 #include "engine/canvas/text.h"
 #include "engine/core/numbers.h"
+#include "framework/utils/utils.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 
@@ -49,7 +50,7 @@ Routine DoNumberJump(Ref<LocalizeTextMeshProUGUI> text, int from, int to, float 
   for (int step = 0; step <= steps; ++step) {
     const int number =
         step == steps ? to : Numbers::ToInt(static_cast<float>(from) + stride * static_cast<float>(step));
-    text->SetText(prefix + std::to_string(number) + suffix, true);
+    text->SetText(prefix + CommonUtils::FormatNumber(number) + suffix, true);
     co_await Seconds(time / static_cast<float>(steps));
   }
 }

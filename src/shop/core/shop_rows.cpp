@@ -2,6 +2,7 @@
 
 #include "configs/global_config_manager.h"
 #include "framework/utils/time_utils.h"
+#include "framework/utils/utils.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 #include "ui/localization/duration_texts.h"
@@ -31,7 +32,7 @@ int RewardType(ResourceId id) {
 
 std::string AmountText(const ResData& reward) {
   if (RewardType(reward.id) == ShopRewardType::kTimed) return TimeUtils::GetTimeString(reward.count, /*shortStr=*/true);
-  return std::to_string(reward.count);
+  return CommonUtils::FormatNumber(reward.count);
 }
 
 }  // namespace velmora::ShopRows

@@ -3,6 +3,7 @@
 #include "app/ports.h"
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
+#include "framework/utils/utils.h"
 #include "home/sidebars/entries.h"
 #include "shop/offers/piggy_bank_model.h"
 #include "ui/audio/audio_manager.h"
@@ -45,7 +46,7 @@ Routine PiggyBankModel::FlyPigBankCollect() {
   if (!entry || !icon || !layer || to <= from) co_return;
 
   const auto show = [text = entry->CoinText()](int value) {
-    if (text) text->SetText(std::to_string(value));
+    if (text) text->SetText(CommonUtils::FormatNumber(value));
   };
   const Ref<Node> label = FlightParts::MakeLabel(layer, to - from, Vec2(BackHomeControl::FlyPos()) + kLabelOffset);
   std::vector<Tween> flights;

@@ -10,6 +10,7 @@
 #include "engine/scene/rect_transform.h"
 #include "framework/events/event_enum.h"
 #include "framework/events/game_event_names.h"
+#include "framework/utils/utils.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/m3_game_helper.h"
 #include "network/analytics/game_bi_manager.h"
@@ -118,7 +119,7 @@ void UIPopupPigBankController::ShowProgress() {
   const auto mark = [&](std::string_view name, float x, int coins) {
     const Ref<RectTransform> rect = marks->Child(name)->GetRect();
     rect->SetAnchoredPosition({x, rect->AnchoredPosition().y});
-    Write(rect->OwnNode(), "Text", std::to_string(coins));
+    Write(rect->OwnNode(), "Text", CommonUtils::FormatNumber(coins));
   };
   const float width = marks->GetRect()->Size().x;
   const int needed = Bank().GetNeedCoin();
@@ -129,7 +130,7 @@ void UIPopupPigBankController::ShowProgress() {
   mark("Coin2", width * kLastMark, capacity);
 
   _panel->Child<Slider>("MiddleGroup/GroupCoinCount/Slider")->SetValue(Bank().GetPigBankSliderValue());
-  Write(*_panel, "MiddleGroup/DecorationGroup/RewardText", std::to_string(Bank().GetPigBankCurrValue()));
+  Write(*_panel, "MiddleGroup/DecorationGroup/RewardText", CommonUtils::FormatNumber(Bank().GetPigBankCurrValue()));
 }
 
 void UIPopupPigBankController::ShowPurchase() {
@@ -214,7 +215,7 @@ void PiggyBankRewardController::PrivateAwake() {
 
 void PiggyBankRewardController::OnOpenWindow(const Args&) {
   AudioManager::Instance().PlaySound("sfx_piggy_smash");
-  SetText("Root/NumText", fmt::format("x{}", Bank().GetPigBankCurrValue()));
+  SetText("Root/NumText", "x" + CommonUtils::FormatNumber(Bank().GetPigBankCurrValue()));
 }
 
 void UIPopupNoPigCoinController::PrivateAwake() {
@@ -241,11 +242,11 @@ void UIGameMainPigBank::Init() {
   if (Bank().GetPigBankType() == M3PigBankType::IAP) {
     Get<Animator>()->Play(m_PigState == M3PigBankState::Section2 ? ANI_PIG_FULL : ANI_PIG_EMPTY);
   }
-  Write(OwnNode(), "GroupCoinCount/Text", std::to_string(Bank().GetPigBankCurrValue()));
+  Write(OwnNode(), "GroupCoinCount/Text", CommonUtils::FormatNumber(Bank().GetPigBankCurrValue()));
 }
 
 void UIGameMainPigBank::OnAward(const Game::EventData& award) {
-  Write(OwnNode(), "AddCoinCount", fmt::format("+{}", award.Integer));
+  Write(OwnNode(), "AddCoinCount", "+" + CommonUtils::FormatNumber(award.Integer));
   Get<Animator>()->Play(ANI_PIG_AWARD);
   CallAfter(1, Bind(this, &UIGameMainPigBank::Init));
 }

@@ -8,6 +8,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "framework/utils/common_time.h"
+#include "framework/utils/utils.h"
 #include "game/tile/core/global_ab_test.h"
 #include "shop/core/shop_model.h"
 #include "shop/core/shop_rows.h"
@@ -77,7 +78,7 @@ void UICoinGiftItem::Awake() {
 
 void UICoinGiftItem::Fill() {
   ShowPrice();
-  Write("Text", std::to_string(Traits().coinAmount(*_shopConfig)));
+  Write("Text", CommonUtils::FormatNumber(Traits().coinAmount(*_shopConfig)));
   ShowIcon(Traits().coinAtlas);
   ShowDiscount();
 }

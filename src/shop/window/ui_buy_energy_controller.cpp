@@ -122,7 +122,7 @@ void UIBuyEnergyController::ShowPack() {
 void UIBuyEnergyController::RefreshOffers() {
   const int price = _traits.refillPrice();
   const bool discounted = price < kFullPriceFrom;
-  SetText(fmt::format("{}/BuyCountText", kBuyButton), std::to_string(price));
+  SetText(fmt::format("{}/BuyCountText", kBuyButton), CommonUtils::FormatNumber(price));
   SetText(fmt::format("{}/Discount/0", kBuyButton),
           FormatPercent(Numbers::RoundToInt((1 - EnergyModel::discout) * 100)));
   SetText(fmt::format("{}/EneryCount/Text2", kAdButton), fmt::format("+{}", _videoLives));

@@ -96,7 +96,7 @@ void UIResourcesGroupController::MoneyAnim(ResourceId resId, int subNum, float t
 }
 
 void UIResourcesGroupController::InitMoney(ResourceId resId, int money) {
-  if (const auto text = TextOf(resId)) text->SetText(std::to_string(std::max(money, 0)));
+  if (const auto text = TextOf(resId)) text->SetText(CommonUtils::FormatNumber(std::max(money, 0)));
 }
 
 Ref<LocalizeTextMeshProUGUI> UIResourcesGroupController::TextOf(ResourceId resId) const {

@@ -15,6 +15,7 @@
 #include "framework/events/game_events.h"
 #include "framework/utils/common_utils.h"
 #include "framework/utils/time_utils.h"
+#include "framework/utils/utils.h"
 #include "game/tile/progress/m3_game_helper.h"
 #include "home/lobby/lobby_helpers.h"
 #include "liveops/daily/golden/gold_collection_module.h"
@@ -106,7 +107,8 @@ void GoldCollectionController::UpdateView(bool isUpdate) {
   const int rewardId = step->bonusList[0];
   const int amount = step->bonusList[1];
   _rewardIcon->SetSprite(UserData::GetResourceIcon(rewardId, ResourceSubType::Gold));
-  _rewardText->SetText(rewardId == kUnlimitedLives ? TimeUtils::GetTimeString(amount, true) : std::to_string(amount));
+  _rewardText->SetText(rewardId == kUnlimitedLives ? TimeUtils::GetTimeString(amount, true)
+                                                   : CommonUtils::FormatNumber(amount));
   if (!isUpdate) return;
   ShowCount(Module().GoldNum());
   ShowTime();

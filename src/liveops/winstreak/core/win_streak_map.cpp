@@ -6,6 +6,7 @@
 #include "engine/data/format.h"
 #include "engine/tweens/tween.h"
 #include "framework/core/debug_util.h"
+#include "framework/utils/utils.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_window_base.h"
@@ -301,7 +302,7 @@ Routine PlayWinStreakMatch(UIWindowBase& window, WinStreakSource& source) {
 void ShowWinStreakSuccess(UIWindowBase& window, WinStreakSource& source, int share) {
   constexpr int kShownHeads = 5;
   window.SetText("Root/MiddleGroup/TGroup/PrizeGroup/NumberText", Format("{0:N0}", source.RewardCnt()));
-  window.SetText("Root/MiddleGroup/CoinGroup/CoinText", std::to_string(share));
+  window.SetText("Root/MiddleGroup/CoinGroup/CoinText", CommonUtils::FormatNumber(share));
   const int robots = source.RobotCount();
   window.SetText("Root/MiddleGroup/PlayersGroup/Text", WithNumber("&key.UI_lava_win1", robots));
   const Ref<Node> model = window.FindObj("Root/MiddleGroup/PlayersGroup/Others/NameItemOther");

@@ -8,6 +8,7 @@
 #include "engine/scene/node.h"
 #include "framework/core/debug_util.h"
 #include "framework/utils/common_tweens.h"
+#include "framework/utils/utils.h"
 #include "modes/asmr/runtime/asmr_level.h"
 #include "modes/asmr/screens/ui_loading.h"
 #include "network/kept_claims.h"
@@ -69,7 +70,8 @@ void UIGameSuccessController::BuildContent() {
         entry.tr = _rewardItem_prefab->Instantiate(_content);
         if (const Ref<Image> icon = entry.tr->Find<Image>("Cell/Icon"))
           icon->SetSprite(ResData(reward.itemId, reward.itemCount).GetIconSprite());
-        if (const Ref<Text> count = entry.tr->Find<Text>("Cell/Text")) count->SetText(std::to_string(reward.itemCount));
+        if (const Ref<Text> count = entry.tr->Find<Text>("Cell/Text"))
+          count->SetText(CommonUtils::FormatNumber(reward.itemCount));
       }
       _rewardList.push_back(entry);
     }

@@ -13,6 +13,7 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
 #include "framework/events/event_dispatcher.h"
+#include "framework/utils/utils.h"
 #include "modes/asmr/screens/ui_creature_controller.h"
 #include "network/analytics/game_bi_manager.h"
 #include "network/api_manager.h"
@@ -240,8 +241,8 @@ void MainCell::InitData(RowPtr<Level> levelConfig, LevelInfoPtr sleveInfo, bool 
       if (_rewardIcon1) {
         if (const Ref<Image> image = _rewardIcon1->Get<Image>()) image->SetSprite(two.GetIconSprite());
       }
-      if (_rewardCount) _rewardCount->SetText(std::to_string(one.count));
-      if (_rewardCount1) _rewardCount1->SetText(std::to_string(two.count));
+      if (_rewardCount) _rewardCount->SetText(CommonUtils::FormatNumber(one.count));
+      if (_rewardCount1) _rewardCount1->SetText(CommonUtils::FormatNumber(two.count));
     }
   }
   if (!_sLevelInfo || row.LevelRewardsPercentage) {

@@ -4,6 +4,7 @@
 #include "economy/energy/energy_model.h"
 #include "engine/canvas/button.h"
 #include "framework/events/game_event_names.h"
+#include "framework/utils/utils.h"
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/screens/base/level_screens.h"
@@ -132,7 +133,7 @@ void UIGameGoldLevelFailedController::OnOpenWindow(const Args& args) {
   FailureChainWindow::OnOpenWindow(args);
   Child(kGoldReplayButton)->SetActive(quitEnum == QuitEnum::FailedQuit);
   const auto& run = Level().LevelRuntime;
-  SetText("Root/WindowsGroup/BG/Text", std::to_string(run ? run->CollectGoldenCount : 0));
+  SetText("Root/WindowsGroup/BG/Text", CommonUtils::FormatNumber(run ? run->CollectGoldenCount : 0));
 }
 
 void UIGameGoldLevelFailedController::OnExitClick() {

@@ -12,6 +12,7 @@
 #include "framework/events/event_enum.h"
 #include "framework/utils/common_time.h"
 #include "framework/utils/time_utils.h"
+#include "framework/utils/utils.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/core/global_ab_test.h"
 #include "game/tile/progress/level_group_system.h"
@@ -172,7 +173,7 @@ void UIReviveController::ShowPrice(std::string_view text, bool costsCoins) {
 void UIReviveController::RefreshCoinText() {
   // A free revive wears no coin: the player is not asked to pay.
   if (IsGuideDue() || _freeReviveNow) return ShowPrice(Localized("&key.UI_common_free"), /*costsCoins=*/false);
-  ShowPrice(std::to_string(Price(RevivesSoFar())));
+  ShowPrice(CommonUtils::FormatNumber(Price(RevivesSoFar())));
   if (RevivesSoFar() == 0) M3GameManager::Instance().SetFirstUseReviveDisTileCount();
 }
 
@@ -205,7 +206,7 @@ void UIReviveController::FakeOldFunc() {
 void UIReviveController::UpdateCdTime() {
   const std::string left = GetReviveHalfCoinsCdTimeString();
   SetText(fmt::format("{}/Discount/TimeGroup/Text", kPayButton), left);
-  if (left.empty()) ShowPrice(std::to_string(GlobalABTest::Instance().ReviveCoinAmount()));
+  if (left.empty()) ShowPrice(CommonUtils::FormatNumber(GlobalABTest::Instance().ReviveCoinAmount()));
 }
 
 // A video that pays coins is offered before one that revives.

@@ -7,6 +7,7 @@
 #include "engine/canvas/image.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
+#include "framework/utils/utils.h"
 #include "game/tile/core/global_ab_test.h"
 #include "game/tile/progress/m3_game_helper.h"
 #include "game/tile/screens/base/level_screens.h"
@@ -53,7 +54,7 @@ void Buy(const TableBoost& boost, Action<> onBought, Action<> onShort) {
 
 SpritePtr BigIcon(int resourceId) { return UserData::GetResourceIcon(resourceId, ResourceSubType::Big); }
 
-std::string PriceText(const TableBoost& boost) { return std::to_string(TableBoostExpansion::Price(boost)); }
+std::string PriceText(const TableBoost& boost) { return CommonUtils::FormatNumber(TableBoostExpansion::Price(boost)); }
 
 // The pack's placement in that list, if its video may play now.
 std::string PlayablePlacement(const std::map<int, std::string>& placements, int packId) {

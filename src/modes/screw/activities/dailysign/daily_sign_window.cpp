@@ -5,6 +5,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "framework/utils/time_utils.h"
+#include "framework/utils/utils.h"
 #include "ui/localization/duration_texts.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
@@ -49,7 +50,7 @@ void DailySignItem::RefreshUI() {
     const auto row = GlobalConfigManager::Instance().GetTableReward(static_cast<int>(reward.id));
     slot->Child<LocalizeTextMeshProUGUI>("TextCount")
         ->SetText(row && row->type == kTimedReward ? TimeUtils::GetTimeString(reward.count, true)
-                                                   : std::to_string(reward.count));
+                                                   : CommonUtils::FormatNumber(reward.count));
     slot->SetActive(true);
   }
 }

@@ -5,6 +5,7 @@
 #include "engine/canvas/text.h"
 #include "engine/scene/rect_transform.h"
 #include "framework/utils/common_tweens.h"
+#include "framework/utils/utils.h"
 #include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/screw/core/utils/client_utils.h"
@@ -171,7 +172,7 @@ void UIPopItempurchasesController::OnOpenWindow(const Args& args) {
   SetText("Root/BGGroup/Name", Localized(itemCfg->Name));
   SetText("Root/BGGroup/Des", Localized(itemCfg->Des));
   SetText("Root/BGGroup/Pack", Localized("UI_Format2", itemCfg->BuyCount));
-  SetText("Root/BGGroup/UIBtn_Buy/Price", std::to_string(itemCfg->BuyPrice));
+  SetText("Root/BGGroup/UIBtn_Buy/Price", CommonUtils::FormatNumber(itemCfg->BuyPrice));
   RefreshWatchView();
 }
 

@@ -441,7 +441,7 @@ void UIItem_Resource::RefreshView() {
   }
   if (_countdownTimer) _countdownTimer->Dispose();
   _countdownTimer = nullptr;
-  count->SetText(std::to_string(UserData::Instance().GetRes(data.resourceType)));
+  count->SetText(CommonUtils::FormatNumber(UserData::Instance().GetRes(data.resourceType)));
   icon->SetSprite(UserData::GetResourceIcon(data.resourceType, ResourceSubType::Big));
 }
 

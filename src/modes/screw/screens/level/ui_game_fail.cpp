@@ -15,6 +15,7 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
 #include "framework/utils/common_tweens.h"
+#include "framework/utils/utils.h"
 #include "game/tile/screens/base/ports.h"
 #include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
@@ -125,7 +126,7 @@ void UIGameFailController::SetView() {
     const ScrewMatchData* level = LevelWindows::Level();
     SetText("Root/Retention/Weekly/Count", fmt::format("x{}", level ? level->CollectScrewNum : 0));
   }
-  SetText("Root/Buttons/UIBtn_KeepPlay/Price", std::to_string(reviveCostCoin));
+  SetText("Root/Buttons/UIBtn_KeepPlay/Price", CommonUtils::FormatNumber(reviveCostCoin));
 }
 
 void UIGameFailController::RefreshView() {

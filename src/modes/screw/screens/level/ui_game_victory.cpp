@@ -11,6 +11,7 @@
 #include "engine/render/rendering.h"
 #include "framework/core/debug_util.h"
 #include "framework/utils/common_tweens.h"
+#include "framework/utils/utils.h"
 #include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/screw/core/utils/client_utils.h"
@@ -148,8 +149,8 @@ void UIGameVictoryController::FitToShown() {
 }
 
 void UIGameVictoryController::RefreshView() {
-  SetText(kCoinText, std::to_string(goldCoinCount));
-  SetText("Root/Rewards/Deco/Text", std::to_string(decorationCoinCount));
+  SetText(kCoinText, CommonUtils::FormatNumber(goldCoinCount));
+  SetText("Root/Rewards/Deco/Text", CommonUtils::FormatNumber(decorationCoinCount));
   const Ref<Node> group = Child("Root/NextObstacle");
   const ScrewMatchGameManager* manager = LevelWindows::Manager();
   const int curLevel = LevelWindows::PassedLevels();
@@ -230,7 +231,7 @@ void UIGameVictoryController::FlyCoins() {
                 Tweens::Path(copy, path, 0.8f, PathType::CatmullRom).SetEase(Ease::InQuart))
         .OnComplete(Guard(this,
                           [this, copy, icon, landed, last] {
-                            SetText(kCoinText, std::to_string(landed));
+                            SetText(kCoinText, CommonUtils::FormatNumber(landed));
                             copy->DestroyAfter(0.02f);
                             icon->SetLocalScale(Vec3(1.2f));
                             Tweens::Scale(icon, 1, 0.03f);

@@ -14,6 +14,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "framework/utils/time_utils.h"
+#include "framework/utils/utils.h"
 #include "modes/screw/core/configs/screw_global_config.h"
 #include "modes/screw/core/utils/client_utils.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
@@ -122,7 +123,7 @@ void UIIceBreakingPackController::AddItem(const ResData& item, int index) {
   copy->Child<Image>("Icon")->SetSprite(UserData::GetResourceIcon(item.id, ResourceSubType::Small));
   copy->Child<LocalizeTextMeshProUGUI>("NumberText")
       ->SetText(item.id == ResourceId::SMInfinity_Energy ? TimeUtils::GetTimeString(item.count, /*shortStr=*/true)
-                                                         : std::to_string(item.count));
+                                                         : CommonUtils::FormatNumber(item.count));
 }
 
 void UIIceBreakingPackController::OnBuyClick() {

@@ -7,6 +7,7 @@
 #include "engine/data/format.h"
 #include "engine/timing/time.h"
 #include "framework/events/event_enum.h"
+#include "framework/utils/utils.h"
 #include "liveops/core/activities/activity_clock.h"
 #include "modes/triplematch/activities/battle_pass/bp_model.h"
 #include "modes/triplematch/activities/battle_pass/bp_windows.h"
@@ -76,9 +77,9 @@ void UIBuyGoldenTicket::RefreshRewardUI() {
     const Ref<Node> copy = templ->Clone(templ->Parent());
     copy->SetActive(true);
     copy->Child<Image>("Icon")->SetSprite(ItemModel::Instance().GetItemSprite(id));
-    Write(*copy, "NumberText", "x" + std::to_string(total));
+    Write(*copy, "NumberText", "x" + CommonUtils::FormatNumber(total));
   }
-  Write(OwnNode(), "Root/Main/ShowGroup/ShowItem1/NumberText", "x" + std::to_string(featured));
+  Write(OwnNode(), "Root/Main/ShowGroup/ShowItem1/NumberText", "x" + CommonUtils::FormatNumber(featured));
 }
 
 // Past the pass's end, it says so rather than a time run out. The golden pass shown is its pass's: once a later one

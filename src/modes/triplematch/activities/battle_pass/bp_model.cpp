@@ -16,6 +16,7 @@
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/utils/string_utils.h"
+#include "framework/utils/utils.h"
 #include "modes/triplematch/activities/battle_pass/bp_windows.h"
 #include "modes/triplematch/activities/framework/activity_entrance.h"
 #include "modes/triplematch/activities/framework/custom_proxy.h"
@@ -54,7 +55,7 @@ std::string AmountText(int itemId, int count) {
   if (config && config->Type == kTimedItemType && config->Param.size() >= 2) {
     return CommonUtils3::FormatPropItemTime(int64_t{count} * config->Param[1] * 1000);
   }
-  return std::to_string(count);
+  return CommonUtils::FormatNumber(count);
 }
 
 // Kept in the profile until a pass that sells that shop row is bound.

@@ -9,6 +9,7 @@
 #include "engine/canvas/image.h"
 #include "engine/core/strings.h"
 #include "framework/utils/random_picks.h"
+#include "framework/utils/utils.h"
 #include "liveops/battle_pass/pass_windows.h"
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "network/analytics/game_bi_manager.h"
@@ -35,7 +36,7 @@ std::string AmountText(int itemId, int count) {
   if (item && item->Type == kTimedItemType && item->Param.size() >= 2) {
     return CommonUtils3::FormatPropItemTime(int64_t{count} * item->Param[1] * 1000, true);
   }
-  return std::to_string(count);
+  return CommonUtils::FormatNumber(count);
 }
 
 std::string StateName(GoldenPassRewardStatus status) { return Strings::ToLower(EnumName(status)); }

@@ -8,6 +8,7 @@
 #include "economy/utils/time_texts.h"
 #include "engine/canvas/image.h"
 #include "framework/core/debug_util.h"
+#include "framework/utils/utils.h"
 #include "ui/localization/localize_text.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
@@ -46,7 +47,7 @@ void RcItemView::Refresh(const RcItemViewPars& data) {
     if (tagImage) tagImage->SetActive(true);
     if (countLess) countLess->SetActive(true);
   }
-  std::string count = std::to_string(_itemData.cnt);
+  std::string count = CommonUtils::FormatNumber(_itemData.cnt);
   std::string main = count;
   if (timed) {
     // Each unit of a timed item lasts its row's seconds, so the view tells how long all of them last.

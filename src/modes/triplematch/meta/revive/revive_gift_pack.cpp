@@ -17,6 +17,7 @@
 #include "engine/scene/rect_transform.h"
 #include "framework/events/event_enum.h"
 #include "framework/utils/time_utils.h"
+#include "framework/utils/utils.h"
 #include "modes/triplematch/core/events.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "network/server_time.h"
@@ -187,7 +188,7 @@ void UIReviveGiftPack::Fill() {
   const Rc::ReviveGiftPackRc& pack = *_reviveGiftpack;
   _tag->SetActive(pack.Discount != kNoDiscount);
   _tagText->SetText(FormatPercent(pack.Discount));
-  _coinText->SetText(pack.ItemNums.empty() ? "0" : std::to_string(pack.ItemNums[0]));
+  _coinText->SetText(pack.ItemNums.empty() ? "0" : CommonUtils::FormatNumber(pack.ItemNums[0]));
   if (_showReason == kTimeOutReason) {
     _desText->SetTerm("UI_special_offer_freetime");
     _typeImage->SetSprite(ResourcesManager::Instance().GetSpriteVariant("RcBoost", "ui_common_icon_time"));
@@ -204,7 +205,8 @@ void UIReviveGiftPack::Fill() {
     cell->Child<Image>("Icon")->SetSprite(CommonUtils3::GetItemSprite(config->Id));
     const bool timed = config->Kind() == ItemType::AddDuration;
     cell->Child<LocalizeTextMeshProUGUI>("NumberText")
-        ->SetText(timed ? DurationOf(*config) : std::to_string(i < pack.ItemNums.size() ? pack.ItemNums[i] : 0));
+        ->SetText(timed ? DurationOf(*config)
+                        : CommonUtils::FormatNumber(i < pack.ItemNums.size() ? pack.ItemNums[i] : 0));
     cell->Child("InfiniteTag")->SetActive(timed);
   }
   FitTheItems();

@@ -15,6 +15,7 @@
 #include "engine/layout/layout.h"
 #include "engine/scene/rect_transform.h"
 #include "framework/events/event_enum.h"
+#include "framework/utils/utils.h"
 #include "game/tile/core/global_ab_test.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "shop/core/shop_model.h"
@@ -81,7 +82,7 @@ void IFRcShopCoinItem::Awake() {
 void IFRcShopCoinItem::Refresh() {
   if (!_shopConfig) return;
   if (_icon) _icon->SetSprite(ResourcesManager::Instance().GetSpriteVariant(kShopAtlas, _shopConfig->icon));
-  if (_tipsText) _tipsText->SetText(std::to_string(TableShopExpansion::Amount(*_shopConfig)));
+  if (_tipsText) _tipsText->SetText(CommonUtils::FormatNumber(TableShopExpansion::Amount(*_shopConfig)));
   if (_priceText) _priceText->SetText(ShopModel::Instance().GetPrice(_shopConfig->id));
 }
 
@@ -113,7 +114,7 @@ void IFRcShopPackItem::Refresh() {
   const std::vector<int> noItems;
   const auto& ids = bundle ? bundle->bundleItemList : noItems;
   const auto& counts = bundle ? bundle->bundleItemCountList : noItems;
-  if (_numberText && !counts.empty()) _numberText->SetText(std::to_string(counts.front()));
+  if (_numberText && !counts.empty()) _numberText->SetText(CommonUtils::FormatNumber(counts.front()));
   for (int k = 1; k <= 7; ++k) {
     const Ref<Node> child = _itemsGroup ? _itemsGroup->Find(fmt::format("Items/Item{0}", k)) : nullptr;
     if (!child) continue;

@@ -6,6 +6,7 @@
 #include "engine/canvas/controls/slider.h"
 #include "engine/canvas/image.h"
 #include "engine/timing/time.h"
+#include "framework/utils/utils.h"
 #include "modes/triplematch/meta/weekly/weekly_challenge.h"
 #include "ui/localization/localize_text.h"
 
@@ -58,7 +59,7 @@ void RcWeeklyChallengeItem::Refresh(const RcItemViewPars& pars) {
   coin->SetActive(config && config->InfinityIcon < 2);
   doubleGroup->SetActive(false);
   const bool timed = config && config->Kind() == ItemType::AddDuration;
-  coinNumberText->SetText(timed ? DurationOf(pars.data.id) : std::to_string(pars.data.cnt));
+  coinNumberText->SetText(timed ? DurationOf(pars.data.id) : CommonUtils::FormatNumber(pars.data.cnt));
 
   const auto* weekly = dynamic_cast<const UitRcWeeklyChallengeItemPars*>(&pars);
   if (!weekly || !weekly->buffData) return;

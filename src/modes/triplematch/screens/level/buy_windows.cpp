@@ -16,6 +16,7 @@
 #include "framework/events/event_enum.h"
 #include "framework/events/item_events.h"
 #include "framework/utils/time_utils.h"
+#include "framework/utils/utils.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/core/states/rc_states.h"
@@ -242,7 +243,7 @@ void IFRcOutLivesController::Redraw() {
   const int n = items.GetNum(RcModel::kTMTicket), max = items.GetItemMax(RcModel::kTMTicket);
   const bool unlimited = items.IsUnlimitedItem(RcModel::kTMTicket);
   SetText("Root/MiddleGruop/NomberText", std::to_string(n));
-  SetText("Root/ButtonGruop/RefillButton/Coin/NumberText", std::to_string(RefillPrice()));
+  SetText("Root/ButtonGruop/RefillButton/Coin/NumberText", CommonUtils::FormatNumber(RefillPrice()));
   const Ref<Node> time = Child("Root/MiddleGruop/TimeGruop");
   const Ref<Node> refill = Child("Root/ButtonGruop/RefillButton");
   if (n >= max || unlimited) {

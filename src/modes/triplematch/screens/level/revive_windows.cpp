@@ -9,6 +9,7 @@
 #include "engine/canvas/text.h"
 #include "engine/render/screen.h"
 #include "engine/scene/rect_transform.h"
+#include "framework/utils/utils.h"
 #include "modes/triplematch/core/events.h"
 #include "modes/triplematch/core/level/match_purchase_boost_system.h"
 #include "modes/triplematch/core/level/rc_system.h"
@@ -106,7 +107,7 @@ void IFRcReviveController::OnOpenWindow(const UIWindowDataPtr& data) {
   const Ref<velmora::Node> play = Child(ButtonPath("PlayButton"));
   play->SetActive(row != nullptr);
   if (row) {
-    play->Child<Text>("Coin/NumberText")->SetText(std::to_string(row->ReviveCost));
+    play->Child<Text>("Coin/NumberText")->SetText(CommonUtils::FormatNumber(row->ReviveCost));
     ShowRewards(*row);
   } else {
     Child(Node("Top/InsideGroup"))->SetActive(false);
