@@ -161,7 +161,7 @@ TEST(CheatsAcrossARestart, CoinsTypedInThePanelShowInTheBarAndOutlastIt) {
     }
     std::_Exit(0);
   };
-  ASSERT_EXIT(setAndQuit(), testing::ExitedWithCode(0), "coins 5000 shown 5000 panel false");
+  ASSERT_EXIT(setAndQuit(), testing::ExitedWithCode(0), "coins 5000 shown 5,000 panel false");
 
   Driver game({.tester = true});
   game.EnterLobby();

@@ -267,7 +267,7 @@ const Growth kGrowths[] = {
        EnterScrewHome(game);
        game.Tap(std::string(kScrewBars) + "CurrencyBarGroup0/ButtonAdd");
        TapInTheList(game, game.WaitFor("=More offers"));
-       TapInTheList(game, game.WaitFor("=9000"));
+       TapInTheList(game, game.WaitFor("=9,000"));
        Pay(game);
        Claim(game);
        game.Wait(1);

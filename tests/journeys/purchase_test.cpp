@@ -62,7 +62,7 @@ TEST_F(Shopping, APlayerCancelsThenBuysCoinsAndABundle) {
   Driver game;
   game.EnterLobby();
   OpenShop(game);
-  const Ref<Node> coins = game.Find("=1100")->Parent();
+  const Ref<Node> coins = game.Find("=1,100")->Parent();
 
   game.Tap(coins->Child("ButtonBuy"));
   game.Tap("SimulatedPurchase/ButtonCancel");

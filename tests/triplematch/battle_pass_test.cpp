@@ -350,8 +350,8 @@ TEST_F(TripleMatchPass, ThePromptPopsOnceAUtcDay) {
   EXPECT_FALSE(Pass().TryToOpenBuyGoldenTicket()) << "bought";
 }
 
-// The purchase window lists each golden reward once, its total after an "x" as a plain number.
-TEST_F(TripleMatchPass, ThePurchaseWindowWritesEachTotalAsAPlainNumber) {
+// The purchase window lists each golden reward once, its total after an "x" grouped as the bars group it.
+TEST_F(TripleMatchPass, ThePurchaseWindowWritesEachTotalGroupedAsTheBarsDo) {
   std::string config = kSmallPass;
   const std::string counts = R"("PayRewardCnt": [3, 1])";
   config.replace(config.find(counts), counts.size(), R"("PayRewardCnt": [1500, 1200])");
@@ -363,7 +363,7 @@ TEST_F(TripleMatchPass, ThePurchaseWindowWritesEachTotalAsAPlainNumber) {
   for (const auto& text : window->OwnNode().GetAllInChildren<LocalizeTextMeshProUGUI>()) {
     if (text->OwnNode().Name() == "NumberText") shown.push_back(text->GetText());
   }
-  EXPECT_TRUE(std::ranges::count(shown, "x1502") == 1 && std::ranges::count(shown, "x1200") == 1)
+  EXPECT_TRUE(std::ranges::count(shown, "x1,502") == 1 && std::ranges::count(shown, "x1,200") == 1)
       << testing::PrintToString(shown);
 }
 

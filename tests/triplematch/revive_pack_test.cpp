@@ -9,6 +9,7 @@
 #include "configs/rows/global_rows.h"
 #include "economy/economy_test.h"
 #include "engine/canvas/canvas.h"
+#include "engine/data/format.h"
 #include "engine/layout/layout.h"
 #include "engine/timing/clock.h"
 #include "framework/events/event_dispatcher.h"
@@ -110,7 +111,7 @@ TEST_F(TMatchRevivePack, TheCellShowsItsPackAndOnlyItsOwnPaymentOfItsShopRowHide
   ASSERT_NE(pack->ShopId, pack->Id);
   EXPECT_EQ(cell->ItemCells().size(), pack->ItemIds.size() - 1);
   EXPECT_EQ(cell->OwnNode().Child<LocalizeTextMeshProUGUI>("Root/Icon/NumberText")->GetText(),
-            std::to_string(pack->ItemNums[0]));
+            FormatValue(pack->ItemNums[0], "N0"));
   EXPECT_EQ(cell->OwnNode().Child("Root/Tag")->ActiveSelf(), pack->Discount != 100);
   EXPECT_EQ(cell->OwnNode().Child<LocalizeTextMeshProUGUI>("Root/DesText")->GetTerm(), "UI_special_offer_freetime");
   EXPECT_FALSE(cell->OwnNode().Child<LocalizeTextMeshProUGUI>("Root/BuyButton/Text")->GetText().empty());

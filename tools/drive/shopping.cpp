@@ -3,6 +3,7 @@
 #include <string>
 
 #include "drive/driver.h"
+#include "engine/data/format.h"
 #include "engine/scene/node.h"
 #include "shop/iap/iap_manager.h"
 
@@ -15,7 +16,8 @@ void OpenShop(Driver& game) {
 
 void TapBuyFirstCoins(Driver& game) {
   constexpr float kLowestTap = 1100;
-  const Ref<Node> button = game.Find("=" + std::to_string(kFirstCoins))->Parent()->Child("ButtonBuy");
+  // The shop groups the amount as the player's language does.
+  const Ref<Node> button = game.Find("=" + FormatValue(kFirstCoins, "N0"))->Parent()->Child("ButtonBuy");
   // The passes' gold pass offers may stand above the coins.
   for (int drag = 0; drag < 5 && game.PixelOf(button).y > kLowestTap; ++drag) game.Drag({384, 1000}, {384, 500});
   game.Wait(0.5);

@@ -108,7 +108,7 @@ std::vector<Ref<Node>> Layout(Node& window, const std::vector<RcRewardItemData>&
     const RcRewardItemData& entry = list[i];
     if (const auto sprite = ResourcesManager::Instance().GetSpriteVariant(entry.atlasName, entry.iconName))
       copy->Child<Image>("Icon")->SetSprite(sprite);
-    copy->Child<Text>("NumberText")->SetText(entry.isShowNum ? std::to_string(entry.num) : "");
+    copy->Child<Text>("NumberText")->SetText(entry.isShowNum ? CommonUtils::FormatNumber(entry.num) : "");
     made.push_back(copy);
   }
   return made;
