@@ -6,6 +6,7 @@
 #include "drive/decorating.h"
 #include "drive/guides.h"
 #include "drive/lobby.h"
+#include "engine/data/format.h"
 #include "home/rooms/room_manager.h"
 #include "journeys/level_journey.h"
 #include "liveops/collectroom/collect_room_manager.h"
@@ -212,7 +213,7 @@ TEST_F(CollectRoomJourney, ALevelLeftAfterAShellShowsWhatItGatheredInTheRoomsFai
   Tap("StopButton");
   Tap("ButtonHome");
   game.WaitFor("UICollectionFailed/Root/WindowsGroup/RewardText");
-  EXPECT_EQ(game.TextOf("UICollectionFailed/Root/WindowsGroup/RewardText"), std::to_string(gathered));
+  EXPECT_EQ(game.TextOf("UICollectionFailed/Root/WindowsGroup/RewardText"), FormatValue(gathered, "N0"));
   Tap("UICollectionFailed/Root/WindowsGroup/ButtonsGroup/ExitButton");
   game.WaitForGone("UICollectionFailed");
   // The failure's next step leads home.

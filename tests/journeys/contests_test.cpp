@@ -11,6 +11,7 @@
 #include "drive/tile_play.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/files.h"
+#include "engine/data/format.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/bullseye/bullseye_manager.h"
@@ -359,7 +360,7 @@ TEST_F(Contests, ALostLevelWithCollectionPointsShowsTheRanksFailureWindow) {
   game.Tap("UIRevive/GroupButton/ButtonClose", Driver::kPatience);
   // It tells what the loss costs, and goes on to the level's own failure window.
   game.WaitFor("UIRankingFailed", Driver::kPatience);
-  EXPECT_EQ(game.TextOf("UIRankingFailed/BG/Text"), std::to_string(contest.GetCollectScore()));
+  EXPECT_EQ(game.TextOf("UIRankingFailed/BG/Text"), FormatValue(contest.GetCollectScore(), "N0"));
   game.Tap("UIRankingFailed/ExitButton");
   game.Tap("UIGameFailed/ExitButton", Driver::kPatience);
   game.WaitUntil("the home", [] { return SceneFsm::Instance().IsInHome(); });

@@ -21,6 +21,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/data/format.h"
 #include "engine/data/preferences.h"
 #include "framework/settings/asset_config_controller.h"
 #include "framework/settings/file_path_tools.h"
@@ -182,8 +183,8 @@ TEST_P(DamagedSave, BringsBackTheServersCopyWithNothingAdded) {
       if (asked) {
         const std::string server = "UIPopupChooseProgress/Progress1", device = "UIPopupChooseProgress/Progress2";
         game.WaitFor(server + "/Diamonds", 20);
-        EXPECT_EQ(game.TextOf(server + "/Diamonds"), std::to_string(kPlayedCoins)) << "round " << round;
-        EXPECT_EQ(game.TextOf(device + "/Diamonds"), std::to_string(Coins())) << "round " << round;
+        EXPECT_EQ(game.TextOf(server + "/Diamonds"), FormatValue(kPlayedCoins, "N0")) << "round " << round;
+        EXPECT_EQ(game.TextOf(device + "/Diamonds"), FormatValue(Coins(), "N0")) << "round " << round;
         // Each copy says at which level it stands and where it is kept.
         EXPECT_EQ(game.TextOf(server + "/Level"), "Level 42  on the server") << "round " << round;
         EXPECT_EQ(game.TextOf(device + "/Level"), "Level 1  on this device") << "round " << round;

@@ -99,7 +99,7 @@ TEST_F(Decoration, ABoughtStyleIsPaidForOpensNewBubblesAndSurvivesARestart) {
       ConfirmStyle(game);
       game.Wait(1.5);
 
-      EXPECT_EQ(game.TextOf(kKeyBar), std::to_string(kKeys - PriceOf(piece)));
+      EXPECT_EQ(game.TextOf(kKeyBar), FormatValue(kKeys - PriceOf(piece), "N0"));
       EXPECT_FLOAT_EQ(Zoom(), 1);
       size_t bubbles = 0;
       for (const auto& row : Data().GetRoomNodes()) {

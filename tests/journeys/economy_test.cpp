@@ -121,7 +121,7 @@ TEST_F(VideoJourney, DoublesARewardOnlyWhenWatchedToTheEnd) {
     game.Tap("CommonGetReward/ButtonWatch", 30);
     game.Wait(3);
     const int gain = viewer == DesktopAdNetwork::Viewer::WatchesToTheEnd ? 200 : 100;
-    EXPECT_EQ(game.TextOf("CommonGetReward/Content"), std::to_string(gain));
+    EXPECT_EQ(game.TextOf("CommonGetReward/Content"), FormatValue(gain, "N0"));
     game.Tap("CommonGetReward/Button");
     game.WaitUntil("the claim is answered", [&] { return claimed; });
     game.WaitForGone("CommonGetReward");

@@ -4,6 +4,7 @@
 #include "drive/driver.h"
 #include "drive/lobby.h"
 #include "drive/shopping.h"
+#include "engine/data/format.h"
 #include "game/tile/screens/base/level_screens.h"
 #include "journeys/newcomer.h"
 #include "platform/ads/ad_network.h"
@@ -72,7 +73,7 @@ TEST_P(FirstHour, FromTheTermsToLevelThirtyAndTheSecondRoom) {
     EXPECT_EQ(Number(Game().TextOf("MainGroup/Play/LevelInfo")), kLastLevel + 1);
     EXPECT_TRUE(RoomHeld(kLivingRoom).finished);
     EXPECT_GE(RoomHeld(kKitchen).pieces, 1);
-    EXPECT_EQ(Game().TextOf(kKeyBar), std::to_string(Keys()));
+    EXPECT_EQ(Game().TextOf(kKeyBar), FormatValue(Keys(), "N0"));
     EXPECT_EQ(CentsBooked(), GetParam().offline ? 0u : static_cast<uint64_t>(kFirstCoinsCents));
     if (GetParam().offline) EXPECT_TRUE(adNetwork.StandIn().shown.empty());
     const auto& seen = StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished();

@@ -3,6 +3,7 @@
 
 #include "configs/ad_const_define.h"
 #include "drive/ads.h"
+#include "engine/data/format.h"
 #include "framework/utils/time_utils.h"
 #include "journeys/killed_run.h"
 #include "journeys/level_journey.h"
@@ -49,7 +50,7 @@ TEST_F(LevelVictory, PaysAndLeadsToTheNextLevelAndThenHome) {
   game.WaitFor("UIGameVictory/ContinueButton");
   EXPECT_GT(WinCoins(), 0);
   EXPECT_EQ(Owned(ResourceId::Coin), coins + WinCoins());
-  EXPECT_EQ(game.TextOf("UIGameVictory/RewardItem1/Text"), std::to_string(WinCoins()));
+  EXPECT_EQ(game.TextOf("UIGameVictory/RewardItem1/Text"), FormatValue(WinCoins(), "N0"));
   EXPECT_EQ(game.TextOf("SliderGroup/Slider/Slider/SliderTxt"), "1/5");
 
   Tap("NextButton");
@@ -191,7 +192,7 @@ TEST_F(LevelVictory, AVideoDoublesTheRewardsOnce) {
   game.Wait(1);
   EXPECT_EQ(Owned(ResourceId::Coin), coins + WinCoins());
   EXPECT_EQ(Owned(ResourceId::Key), keys + WinKeys());
-  EXPECT_EQ(game.TextOf("UIGameVictory/RewardItem2/Text"), std::to_string(2 * WinKeys()));
+  EXPECT_EQ(game.TextOf("UIGameVictory/RewardItem2/Text"), FormatValue(2 * WinKeys(), "N0"));
   EXPECT_TRUE(Level().HasWatchRv);
 }
 
@@ -230,7 +231,7 @@ TEST_F(LevelVictory, ACoinAndKeyLevelShowsItsKeysAndThenItsCoins) {
 
   Tap("FirstGroup/ContinueButton");
   game.Wait(3);
-  EXPECT_EQ(game.TextOf("FirstGroup/RewardItem1/Text"), std::to_string(WinCoins()));
+  EXPECT_EQ(game.TextOf("FirstGroup/RewardItem1/Text"), FormatValue(WinCoins(), "N0"));
   Tap("FirstGroup/ContinueButton");
   WaitForHome();
 }

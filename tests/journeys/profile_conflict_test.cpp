@@ -15,6 +15,7 @@
 #include "economy/wallet/user_data.h"
 #include "engine/core/faults.h"
 #include "engine/core/files.h"
+#include "engine/data/format.h"
 #include "engine/data/json.h"
 #include "engine/data/preferences.h"
 #include "framework/crypto/encoding.h"
@@ -154,8 +155,8 @@ TEST_P(ProfileConflict, TheTabletKeepsTheChosenCopyAndSoDoesTheServer) {
   const std::string device = "UIPopupChooseProgress/Progress2";
   EXPECT_EQ(game.TextOf(server + "/Level"), fmt::format("Level {}  on the server", phone.level + 1));
   EXPECT_EQ(game.TextOf(device + "/Level"), fmt::format("Level {}  on this device", kTabletLevel));
-  EXPECT_EQ(game.TextOf(server + "/Diamonds"), std::to_string(phone.coins));
-  EXPECT_EQ(game.TextOf(device + "/Diamonds"), std::to_string(tabletCoins));
+  EXPECT_EQ(game.TextOf(server + "/Diamonds"), FormatValue(phone.coins, "N0"));
+  EXPECT_EQ(game.TextOf(device + "/Diamonds"), FormatValue(tabletCoins, "N0"));
 
   const bool takesServer = GetParam().takesServer;
   const std::string picked = takesServer ? "Progress1" : "Progress2";
@@ -172,7 +173,7 @@ TEST_P(ProfileConflict, TheTabletKeepsTheChosenCopyAndSoDoesTheServer) {
   game.WaitUntil("the choice to reach the server", Synced, 60);
   const int level = takesServer ? phone.level : kTabletLevel - 1;
   EXPECT_EQ(game.TextOf(kPlayButton), fmt::format("Level {}", level + 1));
-  EXPECT_EQ(game.TextOf(kCoinBar), std::to_string(takesServer ? phone.coins : tabletCoins));
+  EXPECT_EQ(game.TextOf(kCoinBar), FormatValue(takesServer ? phone.coins : tabletCoins, "N0"));
   EXPECT_EQ(LevelsOnServer(), level);
 }
 
@@ -342,7 +343,7 @@ TEST_F(PaidConflict, TheServersCopyWithoutTheTabletsCoinsGetsThemOnce) {
     Driver game{{.data = Tablet()}};
     game.Launch();
     game.WaitFor("UIPopupChooseProgress", 60);
-    EXPECT_EQ(game.TextOf("UIPopupChooseProgress/Progress1/Diamonds"), std::to_string(phone.coins));
+    EXPECT_EQ(game.TextOf("UIPopupChooseProgress/Progress1/Diamonds"), FormatValue(phone.coins, "N0"));
     Choose(game, /*takesServer=*/true);
     game.WaitUntil("the coins paid for", [&] { return Coins() == phone.coins + kFirstCoins; }, 60);
     game.WaitUntil("the copy with them to reach the server", Synced, 60);

@@ -10,6 +10,7 @@
 #include "engine/core/faults.h"
 #include "engine/core/files.h"
 #include "engine/core/utf8.h"
+#include "engine/data/format.h"
 #include "engine/text/rich_text.h"
 #include "framework/events/event_enum.h"
 #include "game/tile/progress/level_group_system.h"
@@ -140,7 +141,7 @@ TEST_F(Shopping, WinsFlyIntoThePiggyBankAndAPlayerBuysIt) {
 
   const RoutineHandle flight = StartGlobalRoutine(bank.FlyPigBankCollect());
   game.WaitUntil("the coins to land", [&] { return !flight; });
-  game.Tap(game.WaitFor("=" + std::to_string(saved))->Parent());
+  game.Tap(game.WaitFor("=" + FormatValue(saved, "N0"))->Parent());
   game.Tap("UIPopupPigBank/BuyButton");
   game.Tap(kPay);
   Claim(game);

@@ -18,7 +18,7 @@ const std::string kServerCopy = "ChooseProgress/Progress1";
 const std::string kDeviceCopy = "ChooseProgress/Progress2";
 
 void ShowCopy(UIWindow& window, const std::string& path, const ChooseProgressData& copy, std::string_view placeKey) {
-  window.SetText(path + "/Diamonds/Textcontent/Text", std::to_string(copy.CoinNum));
+  window.SetText(path + "/Diamonds/Textcontent/Text", CommonUtils::FormatNumber(copy.CoinNum));
   window.SetText(path + "/Level",
                  fmt::format("{} {}  {}", Localized("UI_common_text_LevelLabel"), copy.Level + 1, Localized(placeKey)));
   window.SetText(path + "/Time", TimeUtils::GetTimeStampDateString(copy.Time, "yyyy-MM-dd HH:mm:ss"));
