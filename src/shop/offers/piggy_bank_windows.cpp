@@ -39,7 +39,7 @@ void Write(const Node& parent, std::string_view path, std::string_view text) {
 }
 
 std::string Description(std::string_view tooFewKey) {
-  if (!Bank().CanPiggyGet()) return Localized(tooFewKey, Bank().GetNeedCoin());
+  if (!Bank().CanPiggyGet()) return Localized(tooFewKey, CommonUtils::FormatNumber(Bank().GetNeedCoin()));
   return Localized(Bank().IsCurPiggyFull() ? "UI_GoldSafe_full" : "UI_GoldSafe_half");
 }
 
@@ -49,7 +49,7 @@ void ExplainTooFew(std::string_view key) {
     UIManager::Instance().CloseWindow(UIPopupPigBankController::kPath);
     CallLater(kPauseSeconds, [] { UIManager::Instance().OpenWindow(UIPopupNoPigCoinController::kPath); });
   };
-  CommonUtils::OpenCommonConfirmWindow({.DescString = Localized(key, Bank().GetNeedCoin()),
+  CommonUtils::OpenCommonConfirmWindow({.DescString = Localized(key, CommonUtils::FormatNumber(Bank().GetNeedCoin())),
                                         .OKCallback = findCoins,
                                         .OKButtonText = Localized("UI_GoldSafe_empty_find")});
 }
