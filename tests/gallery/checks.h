@@ -18,6 +18,7 @@
 #include "drive/gallery/gallery.h"
 #include "drive/node_search.h"
 #include "drive/tm_lobby.h"
+#include "support/letters_shown.h"
 #ifdef VELMORA_DEV
 #include "debug/inspector/mem_inspector.h"
 #endif
@@ -89,16 +90,6 @@ inline bool InPlay() {
   if (!IFRcMainController::Opened() || !MatchStateSystemTM::HasInstance()) return false;
   const auto* state = MatchStateSystemTM::Instance().CurrentState();
   return state && state->Types() == TcStateTypes::Play;
-}
-
-// Where a text's letters stand on the screen, which may be much less than its box.
-inline Rect LettersOf(Node& words) {
-  const Rect box = NodeSearch::ScreenArea(words);
-  const Rect local = words.GetRect()->LocalRect();
-  const Rect& lines = words.Get<Text>()->Layout().Bounds();
-  const float scale = box.width / local.width;
-  return {box.x + (lines.x - local.x) * scale, box.y + (lines.y - local.y) * scale, lines.width * scale,
-          lines.height * scale};
 }
 
 // Whether the area holds the other whole, with so many pixels to spare on every side.

@@ -10,21 +10,12 @@
 #include "engine/canvas/text.h"
 #include "engine/data/format.h"
 #include "engine/scene/rect_transform.h"
+#include "support/letters_shown.h"
 
 namespace velmora {
 namespace {
 
 constexpr int kCoins = 187084;
-
-// Where a text's letters stand on the screen, which may be much less than its box.
-Rect LettersOf(Node& words) {
-  const Rect box = NodeSearch::ScreenArea(words);
-  const Rect local = words.GetRect()->LocalRect();
-  const Rect& lines = words.Get<Text>()->Layout().Bounds();
-  const float scale = box.width / local.width;
-  return {box.x + (lines.x - local.x) * scale, box.y + (lines.y - local.y) * scale, lines.width * scale,
-          lines.height * scale};
-}
 
 // The language, and how it writes the coins.
 class CoinBarsInALanguage : public testing::TestWithParam<std::pair<const char*, const char*>> {
