@@ -205,23 +205,17 @@ TEST_F(UnwritableFolder, KeepsTheGameOutWithTheWindowRatherThanEndingTheProgram)
 // nor the store made. The program keeps the game out with its window, as for a folder that it may not write in, rather
 // than ending at once with a line on its error output. No engine here: the test forks.
 TEST(FullDisk, KeepsTheGameOutWithTheWindowAtTheFirstStart) {
-  constexpr int kNoMounts = 77;
   if (getuid() != 0) GTEST_SKIP() << "only root can make a disk to fill";
   const fs::path disk = TestFolder() / "disk";
   const fs::path folder = disk / "saved";
   const fs::path said = TestFolder() / "said.txt";
-  fs::create_directories(disk);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (!MountASmallDiskOfItsOwn(disk)) _exit(kNoMounts);
+  const auto status = StatusOnASmallDiskOfItsOwn(disk, [&] {
     FillTheDisk(disk / "filler");
-    _exit(ExitStatus(StartGame({"--offline", "--data", folder.string(), "--frames", "60"}, said)));
-  }
-  const int status = ExitStatus(child);
-  if (status == kNoMounts) GTEST_SKIP() << "no disk of its own can be made here";
+    return ExitStatus(StartGame({"--offline", "--data", folder.string(), "--frames", "60"}, said));
+  });
+  if (!status) GTEST_SKIP() << "no disk of its own can be made here";
   // It did not start the game.
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(*status, 1);
   const std::string output = Files::Read(said);
   EXPECT_THAT(output, testing::HasSubstr(folder.string()));
   EXPECT_THAT(output, testing::Not(testing::HasSubstr("cannot start"))) << output;

@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace velmora {
@@ -24,6 +27,21 @@ inline void FillTheDisk(const std::filesystem::path& filler) {
   while (write(file, block.data(), block.size()) > 0) {
   }
   close(file);
+}
+
+// For a test run as root: the exit status of `body`, run in a forked child on a disk of its own made at `disk`, or
+// nothing where no such disk can be made here. The child ends with what `body` returns, which is not to be 77.
+inline std::optional<int> StatusOnASmallDiskOfItsOwn(const std::filesystem::path& disk,
+                                                     const std::function<int()>& body) {
+  constexpr int kNoMounts = 77;
+  std::filesystem::create_directories(disk);
+  const pid_t child = fork();
+  if (child < 0) return std::nullopt;
+  if (child == 0) _exit(MountASmallDiskOfItsOwn(disk) ? body() : kNoMounts);
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == kNoMounts)
+    return std::nullopt;
+  return WEXITSTATUS(status);
 }
 
 }  // namespace velmora

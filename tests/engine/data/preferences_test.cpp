@@ -260,27 +260,20 @@ TEST(Preferences, LeaveADamagedStoreInPlaceWhileNoNewOneCanBeMade) {
 // A saved game found on a disk with no room left as the game starts: SQLite cannot grow the journal's index and calls
 // the disk failed, where the player is to hear that it is full, and free some space.
 TEST(Preferences, NameADiskFullAsTheStoreIsOpened) {
-  constexpr int kNoMounts = 77, kOpened = 78;
+  constexpr int kOpened = 78;
   if (getuid() != 0) GTEST_SKIP() << "only root can make a disk to fill";
   const fs::path disk = TestFolder() / "disk";
-  fs::create_directories(disk);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (!MountASmallDiskOfItsOwn(disk)) _exit(kNoMounts);
+  const auto status = StatusOnASmallDiskOfItsOwn(disk, [&] {
     Files::SetDataFolder(disk / "saved");
     Preferences::SetInt("played", 1);
     Preferences::Close();
     FillTheDisk(disk / "filler");
     const auto problem = Preferences::TryOpen();
-    _exit(problem ? static_cast<int>(problem->cause) : kOpened);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == kNoMounts) GTEST_SKIP() << "no disk of its own can be made here";
+    return problem ? static_cast<int>(problem->cause) : kOpened;
+  });
+  if (!status) GTEST_SKIP() << "no disk of its own can be made here";
   using enum Preferences::Unusable;
-  EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(DiskFull))
+  EXPECT_EQ(*status, static_cast<int>(DiskFull))
       << "a full disk is " << static_cast<int>(DiskFull) << ", a disk that failed " << static_cast<int>(InputOutput)
       << ", a store opened " << kOpened;
 }
