@@ -2413,8 +2413,10 @@ void DrawToWindow() {
   // Through the kept picture only where frames are drawn in part: a frame drawn whole goes as well into the surface.
   GpuDevice& device = GpuDevice::Instance();
   const bool throughPicture = windowBackBuffer.Loses() && drawsOnlyChanges && device.WindowShowsKeptPictures();
-  // A held window keeps what it shows; one that lost it, and has no kept picture to be given it again from, is drawn.
-  if (ScreenHeld() && (throughPicture ? !windowPicture : windowShownLost)) EndScreenHold();
+  // A held window keeps what it shows; one that lost it, and has no kept picture of its size to be given it again from,
+  // is drawn.
+  const bool pictureHeld = windowPicture && windowPicture->Size() == Screen::Size();
+  if (ScreenHeld() && (throughPicture ? !pictureHeld : windowShownLost)) EndScreenHold();
   if (ScreenHeld()) {
     windowFrameDrawn = false;
     if (throughPicture && windowCopyOwed) {

@@ -4575,6 +4575,49 @@ TEST_F(Drawing, AWindowThatLosesItsPictureAtEachSwapIsDrawnInPartThroughAKeptOne
   ScreenSizedWindow::LeaveTheNextSurfaceToBeTold();
 }
 
+// A window resized while the screen is held, as a passage holds it, shows its frame at its new size at once, whether
+// its surface keeps its picture or is given its frames through the one kept for it, which is of the old size.
+TEST_F(Drawing, AWindowResizedUnderAHeldScreenIsDrawnAtItsNewSize) {
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  StripedBackdrop();
+  const auto mover = Square(kRed, {-0.7f, 0.7f}, 1);
+  mover->OwnNode().SetLocalScale(0.1f);
+  constexpr std::string_view kCopied = "kept picture of the screen copied";
+  for (const bool wiped : {false, true}) {
+    SCOPED_TRACE(wiped ? "wiped at each swap" : "keeping its picture");
+    Screen::SetSize(200, 200);
+    Rendering::DrawNextFrameWhole();
+    FrameNotes::Listen(true);
+    std::vector<std::string> notes;
+    for (int frame = 0; frame < 8; ++frame) {
+      mover->OwnNode().SetPosition({-0.7f + 0.05f * static_cast<float>(frame), 0.7f});
+      FrameNotes::Take();
+      Rendering::DrawToWindow();
+      notes = FrameNotes::Take();
+      if (wiped) ScreenSizedWindow::Wipe();
+    }
+    FrameNotes::Listen(false);
+    ASSERT_EQ(Noted(notes, kCopied), wiped) << "given its frames through the kept picture";
+    Rendering::HoldScreen();
+    Rendering::DrawToWindow();
+    ASSERT_TRUE(Rendering::ScreenHeld());
+    // As the window's events tell it.
+    Rendering::DrawNextFrameWhole();
+    Screen::SetSize(160, 200);
+    Rendering::DrawToWindow();
+    EXPECT_TRUE(Rendering::WindowFrameDrawn());
+    EXPECT_FALSE(Rendering::ScreenHeld());
+    const Bitmap shown = ScreenSizedWindow::Shown();
+    Rendering::EndScreenHold();
+    Rendering::SetDrawsOnlyChanges(false);
+    Rendering::DrawToWindow();
+    Rendering::SetDrawsOnlyChanges(true);
+    EXPECT_EQ(shown.LargestColourDifference(ScreenSizedWindow::Shown()), 0) << "as drawn whole at the new size";
+    if (wiped) ScreenSizedWindow::LeaveTheNextSurfaceToBeTold();
+  }
+}
+
 // The picture of the screen kept for such a window is drawn as the window is, from its top, and so is the ground kept
 // for it: over a colour that changes across the screen, each frame that the window shows through it, drawn in part
 // over the ground, is what drawing it whole in the window itself gives, to the bit.
