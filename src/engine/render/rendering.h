@@ -39,7 +39,8 @@ bool WindowFrameDrawn();
 // Holds the screen's picture as it stands, in the window and in the screen's texture: no frame is drawn or swapped
 // until the hold ends, or for at most a second of frames, but views held ahead of their coming are still drawn ahead. A
 // passage keeps the world that it leaves whole on the screen so, while the next one is made beneath it, and shows
-// that in one frame. A frame that must be drawn whole, as after an expose, ends the hold.
+// that in one frame. A frame that must be drawn whole, as after an expose, ends the hold, unless the window is given
+// its frames from a kept picture of its size, which is copied in again.
 void HoldScreen();
 // Holds the screen so for a few frames while the ground of the scene that now stands, what the frame that ends the hold
 // would keep of it beneath what changes (a level's board over its backdrop, beneath the window that opens over it), is
