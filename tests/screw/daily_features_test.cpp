@@ -138,6 +138,55 @@ TEST(ScrewDailyFeaturesOffline, TheScrewHomeBringsTheNextDayAtMidnightByItsOwnCl
   EXPECT_FALSE(sign.HasCanClaimReward()) << "day 2 is paid once";
 }
 
+// The sign-in's countdown at the screw home, with today's day claimed, as the clock moves under a home left open (a
+// computer that slept, a clock put right): it counts to the moment the next day can be claimed, which for a clock set
+// back is the end of the day claimed, and never shows the claim mark before that.
+TEST(ScrewDailyFeaturesOffline, TheSignInCountsDownToTheNextDayByTheClock) {
+  constexpr auto kLeft = "LeftContent/UIDailySignButton/Root/UIImg_Time/UITxt_Time";
+  constexpr auto kClaimMark = "LeftContent/UIDailySignButton/Root/UIImg_Claim";
+  constexpr int64_t kHour = 3600;
+  Driver game({.offline = true});
+  game.EnterLobby();
+  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(2);
+  DailySignModel& sign = DailySignModel::Instance();
+  game.Tap(game.WaitFor("Middle/SM"));
+  game.Wait(2);
+  // Ten minutes into a day, so that no move below crosses its end.
+  game.Skip(static_cast<double>(DailySignModel::DaySeconds - DailySignModel::Now() % DailySignModel::DaySeconds) + 600);
+  game.Wait(2);
+  ASSERT_TRUE(sign.HasCanClaimReward());
+  sign.OnClaimed({});
+  game.Wait(2);
+  const uint64_t dayEnds = (DailySignModel::Now() / DailySignModel::DaySeconds + 1) * DailySignModel::DaySeconds;
+  // The entrance's tick may lie a second behind.
+  const auto showsLeft = [&] {
+    const auto left = static_cast<int>(dayEnds - DailySignModel::Now());
+    const std::string shown = game.TextOf(kLeft);
+    return shown == CommonUtils::DisplayTimeStr(left) || shown == CommonUtils::DisplayTimeStr(left + 1);
+  };
+  ASSERT_TRUE(showsLeft()) << game.TextOf(kLeft);
+  const struct {
+    const char* how;
+    double seconds;
+    bool device;
+  } moves[] = {
+      {"three hours on", 3 * kHour, false},
+      {"five hours on", 5 * kHour, false},
+      {"the device's clock two hours back", -2 * kHour, true},
+      {"the device's clock back into the day before", -7 * kHour, true},
+  };
+  for (const auto& [how, seconds, device] : moves) {
+    if (device)
+      game.MoveDeviceClock(seconds);
+    else
+      game.Skip(seconds);
+    game.Wait(3);
+    EXPECT_TRUE(showsLeft()) << how << ": " << game.TextOf(kLeft);
+    EXPECT_FALSE(game.Sees(kClaimMark)) << how;
+    EXPECT_FALSE(sign.HasCanClaimReward()) << how;
+  }
+}
+
 TEST_F(ScrewDailyFeatures, TheWheelDrawsItsPrizeByWeightFromTheGroupsPlaces) {
   const auto segments = SMADWheelRewardModel::GetSegments(2);
   ASSERT_TRUE(segments);

@@ -1,5 +1,7 @@
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
 
+#include <algorithm>
+
 #include "app/scenes/scene_fsm.h"
 #include "assets/resources_manager.h"
 #include "configs/table_manager.h"
@@ -73,7 +75,6 @@ void DailySignModel::Init() {
   _datas = DailySignConfigManager::Instance().DailySignList();
   _bonusStates.clear();
   _curLoginTime = Now();
-  _nextZeroTime = DaySeconds - _curLoginTime % DaySeconds;
   Refresh();
   _listening.Add(EventEnum::ON_DEBUG_OFFSET_TIME, [this] {
     Log::Info("DailySign-------Debug调时间-------");
@@ -104,7 +105,6 @@ void DailySignModel::Refresh() {
 
 void DailySignModel::Reset() {
   _curLoginTime = Now();
-  _nextZeroTime = DaySeconds - _curLoginTime % DaySeconds;
   Refresh();
   EventDispatcher::Instance().DispatchEvent(EventEnum::ON_DAILY_SIGN_UPDATE);
 }
@@ -115,7 +115,6 @@ void DailySignModel::UpdateData() {
     Log::Info("DailySign-------跨天-------");
     Reset();
   }
-  if (_nextZeroTime > 0) --_nextZeroTime;
 }
 
 std::optional<int> DailySignModel::UnlockLevel() const {
@@ -135,7 +134,13 @@ bool DailySignModel::HasCanClaimReward() const {
   return false;
 }
 
-int DailySignModel::GetEntranceTime() const { return std::max(static_cast<int>(_nextZeroTime), 0); }
+// Read from the clock rather than counted down by the second's steps, so that a clock moved on or set back, or a
+// computer that slept, leaves no stale countdown. Behind the day claimed last, the clock waits for that day's end.
+int DailySignModel::GetEntranceTime() const {
+  const uint64_t now = Now();
+  const uint64_t from = std::max<uint64_t>(now, Record().LastClaimTime());
+  return static_cast<int>((from / DaySeconds + 1) * DaySeconds - now);
+}
 
 bool DailySignModel::CanPopupUI() {
   if (!SceneFsm::Instance().IsInHome() || !IsOpen() || _hasPoped || !HasCanClaimReward()) return false;

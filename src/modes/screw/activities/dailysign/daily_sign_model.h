@@ -77,7 +77,8 @@ class DailySignModel : public Singleton<DailySignModel> {
   bool IsOpen() const;
   bool CanShowEntrance() const { return IsOpen(); }
   bool HasCanClaimReward() const;
-  // Seconds to the next day, never below 0.
+  // Seconds until the next day can be claimed by the clock: to its next midnight, or to the end of the day claimed
+  // last while the clock stands behind it.
   int GetEntranceTime() const;
   // The home queue's check; true at most once a run.
   bool CanPopupUI();
@@ -112,7 +113,6 @@ class DailySignModel : public Singleton<DailySignModel> {
   EventSubscriptions _listening;
   bool _hasPoped = false;
   uint64_t _curLoginTime = 0;
-  uint64_t _nextZeroTime = 0;
 };
 
 void RegisterScrewDailySign();
