@@ -347,6 +347,45 @@ INSTANTIATE_TEST_SUITE_P(
                                     1}),
         testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
 
+// A popup's title keeps to one line of its ribbon, near the kit's size, in every language: the screw trophy race's
+// "Course aux trophées boulons" and "Гонка винтовых трофеев", the weekly bolt hunt's "Wöchentliche Bolzenjagd", the
+// screw gold pass's "Goldener Schraubenpass" and "Золотой пропуск активен", and the tile gold pass reward's
+// "Récompense du Pass d'or" broke onto two lines that filled the ribbon to its edges.
+struct TitleOnARibbon {
+  const char* page;
+  const char* title;
+};
+
+inline void PrintTo(const TitleOnARibbon& title, std::ostream* out) { *out << title.page; }
+
+class TitleOfAPopup : public testing::TestWithParam<std::tuple<TitleOnARibbon, std::string>> {};
+
+TEST_P(TitleOfAPopup, KeepsToOneLineOfItsRibbonNearTheKitsSize) {
+  const auto& [popup, locale] = GetParam();
+  CheckPage(popup.page, {.locale = locale}, [&](Driver& game) {
+    const Ref<Node> node = game.Find(popup.title);
+    ASSERT_TRUE(node && NodeSearch::IsVisible(*node)) << popup.title;
+    Text& title = *node->Get<Text>();
+    // The kit's popups title at 50, their ribbons at 52: much below that reads as squeezed beside them.
+    constexpr float kLeastSize = 40;
+    EXPECT_EQ(title.Layout().Lines().size(), 1u) << "\"" << title.GetText() << "\"";
+    EXPECT_GE(title.Layout().FontSize(), kLeastSize) << "\"" << title.GetText() << "\"";
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gallery, TitleOfAPopup,
+    testing::Combine(
+        testing::Values(
+            TitleOnARibbon{"screw_contests-TrophyPop", "TrophyPop/Root/TitleGroup/TitleText"},
+            TitleOnARibbon{"screw_contests-TrophyMain", "TrophyMain/Root/Panel/TitleGroup/TitleText"},
+            TitleOnARibbon{"screw_contests-UIWeekChallenge", "UIWeekChallenge/Root/TitleGroup/TitleText"},
+            TitleOnARibbon{"screw_contests-UIWeekChallengeHelp", "UIWeekChallengeHelp/Root/TitleGroup/TitleText"},
+            TitleOnARibbon{"screw_contests-SMUIBattlePassBuy", "SMUIBattlePassBuy/Root/TitleGroup/TitleText"},
+            TitleOnARibbon{"screw_contests-UIBattlePassBuyReward", "UIBattlePassBuyReward/Root/Content/Title/Text"},
+            TitleOnARibbon{"battle_pass-UIGoldPassReward", "UIGoldPassReward/Root/Title/Text"}),
+        testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
+
 // The bubbles that a window's rewards and boxes open draw over the window, in whatever place of the stack it stands,
 // and over the list that they stand in.
 class TipsOf : public testing::TestWithParam<std::pair<std::string, std::string>> {};
