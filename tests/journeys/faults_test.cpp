@@ -52,6 +52,74 @@ TEST(FaultsOfAKill, TellALifeRefillUndoneWithItsPriceFromOneLost) {
   EXPECT_GT(report.lines.size(), 2) << "killed at no moment";
 }
 
+// A way of more than 40 moments is killed at 40 of them: those that must be tried, and others spread over the rest.
+// Where the writes come in pairs of saving and saved, an even spread falls on moments already chosen.
+TEST(FaultsOfAKill, ComeAtFortyMomentsOfALongWayEachThatMustBeTriedAmongThem) {
+  constexpr size_t kMost = 40;
+  const auto way = [](size_t pairs, const std::vector<std::pair<size_t, std::string>>& answers, size_t shownFrom,
+                      size_t shownTo) {
+    std::vector<std::string> moments;
+    for (size_t pair = 0; pair < pairs; ++pair) {
+      for (const char* write : {"saving", "saved"}) moments.emplace_back(write);
+    }
+    // Each answer at its place in the whole way, those before it already in.
+    for (const auto& [at, path] : answers)
+      moments.insert(moments.begin() + static_cast<std::ptrdiff_t>(at), "answer " + path);
+    for (size_t i = shownFrom; i < shownTo && i < moments.size(); ++i) moments[i] += " (a reward on screen)";
+    return moments;
+  };
+  const struct {
+    const char* name;
+    std::vector<std::string> moments;
+  } ways[] = {
+      // As a 3D level won, a care level's reward and a booster bought in a 3D level come.
+      {"42 moments", way(19,
+                         {{0, "/api/ua/get_advertisement"},
+                          {3, "/api/ua/get_advertisement_bidding"},
+                          {36, "/api/segmentation_config"},
+                          {37, "/api/mail"}},
+                         26, 36)},
+      {"51 moments", way(23,
+                         {{0, "/api/ua/get_advertisement"},
+                          {3, "/api/ua/get_advertisement_bidding"},
+                          {20, "/bi"},
+                          {27, "/api/segmentation_config"},
+                          {28, "/api/mail"},
+                          {45, "/api/profile"},
+                          {48, "/bi"}},
+                         25, 27)},
+      {"50 moments", way(23,
+                         {{0, "/api/ua/get_advertisement"},
+                          {3, "/api/ua/get_advertisement_bidding"},
+                          {6, "/res/ads/moon_bakery.html"},
+                          {35, "/bi"},
+                          {44, "/api/profile"}},
+                         100, 100)},
+      {"120 writes", way(60, {}, 100, 104)},
+      {"40 moments",
+       way(18, {{0, "/api/payment/prepare"}, {20, "/api/payment/fulfill"}, {30, "/api/profile"}, {31, "/bi"}}, 21, 30)},
+      {"3 moments", way(1, {{0, "/api/mail/claim"}}, 2, 3)},
+  };
+  for (const auto& [name, moments] : ways) {
+    const std::vector<int> chosen = KillMoments(moments);
+    EXPECT_EQ(chosen.size(), std::min(moments.size(), kMost)) << name << ": " << testing::PrintToString(chosen);
+    EXPECT_TRUE(std::ranges::is_sorted(chosen) && std::ranges::adjacent_find(chosen) == chosen.end()) << name;
+    EXPECT_GE(chosen.front(), 1) << name;
+    EXPECT_LE(chosen.back(), static_cast<int>(moments.size())) << name;
+    const auto killed = [&](size_t index) { return std::ranges::find(chosen, index + 1) != chosen.end(); };
+    EXPECT_TRUE(killed(0) && killed(moments.size() - 1)) << name << ": the first and the last";
+    for (size_t i = 0; i < moments.size(); ++i) {
+      if (moments[i].starts_with("answer")) {
+        EXPECT_TRUE(killed(i)) << name << ": " << moments[i] << " at " << i + 1;
+        const auto next = std::find_if(moments.begin() + static_cast<std::ptrdiff_t>(i), moments.end(),
+                                       [](const std::string& moment) { return moment.starts_with("saved"); });
+        if (next != moments.end()) EXPECT_TRUE(killed(next - moments.begin())) << name << ": the write after " << i + 1;
+      }
+      if (moments[i].ends_with("(a reward on screen)")) EXPECT_TRUE(killed(i)) << name << ": shown at " << i + 1;
+    }
+  }
+}
+
 // A second copy refused on a folder whose first copy goes on saving as it waits: the changes seen are the second's
 // alone, whatever the first writes meanwhile, and the first writes on once the watch ends.
 TEST(FaultsFolderWatch, SeesWhatTheWatchedProgramChangesAndNotWhatTheOneHeldStillWrites) {

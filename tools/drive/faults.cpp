@@ -123,8 +123,8 @@ constexpr int kScrewPassGoldLevel = 2;
 // How long a way is given to end, and the game after it to settle before it is quit.
 constexpr double kWaySeconds = 20;
 constexpr double kSettleSeconds = 3;
-// A way with no more moments than this is killed at every one; one with more at a spread of this many, besides those
-// that must each be tried.
+// A way with no more moments than this is killed at every one; one with more at this many, those that must each be
+// tried among them.
 constexpr size_t kMostKills = 40;
 // Said of a moment at which a reward or a win is on the screen.
 constexpr std::string_view kOnScreen = " (a reward on screen)";
@@ -1459,52 +1459,6 @@ class Runner {
     return options;
   }
 
-  // Every moment, up to the most kills a way. Beyond that: the first and the last, each answer and the first write
-  // after it, each moment at which a reward is on the screen and the write that comes before it shows, and as many more
-  // as make up the most, spread evenly between them.
-  static std::vector<int> KillMoments(const std::vector<std::string>& moments) {
-    std::vector<int> chosen;
-    const auto choose = [&](size_t index) {
-      if (index < moments.size() && std::ranges::find(chosen, index + 1) == chosen.end())
-        chosen.push_back(static_cast<int>(index + 1));
-    };
-    if (moments.size() <= kMostKills) {
-      for (size_t i = 0; i < moments.size(); ++i) choose(i);
-      return chosen;
-    }
-    const auto saved = [&](size_t i) { return moments[i].starts_with("saved"); };
-    const auto shown = [&](size_t i) { return moments[i].ends_with(kOnScreen); };
-    choose(0);
-    choose(moments.size() - 1);
-    for (size_t i = 0; i < moments.size(); ++i) {
-      if (shown(i)) {
-        choose(i);
-        if (i > 0 && !shown(i - 1)) {
-          for (size_t j = i; j-- > 0;) {
-            if (saved(j)) {
-              choose(j);
-              break;
-            }
-          }
-        }
-      }
-      if (!moments[i].starts_with("answer")) continue;
-      choose(i);
-      for (size_t j = i + 1; j < moments.size(); ++j) {
-        if (saved(j)) {
-          choose(j);
-          break;
-        }
-      }
-    }
-    // The rest at even steps over the whole way.
-    const size_t must = chosen.size();
-    for (size_t k = 1; must < kMostKills && k < kMostKills - must + 1; ++k)
-      choose(k * (moments.size() - 1) / (kMostKills - must + 1));
-    std::ranges::sort(chosen);
-    return chosen;
-  }
-
   Outcome Play(const Way& way, Case fault) {
     const fs::path folder = _options.data / fmt::format("case-{}", ++_cases);
     fs::remove_all(folder);
@@ -1667,6 +1621,53 @@ class Runner {
 };
 
 }  // namespace
+
+std::vector<int> KillMoments(const std::vector<std::string>& moments) {
+  std::vector<int> chosen;
+  const auto choose = [&](size_t index) {
+    if (index < moments.size() && std::ranges::find(chosen, index + 1) == chosen.end())
+      chosen.push_back(static_cast<int>(index + 1));
+  };
+  if (moments.size() <= kMostKills) {
+    for (size_t i = 0; i < moments.size(); ++i) choose(i);
+    return chosen;
+  }
+  const auto saved = [&](size_t i) { return moments[i].starts_with("saved"); };
+  const auto shown = [&](size_t i) { return moments[i].ends_with(kOnScreen); };
+  choose(0);
+  choose(moments.size() - 1);
+  for (size_t i = 0; i < moments.size(); ++i) {
+    if (shown(i)) {
+      choose(i);
+      if (i > 0 && !shown(i - 1)) {
+        for (size_t j = i; j-- > 0;) {
+          if (saved(j)) {
+            choose(j);
+            break;
+          }
+        }
+      }
+    }
+    if (!moments[i].starts_with("answer")) continue;
+    choose(i);
+    for (size_t j = i + 1; j < moments.size(); ++j) {
+      if (saved(j)) {
+        choose(j);
+        break;
+      }
+    }
+  }
+  // The rest at even steps over the moments not yet chosen. Steps over the whole way would fall on chosen ones, as
+  // every other one where the writes come in pairs of saving and saved, and leave the way short of its kills.
+  std::vector<size_t> rest;
+  for (size_t i = 0; i < moments.size(); ++i) {
+    if (std::ranges::find(chosen, static_cast<int>(i + 1)) == chosen.end()) rest.push_back(i);
+  }
+  const size_t more = std::min(rest.size(), kMostKills - std::min(kMostKills, chosen.size()));
+  for (size_t k = 0; k < more; ++k) choose(rest[(2 * k + 1) * rest.size() / (2 * more)]);
+  std::ranges::sort(chosen);
+  return chosen;
+}
 
 std::vector<std::string_view> FaultWayNames() {
   std::vector<std::string_view> names;

@@ -31,6 +31,12 @@ inline constexpr std::string_view kFaultNames[] = {"full",    "read-only",   "re
 // the airship race, and the collection rank's box. A claim must still be offered as its way begins.
 std::vector<std::string_view> FaultWayNames();
 
+// The moments of a way played with no fault at which it is killed, counted from 1, in order. Each moment is "saving",
+// "saved" or "answer PATH", with " (a reward on screen)" after it while one is. Every moment, up to 40. Beyond that:
+// the first and the last, each answer and the first write after it, each moment at which a reward is on the screen
+// and the write that comes before it shows, and as many more as make up the 40, spread evenly between them.
+std::vector<int> KillMoments(const std::vector<std::string>& moments);
+
 struct FaultReport {
   // A line for each fault and way, and for each moment of a kill.
   std::vector<std::string> lines;
