@@ -216,6 +216,10 @@ class GpuDevice {
   // where it is mended, that is done once, at the first box; where it would be kept anew, the pass draws nothing and
   // the frame is to be drawn whole.
   void DrawOnlyWithin(std::optional<DrawList::PixelBox> box, bool thingsMoved = false, bool beneathAsBefore = false);
+  // The pieces, apart from one another, that a frame of 3D things drawn in part is drawn within, in their order, until
+  // given none: where its first shows the kept picture as it stands over all that lies beneath, the picture's colours,
+  // depth and stencil go into every piece there, before any is drawn, each piece's own wipe then left out.
+  void ShowStillAheadWithin(std::span<const DrawList::PixelBox> pieces);
   // The frame is drawn whole, though something of it was drawn within boxes first, such as a kept picture mended: the
   // layers of its lists end with it as a whole frame's do.
   void DrawWholeAfterBoxes() {
@@ -464,6 +468,14 @@ class GpuDevice {
   // stand into a texture target. It leaves blending, culling, the stencil test and the scissor off, and the depth test
   // on only when it copied depth.
   void CopyStillIn(const DrawList::PixelBox& box, bool depth);
+  // The kept picture's colours whole into every piece of `_stillAhead`, the first being the box drawn, as over what
+  // lies beneath left out; the later pieces' depth and stencil wiped, as their own wipes would.
+  void ShowStillAhead();
+  // Then their depth and stencil where something drawn over the picture tests it (`depthNeed`), each piece's own.
+  void ShowStillDepthAhead();
+  // Where something is drawn or wiped in a piece given the picture ahead, before its pass shows it there: the piece is
+  // wiped as its own wipe would have, and the pass copies the picture in as it would without.
+  void TakeStillAheadBack();
   // Wipes a box of the kept picture, depth and all, and draws there what lies beneath the things. The picture is bound.
   void WipeInStill(const DrawList::PixelBox& box, const std::vector<DrawList>& beneath);
   // Draws the kept things and the shadows that stay, as a picture kept anew holds them. Gives the calls made.
@@ -569,6 +581,27 @@ class GpuDevice {
   // Where the kept picture's depth and stencil are still to be copied into the target: only once something drawn there
   // may test them, since a later camera often wipes them first. Empty when nothing waits.
   DrawList::PixelBox _stillDepth;
+  // The pieces of a frame drawn in part given the kept picture before any was drawn: those whose pass has not shown it
+  // yet wait, with the wipe that their own would have made.
+  struct StillAhead {
+    std::vector<DrawList::PixelBox> pieces;
+    bool given = false;
+    struct Waiting {
+      DrawList::PixelBox piece;
+      std::optional<Color> wipe;
+      // Where the picture's depth went in.
+      std::vector<DrawList::PixelBox> depth;
+    };
+    std::vector<Waiting> waiting;
+    Waiting* Of(const std::optional<DrawList::PixelBox>& within) {
+      if (!within) return nullptr;
+      for (Waiting& one : waiting) {
+        if (one.piece == *within) return &one;
+      }
+      return nullptr;
+    }
+  };
+  StillAhead _stillAhead;
   bool _keepsStill = true;
   bool _unseen = false;
   // While the storage of a target in the window's order of colours is made: its room is made in that order alone.

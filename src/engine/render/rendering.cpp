@@ -2215,7 +2215,7 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
   // apart from those before it, so that every pixel is still drawn once over the ground. Pieces that meet are of one
   // kind, as each box is cut alike around what a shape hides and around the raised box, and a pixel is drawn the same
   // within either.
-  if (groundParts > 0 && !solid && (changed || raisedShown) && pieces.size() > 1) {
+  const auto cutApart = [&] {
     std::vector<Piece> apart;
     std::vector<PixelBox> before;
     for (const Piece& piece : pieces) {
@@ -2225,6 +2225,21 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
       before.push_back(piece.box);
     }
     pieces = std::move(apart);
+  };
+  // So too the kept picture of 3D things that moved over it: its copies into the pieces of the frame, each of which
+  // would have the renderer shade all drawn before it, are made into every piece as the first is drawn. The pieces are
+  // cut apart the same way, as each is then drawn over what the copies left rather than wiped first.
+  const bool stillAhead =
+      solid && groundParts == 0 && changed && thingsMoved && beneathAsBefore && pieces.size() > 1 &&
+      std::ranges::all_of(pieces, [](const Piece& piece) { return piece.over == PieceOver::Ground; });
+  if (stillAhead) {
+    cutApart();
+    std::vector<PixelBox> boxesOf;
+    for (const Piece& piece : pieces) boxesOf.push_back(piece.box);
+    device.ShowStillAheadWithin(boxesOf);
+  }
+  if (groundParts > 0 && !solid && (changed || raisedShown) && pieces.size() > 1) {
+    cutApart();
     size_t shownWithin = 0;
     for (const Piece& piece : pieces) {
       if (piece.over == PieceOver::Hiding) continue;
@@ -2247,6 +2262,7 @@ bool DrawFrame(RenderTexture* screen, bool keptForWindow = false) {
     }
   }
   groundShownAhead = false;
+  if (stillAhead) device.ShowStillAheadWithin({});
   device.DrawOnlyWithin(std::nullopt);
   // A 3D pass whose moved things could not be drawn over their kept picture as it stands, whose picture would be kept
   // anew or mended, has its frame drawn whole.

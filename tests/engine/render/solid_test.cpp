@@ -1966,6 +1966,59 @@ TEST_F(SolidDrawing, FramesInWhichSomeThingsMoveAreDrawnWithinTheirBoxesOverTheK
   });
 }
 
+// Two things that move, in boxes far apart and in boxes that overlap, beneath the bar's blended veil and its flat mesh
+// that tests depth: the kept picture goes into every piece of the frame, cut apart
+// where the boxes overlap, before any is drawn, and each piece is then drawn over it unwiped. Every frame is the frame
+// drawn whole, to the bit, in a texture and in the window.
+TEST_F(SolidDrawing, TheKeptPictureGoesIntoEveryPieceBeforeAnyIsDrawn) {
+  constexpr int kBarLayer = 14;
+  const auto staged = StageOverALawn();
+  SpawnCameraOver("BarCamera", 10, kBarLayer, 50);
+  SpawnFarGreenFlat(kBarLayer, 50, {-0.5f, 0.05f}, {-0.2f, 0.1f});
+  // A veil of the bar's over the middle, blended: a pixel drawn twice where pieces meet would show darker.
+  const auto veil = Spawn<SpriteRenderer>("Veil");
+  veil->SetSprite(Sprite::FromTexture(Texture::FromBitmap("veil", Bitmap(4, 4, {30, 40, 200, 110}))));
+  veil->SetDrawMode(SpriteDrawMode::Sliced);
+  veil->SetSize({1.2f, 1.2f});
+  veil->OwnNode().SetLayer(kBarLayer);
+  veil->OwnNode().SetPosition({0, 50, 0});
+  struct Way {
+    const char* name;
+    Vec3 from, by, otherFrom, otherBy;
+    float scale;
+    int pieces;
+  };
+  // Far apart, one piece a box; overlapping, the later box cut into pieces around the first.
+  const Way ways[] = {
+      {"far apart", {-0.6f, 0.3f, -0.25f}, {0.01f, 0, 0}, {0.5f, -0.4f, 0.2f}, {0, 0.01f, 0}, 0.3f, 2},
+      {"overlapping", {-0.2f, 0.2f, -0.25f}, {0.004f, 0, 0}, {0.2f, -0.2f, -0.25f}, {0, 0.004f, 0}, 0.45f, 3},
+  };
+  constexpr int kFrames = 10;
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    const auto stage = [&](int frame) {
+      const auto t = static_cast<float>(frame);
+      staged.things[1]->OwnNode().SetPosition(way.from + way.by * t);
+      staged.things[3]->OwnNode().SetPosition(way.otherFrom + way.otherBy * t);
+      staged.things[1]->OwnNode().SetLocalScale(way.scale);
+      staged.things[3]->OwnNode().SetLocalScale(way.scale);
+    };
+    InTextureAndWindow([&](bool, const std::function<Bitmap()>& draw) {
+      const auto inPart = DrawInPartOrWhole(true, kFrames, stage, draw);
+      const auto whole = DrawInPartOrWhole(false, kFrames, stage, draw);
+      int ahead = 0;
+      for (int frame = 0; frame < kFrames; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(inPart[frame].picture.LargestColourDifference(whole[frame].picture), 0);
+        ahead += inPart[frame].Noted(
+            fmt::format("the kept picture shown within {} pieces before any was drawn", way.pieces));
+      }
+      EXPECT_GE(ahead, kFrames / 2);
+      EXPECT_FALSE(whole[3].picture.pixels == whole[4].picture.pixels) << "the things move";
+    });
+  }
+}
+
 // A large thing that creeps over a pile at rest, as a settling pile's things do, takes boxes old and new of some two
 // thirds or three quarters of the screen: its frames are drawn within them over the kept picture, and look as if drawn
 // whole.

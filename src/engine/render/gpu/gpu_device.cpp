@@ -692,6 +692,59 @@ void GpuDevice::DrawOnlyWithin(std::optional<DrawList::PixelBox> box, bool thing
   if (box) _partFrame = true;
 }
 
+void GpuDevice::ShowStillAheadWithin(std::span<const DrawList::PixelBox> pieces) {
+  // The depth still waiting in the last piece is tested by nothing more in this frame, whose pieces are drawn.
+  if (_stillAhead.given) _stillDepth = {};
+  _stillAhead.pieces.assign(pieces.begin(), pieces.end());
+  _stillAhead.given = false;
+  _stillAhead.waiting.clear();
+}
+
+void GpuDevice::ShowStillAhead() {
+  _stillAhead.given = true;
+  const std::span<const DrawList::PixelBox> pieces = _stillAhead.pieces;
+  FrameNotes::Note("the kept picture shown within {} pieces before any was drawn", pieces.size());
+  // The first piece was wiped as it always is; each of the rest has its depth and stencil wiped now, as its own wipe
+  // would, and its colours copied in whole. Its own wipe is then left out.
+  TouchDepth();
+  BindTarget();
+  glDepthMask(GL_TRUE);
+  glEnable(GL_SCISSOR_TEST);
+  for (const DrawList::PixelBox& piece : pieces.subspan(1)) {
+    Scissor(piece);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    ++depthWipes;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  _stillAhead.waiting.clear();
+  for (const DrawList::PixelBox& piece : pieces) {
+    FrameNotes::Note("kept colours copied in {}x{}", piece.right - piece.left, piece.top - piece.bottom);
+    CopyStillIn(piece, false);
+    _stillAhead.waiting.push_back({piece, std::nullopt, {}});
+  }
+  BindTarget();
+  glEnable(GL_SCISSOR_TEST);
+  Scissor(*_within);
+}
+
+void GpuDevice::TakeStillAheadBack() {
+  StillAhead::Waiting* ahead = _stillAhead.Of(_within);
+  if (!ahead) return;
+  const StillAhead::Waiting taken = *ahead;
+  std::erase_if(_stillAhead.waiting, [&](const StillAhead::Waiting& one) { return one.piece == taken.piece; });
+  FrameNotes::Note("the kept picture shown ahead taken back from a piece");
+  BindTarget();
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glEnable(GL_SCISSOR_TEST);
+  Scissor(taken.piece);
+  if (taken.wipe) {
+    const Color color = *taken.wipe;
+    glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
+  }
+  glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | (taken.wipe ? GL_COLOR_BUFFER_BIT : 0));
+}
+
 std::vector<Color32> GpuDevice::ReadWindowPixels(const DrawList::PixelBox& box) {
   if (box.Empty()) return {};
   const int width = box.right - box.left, height = box.top - box.bottom;
@@ -941,6 +994,7 @@ int64_t GpuDevice::ColourWipes() { return colourWipes; }
 
 void GpuDevice::PayDepthWipe() {
   if (!_depthWipeOwed) return;
+  TakeStillAheadBack();
   _depthWipeOwed = false;
   BindTarget();
   glDepthMask(GL_TRUE);
@@ -964,6 +1018,20 @@ void GpuDevice::Clear(std::optional<Color> color, const DrawList::PixelBox& box)
   // may hold it; depth alone wiped does not change it.
   const bool beneathMayWait = _within && _thingsMoved && _beneathAsBefore;
   if (color || !beneathMayWait) DrawWaiting();
+  // A piece that holds the kept picture already, given it with the rest ahead, holds what this wipe and the picture
+  // copied in after it would leave there: the wipe is left out, and made only if something comes between.
+  if (StillAhead::Waiting* ahead = _stillAhead.Of(_within)) {
+    if (box == *_within) {
+      if (color && !_coloursCovered) ahead->wipe = color;
+      _stillDepth = {};
+      _depthWipeOwed = false;
+      _depthAsWiped = _defersDepthWipes;
+      _wiped.reset();
+      if (color && beneathMayWait) _wiped = Wiped{*color, {}, {}};
+      return;
+    }
+    TakeStillAheadBack();
+  }
   // The kept depth that waits goes in first where the wipe leaves it; where the wipe covers all of it, it would be
   // wiped at once: as a camera over the 3D things wipes depth within a box of a frame drawn in part.
   if (!_stillDepth.Empty() && Within(_stillDepth, box) == _stillDepth) {
@@ -1186,6 +1254,7 @@ void GpuDevice::DrawReady(const DrawList& list) {
 }
 
 void GpuDevice::DrawBatches(const DrawList& list, size_t first, size_t last) {
+  TakeStillAheadBack();
   const std::span<const DrawList::Batch> batches = list.Batches();
   PlaceShapesForTarget();
   size_t offset = 0;
@@ -2009,6 +2078,7 @@ void GpuDevice::EndFrame() {
   _partUse = PartUse::Unweighed;
   _mendedInPart = false;
   _wholeFrameWanted = false;
+  _stillAhead = {};
   _within.reset();
   _frameHasThings = false;
   _litBefore = std::exchange(_litNow, false);

@@ -245,6 +245,7 @@ int GpuDevice::Draw(const SolidPass& pass) {
   }
   const bool keptWithin =
       lit != pass.batches.end() && within && (_partUse == PartUse::Kept || _partUse == PartUse::Mended);
+  if (!keptWithin) TakeStillAheadBack();
   if (lit != pass.batches.end() && !within) {
     _wipedBeneathPass = _wiped ? std::optional<Color>(_wiped->color) : std::nullopt;
   }

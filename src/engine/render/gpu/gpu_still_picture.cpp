@@ -40,6 +40,8 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
   const Vec2 size = TargetSize();
   const DrawList::PixelBox whole{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
   int calls = 0;
+  // Whether the picture went into every piece of the frame in this one, its first.
+  bool aheadNow = false;
   if (use == StillUse::Remade) {
     state.keptShadows.assign(shadows.begin(), shadows.begin() + state.steadyShadows);
     state.kept = state.still;
@@ -72,6 +74,30 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
     state.stillValid = true;
   } else if (use == StillUse::Mended) {
     calls += MendStill(pass, batch, beneath, beneathLeftOut ? whole : state.stillBox);
+  } else if (_within &&
+             (_stillAhead.Of(_within) || (beneathLeftOut && !_stillAhead.given && !_stillAhead.pieces.empty() &&
+                                          _stillAhead.pieces[0] == *_within))) {
+    // The picture went into this piece with the rest, before any was drawn: its colours whole, as over what lies
+    // beneath left out; where nothing lay beneath here, outside the things' box the piece takes its wipe's colour, as
+    // the copy of the things' box alone leaves it. Its depth follows below, once it is known where it is tested.
+    aheadNow = !_stillAhead.given;
+    if (aheadNow) ShowStillAhead();
+    const StillAhead::Waiting ahead = *_stillAhead.Of(_within);
+    std::erase_if(_stillAhead.waiting, [&](const StillAhead::Waiting& one) { return one.piece == ahead.piece; });
+    if (!beneathLeftOut && ahead.wipe) {
+      const Color color = *ahead.wipe;
+      glEnable(GL_SCISSOR_TEST);
+      glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
+      for (const DrawList::PixelBox& part : Outside(ahead.piece, state.stillBox)) {
+        Scissor(part);
+        glClear(GL_COLOR_BUFFER_BIT);
+      }
+      Scissor(*_within);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    _stillDepth = Within(state.stillBox, *_within);
+    state.depthCopied = ahead.depth;
   } else if (const DrawList::PixelBox box = _within          ? Within(beneathLeftOut ? whole : state.stillBox, *_within)
                                             : beneathLeftOut ? whole
                                                              : state.stillBox;
@@ -129,6 +155,7 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
     }
     JoinOverlapping(state.depthNeed);
   }
+  if (aheadNow) ShowStillDepthAhead();
   // Within a box of a frame drawn in part, only there.
   if (_within) {
     for (DrawList::PixelBox& need : state.depthNeed) need = Within(need, *_within);
@@ -522,6 +549,49 @@ void GpuDevice::CopyStillDepth(bool inPass, const std::vector<DrawList::PixelBox
     CopyStillIn(part, true);
   }
   if (inPass) glFrontFace(GL_CW);
+}
+
+void GpuDevice::ShowStillDepthAhead() {
+  SolidState& state = *_solid;
+  // In every piece, where something drawn over the picture tests depth, as each would take it in its turn. The first
+  // piece is the one being drawn, which the pass no longer waits for.
+  std::vector<std::pair<DrawList::PixelBox, DrawList::PixelBox>> parts;
+  DrawList::PixelBox need;
+  const auto add = [&](const DrawList::PixelBox& piece) {
+    std::vector<DrawList::PixelBox> within;
+    for (const DrawList::PixelBox& box : state.depthNeed) {
+      const DrawList::PixelBox part = Within(Within(box, state.stillBox), piece);
+      if (part.Empty()) continue;
+      parts.emplace_back(piece, part);
+      need = Around(need, part);
+      within.push_back(part);
+    }
+    return within;
+  };
+  state.depthCopied = add(*_within);
+  for (StillAhead::Waiting& ahead : _stillAhead.waiting) ahead.depth = add(ahead.piece);
+  if (parts.empty()) return;
+  TouchDepth();
+  if (Within(need, state.keptDepth) != need) {
+    const DrawList::PixelBox drawn = Around(state.keptDepth, need);
+    for (const DrawList::PixelBox& part : Outside(drawn, state.keptDepth)) {
+      FrameNotes::Note("kept depth drawn in {}x{}", part.right - part.left, part.top - part.bottom);
+      const std::vector<char> reaching =
+          Reaching(state.keptWorldToClip, state.keptInstances, state.kept, state.slotBounds, part, TargetSize());
+      DrawDepthInto(state.stillFramebuffer, state.keptWorldToClip, state.keptInstances, &reaching, &part);
+    }
+    state.keptDepth = drawn;
+  }
+  for (const auto& [piece, part] : parts) {
+    FrameNotes::Note("kept depth copied in {}x{}", part.right - part.left, part.top - part.bottom);
+    CopyStillIn(part, true);
+  }
+  BindTarget();
+  glEnable(GL_SCISSOR_TEST);
+  Scissor(*_within);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
 }
 
 DrawList::PixelBox GpuDevice::RowsOf(const DrawList::PixelBox& box) const {
