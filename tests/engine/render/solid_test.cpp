@@ -13,6 +13,7 @@
 #include "engine/core/frame_notes.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/gpu/gl_context.h"
 #include "engine/render/gpu_device.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -2017,6 +2018,18 @@ TEST_F(SolidDrawing, TheKeptPictureGoesIntoEveryPieceBeforeAnyIsDrawn) {
       EXPECT_FALSE(whole[3].picture.pixels == whole[4].picture.pixels) << "the things move";
     });
   }
+}
+
+// The heap keeps the larger free top from the first frame that draws lit things to the first that draws none.
+TEST_F(SolidDrawing, TheHeapKeepsALargerFreeTopOnlyWhileLitThingsAreDrawn) {
+  const auto staged = StageOverALawn();
+  std::vector<bool> kept;
+  for (int frame = 0; frame < 6; ++frame) {
+    for (const Ref<SolidRenderer>& thing : staged.things) thing->SetEnabled(frame < 3);
+    Rendering::Screenshot();
+    kept.push_back(GlContext::KeepsLargerFreeTop());
+  }
+  EXPECT_EQ(kept, (std::vector<bool>{true, true, true, false, false, false}));
 }
 
 // A large thing that creeps over a pile at rest, as a settling pile's things do, takes boxes old and new of some two

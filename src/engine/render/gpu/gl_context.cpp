@@ -12,6 +12,19 @@ namespace {
 
 SDL_GLContext context = nullptr;
 
+// Textures pass through buffers of many megabytes on their way to the driver, which keeps its own copies in the heap
+// when it renders in software. Blocks this large go back to the system when freed, rather than staying in the heap.
+constexpr int kLargeBlockBytes = 1 << 20;
+// The software renderer takes the memory of each frame's drawing from the heap and frees it at the frame's end. With
+// the threshold set, the heap would hand its free top back to the system from 128 kB on, and the next frame would
+// have each of those pages given to it anew and cleared, some hundred a frame in a home. Up to twice a large block
+// stays in the heap instead.
+constexpr int kKeptFreeTopBytes = 2 * kLargeBlockBytes;
+// A frame of lit 3D things takes more of the heap for its drawing than that, and a frame of them drawn in part frees it
+// at each of its pieces: kept up to this, the next piece takes it again rather than each page anew.
+constexpr int kKeptFreeTopForThingsBytes = 8 * kLargeBlockBytes;
+bool largerFreeTop = false;
+
 // Mesa's software renderer does a draw call's vertex work on the thread that makes the call. With its command thread
 // the calls are queued and carried out on a thread of the driver's, and the game's thread goes on with the frame; a
 // call that needs an answer (a read-back, a fence) waits for the queue. A setting made outside the game holds.
@@ -21,15 +34,7 @@ SDL_GLContext context = nullptr;
 [[maybe_unused]] const bool commandsQueued = setenv("mesa_glthread", "true", 0) == 0;
 
 SDL_Window* Open(const char* title, int width, int height, Uint32 flags) {
-  // Textures pass through buffers of many megabytes on their way to the driver, which keeps its own copies in the heap
-  // when it renders in software. Blocks this large go back to the system when freed, rather than staying in the heap.
-  constexpr int kLargeBlockBytes = 1 << 20;
   mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
-  // The software renderer takes the memory of each frame's drawing from the heap and frees it at the frame's end. With
-  // the threshold set, the heap would hand its free top back to the system from 128 kB on, and the next frame would
-  // have each of those pages given to it anew and cleared, some hundred a frame in a home. Up to twice a large block
-  // stays in the heap instead.
-  constexpr int kKeptFreeTopBytes = 2 * kLargeBlockBytes;
   mallopt(M_TRIM_THRESHOLD, kKeptFreeTopBytes);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -74,5 +79,12 @@ void EnsureOpen() {
 }
 
 void* Function(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+void KeepLargerFreeTop(bool larger) {
+  largerFreeTop = larger;
+  mallopt(M_TRIM_THRESHOLD, larger ? kKeptFreeTopForThingsBytes : kKeptFreeTopBytes);
+}
+
+bool KeepsLargerFreeTop() { return largerFreeTop; }
 
 }  // namespace velmora::GlContext

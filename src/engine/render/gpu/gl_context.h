@@ -25,5 +25,9 @@ void ConnectToDisplay();
 // An entry point of an extension, or null; ask only once the context is open.
 void* Function(const char* name);
 
+// Whether the heap keeps a larger free top, for frames that draw lit 3D things, than it keeps for the rest.
+void KeepLargerFreeTop(bool larger);
+bool KeepsLargerFreeTop();
+
 }  // namespace GlContext
 }  // namespace velmora

@@ -2081,6 +2081,8 @@ void GpuDevice::EndFrame() {
   _stillAhead = {};
   _within.reset();
   _frameHasThings = false;
+  // Set as lit things come and go.
+  if (_litNow != _litBefore) GlContext::KeepLargerFreeTop(_litNow);
   _litBefore = std::exchange(_litNow, false);
   _endedAFrame = true;
   // Sent on before the wait, which would otherwise carry out on this thread what the driver has queued but not begun.
