@@ -180,8 +180,13 @@ void HoldDataFolder() {
   if (held.folders.contains(folder)) return;
   const fs::path file = folder / kLockFileName;
   int descriptor = open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  // A folder that can only be read still holds the lock's file from an earlier start.
-  if (descriptor < 0 && (errno == EACCES || errno == EROFS)) descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // A folder that can only be read still holds the lock's file from an earlier start. Where it holds none, the cause
+  // is that the folder cannot be written, not that the file is missing.
+  if (descriptor < 0 && (errno == EACCES || errno == EROFS)) {
+    const int refused = errno;
+    descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0 && errno == ENOENT) errno = refused;
+  }
   if (descriptor < 0) Fail("open", file, errno);
   // The system lets go of the lock when the last process that shares it ends.
   if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {

@@ -7,14 +7,18 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "engine/core/files.h"
 #include "support/engine_test.h"
 #include "support/folder_snapshot.h"
+#include "support/small_disk.h"
 
 namespace velmora {
 namespace {
@@ -168,6 +172,27 @@ TEST(Files, OneProgramHoldsADataFolderUntilItDiesAndAnotherIsRefusedWithoutATouc
         _exit(0);
       },
       testing::ExitedWithCode(0), "");
+}
+
+// A folder that cannot be written and holds no lock from an earlier start is refused for what it is: on a disk that
+// may only be read, the message says so rather than that the lock's file is missing.
+TEST(Files, AFolderOnADiskThatMayOnlyBeReadIsRefusedAsSuch) {
+  const fs::path disk = TestFolder() / "disk";
+  const auto status = StatusOnASmallDiskOfItsOwn(disk, [&] {
+    fs::create_directories(disk / "saved");
+    if (mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return 2;
+    Files::SetDataFolder(disk / "saved");
+    try {
+      Files::HoldDataFolder();
+    } catch (const FileError& refused) {
+      if (std::string_view(refused.what()).ends_with(std::strerror(EROFS))) return 0;
+      std::fprintf(stderr, "%s\n", refused.what());
+      return 1;
+    }
+    return 3;
+  });
+  if (!status) GTEST_SKIP() << "no disk of its own can be made here";
+  EXPECT_EQ(*status, 0) << "1: named another cause; 2: not made read-only; 3: the folder was held";
 }
 
 }  // namespace
