@@ -1818,6 +1818,52 @@ TEST_F(SolidDrawing, DepthWipedTwiceOverTheThingsIsWipedBeforeSomethingTestsIt) 
   }
 }
 
+// A thing that hangs below the pile, as a ring does under the play box's edge, creeps a little away from the camera in
+// every frame: it never joins the kept picture and is drawn over it, partly below the picture's box, where the pass
+// takes the target's depth to be as wiped. The frames drawn within the boxes of what moved leave its depth within them,
+// the last box of each drawing the bar over the things; then a faint veil over the bar has one frame drawn whole. Its
+// wipe of depth, put off until the pass needs it, is made over the whole target, whatever box the frame before left the
+// scissor at, and the thing shows whole there, as in the same frames drawn whole.
+TEST_F(SolidDrawing, AThingCreepingBelowThePicturesBoxShowsWholeInAFrameDrawnWholeAfterFramesInPart) {
+  constexpr int kBarLayer = 14;
+  const auto staged = StageOverALawn();
+  SpawnCameraOver("BarCamera", 10, kBarLayer, 50);
+  // Within the boxes of the thing that moves over the pile, the frame's last.
+  SpawnYellowSquare(kBarLayer, {-0.25f, 49.85f, 0});
+  const auto veil = SpawnYellowSquare(kBarLayer, {-0.7f, 50.8f, 0});
+  const auto hanging = Place(_red, {0, -0.62f, -0.6f});
+  hanging->OwnNode().SetLocalScale(0.25f);
+  constexpr int kFrames = 14, kWhole = 12;
+  const auto stage = [&](int frame) {
+    const auto t = static_cast<float>(frame);
+    hanging->OwnNode().SetPosition({0, -0.62f, -0.6f + 0.01f * t});
+    staged.things[1]->OwnNode().SetPosition({-0.45f + 0.02f * t, -0.05f, -0.25f});
+    veil->OwnNode().SetLocalScale(frame == kWhole ? 20.f : 1.f);
+    veil->SetAlpha(frame == kWhole ? 0.1f : 1.f);
+  };
+  InTextureAndWindow([&](bool inWindow, const std::function<Bitmap()>& draw) {
+    const auto inPart = DrawInPartOrWhole(true, kFrames, stage, draw);
+    const auto whole = DrawInPartOrWhole(false, kFrames, stage, draw);
+    for (int frame = 0; frame < kFrames; ++frame) {
+      SCOPED_TRACE(frame);
+      EXPECT_TRUE(inPart[frame].picture.pixels == whole[frame].picture.pixels);
+      if (frame >= kWhole - 8 && frame < kWhole) {
+        EXPECT_TRUE(inPart[frame].Noted("lit things shown from the kept picture within the boxes"));
+        EXPECT_GT(inPart[frame].Covered("kept depth copied in %dx%d").second, 0);
+      }
+    }
+    // In a texture the veil's frame is drawn whole over the picture as it stands; the window takes its ground from the
+    // screen there instead.
+    if (!inWindow) {
+      EXPECT_TRUE(inPart[kWhole].Noted("lit things shown from the kept picture"));
+      EXPECT_FALSE(Noted(inPart[kWhole], "drawn within"));
+    }
+    // The thing's lower part, below the picture's box.
+    const Color32 below = Shown(whole[kWhole].picture, 0, -0.88f);
+    EXPECT_GT(below.r, below.g + 60) << "the thing shows there";
+  });
+}
+
 // A frame whose 3D things are as they were, while a flat sprite moves over them and a flat mesh that tests their depth
 // blinks behind one, is drawn only within the boxes around what changed, and looks as if drawn whole with nothing
 // kept: the lawn beneath, the things, their shadows and the flat parts over them. A kept thing that moves has the

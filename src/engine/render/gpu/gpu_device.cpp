@@ -998,10 +998,14 @@ void GpuDevice::PayDepthWipe() {
   _depthWipeOwed = false;
   BindTarget();
   glDepthMask(GL_TRUE);
-  // Within the box of a frame drawn in part that it was owed in.
+  // Within the box of a frame drawn in part that it was owed in; else over the whole target, which a scissor left on by
+  // the last box drawn, as by a frame in part before a frame drawn whole, would cut to that box, and the pass over a
+  // kept picture takes the depth outside the picture's box to be as wiped.
   if (_within) {
     glEnable(GL_SCISSOR_TEST);
     Scissor(*_within);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
   }
   glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
