@@ -386,6 +386,22 @@ INSTANTIATE_TEST_SUITE_P(
             TitleOnARibbon{"battle_pass-UIGoldPassReward", "UIGoldPassReward/Root/Title/Text"}),
         testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
 
+// A hard screw level's tag under its number keeps its words near their size in every language: its pill shrank
+// "Сложный уровень" to two thirds of it, smaller than any other word of the level.
+class HardScrewLevelTag : public testing::TestWithParam<std::string> {};
+
+TEST_P(HardScrewLevelTag, KeepsItsWordsNearTheirSize) {
+  CheckPage("screw-KeyFlight", {.locale = GetParam()}, [&](Driver& game) {
+    const Ref<Node> node = game.Find("UIGame/Root/TopGroup/Difficult/Text");
+    ASSERT_TRUE(node && NodeSearch::IsVisible(*node));
+    Text& words = *node->Get<Text>();
+    EXPECT_GE(words.Layout().FontSize(), 0.8f * words.FontSize()) << "\"" << words.GetText() << "\"";
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, HardScrewLevelTag,
+                         testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW"));
+
 // The bubbles that a window's rewards and boxes open draw over the window, in whatever place of the stack it stands,
 // and over the list that they stand in.
 class TipsOf : public testing::TestWithParam<std::pair<std::string, std::string>> {};
