@@ -350,10 +350,13 @@ INSTANTIATE_TEST_SUITE_P(
 // A popup's title keeps to one line of its ribbon, near the kit's size, in every language: the screw trophy race's
 // "Course aux trophées boulons" and "Гонка винтовых трофеев", the weekly bolt hunt's "Wöchentliche Bolzenjagd", the
 // screw gold pass's "Goldener Schraubenpass" and "Золотой пропуск активен", and the tile gold pass reward's
-// "Récompense du Pass d'or" broke onto two lines that filled the ribbon to its edges.
+// "Récompense du Pass d'or" broke onto two lines that filled the ribbon to its edges, and the tile ladders' "Plongée
+// profonde" and "Inmersión Profunda" shrank to half of their size.
 struct TitleOnARibbon {
   const char* page;
   const char* title;
+  // The kit's popups title at 50, their ribbons at 52: much below that reads as squeezed beside them.
+  float leastSize = 40;
 };
 
 inline void PrintTo(const TitleOnARibbon& title, std::ostream* out) { *out << title.page; }
@@ -366,10 +369,8 @@ TEST_P(TitleOfAPopup, KeepsToOneLineOfItsRibbonNearTheKitsSize) {
     const Ref<Node> node = game.Find(popup.title);
     ASSERT_TRUE(node && NodeSearch::IsVisible(*node)) << popup.title;
     Text& title = *node->Get<Text>();
-    // The kit's popups title at 50, their ribbons at 52: much below that reads as squeezed beside them.
-    constexpr float kLeastSize = 40;
     EXPECT_EQ(title.Layout().Lines().size(), 1u) << "\"" << title.GetText() << "\"";
-    EXPECT_GE(title.Layout().FontSize(), kLeastSize) << "\"" << title.GetText() << "\"";
+    EXPECT_GE(title.Layout().FontSize(), popup.leastSize) << "\"" << title.GetText() << "\"";
   });
 }
 
@@ -383,7 +384,11 @@ INSTANTIATE_TEST_SUITE_P(
             TitleOnARibbon{"screw_contests-UIWeekChallengeHelp", "UIWeekChallengeHelp/Root/TitleGroup/TitleText"},
             TitleOnARibbon{"screw_contests-SMUIBattlePassBuy", "SMUIBattlePassBuy/Root/TitleGroup/TitleText"},
             TitleOnARibbon{"screw_contests-UIBattlePassBuyReward", "UIBattlePassBuyReward/Root/Content/Title/Text"},
-            TitleOnARibbon{"battle_pass-UIGoldPassReward", "UIGoldPassReward/Root/Title/Text"}),
+            TitleOnARibbon{"battle_pass-UIGoldPassReward", "UIGoldPassReward/Root/Title/Text"},
+            // The ladders' ribbons are narrow, for the boxes' column to pass beside them: "Balloon Climb" takes 36
+            // there, where "Salita in Mongolfiera" shrank to 24.
+            TitleOnARibbon{"streak-StreakBallonMain", "StreakBallonMain/Root/TitleBar/Ribbon/Text", 32},
+            TitleOnARibbon{"streak-StreakSeabedMain-start", "StreakSeabedMain/Root/TitleBar/Ribbon/Text", 32}),
         testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
 
 // A hard screw level's tag under its number keeps its words near their size in every language: its pill shrank
