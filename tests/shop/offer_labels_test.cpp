@@ -67,6 +67,35 @@ TEST_F(OfferLabels, AThreeGiftOffersSavingIsWhatItsThreePacksCostApart) {
   }
 }
 
+// The pack that buys all three holds at least what the three hold together, item by item: a player who pays for the
+// larger pack expects no less of anything than the smaller ones would have given.
+TEST_F(OfferLabels, AThreeGiftOffersSuperPackHoldsAtLeastItsThreePacksTogether) {
+  for (const char* offers :
+       {"Configs/UserGroup/activity_three_giftpack", "Configs/UserGroup/activity_three_giftpackbee",
+        "Configs/UserGroup/sm_activity_three_giftpack", "Configs/RcJson/UserGroup/tmthreepack"}) {
+    const Json table = Table(offers);
+    std::map<int, std::map<int, long>> contents;
+    for (const Json& pack : table["rewardsthree"].Items()) {
+      const auto& items = pack["RewardIds"].Items();
+      const auto& nums = pack["Nums"].Items();
+      ASSERT_EQ(items.size(), nums.size()) << offers << " pack " << pack["Id"].AsInt();
+      for (size_t i = 0; i < items.size(); ++i) contents[pack["Id"].AsInt()][items[i].AsInt()] += nums[i].AsInt();
+    }
+    ASSERT_FALSE(table["activityconfig"].Items().empty()) << offers;
+    for (const Json& offer : table["activityconfig"].Items()) {
+      std::map<int, long> apart;
+      for (const Json& pack : offer["RewardId"].Items())
+        for (const auto& [item, count] : contents.at(pack.AsInt())) apart[item] += count;
+      const std::map<int, long>& all = contents.at(offer["SuperRewardId"].AsInt());
+      for (const auto& [item, count] : apart) {
+        const auto held = all.find(item);
+        EXPECT_GE(held == all.end() ? 0 : held->second, count)
+            << offers << " offer " << offer["Id"].AsInt() << " item " << item;
+      }
+    }
+  }
+}
+
 // "20% extra" on a pack of coins is how many more coins a dollar buys there than in the smallest pack.
 TEST_F(OfferLabels, ACoinPacksExtraIsHowManyMoreCoinsADollarBuysThanInTheSmallest) {
   for (const char* shop : {kTileShop, kScrewShop}) {
