@@ -15,6 +15,7 @@
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/asmr/runtime/asmr_level.h"
 #include "modes/asmr/screens/ui_creature_controller.h"
+#include "modes/asmr/screens/ui_game_success_controller.h"
 #include "modes/asmr/screens/ui_loading.h"
 #include "platform/device.h"
 #include "storage/records/storage_m3_game.h"
@@ -71,6 +72,31 @@ TEST_F(AsmrScreens, LeavingALevelAsksFirstAndWhatThePlayerReachedOutlastsAKill) 
   ASSERT_TRUE(record);
   EXPECT_EQ(record->MaxComplete(), 40);
   EXPECT_FALSE(record->IsFinished());
+}
+
+// The ending plays by itself to the reward: the back key meanwhile offers no way out of a level that is done, from the
+// room's zoom to its reward.
+TEST_F(AsmrScreens, TheBackKeyDuringTheEndingLeavesItToPlayOnToTheReward) {
+  Model::Instance().EnterAsmrGame(1);
+  game.WaitUntil("the bath", [] { return Model::Instance().RunningLevel() != nullptr; });
+  for (int frame = 0; frame < 6000 && !UIASMRFinishController::GetWindow(); ++frame) {
+    if (AnswerCareStep(game).empty()) game.Step();
+  }
+  ASSERT_TRUE(UIASMRFinishController::GetWindow());
+  bool pressed = false, pressedAfterZoom = false;
+  for (int frame = 0; frame < 1200 && !UIGameSuccessController::GetWindow(); ++frame, game.Step()) {
+    // Once as the zoom begins, and once after its window has gone while the room's last moves play.
+    const bool zooming = static_cast<bool>(UIASMRFinishController::GetWindow());
+    if (!pressed || (!zooming && !pressedAfterZoom)) {
+      game.Back();
+      pressed = true;
+      pressedAfterZoom = !zooming;
+    }
+    ASSERT_FALSE(game.Sees("UIPopupNotice")) << "at frame " << frame << (zooming ? " of the zoom" : " after the zoom");
+  }
+  EXPECT_TRUE(pressedAfterZoom);
+  EXPECT_TRUE(UIGameSuccessController::GetWindow());
+  EXPECT_TRUE(Model::Instance().FindLevelStorage(1)->IsFinished());
 }
 
 // The cover belongs to the 3D mode's window manager, where the way home looks for it.

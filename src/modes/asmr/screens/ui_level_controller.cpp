@@ -125,6 +125,7 @@ void UILevelController::OnOpenWindow(const Args& args) {
   const auto data = !args.Empty() ? args[0].TryGet<std::shared_ptr<UILevelData>>() : std::nullopt;
   _uiLevelData = data && *data ? **data : UILevelData();
   _canClicked = true;
+  _topRowLeft = false;
   if (!_uiLevelData.Level()) return;
   BuildCells();
   RefreshVibration();
@@ -171,7 +172,8 @@ void UILevelController::OnVibrationClick() {
 }
 
 void UILevelController::OnExitClick() {
-  if (!_canClicked) return;
+  // A level that is done plays on to its reward by itself.
+  if (!_canClicked || _topRowLeft) return;
   _canClicked = false;
   const Ref<UILevelController> self(this);
   CommonUtils::OpenCommonConfirmWindow({
@@ -235,6 +237,7 @@ void UILevelController::SetFinishLevel() {
 }
 
 void UILevelController::LeaveTopRow() {
+  _topRowLeft = true;
   if (_rootNode) _rootNode->Require<Animator>()->Play(UIAnimationConst::DisAppear);
 }
 

@@ -60,7 +60,7 @@ class UILevelController : public UIWindowController {
 
   void GoToNextStep(int stepIndexAdd, int complete);
   void SetFinishLevel();
-  // Sends the top row, the way out with it, up off the screen for the ending.
+  // Sends the top row, the way out with it, up off the screen for the ending: from then on the back key asks nothing.
   void LeaveTopRow();
   void ShowProgressBar(bool show);
   void ShowPinchHint(bool show);
@@ -100,6 +100,7 @@ class UILevelController : public UIWindowController {
   UILevelData _uiLevelData;
   std::vector<Ref<LevelCell>> _lcells;
   bool _canClicked = true;
+  bool _topRowLeft = false;
 };
 
 }  // namespace velmora::ASMR
