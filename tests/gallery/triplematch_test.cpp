@@ -2,6 +2,7 @@
 
 #include "gallery/checks.h"
 
+#include "modes/triplematch/meta/revive/revive_gift_pack.h"
 #include "modes/triplematch/meta/weekly/weekly_challenge.h"
 #include "storage/records/activities/triple_match_records.h"
 
@@ -771,6 +772,33 @@ INSTANTIATE_TEST_SUITE_P(Gallery, ReviveWithAVideo,
                                                           std::pair{1024, 1366}),
                                           testing::Values("triplematch-UISettlementTimeout-video",
                                                           "triplematch-UISettlementInsufficientSpace-pack-video")));
+
+// The dearest revive pack's cash, its thousands grouped as the player's language groups them, stands between its
+// picture and the items beside it: "2,000" lay over the picture's edge.
+class RevivePackCash : public testing::TestWithParam<std::string> {};
+
+TEST_P(RevivePackCash, StandsBetweenItsPictureAndTheItemsBeside) {
+  CheckPage("triplematch-UISettlementInsufficientSpace-pack", {.locale = GetParam()}, [&](Driver& game) {
+    const auto cells = NodeSearch::Matching("ReviveGift/UIReviveGift");
+    ASSERT_FALSE(cells.empty());
+    const Ref<UIReviveGiftPack> cell = cells.front()->Get<UIReviveGiftPack>();
+    ASSERT_TRUE(cell);
+    // The third tier's packs hold the most cash.
+    RcModel::StorageTMatch().ReviveGiftPackTM().SetLevel(3);
+    cell->Init(2);
+    game.Wait(0.1);
+    ASSERT_TRUE(cell->Pack());
+    ASSERT_GE(cell->Pack()->ItemNums.front(), 1000);
+    const Ref<Node> amount = cell->OwnNode().Find("Root/Icon/NumberText");
+    const Rect letters = LettersOf(*amount);
+    const Rect picture = NodeSearch::ScreenArea(*cell->OwnNode().Find("Root/Icon")->ChildAt(0));
+    const Rect items = NodeSearch::ScreenArea(*cell->OwnNode().Find("Root/ItemsGroup"));
+    EXPECT_GE(letters.x, picture.XMax()) << amount->Get<Text>()->GetText() << " lies over its picture";
+    EXPECT_LE(letters.XMax(), items.x) << amount->Get<Text>()->GetText() << " runs under the items beside it";
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, RevivePackCash, testing::Values("en", "de", "fr", "es", "it", "ru"));
 
 // A ticket unlimited for a while wears one ∞: the mark that its counter, its pack or its cell lays over its picture
 // lies on the picture's own, so that of what the mark paints, little changes the picture.
