@@ -226,6 +226,26 @@ TEST_P(OnEveryScreen, TheCareFriendsCoinsStandClearOfTheirKeys) {
   });
 }
 
+// A locked friend of the care list says why beside its price, in a box of its own clear of the count of keys, which
+// a long reason fills in any language: in Russian its last line ran into the count.
+TEST_P(OnEveryScreen, TheCareListsLockedFriendsSayWhyClearOfTheirPrice) {
+  Staged("asmr-UICreature-list", [&](Driver& game) {
+    const Ref<Node> content = game.Find("UIMain/Root/Scroll View/Viewport/Content");
+    ASSERT_TRUE(content);
+    int measured = 0;
+    for (const Ref<Node>& row : content->Children()) {
+      const Ref<Node> reason = row->Find("DecGroup/Text"), keys = row->Find("GameObject/GameObject2/Title");
+      if (!row->ActiveInHierarchy() || !reason || !reason->ActiveInHierarchy() || !keys) continue;
+      ++measured;
+      const Rect why = NodeSearch::ScreenArea(*reason), count = NodeSearch::ScreenArea(*keys);
+      EXPECT_GE(why.x, count.XMax()) << '"' << reason->Get<Text>()->GetText() << "\" beside \""
+                                     << keys->Get<Text>()->GetText() << '"';
+      EXPECT_LE(why.XMax(), NodeSearch::ScreenArea(*row).XMax());
+    }
+    EXPECT_GT(measured, 1);
+  });
+}
+
 // Each friend of the care list is titled with its level's number, each its own, in every language.
 class CareFriendsList : public testing::TestWithParam<std::string> {};
 
