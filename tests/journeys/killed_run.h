@@ -17,6 +17,7 @@
 
 #include "drive/driver.h"
 #include "engine/canvas/button.h"
+#include "engine/core/faults.h"
 #include "engine/data/preferences.h"
 #include "framework/events/event_dispatcher.h"
 #include "platform/store/desktop_store.h"
@@ -36,6 +37,15 @@ inline void PlayInRealTime(Driver& game, double seconds) {
     std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                               std::chrono::duration<double>(frame * Driver::kFrameSeconds)));
   }
+}
+
+// From now on the disk is slow: each write begun away from the game's thread takes a second and a half, so that one
+// under way as a window shows is not on the disk yet.
+inline void SlowWritesInTheBackground() {
+  Faults::OnStep([game = std::this_thread::get_id()](Faults::Step step, std::string_view) {
+    if (step == Faults::Step::Saving && std::this_thread::get_id() != game)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  });
 }
 
 // A run in a process of its own, which ends with no chance to save. `arrive` brings the game up; by default it enters

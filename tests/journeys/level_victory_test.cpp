@@ -1,5 +1,8 @@
+#include <fmt/format.h>
+
 #include <array>
 #include <filesystem>
+#include <tuple>
 
 #include "configs/ad_const_define.h"
 #include "drive/ads.h"
@@ -122,11 +125,12 @@ TEST(LevelProgress, SurvivesARestart) {
 
 // A level won and the game killed right after the frame that first shows its victory window: the next start has the
 // level won and the coins and keys that the window showed, with those of the level chest that the win reached, which
-// would never be due again. The parameter is the level: the first reaches no chest, the fifth the first level chest.
-class WinKilledAsItShows : public testing::TestWithParam<int> {};
+// would never be due again. The parameters are the level, the first reaching no chest and the fifth the first level
+// chest, and whether the disk is slow, with a write still under way as the window shows.
+class WinKilledAsItShows : public testing::TestWithParam<std::tuple<int, bool>> {};
 
 TEST_P(WinKilledAsItShows, KeepsTheWinAndTheChestItReached) {
-  const int level = GetParam();
+  const auto [level, slow] = GetParam();
   const std::filesystem::path file = TestFolder() / "shown-at-the-kill";
   const auto owned = [] {
     const UserData& wallet = UserData::Instance();
@@ -136,6 +140,7 @@ TEST_P(WinKilledAsItShows, KeepsTheWinAndTheChestItReached) {
     Driver game;
     game.EnterLobby();
     EnterLevel(game, level);
+    if (slow) SlowWritesInTheBackground();
     const std::array before = owned();
     KillAsItShows<3>(game, "UIGameVictory", file, before, owned,
                      [] { return LevelScreens::Level().LevelResult->coin; });
@@ -162,7 +167,11 @@ TEST_P(WinKilledAsItShows, KeepsTheWinAndTheChestItReached) {
   EXPECT_EQ(owned(), shown) << "the levels passed, the coins and the keys";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, WinKilledAsItShows, testing::Values(1, 5));
+INSTANTIATE_TEST_SUITE_P(Levels, WinKilledAsItShows, testing::Combine(testing::Values(1, 5), testing::Bool()),
+                         [](const auto& info) {
+                           return fmt::format("Level{}{}", std::get<0>(info.param),
+                                              std::get<1>(info.param) ? "OnASlowDisk" : "");
+                         });
 
 TEST_F(LevelVictory, OpensBothChestsInTurnAndThenOffersOnlyTheWayHome) {
   Enter(10);

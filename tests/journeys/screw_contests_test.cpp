@@ -321,8 +321,9 @@ TEST_F(ScrewContestsJourney, AWonLevelThatLeadsHomeLeavesTheWeeklyBarAtItsNewCou
 
 // Screw level 10 won with the weekly hunt and the screw pass running, and the game killed right after the frame that
 // first shows its victory: the next start has the level won, the coins that the window paid as it opened, the screws
-// that the hunt booked and the win that the pass counted.
-TEST_F(ScrewContestsJourney, AWinKilledAsItsVictoryShowsIsKeptWithItsCoinsScrewsAndPassCount) {
+// that the hunt booked and the win that the pass counted. On a slow disk too, with a write still under way as the
+// window shows.
+void ExpectAWinKilledAsItsVictoryShowsKept(bool slow) {
   constexpr auto kPassId = "smbp_journey";
   const std::filesystem::path file = TestFolder() / "shown-at-the-kill";
   const auto held = [&] {
@@ -336,6 +337,7 @@ TEST_F(ScrewContestsJourney, AWinKilledAsItsVictoryShowsIsKeptWithItsCoinsScrews
         ListTheScrewPass(game);
         ASSERT_TRUE(PlayOnWithTheWeeklyHunt(game, 9).IsOpened());
         const std::array before = held();
+        if (slow) SlowWritesInTheBackground();
         KillAsItShows<4>(game, "UIGameVictory", file, before, held);
         WinScrewLevelByTaps(game, 10);
         game.Wait(5);
@@ -354,6 +356,14 @@ TEST_F(ScrewContestsJourney, AWinKilledAsItsVictoryShowsIsKeptWithItsCoinsScrews
   Driver game;
   game.EnterLobby();
   EXPECT_EQ(held(), shown) << "the level, the screw coins, the hunt's screws and the pass's count";
+}
+
+TEST_F(ScrewContestsJourney, AWinKilledAsItsVictoryShowsIsKeptWithItsCoinsScrewsAndPassCount) {
+  ExpectAWinKilledAsItsVictoryShowsKept(/*slow=*/false);
+}
+
+TEST_F(ScrewContestsJourney, AWinKilledAsItsVictoryShowsOnASlowDiskIsKeptWithItsCoinsScrewsAndPassCount) {
+  ExpectAWinKilledAsItsVictoryShowsKept(/*slow=*/true);
 }
 
 TEST_F(ScrewContestsJourney, AWonLevelFillingTwoWeeklyStepsPaysEachOnceAsTheWidgetPlaysThem) {

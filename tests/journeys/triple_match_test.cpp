@@ -233,6 +233,32 @@ TEST_F(TMatchKilledWin, AWinKilledAsItsWindowFirstShowsIsKeptAndItsStarsPaid) {
   EXPECT_GT(Stars(), stars) << "the win's stars";
 }
 
+// The same on a slow disk, whose writes in the background are still under way as the window first shows: the level
+// is on the disk before its window is drawn, as a tile or screw level's is.
+TEST_F(TMatchKilledWin, AWinKilledAsItsWindowFirstShowsOnASlowDiskIsKept) {
+  const std::filesystem::path file = TestFolder() / "shown-at-the-kill";
+  const std::filesystem::path before = TestFolder() / "stars-before-the-win";
+  const auto held = [] { return std::array{RcModel::StorageTMatch().MainLevel()}; };
+  PlayAndKill(
+      [&](Driver& game) {
+        StartLevelTwoNotingTheStars(game, before);
+        SlowWritesInTheBackground();
+        KillAsItShows<1>(game, "UISettlementSuccess", file, held(), held);
+        TMatchPlayer::PlayWithHud([&] { game.Step(); });
+        game.Wait(5);
+      },
+      [](Driver&) {});
+  std::array<int, 1> level{}, shown{};
+  std::ifstream in(file);
+  in >> level[0] >> shown[0];
+  ASSERT_TRUE(in) << "the game was not killed as the win window showed";
+  ASSERT_EQ(shown[0], 3);
+
+  Driver game;
+  ToTheLobby(game);
+  EXPECT_EQ(held(), shown) << "the level won";
+}
+
 // A level won, its win window left for the lobby, and the game killed as the lobby's step that pays the win's stars is
 // saved as done: the stars are kept with it.
 TEST_F(TMatchKilledWin, TheLobbysStepThatPaysTheStarsIsSavedAsDoneOnlyWithThem) {

@@ -12,6 +12,7 @@
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/core/screens_port.h"
 #include "network/analytics/game_bi_manager.h"
+#include "network/kept_claims.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "storage/copies_taken.h"
 #include "storage/records/activities/storage_activity.h"
@@ -146,6 +147,9 @@ Routine RcNormalLevelCtl::WinRoutine() {
   EventDispatcher::Instance().DispatchEvent(TMatchEvents::kWin);
   const std::shared_ptr<RcLevelData> data = _levelData;
   co_await RealSeconds(kWinWindowDelayMs / 1000.0f);
+  // The win kept whole before its window is drawn, as a tile or screw level's is: a game ended while the window shows
+  // comes back with the level won, whatever a slow disk still had under way.
+  KeptClaims::SaveWithProfile();
   tripleMatchScreens->OpenWin();
   GameBIManager::Instance().SendGameEvent(GameEventType::GameEventMatchGameSucceeded, data->level, data->failCnt,
                                           MatchPruchaseBoostSystemTM::KeptInLevel(), BoostUseText());
