@@ -140,6 +140,34 @@ INSTANTIATE_TEST_SUITE_P(, ScrewPassageHome,
                          testing::Values(ScrewWayHome{"Quit", QuitFromTheSettings}, ScrewWayHome{"Won", Win}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The home's tune is playing at the screw home, goes while a screw level plays, which plays none, and plays again on
+// the way home, read on another thread rather than in the frame that shows the home.
+TEST(ScrewPassages, TheHomesTuneGoesWhileAScrewLevelPlaysAndComesBackWithTheHome) {
+  Driver game(Drawn());
+  game.EnterLobby();
+  game.Wait(1.5);
+  game.Tap(LobbyPaths::kScrewTab, Driver::kPatience);
+  const std::string tune = PathManager::AudioPath("BGM", GlobalConfigManager::Instance().GetSoundName(900));
+  const auto playing = [](const AudioClipPtr& clip) {
+    const Audio::AudioPtr audio = Audio::AudioManager::Instance().GetMusicAudio(clip);
+    return audio && audio->Playing();
+  };
+  std::weak_ptr<AudioClip> atHome = ResourcesManager::Instance().LoadResource<AudioClip>(tune);
+  ASSERT_TRUE(playing(atHome.lock()));
+  game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
+  game.WaitUntil("level 1", [] { return PlayingScrewLevel() == 1; });
+  PastScrewNotices(game);
+  game.Wait(1.5);
+  EXPECT_TRUE(atHome.expired()) << "the home's tune held through the screw level";
+
+  QuitFromTheSettings(game);
+  game.Tap("UISettlementInterrupt/Root/Buttons/UIBtn_Quit");
+  game.WaitUntil("the screw home", AtHome);
+  EXPECT_TRUE(ResourcesManager::Instance().IsBeingRead<AudioClip>(tune)) << "read in the frame that shows the home";
+  game.Wait(0.5);
+  EXPECT_TRUE(playing(ResourcesManager::Instance().LoadResource<AudioClip>(tune)));
+}
+
 // A level won straight into the next, as levels 3 to 8 are: the next is built in the frame that the victory window
 // closes in, and the screen holds the victory's last picture while the ground of the new board is drawn ahead, a band
 // in each frame held; the level's first frame shows the board from there, rather than drawing it all itself.

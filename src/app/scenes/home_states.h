@@ -25,8 +25,8 @@ struct KeptSave {
 // its level and the moment it was made.
 void OpenLostSaveNotice(LostSaveNews news, std::optional<KeptSave> kept = std::nullopt);
 
-// The home's tune, decoded, is some megabytes: a care visit, which plays tunes of its own and is left for the home
-// again, lets it go on its way in, and the way home reads it again.
+// The home's tune, decoded, is some megabytes: a care visit, which plays tunes of its own, and a screw level, which
+// plays none, let it go on their way in, and the way home reads it again.
 void LetHomeMusicGo();
 
 class SceneFsmHome : public IFsmState {

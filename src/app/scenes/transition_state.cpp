@@ -193,10 +193,10 @@ Routine Pass(StatusType target, Args param) {
   // frames, which have little else to do.
   const bool intoLobby = target == BackHome || target == BackHomeFromTM || target == BackHomeFromSM;
   if (intoLobby && ConfigHubDue()) ConfigHubManager::Instance().PrepareInit();
-  if (target == Asmr) {
-    LetHomeMusicGo();
-    co_await Seconds(kAsmrCurtainSeconds);
-  }
+  // A care visit plays tunes of its own and the screw levels none: neither hears the home's, which the cache would
+  // otherwise hold for minutes.
+  if (target == Asmr || target == SMGame) LetHomeMusicGo();
+  if (target == Asmr) co_await Seconds(kAsmrCurtainSeconds);
   if (target == BackHome || target == BackHomeFromSM) ActivityManager::Instance().RequestActivityInfosFromServer();
   Tweens::KillAll();
 
