@@ -3,6 +3,7 @@
 #include "drive/gallery/exhibits.h"
 #include "engine/core/files.h"
 #include "engine/timing/clock.h"
+#include "framework/core/debug_util.h"
 #include "game/tile/progress/level_group_system.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/window/ui_home_main_controller.h"
@@ -113,7 +114,9 @@ void AddDailyExhibits(Gallery& gallery) {
     game.Wait(0.4);
   });
   gallery.Add("daily-UICollection", [](Driver& game) { ShowAlbum(game, false); });
-  gallery.Add("daily-UICollection-calendar", [](Driver& game) { ShowAlbum(game, true); });
+  // Only a tester's build reads the switch: a player's shows the locked tab's notice in its place.
+  if constexpr (DebugUtil::kDebugBuild)
+    gallery.Add("daily-UICollection-calendar", [](Driver& game) { ShowAlbum(game, true); });
   gallery.Add("daily-UICollection-locked", [](Driver& game) {
     ShowAlbum(game, false);
     game.Tap("TopToggleGroup/DailyChallengeToggle");
