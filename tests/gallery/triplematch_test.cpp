@@ -582,6 +582,36 @@ TEST(HattersTiers, ShowTheirBoostsAndTheStreakReached) {
   EXPECT_TRUE(around.Overlaps(NodeSearch::ScreenArea(*hat)));
 }
 
+// The golden hatter's tiers write each boost's count on the tier's card, above its rim, in the level's start and in the
+// help: the counts stood across the cards' foot, half of each digit below it.
+TEST_P(OnEveryScreen, TheHattersTiersWriteTheirCountsOnTheirCards) {
+  // The card's rim and shadow at its foot, of its 190 units.
+  constexpr float kFootShare = 12.f / 190;
+  for (const auto& [page, tiers] :
+       {std::pair{"triplematch-UILevelPreparation-hatter", "Root2/InsideGroup"},
+        std::pair{"triplematch-UILevelPuffHelp", "UILevelPuffHelp/InsideGroup/InsideGroup"}}) {
+    Staged(page, [&](Driver& game) {
+      int counts = 0;
+      for (int tier = 1; tier <= 3; ++tier) {
+        const Ref<Node> card = game.Find(fmt::format("{}/Item{}", tiers, tier));
+        ASSERT_TRUE(card) << page << " tier " << tier;
+        const Rect area = NodeSearch::ScreenArea(*card);
+        for (const char* boost : {"Prop1", "Prop2"}) {
+          const Ref<Node> count = card->Child(fmt::format("{}/NumberText", boost));
+          if (!count || !NodeSearch::IsVisible(*count)) continue;
+          ++counts;
+          const Rect letters = LettersOf(*count);
+          // The screen's rows count upwards.
+          EXPECT_TRUE(Holds(area, letters) && letters.y >= area.y + area.height * kFootShare)
+              << page << " tier " << tier << " " << boost << ": the count at " << letters.y << "-" << letters.YMax()
+              << ", the card " << area.y << "-" << area.YMax();
+        }
+      }
+      EXPECT_EQ(counts, 5) << page;
+    });
+  }
+}
+
 // The golden hatter's help words stand clear of the card of its tiers, which hid the third line of the German.
 TEST_P(OnEveryScreen, TheHattersHelpWordsStandAboveItsTiers) {
   Staged("triplematch-UILevelPuffHelp", "de", [&](Driver& game) {
