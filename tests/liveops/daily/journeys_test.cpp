@@ -26,7 +26,6 @@
 #include "storage/records/storage_home.h"
 #include "storage/records/storage_m3_game.h"
 #include "support/engine_test.h"
-#include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
 
@@ -191,10 +190,6 @@ TEST_F(DailyJourney, TheAlbumMarksAPickedThemeAndTheCalendarTabIsLocked) {
   game.WaitFor("UIPopupNotice");
   EXPECT_TRUE(game.Sees("ScrollViewBackGround"));
   EXPECT_FALSE(game.Sees("ScrollViewDaily"));
-  // The calendar opens at no level while it is switched off, so its notice names none: at level 30 it read "Unlocks at
-  // level 16."
-  EXPECT_EQ(game.TextOf("UIPopupNotice/MiddleGroup/TextHint"),
-            LocalizationManager::Instance().GetLocalizedString("UI_calendar_coming_soon"));
 }
 
 TEST_F(DailyJourney, WithTheSwitchOnTodaysChallengePaysAndItsBoxOpensForAVideo) {

@@ -55,11 +55,12 @@ bool DailyChallengeManager::IsDailyChallengeEnable() const { return TesterSettin
 
 bool DailyChallengeManager::CheckCanOpenUI() const {
   if (IsDailyChallengeEnable()) return true;
-  // With the switch off the calendar opens at no level, so the album's tab names none: a player past the level at
-  // which the calendar would pop up was told that it unlocks there.
-  CommonUtils::OpenCommonConfirmWindow(
-      {.DescString = LocalizationManager::Instance().GetLocalizedString("UI_calendar_coming_soon")});
+  CommonUtils::OpenCommonConfirmWindow({.DescString = LockedTipsInfo()});
   return false;
+}
+
+std::string DailyChallengeManager::LockedTipsInfo() const {
+  return LocalizationManager::Instance().GetLocalizedStringWithFormat("UI_tips_unlock_tips", UnlockLevel() + 1);
 }
 
 bool DailyChallengeManager::IsPassChallengeLevel(int challengeId) const {

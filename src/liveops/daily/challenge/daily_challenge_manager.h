@@ -28,9 +28,10 @@ class DailyChallengeManager : public Manager<DailyChallengeManager> {
 
   // The switch.
   bool IsDailyChallengeEnable() const;
-  // Else it says that the calendar is still to come.
+  // Else it shows the locked tip.
   bool CheckCanOpenUI() const;
   int UnlockLevel() const { return _unlockLevel; }
+  std::string LockedTipsInfo() const;
 
   bool IsPassChallengeLevel(int challengeId) const;
   bool IsPassChallengeLevel(const TableDailyChallengeConfig* row) const;
