@@ -468,6 +468,8 @@ class GpuDevice {
   // stand into a texture target. It leaves blending, culling, the stencil test and the scissor off, and the depth test
   // on only when it copied depth.
   void CopyStillIn(const DrawList::PixelBox& box, bool depth);
+  // The kept things' depth drawn into the kept picture wherever `need` reaches beyond what it holds already.
+  void DrawKeptDepthAround(const DrawList::PixelBox& need);
   // The kept picture's colours whole into every piece of `_stillAhead`, the first being the box drawn, as over what
   // lies beneath left out; the later pieces' depth and stencil wiped, as their own wipes would.
   void ShowStillAhead();

@@ -531,24 +531,28 @@ void GpuDevice::CopyStillDepth(bool inPass, const std::vector<DrawList::PixelBox
   if (parts.empty()) return;
   DrawList::PixelBox need;
   for (const DrawList::PixelBox& part : parts) need = Around(need, part);
-  if (Within(need, state.keptDepth) != need) {
-    // The same program and camera give the same depth as the things had when they were kept. It is drawn only where
-    // it is not there yet, each part by the kept things that reach it: a tap on a pile at rest needs it around the
-    // tapped thing alone.
-    const DrawList::PixelBox drawn = Around(state.keptDepth, need);
-    for (const DrawList::PixelBox& part : Outside(drawn, state.keptDepth)) {
-      FrameNotes::Note("kept depth drawn in {}x{}", part.right - part.left, part.top - part.bottom);
-      const std::vector<char> reaching =
-          Reaching(state.keptWorldToClip, state.keptInstances, state.kept, state.slotBounds, part, TargetSize());
-      DrawDepthInto(state.stillFramebuffer, state.keptWorldToClip, state.keptInstances, &reaching, &part);
-    }
-    state.keptDepth = drawn;
-  }
+  DrawKeptDepthAround(need);
   for (const DrawList::PixelBox& part : parts) {
     FrameNotes::Note("kept depth copied in {}x{}", part.right - part.left, part.top - part.bottom);
     CopyStillIn(part, true);
   }
   if (inPass) glFrontFace(GL_CW);
+}
+
+void GpuDevice::DrawKeptDepthAround(const DrawList::PixelBox& need) {
+  SolidState& state = *_solid;
+  if (Within(need, state.keptDepth) == need) return;
+  // The same program and camera give the same depth as the things had when they were kept. It is drawn only where it
+  // is not there yet, each part by the kept things that reach it: a tap on a pile at rest needs it around the tapped
+  // thing alone.
+  const DrawList::PixelBox drawn = Around(state.keptDepth, need);
+  for (const DrawList::PixelBox& part : Outside(drawn, state.keptDepth)) {
+    FrameNotes::Note("kept depth drawn in {}x{}", part.right - part.left, part.top - part.bottom);
+    const std::vector<char> reaching =
+        Reaching(state.keptWorldToClip, state.keptInstances, state.kept, state.slotBounds, part, TargetSize());
+    DrawDepthInto(state.stillFramebuffer, state.keptWorldToClip, state.keptInstances, &reaching, &part);
+  }
+  state.keptDepth = drawn;
 }
 
 void GpuDevice::ShowStillDepthAhead() {
@@ -572,16 +576,7 @@ void GpuDevice::ShowStillDepthAhead() {
   for (StillAhead::Waiting& ahead : _stillAhead.waiting) ahead.depth = add(ahead.piece);
   if (parts.empty()) return;
   TouchDepth();
-  if (Within(need, state.keptDepth) != need) {
-    const DrawList::PixelBox drawn = Around(state.keptDepth, need);
-    for (const DrawList::PixelBox& part : Outside(drawn, state.keptDepth)) {
-      FrameNotes::Note("kept depth drawn in {}x{}", part.right - part.left, part.top - part.bottom);
-      const std::vector<char> reaching =
-          Reaching(state.keptWorldToClip, state.keptInstances, state.kept, state.slotBounds, part, TargetSize());
-      DrawDepthInto(state.stillFramebuffer, state.keptWorldToClip, state.keptInstances, &reaching, &part);
-    }
-    state.keptDepth = drawn;
-  }
+  DrawKeptDepthAround(need);
   for (const auto& [piece, part] : parts) {
     FrameNotes::Note("kept depth copied in {}x{}", part.right - part.left, part.top - part.bottom);
     CopyStillIn(part, true);
