@@ -140,6 +140,15 @@ INSTANTIATE_TEST_SUITE_P(, ScrewPassageHome,
                          testing::Values(ScrewWayHome{"Quit", QuitFromTheSettings}, ScrewWayHome{"Won", Win}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Where the homes' tune is read from.
+std::string HomesTune() { return PathManager::AudioPath("BGM", GlobalConfigManager::Instance().GetSoundName(900)); }
+
+// Whether the clip is playing as the music.
+bool PlaysAsMusic(const AudioClipPtr& clip) {
+  const Audio::AudioPtr audio = Audio::AudioManager::Instance().GetMusicAudio(clip);
+  return audio && audio->Playing();
+}
+
 // The home's tune is playing at the screw home, goes while a screw level plays, which plays none, and plays again on
 // the way home, read on another thread rather than in the frame that shows the home.
 TEST(ScrewPassages, TheHomesTuneGoesWhileAScrewLevelPlaysAndComesBackWithTheHome) {
@@ -147,13 +156,9 @@ TEST(ScrewPassages, TheHomesTuneGoesWhileAScrewLevelPlaysAndComesBackWithTheHome
   game.EnterLobby();
   game.Wait(1.5);
   game.Tap(LobbyPaths::kScrewTab, Driver::kPatience);
-  const std::string tune = PathManager::AudioPath("BGM", GlobalConfigManager::Instance().GetSoundName(900));
-  const auto playing = [](const AudioClipPtr& clip) {
-    const Audio::AudioPtr audio = Audio::AudioManager::Instance().GetMusicAudio(clip);
-    return audio && audio->Playing();
-  };
+  const std::string tune = HomesTune();
   std::weak_ptr<AudioClip> atHome = ResourcesManager::Instance().LoadResource<AudioClip>(tune);
-  ASSERT_TRUE(playing(atHome.lock()));
+  ASSERT_TRUE(PlaysAsMusic(atHome.lock()));
   game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
   game.WaitUntil("level 1", [] { return PlayingScrewLevel() == 1; });
   PastScrewNotices(game);
@@ -165,7 +170,7 @@ TEST(ScrewPassages, TheHomesTuneGoesWhileAScrewLevelPlaysAndComesBackWithTheHome
   game.WaitUntil("the screw home", AtHome);
   EXPECT_TRUE(ResourcesManager::Instance().IsBeingRead<AudioClip>(tune)) << "read in the frame that shows the home";
   game.Wait(0.5);
-  EXPECT_TRUE(playing(ResourcesManager::Instance().LoadResource<AudioClip>(tune)));
+  EXPECT_TRUE(PlaysAsMusic(ResourcesManager::Instance().LoadResource<AudioClip>(tune)));
 }
 
 // A level won straight into the next, as levels 3 to 8 are: the next is built in the frame that the victory window
@@ -455,13 +460,9 @@ TEST_F(CarePassages, TheHomesTuneGoesWhileTheCareLevelPlaysAndComesBackWithTheHo
   game.EnterLobby();
   ASSERT_TRUE(FetchAsmrLevel(game, 1));
   SetAsmrProgress(1, 0);
-  const std::string tune = PathManager::AudioPath("BGM", GlobalConfigManager::Instance().GetSoundName(900));
-  const auto playing = [](const AudioClipPtr& clip) {
-    const Audio::AudioPtr audio = Audio::AudioManager::Instance().GetMusicAudio(clip);
-    return audio && audio->Playing();
-  };
+  const std::string tune = HomesTune();
   std::weak_ptr<AudioClip> atHome = ResourcesManager::Instance().LoadResource<AudioClip>(tune);
-  ASSERT_TRUE(playing(atHome.lock()));
+  ASSERT_TRUE(PlaysAsMusic(atHome.lock()));
   ASMR::Model::Instance().EnterAsmrGame(1);
   game.WaitUntil("the care level", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Asmr; });
   game.Wait(1.5);
@@ -472,7 +473,7 @@ TEST_F(CarePassages, TheHomesTuneGoesWhileTheCareLevelPlaysAndComesBackWithTheHo
   game.WaitUntil("the home", AtHome);
   EXPECT_TRUE(ResourcesManager::Instance().IsBeingRead<AudioClip>(tune)) << "read in the frame that shows the home";
   game.Wait(0.5);
-  EXPECT_TRUE(playing(ResourcesManager::Instance().LoadResource<AudioClip>(tune)));
+  EXPECT_TRUE(PlaysAsMusic(ResourcesManager::Instance().LoadResource<AudioClip>(tune)));
 }
 
 // The 3D lobby whole: its island, its level button, its bar and the home's tabs, on the home's page, which is moved

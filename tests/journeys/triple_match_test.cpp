@@ -5,6 +5,7 @@
 #include <atomic>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -164,6 +165,38 @@ class TMatchKilledWin : public EngineTest {
       game.Tap(LobbyPaths::kTripleMatchTab, Driver::kPatience);
     TMatchLobby::WaitForTheLobby(game);
   }
+
+  // Level 2 played to its win and the game killed right after the frame that first shows its win window, with no save
+  // forced, its writes in the background slowed where asked; then the next start's lobby, which holds the level won,
+  // and `atTheLobby` given the player's stars before the win.
+  static void KillAsTheWinShowsAndComeBack(const std::filesystem::path& folder, bool slowDisk,
+                                           const std::function<void(int stars)>& atTheLobby) {
+    std::array<int, 1> shown{};
+    int stars = -1;
+    const std::filesystem::path file = folder / "shown-at-the-kill";
+    const std::filesystem::path before = folder / "stars-before-the-win";
+    const auto held = [] { return std::array{RcModel::StorageTMatch().MainLevel()}; };
+    PlayAndKill(
+        [&](Driver& game) {
+          StartLevelTwoNotingTheStars(game, before);
+          if (slowDisk) SlowWritesInTheBackground();
+          KillAsItShows<1>(game, "UISettlementSuccess", file, held(), held);
+          TMatchPlayer::PlayWithHud([&] { game.Step(); });
+          game.Wait(5);
+        },
+        [](Driver&) {});
+    ASSERT_TRUE(std::ifstream(before) >> stars);
+    std::array<int, 1> level{};
+    std::ifstream in(file);
+    in >> level[0] >> shown[0];
+    ASSERT_TRUE(in) << "the game was not killed as the win window showed";
+    ASSERT_EQ(shown[0], 3);
+
+    Driver game;
+    ToTheLobby(game);
+    EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), shown[0]) << "the level won";
+    atTheLobby(stars);
+  }
 };
 
 // A level won, and the game killed as the win is saved, before its window shows: the lobby at the next start pays the
@@ -205,58 +238,16 @@ TEST_F(TMatchKilledWin, AWinSavedBeforeItsWindowShowsIsPaidByTheLobbyAtTheNextSt
   EXPECT_EQ(Stars(), stars + paid) << "and not again";
 }
 
-// A level won and the game killed right after the frame that first shows its win window, with no save forced: the
-// next start has the level won, and its lobby pays the win's stars.
+// A level won and the game killed as its win window first shows: the next start has the level won, and its lobby pays
+// the win's stars.
 TEST_F(TMatchKilledWin, AWinKilledAsItsWindowFirstShowsIsKeptAndItsStarsPaid) {
-  const std::filesystem::path file = TestFolder() / "shown-at-the-kill";
-  const std::filesystem::path before = TestFolder() / "stars-before-the-win";
-  const auto held = [] { return std::array{RcModel::StorageTMatch().MainLevel()}; };
-  PlayAndKill(
-      [&](Driver& game) {
-        StartLevelTwoNotingTheStars(game, before);
-        KillAsItShows<1>(game, "UISettlementSuccess", file, held(), held);
-        TMatchPlayer::PlayWithHud([&] { game.Step(); });
-        game.Wait(5);
-      },
-      [](Driver&) {});
-  int stars = -1;
-  ASSERT_TRUE(std::ifstream(before) >> stars);
-  std::array<int, 1> level{}, shown{};
-  std::ifstream in(file);
-  in >> level[0] >> shown[0];
-  ASSERT_TRUE(in) << "the game was not killed as the win window showed";
-  ASSERT_EQ(shown[0], 3);
-
-  Driver game;
-  ToTheLobby(game);
-  EXPECT_EQ(held(), shown) << "the level won";
-  EXPECT_GT(Stars(), stars) << "the win's stars";
+  KillAsTheWinShowsAndComeBack(TestFolder(), false, [](int stars) { EXPECT_GT(Stars(), stars) << "the win's stars"; });
 }
 
 // The same on a slow disk, whose writes in the background are still under way as the window first shows: the level
 // is on the disk before its window is drawn, as a tile or screw level's is.
 TEST_F(TMatchKilledWin, AWinKilledAsItsWindowFirstShowsOnASlowDiskIsKept) {
-  const std::filesystem::path file = TestFolder() / "shown-at-the-kill";
-  const std::filesystem::path before = TestFolder() / "stars-before-the-win";
-  const auto held = [] { return std::array{RcModel::StorageTMatch().MainLevel()}; };
-  PlayAndKill(
-      [&](Driver& game) {
-        StartLevelTwoNotingTheStars(game, before);
-        SlowWritesInTheBackground();
-        KillAsItShows<1>(game, "UISettlementSuccess", file, held(), held);
-        TMatchPlayer::PlayWithHud([&] { game.Step(); });
-        game.Wait(5);
-      },
-      [](Driver&) {});
-  std::array<int, 1> level{}, shown{};
-  std::ifstream in(file);
-  in >> level[0] >> shown[0];
-  ASSERT_TRUE(in) << "the game was not killed as the win window showed";
-  ASSERT_EQ(shown[0], 3);
-
-  Driver game;
-  ToTheLobby(game);
-  EXPECT_EQ(held(), shown) << "the level won";
+  KillAsTheWinShowsAndComeBack(TestFolder(), true, [](int) {});
 }
 
 // A level won, its win window left for the lobby, and the game killed as the lobby's step that pays the win's stars is

@@ -107,16 +107,21 @@ TEST_F(ScrewDailyFeatures, TheSignInWindowShowsClaimedClaimableAndTheNextDay) {
   EXPECT_FALSE(shown("Root/MiddleGroup/Day2/SelectGroup/SelectEffect"));
 }
 
+// A player at screw level 2 taken to the screw home, its sign-in read there.
+DailySignModel& AtTheScrewHomeOfAPlayerAtLevelTwo(Driver& game) {
+  game.EnterLobby();
+  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(2);
+  game.Tap(game.WaitFor("Middle/SM"));
+  game.Wait(2);
+  return DailySignModel::Instance();
+}
+
 // The screw home left open across midnight by a game that never reached the server: its own second's tick turns the
 // next day claimable and marks the entrance, and the day is paid once.
 TEST(ScrewDailyFeaturesOffline, TheScrewHomeBringsTheNextDayAtMidnightByItsOwnClock) {
   constexpr auto kClaimMark = "LeftContent/UIDailySignButton/Root/UIImg_Claim";
   Driver game({.offline = true});
-  game.EnterLobby();
-  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(2);
-  DailySignModel& sign = DailySignModel::Instance();
-  game.Tap(game.WaitFor("Middle/SM"));
-  game.Wait(2);
+  DailySignModel& sign = AtTheScrewHomeOfAPlayerAtLevelTwo(game);
   ASSERT_TRUE(sign.HasCanClaimReward());
   sign.OnClaimed({});
   game.Wait(2);
@@ -146,11 +151,7 @@ TEST(ScrewDailyFeaturesOffline, TheSignInCountsDownToTheNextDayByTheClock) {
   constexpr auto kClaimMark = "LeftContent/UIDailySignButton/Root/UIImg_Claim";
   constexpr int64_t kHour = 3600;
   Driver game({.offline = true});
-  game.EnterLobby();
-  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(2);
-  DailySignModel& sign = DailySignModel::Instance();
-  game.Tap(game.WaitFor("Middle/SM"));
-  game.Wait(2);
+  DailySignModel& sign = AtTheScrewHomeOfAPlayerAtLevelTwo(game);
   // Ten minutes into a day, so that no move below crosses its end.
   game.Skip(static_cast<double>(DailySignModel::DaySeconds - DailySignModel::Now() % DailySignModel::DaySeconds) + 600);
   game.Wait(2);

@@ -81,6 +81,13 @@ class Drawing : public EngineTest {
   }
 
   // A picture of colours that change across and up, over the whole screen.
+  // A small red square near the top left corner, over the backdrop: what moves in the cases of boxes drawn.
+  static Ref<SpriteRenderer> SmallRedMover() {
+    const auto mover = Square(kRed, {-0.7f, 0.7f}, 1);
+    mover->OwnNode().SetLocalScale(0.1f);
+    return mover;
+  }
+
   static Ref<SpriteRenderer> StripedBackdrop() {
     Bitmap stripes(64, 64);
     for (int y = 0; y < 64; ++y) {
@@ -2127,15 +2134,8 @@ TEST_F(Drawing, AWindowUncoveredResizedOrBroughtBackIsGivenItsFrameAgain) {
 // drawn whole: a thing that moves in one corner, one that blinks in the other, one that comes and goes among the
 // batches before a masked window, a window whose panel grows, and one of two shapes drawn together that slides.
 TEST_F(Drawing, DrawsOnlyTheBoxesAroundWhatChanged) {
-  Bitmap stripes(64, 64);
-  for (int y = 0; y < 64; ++y) {
-    for (int x = 0; x < 64; ++x) stripes.At(x, y) = {static_cast<uint8_t>(4 * x), static_cast<uint8_t>(4 * y), 90, 255};
-  }
-  const auto backdrop = Spawn<SpriteRenderer>();
-  backdrop->SetSprite(Sprite::FromTexture(Texture::FromBitmap("", stripes)));
-  backdrop->OwnNode().SetLocalScale(2);
-  const auto mover = Square(kRed, {-0.7f, 0.7f}, 1);
-  mover->OwnNode().SetLocalScale(0.1f);
+  StripedBackdrop();
+  const auto mover = SmallRedMover();
   const auto blinker = Square(kBlue, {0.7f, -0.7f}, 1);
   blinker->OwnNode().SetLocalScale(0.1f);
   const auto comer = Square(kGreen, {-0.6f, -0.6f}, 1);
@@ -4524,8 +4524,7 @@ TEST_F(Drawing, AWindowThatLosesItsPictureAtEachSwapIsDrawnInPartThroughAKeptOne
   const ScreenSizedWindow window;
   ASSERT_TRUE(window.Open()) << SDL_GetError();
   StripedBackdrop();
-  const auto mover = Square(kRed, {-0.7f, 0.7f}, 1);
-  mover->OwnNode().SetLocalScale(0.1f);
+  const auto mover = SmallRedMover();
   // It moves up to frame 8 and from 12 on; the window is uncovered at 11 and resized at 13.
   constexpr int kFrames = 16, kUncovered = 11, kResized = 13;
   const auto stage = [&](int frame) {
@@ -4581,8 +4580,7 @@ TEST_F(Drawing, AWindowResizedUnderAHeldScreenIsDrawnAtItsNewSize) {
   const ScreenSizedWindow window;
   ASSERT_TRUE(window.Open()) << SDL_GetError();
   StripedBackdrop();
-  const auto mover = Square(kRed, {-0.7f, 0.7f}, 1);
-  mover->OwnNode().SetLocalScale(0.1f);
+  const auto mover = SmallRedMover();
   constexpr std::string_view kCopied = "kept picture of the screen copied";
   for (const bool wiped : {false, true}) {
     SCOPED_TRACE(wiped ? "wiped at each swap" : "keeping its picture");

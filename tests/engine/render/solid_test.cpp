@@ -391,6 +391,19 @@ class SolidDrawing : public EngineTest {
     return frames;
   }
 
+  // Each frame drawn in part checked alike to the bit with the same frame drawn whole; answers how many of those drawn
+  // in part `counted` holds for.
+  static int AlikeCounting(const std::vector<NotedFrame>& inPart, const std::vector<NotedFrame>& whole,
+                           const std::function<bool(const NotedFrame&)>& counted) {
+    int count = 0;
+    for (size_t frame = 0; frame < inPart.size(); ++frame) {
+      SCOPED_TRACE(frame);
+      EXPECT_EQ(inPart[frame].picture.LargestColourDifference(whole[frame].picture), 0);
+      count += counted(inPart[frame]) ? 1 : 0;
+    }
+    return count;
+  }
+
   // Whether one of the frame's notes starts so.
   static bool Noted(const NotedFrame& frame, std::string_view start) {
     return std::ranges::any_of(frame.notes, [&](const std::string& note) { return note.starts_with(start); });
@@ -896,13 +909,10 @@ TEST_F(SolidDrawing, TheKeptPictureGoesIntoTheWindowAsRowsWithinTheBoxesOfWhatMo
   };
   const auto inPart = DrawInPartOrWhole(true, kFrames, stage, draw);
   const auto whole = DrawInPartOrWhole(false, kFrames, stage, draw);
-  int moved = 0;
-  for (int frame = 0; frame < kFrames; ++frame) {
-    SCOPED_TRACE(frame);
-    EXPECT_EQ(inPart[frame].picture.LargestColourDifference(whole[frame].picture), 0);
-    moved += Noted(inPart[frame], "drawn within") && Noted(inPart[frame], "kept colours moved in as rows") &&
-             Noted(inPart[frame], "kept depth moved in as rows");
-  }
+  const int moved = AlikeCounting(inPart, whole, [](const NotedFrame& frame) {
+    return Noted(frame, "drawn within") && Noted(frame, "kept colours moved in as rows") &&
+           Noted(frame, "kept depth moved in as rows");
+  });
   EXPECT_GE(moved, kFrames / 2);
   EXPECT_FALSE(whole[4].picture.pixels == whole[5].picture.pixels) << "a thing moves";
 }
@@ -2053,13 +2063,9 @@ TEST_F(SolidDrawing, TheKeptPictureGoesIntoEveryPieceBeforeAnyIsDrawn) {
     InTextureAndWindow([&](bool, const std::function<Bitmap()>& draw) {
       const auto inPart = DrawInPartOrWhole(true, kFrames, stage, draw);
       const auto whole = DrawInPartOrWhole(false, kFrames, stage, draw);
-      int ahead = 0;
-      for (int frame = 0; frame < kFrames; ++frame) {
-        SCOPED_TRACE(frame);
-        EXPECT_EQ(inPart[frame].picture.LargestColourDifference(whole[frame].picture), 0);
-        ahead += inPart[frame].Noted(
-            fmt::format("the kept picture shown within {} pieces before any was drawn", way.pieces));
-      }
+      const std::string shownAhead =
+          fmt::format("the kept picture shown within {} pieces before any was drawn", way.pieces);
+      const int ahead = AlikeCounting(inPart, whole, [&](const NotedFrame& frame) { return frame.Noted(shownAhead); });
       EXPECT_GE(ahead, kFrames / 2);
       EXPECT_FALSE(whole[3].picture.pixels == whole[4].picture.pixels) << "the things move";
     });
