@@ -53,14 +53,7 @@ void ActivityAirshipRaceManager::InitActivityData() {
   if (const auto common = GetCommon()) record.SetActiveId(common->ActivityId);
 }
 
-RowPtr<Mapping> ActivityAirshipRaceManager::GetCommon() {
-  if (Config().IsRemote()) {
-    const auto rows = Config().GetConfig<Mapping>();
-    return rows.empty() ? nullptr : rows.front();
-  }
-  if (!_commons || _commons->empty()) _commons = Config().GetConfig<Mapping>();
-  return _commons->empty() ? nullptr : _commons->front();
-}
+RowPtr<Mapping> ActivityAirshipRaceManager::GetCommon() { return FirstRow(_commons.Get(Config())); }
 
 void ActivityAirshipRaceManager::InitCurConf() {
   _curActivity = _activityCfgDict.ValueOr(StorageAirshipRace().ActiveId());

@@ -11,6 +11,7 @@
 #include "liveops/airshiprace/airship_config.h"
 #include "liveops/airshiprace/airship_race_model.h"
 #include "liveops/core/activities/activity_entity_base.h"
+#include "liveops/core/config_hub/module_rows.h"
 
 namespace velmora {
 
@@ -102,7 +103,7 @@ class ActivityAirshipRaceManager : public ActivityEntityBase, public Singleton<A
   void CloseMain() const;
 
   OrderedMap<int, RowPtr<AirshipRace::ActivityConfig>> _activityCfgDict;
-  std::optional<Rows<AirshipRace::Mapping>> _commons;
+  KeptRows<void, AirshipRace::Mapping> _commons;
   RowPtr<AirshipRace::ActivityConfig> _curActivity;
   AirshipRaceSettings _settings;
   std::optional<AirshipRaceModel> _model;

@@ -137,16 +137,9 @@ RowPtr<PassActivityConfig> PassActivity::GetActivityConfig(int activityId) const
   return found == _activityCfgDict.end() ? nullptr : found->second;
 }
 
-Rows<PassMapping> PassActivity::GetMappings() {
-  if (_module.IsRemote()) return _module.GetConfig<PassMapping>();
-  if (_mappings.empty()) _mappings = _module.GetConfig<PassMapping>();
-  return _mappings;
-}
+Rows<PassMapping> PassActivity::GetMappings() { return _mappings.Get(_module); }
 
-RowPtr<PassMapping> PassActivity::GetMapping() {
-  const Rows<PassMapping> mappings = GetMappings();
-  return mappings.empty() ? nullptr : mappings.front();
-}
+RowPtr<PassMapping> PassActivity::GetMapping() { return FirstRow(GetMappings()); }
 
 // A ladder needs a level and the final chest: without them the pass stays off.
 bool PassActivity::PassesOpenConditions() const {

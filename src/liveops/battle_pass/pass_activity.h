@@ -11,6 +11,7 @@
 #include "liveops/battle_pass/pass_config.h"
 #include "liveops/battle_pass/pass_model.h"
 #include "liveops/core/activities/activity_entity_base.h"
+#include "liveops/core/config_hub/module_rows.h"
 #include "storage/records/activities/pass_records.h"
 #include "ui/windows/window_kinds.h"
 
@@ -126,7 +127,7 @@ class PassActivity : public ActivityEntityBase {
   PassActivityConfigs _activityConfigs;
   PassModel _model;
   std::map<int, RowPtr<PassActivityConfig>> _activityCfgDict;
-  Rows<PassMapping> _mappings;
+  KeptRows<void, PassMapping> _mappings;
   RowPtr<PassActivityConfig> _curActivity;
   bool _uiRegistered = false;
   EventSubscriptions _payments;

@@ -264,14 +264,7 @@ bool ActivityBullsEyeManager::HasRankReward() const {
 
 std::string ActivityBullsEyeManager::GetLeftText() { return IsActivityOpened() ? GetActivityLeftTimeString() : ""; }
 
-RowPtr<Mapping> ActivityBullsEyeManager::GetMapping() {
-  if (Config().IsRemote()) {
-    const auto rows = Config().GetConfig<Mapping>();
-    return rows.empty() ? nullptr : rows.front();
-  }
-  if (!_mappings || _mappings->empty()) _mappings = Config().GetConfig<Mapping>();
-  return _mappings->empty() ? nullptr : _mappings->front();
-}
+RowPtr<Mapping> ActivityBullsEyeManager::GetMapping() { return FirstRow(_mappings.Get(Config())); }
 
 bool ActivityBullsEyeManager::IsUnLock() const {
   if (!_curActivity || ActivityId.empty() || StorageBullsEye().IsReceived()) return false;

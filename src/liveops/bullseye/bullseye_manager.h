@@ -14,6 +14,7 @@
 #include "framework/events/sdk_events.h"
 #include "liveops/bullseye/bullseye_config.h"
 #include "liveops/core/activities/activity_entity_base.h"
+#include "liveops/core/config_hub/module_rows.h"
 
 namespace velmora {
 
@@ -145,7 +146,7 @@ class ActivityBullsEyeManager : public ActivityEntityBase,
   std::optional<size_t> _myIndex;
   RowPtr<BullsEye::ActivityConfig> _curActivity;
   OrderedMap<int, RowPtr<BullsEye::ActivityConfig>> _activityCfgDict;
-  std::optional<Rows<BullsEye::Mapping>> _mappings;
+  KeptRows<void, BullsEye::Mapping> _mappings;
   OrderedMap<int, RowPtr<BullsEye::Rewards>> _rewardsMap;
   OrderedMap<int, RowPtr<BullsEye::RankNpcTier>> _tiersMap;
   OrderedMap<int, std::string> _nameMap;

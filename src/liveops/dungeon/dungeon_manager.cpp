@@ -163,12 +163,7 @@ RowPtr<ActivityConfig> ActivityDungeonManager::GetActivityConfig(int activityId)
   return _activityCfgDict.ValueOr(activityId);
 }
 
-Rows<Mapping> ActivityDungeonManager::GetCommons() {
-  ConfigManagerBase& module = _traits.module();
-  if (module.IsRemote()) return module.GetConfig<Mapping>();
-  if (_commons.empty()) _commons = module.GetConfig<Mapping>();
-  return _commons;
-}
+Rows<Mapping> ActivityDungeonManager::GetCommons() { return _commons.Get(_traits.module()); }
 
 void ActivityDungeonManager::UpdateActivityState() {
   if (!_curActivity) return;

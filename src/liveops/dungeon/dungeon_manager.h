@@ -14,6 +14,7 @@
 #include "game/tile/props/dungeon_seats.h"
 #include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/core/activities/activity_public_config.h"
+#include "liveops/core/config_hub/module_rows.h"
 #include "liveops/dungeon/dungeon_rows.h"
 #include "proto/velmora_bi.enums.h"
 #include "storage/core/storage_containers.h"
@@ -195,7 +196,7 @@ class ActivityDungeonManager : public ActivityEntityBase,
   const DungeonTraits& _traits;
   ActivityPublicConfigs _publicConfig;
   OrderedMap<int, RowPtr<DungeonRows::ActivityConfig>> _activityCfgDict;
-  Rows<DungeonRows::Mapping> _commons;
+  KeptRows<void, DungeonRows::Mapping> _commons;
   RowPtr<DungeonRows::ActivityConfig> _curActivity;
   Rows<DungeonRows::LevelGroup> _levelGroups;
   Rows<DungeonRows::RewardsDungeon> _rewardsDungeons;

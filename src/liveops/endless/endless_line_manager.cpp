@@ -213,12 +213,7 @@ void EndlessLineOffer::InitModel() {
   if (CurrentLine() <= 0 && !_curActivity->RewardLines.empty()) SetCurrentLine(_curActivity->RewardLines.front());
 }
 
-RowPtr<Mapping> EndlessLineOffer::GetMapping() {
-  ConfigManagerBase& module = _traits.module();
-  if (module.IsRemote()) return FirstRow(module.GetConfig<Mapping>());
-  if (_mappings.empty()) _mappings = module.GetConfig<Mapping>();
-  return FirstRow(_mappings);
-}
+RowPtr<Mapping> EndlessLineOffer::GetMapping() { return FirstRow(_mappings.Get(_traits.module())); }
 
 void EndlessLineOffer::UpdateActivityState() {
   if (!_curActivity || !ActivityManager::CheckOpenType(_curActivity->OpenType, _curActivity->OpenTypeParam)) return;

@@ -10,6 +10,7 @@
 #include "home/lobby/lobby_kinds.h"
 #include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/core/activities/activity_public_config.h"
+#include "liveops/core/config_hub/module_rows.h"
 #include "liveops/endless/endless_line_rows.h"
 #include "proto/velmora_bi.enums.h"
 
@@ -143,7 +144,7 @@ class EndlessLineOffer : public ActivityEntityBase {
   ActivityPublicConfigs _publicConfig;
   OrderedMap<int, Line> _rewardLineDict;
   OrderedMap<int, RowPtr<EndlessLine::ActivityConfig>> _activityCfgDict;
-  Rows<EndlessLine::Mapping> _mappings;
+  KeptRows<void, EndlessLine::Mapping> _mappings;
   RowPtr<EndlessLine::ActivityConfig> _curActivity;
   bool _isInitModel = false;
   bool _uiReady = false;

@@ -82,11 +82,7 @@ void ActivityEndlessManager::InitModel() {
   }
 }
 
-RowPtr<Mapping> ActivityEndlessManager::GetMapping() {
-  if (Module().IsRemote()) return FirstRow(Module().GetConfig<Mapping>());
-  if (_mappings.empty()) _mappings = Module().GetConfig<Mapping>();
-  return FirstRow(_mappings);
-}
+RowPtr<Mapping> ActivityEndlessManager::GetMapping() { return FirstRow(_mappings.Get(Module())); }
 
 void ActivityEndlessManager::UpdateActivityState() {
   if (!_curActivity || !ActivityManager::CheckOpenType(_curActivity->OpenType, _curActivity->OpenTypeParam)) return;

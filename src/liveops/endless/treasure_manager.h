@@ -8,6 +8,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/core/activities/activity_public_config.h"
+#include "liveops/core/config_hub/module_rows.h"
 #include "liveops/endless/treasure_rows.h"
 
 namespace velmora {
@@ -92,7 +93,7 @@ class ActivityEndlessManager : public ActivityEntityBase {
   OrderedMap<int, Step> _rewardLineDict;
   OrderedMap<int, RowPtr<EndlessTreasure::Chests>> _chestsDict;
   OrderedMap<int, RowPtr<EndlessTreasure::ActivityConfig>> _activityCfgDict;
-  Rows<EndlessTreasure::Mapping> _mappings;
+  KeptRows<void, EndlessTreasure::Mapping> _mappings;
   int _firstFreeRewardId = -1;
   RowPtr<EndlessTreasure::ActivityConfig> _curActivity;
   std::vector<Step> _curRewardLines;

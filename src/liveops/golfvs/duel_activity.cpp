@@ -63,13 +63,7 @@ void DuelActivity<Record>::InitActivityData() {
 
 template <class Record>
 RowPtr<Mapping> DuelActivity<Record>::GetMapping() {
-  ConfigManagerBase& config = _traits.config();
-  if (config.IsRemote()) {
-    const auto rows = config.GetConfig<Mapping>();
-    return rows.empty() ? nullptr : rows.front();
-  }
-  if (!_mappings || _mappings->empty()) _mappings = config.GetConfig<Mapping>();
-  return _mappings->empty() ? nullptr : _mappings->front();
+  return FirstRow(_mappings.Get(_traits.config()));
 }
 
 template <class Record>

@@ -10,6 +10,7 @@
 #include "engine/core/ordered_map.h"
 #include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/core/activities/activity_sub_modules.h"
+#include "liveops/core/config_hub/module_rows.h"
 #include "liveops/golfvs/golf_config.h"
 #include "proto/velmora_bi.enums.h"
 #include "storage/core/storage_containers.h"
@@ -140,7 +141,7 @@ class DuelActivity : public ActivityEntityBase {
 
   const Traits& _traits;
   OrderedMap<int, RowPtr<GolfVs::ActivityConfig>> _activityCfgDict;
-  std::optional<Rows<GolfVs::Mapping>> _mappings;
+  KeptRows<void, GolfVs::Mapping> _mappings;
   RowPtr<GolfVs::ActivityConfig> _curActivity;
   DuelSettings _settings;
   bool _listening = false;

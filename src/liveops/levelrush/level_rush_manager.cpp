@@ -112,16 +112,9 @@ void ActivityLevelRushManager::InitActivityData() {
   if (const auto mapping = GetMapping()) record->SetActiveId(mapping->ActivityId);
 }
 
-Rows<LevelRush::Mapping> ActivityLevelRushManager::GetMappings() {
-  if (Module().IsRemote()) return Module().GetConfig<LevelRush::Mapping>();
-  if (_mappings.empty()) _mappings = Module().GetConfig<LevelRush::Mapping>();
-  return _mappings;
-}
+Rows<LevelRush::Mapping> ActivityLevelRushManager::GetMappings() { return _mappings.Get(Module()); }
 
-RowPtr<LevelRush::Mapping> ActivityLevelRushManager::GetMapping() {
-  const auto mappings = GetMappings();
-  return mappings.empty() ? nullptr : mappings.front();
-}
+RowPtr<LevelRush::Mapping> ActivityLevelRushManager::GetMapping() { return FirstRow(GetMappings()); }
 
 void ActivityLevelRushManager::InitModel() {
   const StorageLevelRushActivity* record = LevelRushStorange();

@@ -120,7 +120,7 @@ class ActivityLevelRushManager : public ActivityEntityBase {
 
   std::map<int, RowPtr<LevelRush::RewardBoxConfig>> _rewardBoxDict;
   std::map<int, RowPtr<LevelRush::ActivityConfig>> _activityCfgDict;
-  Rows<LevelRush::Mapping> _mappings;
+  KeptRows<void, LevelRush::Mapping> _mappings;
   RowPtr<LevelRush::ActivityConfig> _curActivity;
   std::map<int, LevelRushData> _levelRushDict;
   std::vector<LevelRushData*> _levelRushDatas;

@@ -70,11 +70,7 @@ void ActivityMushroomManager::InitUI() {
   }
 }
 
-Rows<Mushroom::Mapping> ActivityMushroomManager::GetCommons() {
-  if (Module().IsRemote()) return Module().GetConfig<Mushroom::Mapping>();
-  if (_commons.empty()) _commons = Module().GetConfig<Mushroom::Mapping>();
-  return _commons;
-}
+Rows<Mushroom::Mapping> ActivityMushroomManager::GetCommons() { return _commons.Get(Module()); }
 
 void ActivityMushroomManager::InitActivityData() {
   StorageMushroomActivity& record = StorageMushroom();

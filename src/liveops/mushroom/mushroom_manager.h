@@ -8,6 +8,7 @@
 #include "engine/core/callback.h"
 #include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/core/activities/reward_state.h"
+#include "liveops/core/config_hub/module_rows.h"
 #include "liveops/mushroom/mushroom_config.h"
 
 namespace velmora {
@@ -94,7 +95,7 @@ class ActivityMushroomManager : public ActivityEntityBase {
   Rows<Mushroom::Mapping> GetCommons();
 
   std::map<int, RowPtr<Mushroom::ActivityConfig>> _activityCfgDict;
-  Rows<Mushroom::Mapping> _commons;
+  KeptRows<void, Mushroom::Mapping> _commons;
   RowPtr<Mushroom::ActivityConfig> _curActivity;
   std::map<int, RowPtr<Mushroom::RewardsMushroom>> rewardMap;
   Rows<Mushroom::RewardsMushroom> rewardList;

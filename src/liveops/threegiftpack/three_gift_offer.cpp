@@ -40,12 +40,7 @@ bool ThreeGiftPackOffer::TakeUp(const StorageThreeGiftPackActivity& record) {
 
 RowPtr<ActivityConfig> ThreeGiftPackOffer::GetActivityConfig(int id) const { return _configs.ValueOr(id); }
 
-Rows<Mapping> ThreeGiftPackOffer::GetCommons() {
-  ConfigManagerBase& module = _traits.module();
-  if (module.IsRemote()) return module.GetConfig<Mapping>();
-  if (_commons.empty()) _commons = module.GetConfig<Mapping>();
-  return _commons;
-}
+Rows<Mapping> ThreeGiftPackOffer::GetCommons() { return _commons.Get(_traits.module()); }
 
 std::optional<ThreeGiftPackModel> ThreeGiftPackOffer::BuildModel() const {
   if (!_current || _current->RewardId.size() < 3) return std::nullopt;

@@ -11,6 +11,7 @@
 #include "engine/core/ordered_map.h"
 #include "engine/render/sprite.h"
 #include "liveops/core/activities/activity_opening.h"
+#include "liveops/core/config_hub/module_rows.h"
 #include "liveops/threegiftpack/three_gift_rows.h"
 #include "proto/velmora_bi.enums.h"
 #include "storage/core/storage_containers.h"
@@ -137,7 +138,7 @@ class ThreeGiftPackOffer {
   const ThreeGiftTraits& _traits;
   OrderedMap<int, RowPtr<ThreeGift::ActivityConfig>> _configs;
   OrderedMap<int, Pack> _packs;
-  Rows<ThreeGift::Mapping> _commons;
+  KeptRows<void, ThreeGift::Mapping> _commons;
   RowPtr<ThreeGift::ActivityConfig> _current;
 };
 

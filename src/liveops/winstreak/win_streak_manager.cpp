@@ -65,14 +65,7 @@ void ActivityWinStreakManager::InitActivityData() {
   if (const auto mapping = GetMapping()) record.SetActiveId(mapping->ActivityId);
 }
 
-RowPtr<Mapping> ActivityWinStreakManager::GetMapping() {
-  if (Config().IsRemote()) {
-    const auto rows = Config().GetConfig<Mapping>();
-    return rows.empty() ? nullptr : rows.front();
-  }
-  if (!_mappings || _mappings->empty()) _mappings = Config().GetConfig<Mapping>();
-  return _mappings->empty() ? nullptr : _mappings->front();
-}
+RowPtr<Mapping> ActivityWinStreakManager::GetMapping() { return FirstRow(_mappings.Get(Config())); }
 
 RowPtr<ActivityConfig> ActivityWinStreakManager::GetActivityConfig(int activityId) const {
   return _activityCfgDict.ValueOr(activityId);

@@ -11,6 +11,7 @@
 #include "engine/core/ordered_map.h"
 #include "framework/core/singleton.h"
 #include "liveops/core/activities/activity_entity_base.h"
+#include "liveops/core/config_hub/module_rows.h"
 #include "liveops/winstreak/core/win_streak_rules.h"
 #include "liveops/winstreak/win_streak_config.h"
 
@@ -126,7 +127,7 @@ class ActivityWinStreakManager : public ActivityEntityBase, public Singleton<Act
   void PayPrize();
 
   OrderedMap<int, RowPtr<WinStreak::ActivityConfig>> _activityCfgDict;
-  std::optional<Rows<WinStreak::Mapping>> _mappings;
+  KeptRows<void, WinStreak::Mapping> _mappings;
   RowPtr<WinStreak::Base> BaseConfig;
   RowPtr<WinStreak::ActivityConfig> _curActivity;
   WinStreakSettings _settings;
