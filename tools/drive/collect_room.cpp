@@ -2,6 +2,7 @@
 
 #include "drive/ads.h"
 #include "drive/driver.h"
+#include "drive/offers.h"
 #include "engine/timing/clock.h"
 #include "framework/utils/time_utils.h"
 #include "liveops/collectroom/collect_room_manager.h"
@@ -13,12 +14,7 @@
 namespace velmora {
 
 void MeetCollectRoom(Driver& game) {
-  constexpr int64_t kHourMs = 3'600'000;
-  const int64_t period = kCollectRoomPeriodHours * kHourMs;
-  const int64_t now = Clock::UnixMilliseconds();
-  int64_t moment = now / period * period + kCollectRoomOpenAtHour * kHourMs;
-  if (moment <= now) moment += period;
-  game.Server().SetTime(moment);
+  game.Server().SetTime(NextHourOfPeriod(Clock::UnixMilliseconds(), kCollectRoomPeriodHours, kCollectRoomOpenAtHour));
 }
 
 ActivityCollectRoomManager& OpenCollectRoom(Driver& game) {

@@ -1,6 +1,7 @@
 #include "drive/dungeons.h"
 
 #include "drive/driver.h"
+#include "drive/offers.h"
 #include "engine/timing/clock.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/dungeon/dungeon_windows.h"
@@ -10,18 +11,9 @@
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {
-namespace {
-
-constexpr int64_t kHourMs = 3'600'000;
-
-}  // namespace
 
 void MeetBothDungeons(Driver& game) {
-  const int64_t period = kDungeonPeriodHours * kHourMs;
-  const int64_t now = Clock::UnixMilliseconds();
-  int64_t moment = now / period * period + kBothDungeonsOpenAtHour * kHourMs;
-  if (moment <= now) moment += period;
-  game.Server().SetTime(moment);
+  game.Server().SetTime(NextHourOfPeriod(Clock::UnixMilliseconds(), kDungeonPeriodHours, kBothDungeonsOpenAtHour));
 }
 
 ActivityDungeonManager& OpenDungeon(Driver& game, Dungeon kind) {
