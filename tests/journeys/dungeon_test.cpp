@@ -1,3 +1,4 @@
+#include "drive/activity_listing.h"
 #include "drive/dungeons.h"
 #include "drive/lobby.h"
 
@@ -327,8 +328,7 @@ TEST_F(DungeonJourney, BeforeItUnlocksTheEntryPointsToTheLevelToReachAndPlaysOn)
   game.EnterLobby();
   StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(25);
   ActivityDungeonManager& flower = ActivityDungeonManager::Flower();
-  ActivityManager::Instance().RequestActivityInfosFromServer();
-  game.WaitUntil("the dungeon is listed", [&] { return flower.InitedFromServer() && flower.IsInited; });
+  WaitForListing(game, flower, "the dungeon is listed");
   ActivityManager::Instance().UpdateActivityState();
   ActivityManager::AnnounceChange();
   ASSERT_TRUE(flower.IsPreviewOpen());

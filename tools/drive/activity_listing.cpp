@@ -1,5 +1,6 @@
 #include "drive/activity_listing.h"
 
+#include "drive/driver.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "network/api_manager.h"
 #include "proto/activity.pb.h"
@@ -29,6 +30,17 @@ void ListActivities(std::span<const ActivityListing> listings, LocalServer* serv
     server->Expect("CGetResActivities",
                    {.reply = std::make_shared<proto::SGetResActivities>(list), .times = kEveryLaterRequest});
   }
+}
+
+void WaitForListing(Driver& game, ActivityEntityBase& activity, std::string_view what) {
+  ActivityManager::Instance().RequestActivityInfosFromServer();
+  game.WaitUntil(what, [&] { return activity.InitedFromServer() && activity.IsInited; });
+}
+
+void RefreshActivities(Driver& game) {
+  ActivityManager::Instance().UpdateActivityState();
+  ActivityManager::AnnounceChange();
+  game.Step(2);
 }
 
 }  // namespace velmora

@@ -1,5 +1,6 @@
 #include "drive/collect_room.h"
 
+#include "drive/activity_listing.h"
 #include "drive/ads.h"
 #include "drive/driver.h"
 #include "drive/offers.h"
@@ -21,11 +22,8 @@ ActivityCollectRoomManager& OpenCollectRoom(Driver& game) {
   auto* levels = StorageManager::GetStorage<StorageM3Game>();
   if (levels->PlayedLevelCount() < 40) levels->SetPlayedLevelCount(40);
   ActivityCollectRoomManager& room = ActivityCollectRoomManager::Instance();
-  ActivityManager::Instance().RequestActivityInfosFromServer();
-  game.WaitUntil("the room is listed", [&] { return room.InitedFromServer() && room.IsInited; });
-  ActivityManager::Instance().UpdateActivityState();
-  ActivityManager::AnnounceChange();
-  game.Step(2);
+  WaitForListing(game, room, "the room is listed");
+  RefreshActivities(game);
   if (!room.IsEnable()) throw DriveError("the collection room is not open");
   game.WaitFor("UICollectionRoomButton");
   return room;

@@ -1,5 +1,6 @@
 #include "drive/dungeons.h"
 
+#include "drive/activity_listing.h"
 #include "drive/driver.h"
 #include "drive/offers.h"
 #include "engine/timing/clock.h"
@@ -20,11 +21,8 @@ ActivityDungeonManager& OpenDungeon(Driver& game, Dungeon kind) {
   auto* levels = StorageManager::GetStorage<StorageM3Game>();
   if (levels->PlayedLevelCount() < 40) levels->SetPlayedLevelCount(40);
   ActivityDungeonManager& dungeon = ActivityDungeonManager::Of(kind);
-  ActivityManager::Instance().RequestActivityInfosFromServer();
-  game.WaitUntil("the dungeon is listed", [&] { return dungeon.InitedFromServer() && dungeon.IsInited; });
-  ActivityManager::Instance().UpdateActivityState();
-  ActivityManager::AnnounceChange();
-  game.Step(2);
+  WaitForListing(game, dungeon, "the dungeon is listed");
+  RefreshActivities(game);
   if (!dungeon.IsOpen()) throw DriveError("the dungeon is not open");
   game.WaitFor(kind == Dungeon::Flower ? "UIPopupFlowerDungeon" : "UIPopupParisDungeon");
   return dungeon;

@@ -1,5 +1,6 @@
 #include "drive/passes.h"
 
+#include "drive/activity_listing.h"
 #include "drive/driver.h"
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/battle_pass/pass_traits.h"
@@ -12,20 +13,13 @@ namespace {
 
 constexpr double kHour = 3600;
 
-void RefreshActivities(Driver& game) {
-  ActivityManager::Instance().UpdateActivityState();
-  ActivityManager::AnnounceChange();
-  game.Step(2);
-}
-
 }  // namespace
 
 PassActivity& OpenPassSeason(Driver& game, const PassTraits& traits) {
   auto* profile = StorageManager::GetStorage<StorageM3Game>();
   if (profile->PlayedLevelCount() < kPassPlayedLevels) profile->SetPlayedLevelCount(kPassPlayedLevels);
   PassActivity& pass = PassActivity::Of(traits);
-  ActivityManager::Instance().RequestActivityInfosFromServer();
-  game.WaitUntil("the pass's season is listed", [&] { return pass.InitedFromServer() && pass.IsInited; });
+  WaitForListing(game, pass, "the pass's season is listed");
   // A season in its reward time: on to the start of the next one, which follows at once.
   for (int hours = 0; !pass.IsActivityOpened() && hours < 60; ++hours) {
     game.Skip(kHour);

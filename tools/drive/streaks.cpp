@@ -17,12 +17,6 @@ namespace {
 constexpr double kHour = 3600;
 constexpr int kWeekHours = 168;
 
-void RefreshActivities(Driver& game) {
-  ActivityManager::Instance().UpdateActivityState();
-  ActivityManager::AnnounceChange();
-  game.Step(2);
-}
-
 // Lets the player take part and moves the clock on, an hour at a time, until the activity's run is open and not in
 // its reward time: outside its run the server does not list it.
 void WaitForRun(Driver& game, ActivityEntityBase& activity) {
