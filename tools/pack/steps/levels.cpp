@@ -36,16 +36,6 @@ Asset TableAsset(const std::vector<Row>& rows) {
   return {fmt::format("Configs/Level/{}", TableFileName(typeid(Row))), "text", table.Dump()};
 }
 
-void ReadEach(const SourceFiles& files, const std::function<void(std::string_view)>& read) {
-  for (const SourceFile* file : files) {
-    try {
-      read(file->text);
-    } catch (const levels::SourceError& error) {
-      throw ContentError({file, error.line}, error.what());
-    }
-  }
-}
-
 bool IsChallengeList(const SourceFile& file) { return file.folder == kChallengeFolder; }
 bool IsDungeonList(const SourceFile& file) { return file.folder == kDungeonFolder; }
 bool IsChallengeNewList(const SourceFile& file) { return file.folder == kChallengeNewFolder; }
@@ -109,6 +99,16 @@ AssetList MakeLevels(const SourceFiles& drawings, const SourceFiles& lists) {
 }
 
 }  // namespace
+
+void ReadEach(const std::vector<const SourceFile*>& files, const std::function<void(std::string_view)>& read) {
+  for (const SourceFile* file : files) {
+    try {
+      read(file->text);
+    } catch (const levels::SourceError& error) {
+      throw ContentError({file, error.line}, error.what());
+    }
+  }
+}
 
 void PackLevels(Packer& packer) {
   const SourceFiles drawings = packer.Take(".shapes");

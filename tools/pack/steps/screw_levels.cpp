@@ -21,17 +21,6 @@ Asset Table(std::string_view path, const std::vector<Row>& rows, const SourceFil
   return {.path = std::string(path), .extension = "text", .bytes = table.Dump(), .origin = origin};
 }
 
-template <class Read>
-void ReadEach(const SourceFiles& files, const Read& read) {
-  for (const SourceFile* file : files) {
-    try {
-      read(file->text);
-    } catch (const levels::SourceError& error) {
-      throw ContentError({file, error.line}, error.what());
-    }
-  }
-}
-
 AssetList MakeScrewLevels(const SourceFiles& drawings, const SourceFiles& lists) {
   levels::screw::Outlines outlines;
   levels::screw::LevelList list;

@@ -22,6 +22,8 @@ void PackSounds(Packer& packer);
 void PackLevels(Packer& packer);
 // The screw level files and their level and loop tables, from outlines and short descriptions.
 void PackScrewLevels(Packer& packer);
+// Hands each file's text to `read`; a fault that it finds in a drawing or a list is refused at its file and line.
+void ReadEach(const std::vector<const SourceFile*>& files, const std::function<void(std::string_view)>& read);
 // The care levels' sheets, from their scripts.
 void PackAsmrLevels(Packer& packer);
 void PackTables(Packer& packer);
