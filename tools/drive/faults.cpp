@@ -23,6 +23,7 @@
 #include "drive/asmr_play.h"
 #include "drive/claims.h"
 #include "drive/collect_room.h"
+#include "drive/decorating.h"
 #include "drive/dungeons.h"
 #include "drive/folder_watch.h"
 #include "drive/kills.h"
@@ -47,6 +48,7 @@
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/progress/m3_game_helper.h"
 #include "home/lobby/lobby_paths.h"
+#include "home/rooms/room_manager.h"
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/battle_pass/pass_main_window.h"
 #include "liveops/battle_pass/pass_traits.h"
@@ -81,6 +83,7 @@
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/streak_records.h"
 #include "storage/records/activities/triple_match_records.h"
+#include "storage/records/room_records.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_home.h"
 #include "storage/records/storage_m3_game.h"
@@ -686,6 +689,49 @@ void CareForAFriend(Driver& game) {
   PlayAsmrLevelHome(game);
 }
 
+// The piece of the room in view that is next on offer for keys, not for a video: 0 where there is none.
+int RoomPieceOnOffer() {
+  if (!RoomManager::HasInstance() || !RoomManager::Instance().CurrentInRoom()) return 0;
+  const RoomData& data = RoomManager::Instance().CurrentInRoom()->Data();
+  for (const auto& [nodeId, node] : data.GetStorageNodes()) {
+    const auto row = data.GetRoomNode(static_cast<int>(nodeId));
+    if (row && StatusOf(*node) == RoomNodeStatus::UnLock && !row->isRvGet && row->unLockPrice > 0) return row->id;
+  }
+  return 0;
+}
+
+// Keys enough for the piece next on offer, as a player has who comes home from a few levels won.
+void ReadyForARoomPiece(Driver& game) {
+  game.WaitUntil("the room", [] { return RoomManager::Instance().IsRoomReady(); });
+  const int piece = RoomPieceOnOffer();
+  if (piece == 0) throw DriveError("the room in view offers no piece for keys");
+  const auto row = RoomManager::Instance().CurrentInRoom()->Data().GetRoomNode(piece);
+  UserData& wallet = UserData::Instance();
+  if (wallet.GetRes(ResourceId::Key) < row->unLockPrice)
+    wallet.AddRes(ResourceId::Key, row->unLockPrice - wallet.GetRes(ResourceId::Key), {});
+}
+
+// From the tile home into the room's view, the piece on offer tapped by its bubble and bought in its own style.
+void BuyARoomPiece(Driver& game) {
+  game.Wait(1.5);
+  CloseWindowsBut(game);
+  game.WaitUntil("the room", [] { return RoomManager::Instance().IsRoomReady(); });
+  const int piece = RoomPieceOnOffer();
+  if (piece == 0) throw DriveError("the room in view offers no piece for keys");
+  OpenRoomView(game);
+  TapBubble(game, piece);
+  ConfirmStyle(game);
+}
+
+// The pieces of every room that the player has, bought with keys or for a video.
+int64_t RoomPiecesOwned() {
+  int64_t owned = 0;
+  for (const auto& [roomId, room] : StorageManager::GetStorage<StorageHome>()->RoomData()) {
+    for (const auto& [nodeId, node] : room->RoomNodes()) owned += StatusOf(*node) == RoomNodeStatus::Received ? 1 : 0;
+  }
+  return owned;
+}
+
 // The tiers of care levels claimed, each counted as a level won.
 int64_t CareClaims() {
   ASMR::Model& care = ASMR::Model::Instance();
@@ -860,6 +906,7 @@ const Way kWays[] = {
      .timed = true},
     {.name = "3d tickets", .kind = Kind::Spend, .play = BuyTheTickets, .setUp = EmptyTheLives, .timed = true},
     {.name = "tile booster", .kind = Kind::Spend, .play = BuyATileBooster},
+    {.name = "room piece", .kind = Kind::Spend, .play = BuyARoomPiece, .setUp = ReadyForARoomPiece},
     {.name = "screw booster", .kind = Kind::Spend, .play = BuyAScrewBooster, .setUp = ReadyForAScrewBooster},
     {.name = "3d booster", .kind = Kind::Spend, .play = BuyA3DBoosterInALevel, .setUp = ReadyForA3DBooster},
     {.name = "3d start booster", .kind = Kind::Spend, .play = BuyA3DBoosterAtTheStart, .setUp = ReadyForA3DBooster},
@@ -1021,6 +1068,8 @@ Measure MeasureNow(bool timed) {
   measure.push_back(ladder.HasEntity() ? ladder.data().BuyIndex() : 0);
   // The care levels finished: one kept without its reward, or a reward without its level, is kept in part.
   measure.push_back(CareLevelsDone());
+  // The home's pieces: one kept without its keys taken, or keys taken for none, is kept in part.
+  measure.push_back(RoomPiecesOwned());
   // Purchases that grant no balance: the pass's gold, and no more ads.
   for (const PassTraits* pass : {&kBattlePass, &kBattleCatPass, &ScrewScripts::kScrewPass})
     measure.push_back(PassActivity::Of(*pass).BuyGoldPass() ? 1 : 0);
