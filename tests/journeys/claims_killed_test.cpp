@@ -248,23 +248,13 @@ void LeaveTheBox(Driver& game, Leave leave, const std::function<void()>& tapCont
   leave == Leave::BackKey ? game.Back() : SceneFsm::Instance().BackToLogin();
 }
 
-// Stars past the first chest's ten, in the lobby of the level that opens it.
-void ReadyStarChest(Driver& game) {
-  RcModel::StorageTMatch().StarChestTM().SetTotalStars(13);
-  TMatchLobby::Enter(game, TMatchConfigManager::Instance().GlobalConfig().StarChestUnlcok);
-}
-
 std::function<void(Driver&)> ClaimStarChest(Leave leave) {
   return [leave](Driver& game) {
-    const auto chest = [] { return UIManagerForRcOnly::Instance().GetOpenedWindow<RcGetStarsReward>(); };
-    game.Tap("UIMain/Root/ButtonStars", Driver::kPatience);
-    game.WaitUntil("the chest's window", [&] { return chest() != nullptr; });
-    game.Wait(1);
-    LeaveTheBox(game, leave, [&] { chest()->ContinueOnClick(); });
+    OpenTheStarChest(game);
+    LeaveTheBox(game, leave,
+                [] { UIManagerForRcOnly::Instance().GetOpenedWindow<RcGetStarsReward>()->ContinueOnClick(); });
   };
 }
-
-bool StarChestFull() { return RcModel::StorageTMatch().StarChestTM().TotalStars() >= 10; }
 
 // The golden pass bought and one loop reward's points past its last level.
 void ReadyLoopBox3D(Driver&) {
@@ -504,11 +494,11 @@ const std::vector<Claim>& Claims() {
        AirshipRacePlaceOffered},
       {"CollectionRankBox", InTheLateLobby(ListTheCollectionRank), ReadyTheCollectionRankBox, ClaimTheCollectionRankBox,
        CollectionRankBoxOffered},
-      {"StarChest3D", [](Driver& game) { game.EnterLobby(); }, ReadyStarChest, ClaimStarChest(Leave::Continue),
+      {"StarChest3D", [](Driver& game) { game.EnterLobby(); }, ReadyTheStarChest, ClaimStarChest(Leave::Continue),
        StarChestFull},
-      {"StarChest3DByTheBackKey", [](Driver& game) { game.EnterLobby(); }, ReadyStarChest,
+      {"StarChest3DByTheBackKey", [](Driver& game) { game.EnterLobby(); }, ReadyTheStarChest,
        ClaimStarChest(Leave::BackKey), StarChestFull},
-      {"StarChest3DOnTheWayToTheLogin", [](Driver& game) { game.EnterLobby(); }, ReadyStarChest,
+      {"StarChest3DOnTheWayToTheLogin", [](Driver& game) { game.EnterLobby(); }, ReadyTheStarChest,
        ClaimStarChest(Leave::ToTheLogin), StarChestFull},
       {"PassFreeRow3D", AtThe3DPass,
        [](Driver&) {

@@ -15,6 +15,7 @@
 #include "drive/offers.h"
 #include "drive/streaks.h"
 #include "drive/tile_play.h"
+#include "drive/tm_lobby.h"
 #include "framework/core/coroutine_manager.h"
 #include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_group_system.h"
@@ -36,11 +37,17 @@
 #include "liveops/sandytreasure/sand_activity.h"
 #include "liveops/streak/streak_activity.h"
 #include "liveops/trophyrank/trophy_rank.h"
+#include "modes/triplematch/core/config/tmatch_config.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/meta/rewards/rc_get_reward.h"
 #include "storage/records/activities/contest_records.h"
+#include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/streak_records.h"
+#include "storage/records/activities/triple_match_records.h"
 #include "storage/records/storage_home.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
 
@@ -471,5 +478,37 @@ void ClaimTheAccountBindingReward(Driver&) {
 bool AccountBindingRewardOffered() {
   return EmailAccount::Model::Instance().Stage() != EmailAccount::EmEmailAccountStage::Rewarded;
 }
+
+// The first chest's stars, and a few more.
+constexpr int kStarsPastTheFirstChest = 13;
+
+RcGetStarsReward* StarChestWindow() { return UIManagerForRcOnly::Instance().GetOpenedWindow<RcGetStarsReward>().Get(); }
+
+int StarChestLevel() { return TMatchConfigManager::Instance().GlobalConfig().StarChestUnlcok; }
+
+void KeepStarsForTheStarChest(Driver&) {
+  TMatchLobby::SkipThePassGuides();
+  RcModel::StorageTMatch().StarChestTM().SetTotalStars(kStarsPastTheFirstChest);
+  RcModel::StorageTMatch().SetMainLevel(StarChestLevel());
+}
+
+void ReadyTheStarChest(Driver& game) {
+  RcModel::StorageTMatch().StarChestTM().SetTotalStars(kStarsPastTheFirstChest);
+  TMatchLobby::Enter(game, StarChestLevel());
+}
+
+void OpenTheStarChest(Driver& game) {
+  game.Tap("UIMain/Root/ButtonStars", Driver::kPatience);
+  game.WaitUntil("the chest's window", [] { return StarChestWindow() != nullptr; });
+  game.Wait(1);
+}
+
+void ClaimTheStarChest(Driver& game) {
+  if (!StarChestFull()) return;
+  OpenTheStarChest(game);
+  StarChestWindow()->ContinueOnClick();
+}
+
+bool StarChestFull() { return RcModel::StorageTMatch().StarChestTM().TotalStars() >= 10; }
 
 }  // namespace velmora

@@ -62,6 +62,7 @@
 #include "liveops/threegiftpack/three_gift_manager.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/screw/activities/adwheel/sm_ad_wheel_reward_model.h"
+#include "modes/screw/activities/circusgift/sm_circus_gift.h"
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
 #include "modes/screw/activities/pass/screw_pass.h"
 #include "modes/screw/activities/threegiftpack/sm_three_gift_pack.h"
@@ -380,6 +381,32 @@ void BuyA3DBoosterAtTheStart(Driver& game) {
   BuyInTheBoostersWindow(game);
 }
 
+// A screw level lost, and played on for the screw coins of the revive in its failure window.
+void ReviveAScrewLevelForCoins(Driver& game) {
+  EnterAScrewLevel(game);
+  FailScrewLevel(game);
+  game.Tap(game.WaitFor("UIGameFail/Root/Buttons/UIBtn_KeepPlay"));
+  game.WaitForGone("UIGameFail");
+}
+
+// Far enough into the 3D game for its boosters, with cash enough for a revive.
+void ReadyForA3DRevive(Driver& game) {
+  constexpr int kMoreCash = 1000;
+  ReadyForA3DBooster(game);
+  ItemModel::Instance().PayAndGet(RcModel::kTMCash, kMoreCash);
+}
+
+// A 3D level lost with a full bar, and played on for the cash of the revive that its window offers.
+void ReviveA3DLevelForCash(Driver& game) {
+  constexpr auto kRevive = "UISettlementInsufficientSpace/Root/Root2/layout2/BGL_ReplaceDiff/Button/PlayButton";
+  ToTheTripleMatchLobby(game);
+  TMatchLobby::StartALevel(game);
+  game.WaitUntil("the level in play", [] { return TMatchLobby::InLevelPlay(); });
+  TMatchPlayer::LoseLevel(game);
+  game.Tap(game.WaitFor(kRevive, Driver::kPatience));
+  game.WaitForGone("UISettlementInsufficientSpace");
+}
+
 // An activity's run listed as open by the server, as at each start that it runs.
 void ListTheRun(Driver& game, const char* type) {
   const char* types[] = {type};
@@ -631,6 +658,13 @@ void OpenTheScrewHomeWithItsOffers(Driver& game) {
   OpenTheScrewHome(game);
 }
 
+// The circus gift's paid tier bought from its window at the screw home, as its Buy does: it pays both tiers.
+void BuyTheCircusGift(Driver& game) {
+  if (!ScrewScripts::SMActivityCircusGiftManager::Instance().IsOpen()) throw DriveError("the circus gift is not open");
+  game.Tap("RightContent/UICircusGiftInlet", Driver::kPatience);
+  game.Tap(game.WaitFor("CircusGiftMain/Root/High1/e_BuyButton"));
+}
+
 // The offers that the server lists open, shown in the lobby.
 void ShowTheOffers(Driver& game) {
   ActivityManager::Instance().UpdateActivityState();
@@ -879,6 +913,8 @@ const Way kWays[] = {
     ClaimReadied<OpenThePass, ClaimThePassReward>("activity reward"),
     {"no ads", Kind::Purchase, "/api/payment/", "", [](Driver&) { Buy(kNoAdsRow); }, nullptr},
     {"tile revive", Kind::Spend, "", "", ReviveForCoins, nullptr},
+    {.name = "screw revive", .kind = Kind::Spend, .play = ReviveAScrewLevelForCoins, .setUp = ReadyForAScrewBooster},
+    {.name = "3d revive", .kind = Kind::Spend, .play = ReviveA3DLevelForCash, .setUp = ReadyForA3DRevive},
     {.name = "3d won level", .kind = Kind::Win, .play = WinATripleMatchLevel, .comeBack = ToTheTripleMatchLobby},
     {"screw won level", Kind::Win, "", "", WinAScrewLevel, nullptr},
     {"pass gold", Kind::Purchase, "/api/payment/", "", BuyThePassGold<kBattlePass>, nullptr, OpenThePass},
@@ -933,10 +969,19 @@ const Way kWays[] = {
     OfferBought("tile three gifts", BuyTheThreeGifts<TileThreeGifts>, OpenTheTileThreeGifts, OpenTheTileThreeGifts),
     OfferBought("bee three gifts", BuyTheThreeGifts<BeeThreeGifts>, OpenTheBeeThreeGifts, OpenTheBeeThreeGifts),
     OfferBought("screw three gifts", BuyTheThreeGifts<ScrewThreeGifts>, OpenTheScrewThreeGifts, OpenTheScrewThreeGifts),
+    OfferBought("screw circus gift", BuyTheCircusGift, OpenTheScrewHomeWithItsOffers, OpenTheScrewHomeWithItsOffers),
     // A 3D pack bought ends the offer, whose run the lobby still binds.
     OfferBought("3d three gifts", BuyTheThreeGifts<TripleMatchThreeGifts>, OpenTheTripleMatchThreeGifts,
                 ListTheTripleMatchThreeGifts, ReadyForA3DBooster),
     {.name = "3d store pack", .kind = Kind::Purchase, .route = "/api/payment/", .play = BuyA3DStorePack},
+    // Its stars kept at the level that opens it; it is taken in the mode's lobby.
+    {.name = "3d star chest",
+     .kind = Kind::Claim,
+     .play = ClaimTheStarChest,
+     .again = InTurn<ToTheTripleMatchLobby, ClaimTheStarChest>,
+     .ready = ToTheTripleMatchLobby,
+     .setUp = KeepStarsForTheStarChest,
+     .offered = StarChestFull},
     OfferBought("3d pass gold", BuyTheTripleMatchPassGold, OpenTheTripleMatchPass, OpenTheTripleMatchPass,
                 ReadyForA3DBooster),
     ClaimReadied<OpenTheTripleMatchPass, ClaimThe3DPassGoldReward>("3d pass gold reward",
