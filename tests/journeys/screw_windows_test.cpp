@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drive/ads.h"
@@ -19,6 +20,7 @@
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/screw/core/level/screw_views.h"
 #include "modes/screw/screens/base/activity_ports.h"
+#include "sdk/ads/ad_sub_system.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
@@ -268,6 +270,41 @@ TEST_F(ScrewWindowsJourney, AVideoFirstPaysCoinsThenRevivesOnceTheDaysCoinVideoI
   DriveAds::WatchToTheEnd(game);
   ExpectTheBoardGoesOn();
   EXPECT_EQ(ScrewScripts::ScrewMatchGameManager::Instance()->InGameData()->reviveCount, 1);
+}
+
+// A video watched to double a win is the ad of that win: the way home to the screw home shows no interstitial after
+// it, as it does after the continue button or a video closed early.
+TEST_F(ScrewWindowsJourney, AVideoWatchedAtTheVictoryIsTheWinsOnlyAd) {
+  constexpr double kAfterTheQuietStart = 600;
+  constexpr auto kVictory = "UIGameVictory/Root/Buttons/";
+  const struct {
+    std::string_view how;
+    bool interstitial;
+  } cases[] = {{"continue", true}, {"watched", false}, {"closed early", true}};
+  constexpr double kPassage = 3;
+  bool first = true;
+  for (const auto& [how, interstitial] : cases) {
+    if (!std::exchange(first, false)) {
+      Progress().SetCurLevel(levelNumber - 1);
+      game.Tap(kPlay);
+      game.WaitUntil("the level", [&] { return PlayingScrewLevel() == levelNumber; });
+    } else {
+      EnterFromTheScrewHome(4);
+    }
+    game.Skip(kAfterTheQuietStart);
+    DriveAds::WaitForVideo(game);
+    SolveScrewLevel(game);
+    game.Tap(game.WaitFor(std::string(kVictory) + (how == "continue" ? "UIBtn_Continue" : "UIBtn_RvCoin")));
+    if (how == "watched") DriveAds::WatchToTheEnd(game);
+    if (how == "closed early") DriveAds::CloseEarly(game);
+    game.WaitForGone("UIGameVictory");
+    const bool shown = game.StepUntil(
+        [] { return AdSubSystem::Instance().PlayingAdState() == AdSubSystem::PlayingState::Interstitial; }, kPassage);
+    EXPECT_EQ(shown, interstitial) << how;
+    if (shown) DriveAds::WatchToTheEnd(game);
+    AtTheScrewHome();
+    EXPECT_TRUE(AdSubSystem::Instance().canPlayInterstital) << how << ": the next interstitial is not lost";
+  }
 }
 
 // The block that keeps a second press off while the video starts lasts no longer than the video.

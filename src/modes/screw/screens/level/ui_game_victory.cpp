@@ -197,6 +197,8 @@ void UIGameVictoryController::OnClickBtnRvCoin() {
   AdSubSystem::Instance().PlayRV(kRvPlacement, Guard(this, [this](bool watched) {
                                    // A video that was not watched to its end pays nothing and is reported as no video.
                                    if (!watched) return CloseWindow(false);
+                                   // The video was the ad of this win: the way home shows no interstitial after it.
+                                   AdSubSystem::Instance().canPlayInterstital = false;
                                    winRes[ResourceId::SMCoin] += videoCoinCount;
                                    UserData::Instance().AddRes(
                                        ResourceId::SMCoin, videoCoinCount,
