@@ -9,12 +9,15 @@
 
 #include "app/modes.h"
 #include "app/ports.h"
+#include "assets/resources_manager.h"
 #include "drive/ads.h"
 #include "drive/driver.h"
+#include "drive/node_search.h"
 #include "drive/screw_play.h"
 #include "economy/energy/lives.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/masks.h"
 #include "engine/canvas/text.h"
 #include "engine/core/frame_notes.h"
 #include "engine/core/strings.h"
@@ -22,6 +25,7 @@
 #include "engine/input/collider_2d.h"
 #include "engine/input/polygon.h"
 #include "engine/input/touch_hold.h"
+#include "engine/layout/layout.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/rendering.h"
@@ -29,12 +33,14 @@
 #include "framework/crypto/encoding.h"
 #include "framework/events/event_dispatcher.h"
 #include "game/tile/progress/level_group_system.h"
+#include "journeys/shots.h"
 #include "modes/screw/core/configs/screw_rows.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/level/level_data.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/screw/core/level/screw_views.h"
+#include "modes/screw/screens/base/activity_ports.h"
 #include "modes/screw/screens/level/booster_popups.h"
 #include "modes/screw/screens/level/level_notices.h"
 #include "modes/screw/screens/level/ui_game_controller.h"
@@ -606,6 +612,56 @@ TEST_F(ScrewLevelWindows, TheFailWindowMakesRoomForItsOffersOnlyWhenItHasSomeAnd
     game.WaitForGone("UIGameFail");
     Manager()->ExitGame(EGameBackToHomeType::None, false);
   }
+}
+
+// With the gold pass beside the revive gift, the fail window slides its offers in turn within its frame: they show
+// nowhere beyond the frame's sides, and each stands in its middle when it comes to rest.
+TEST_F(ScrewLevelWindows, TheFailWindowsOffersSlideWithinItsFrame) {
+  struct GoldPassOffered final : ScrewPassOffersPort {
+    bool IsShowBattlePassReviveItem() const override { return true; }
+    void CreatBattlePassReviveObj(Node& parent) override {
+      constexpr auto kOffer = "ScrewExport/ScrewMatch/Activities/SMBattlePass/Prefabs/UIReviveGoldPass";
+      ResourcesManager::Instance().LoadResource<Layout>(kOffer)->Instantiate(&parent)->ResetLocalPose();
+    }
+  };
+  constexpr auto kStrip = "UIGameFail/Root/GiftPar/Viewport";
+  const std::shared_ptr<ScrewPassOffersPort> pass = screwPassOffers.Provider();
+  screwPassOffers.Set(std::make_shared<GoldPassOffered>());
+  Play(ThreeScrews(1, true), 15);
+  TapScrew(4);
+  game.WaitFor("UIGameFail/Root/Buttons/UIBtn_GiveUp");
+  game.Wait(0.5);
+  const Rect frame = ScreenRectOf(*game.Find("UIGameFail/Root/Frame"));
+  const Ref<Node> strip = game.Find(kStrip);
+  ASSERT_TRUE(strip && strip->Get<RectMask>());
+  const Rect shown = ScreenRectOf(*strip);
+  EXPECT_GE(shown.x, frame.x) << "the offers show " << frame.x - shown.x << " px left of the frame";
+  EXPECT_LE(shown.XMax(), frame.XMax()) << "and " << shown.XMax() - frame.XMax() << " px right of it";
+
+  int looks = 0;
+  const auto centred = [&](const char* page) {
+    ++looks;
+    const Ref<Node> card = game.Find(std::string(kStrip) + "/Content/" + page);
+    ASSERT_TRUE(card && NodeSearch::IsVisible(*card)) << page;
+    EXPECT_NEAR(ScreenRectOf(*card).Center().x, frame.Center().x, 1) << page << ", look " << looks;
+  };
+  centred("ReviveGift/Root");
+  JourneyShot(game, "gift");
+  game.Wait(3.85);
+  JourneyShot(game, "sliding");
+  game.Wait(1.1);
+  centred("BattlePass/UIReviveGoldPass/Root");
+  JourneyShot(game, "pass");
+  game.Wait(4.7);
+  centred("ReviveGift/Root");
+  // A quick swipe to the left shows the next offer.
+  const Vec2 from(shown.Center().x + 90, Screen::Size().y - shown.Center().y);
+  game.Drag(from, from - Vec2(300, 0), 0.3);
+  game.Wait(1);
+  centred("BattlePass/UIReviveGoldPass/Root");
+  UIManager::Instance().CloseWindow(SMUINameConst::UIWin_GameFail);
+  game.WaitForGone("UIGameFail");
+  screwPassOffers.Set(pass);
 }
 
 // The revive gift's discount badge is written in the player's language, as the shops' badges are, and lies whole within
