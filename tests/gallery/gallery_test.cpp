@@ -391,6 +391,57 @@ INSTANTIATE_TEST_SUITE_P(
             TitleOnARibbon{"streak-StreakSeabedMain-start", "StreakSeabedMain/Root/TitleBar/Ribbon/Text", 32}),
         testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
 
+// A button's word keeps near the kit's size in every language where its window has room to make the button wide
+// enough: the contests' and the collection room's "Réessayer" shrank to seven tenths of it, "Tentar de novo" to half,
+// and the daily videos' "Regarder" and "Chargement…" to three fifths.
+struct WordOnAButton {
+  const char* page;
+  const char* word;
+  // Shown in place of the button that the page shows, where the two stand in one place by turns.
+  const char* instead = nullptr;
+};
+
+inline void PrintTo(const WordOnAButton& button, std::ostream* out) { *out << button.page << " " << button.word; }
+
+class WordOfAButton : public testing::TestWithParam<std::tuple<WordOnAButton, std::string>> {};
+
+TEST_P(WordOfAButton, KeepsNearTheKitsSize) {
+  const auto& [button, locale] = GetParam();
+  CheckPage(button.page, {.locale = locale}, [&](Driver& game) {
+    if (button.instead) {
+      const Ref<Node> beside = game.Find(button.instead);
+      ASSERT_TRUE(beside);
+      beside->SetActive(false);
+      const std::string_view word = button.word;
+      const std::string_view name = word.substr(0, word.rfind('/'));
+      beside->Parent()->Child(std::string(name.substr(name.rfind('/') + 1)))->SetActive(true);
+      game.Wait(0.1);
+    }
+    const Ref<Node> node = game.Find(button.word);
+    ASSERT_TRUE(node && NodeSearch::IsVisible(*node)) << button.word;
+    Text& word = *node->Get<Text>();
+    EXPECT_GE(word.Layout().FontSize(), 0.8f * word.FontSize())
+        << "\"" << word.GetText() << "\" at " << word.Layout().FontSize() << " of " << word.FontSize();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gallery, WordOfAButton,
+    testing::Combine(
+        testing::Values(
+            WordOnAButton{"collectroom-UICollectionFailed",
+                          "UICollectionFailed/Root/WindowsGroup/ButtonsGroup/ReplayButton/Text"},
+            WordOnAButton{"contests-UIRankingFailed",
+                          "UIRankingFailed/Root/WindowsGroup/BG/ButtonsGroup/ReplayButton/Text"},
+            WordOnAButton{
+                "daily-UIDailyRV",
+                "UIDailyRV/Root/MiddleGroup/Scroll View/Viewport/Content/Offer0/BottomGroup/LoadingButton/Text"},
+            WordOnAButton{
+                "daily-UIDailyRV",
+                "UIDailyRV/Root/MiddleGroup/Scroll View/Viewport/Content/Offer0/BottomGroup/ReplayButton/Text",
+                "UIDailyRV/Root/MiddleGroup/Scroll View/Viewport/Content/Offer0/BottomGroup/LoadingButton"}),
+        testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
+
 // A hard screw level's tag under its number keeps its words near their size in every language: its pill shrank
 // "Сложный уровень" to two thirds of it, smaller than any other word of the level.
 class HardScrewLevelTag : public testing::TestWithParam<std::string> {};
