@@ -320,6 +320,22 @@ INSTANTIATE_TEST_SUITE_P(
             WordsBeside{"app-Lesson30", "UIGuidePortrait/UIGuideNPC", "Text", "NPCAvater/AvatarImage/Paw"}),
         testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
 
+// The settings' buttons keep their words on one line in every language: "Mit Facebook verbinden" broke onto two that
+// filled its button from its gloss to its lip, where every other language kept to one.
+class WordsOfAButton : public RowsOfWords {};
+
+TEST_P(WordsOfAButton, KeepToOneLine) {
+  MeasureRows([](std::string_view row, Text& words, Rect, Rect) {
+    EXPECT_EQ(words.Layout().Lines().size(), 1u) << row << ": \"" << words.GetText() << "\"";
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gallery, WordsOfAButton,
+    testing::Combine(testing::Values(WordsBeside{"account-UIPopupSet", "UIPopupSet/Root/BGGroup/BG/MiddleButtonGroup",
+                                                 "Text", "Icon"}),
+                     testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
+
 // A window's title stands near the size of the kit's titles, clear of the words below it, in every language: the
 // window of a game that cannot be saved, and of one already open, shrank "Das Spiel kann nicht speichern" and "Das
 // Spiel ist schon geöffnet" to fit one line, and broke "Impossible d'enregistrer la partie" onto a second line against
