@@ -453,41 +453,51 @@ void BuyTheTripleMatchPassGold(Driver&) {
   Buy(base->ShopId);
 }
 
-// The 3D pass's level whose golden reward is claimed, 170 of the mode's coins, and the points that reach it.
-constexpr int kTripleMatchPassGoldLevel = 1;
+// The 3D pass's level whose free and golden rewards are claimed, 170 of the mode's coins the golden one, and the points
+// that reach it.
+constexpr int kTripleMatchPassLevel = 1;
 constexpr int kTripleMatchPassPoints = 25;
 
-// The same with its golden pass bought before and its points up to that level, as the levels won and the pass's
-// purchase leave it.
-void OpenTheTripleMatchPassWithItsGold(Driver& game) {
+// The same with its points up to that level, as the levels won leave it, and with its golden pass bought before, as
+// the pass's purchase leaves it.
+void OpenTheTripleMatchPassAtItsLevel(Driver& game) {
   OpenTheTripleMatchPass(game);
   StorageTMBattlePass& record = TripleMatchPass::Instance().GetData();
-  record.SetIsBuy(true);
   if (record.CollectPoint() < kTripleMatchPassPoints) record.SetCollectPoint(kTripleMatchPassPoints);
 }
 
-// The same for a player far enough into the 3D game for its pass.
-void ReadyTheTripleMatchPassWithItsGold(Driver& game) {
-  ReadyForA3DBooster(game);
-  OpenTheTripleMatchPassWithItsGold(game);
+void OpenTheTripleMatchPassWithItsGold(Driver& game) {
+  OpenTheTripleMatchPassAtItsLevel(game);
+  TripleMatchPass::Instance().GetData().SetIsBuy(true);
 }
 
-// In the pass's window, opened from its lobby, the golden reward of that level taken as a player does, and the window
-// closed. Nothing where it has been taken.
-void ClaimThe3DPassGoldReward(Driver& game) {
+// The same for a player far enough into the 3D game for its pass.
+template <void (*Open)(Driver&)>
+void ReadyTheTripleMatchPass(Driver& game) {
+  ReadyForA3DBooster(game);
+  Open(game);
+}
+
+// In the pass's window, opened from its lobby, the free or the golden reward of that level taken as a player does, and
+// the window closed. Nothing where it has been taken.
+template <bool gold>
+void ClaimOnThe3DPass(Driver& game) {
   constexpr auto kWindow = "UIBattlePassMain";
   TripleMatchPass& pass = TripleMatchPass::Instance();
-  if (!pass.IsBuy() || pass.GetData().PayRecord().Contains(kTripleMatchPassGoldLevel)) return;
+  const StorageTMBattlePass& record = pass.GetData();
+  if (gold ? !pass.IsBuy() || record.PayRecord().Contains(kTripleMatchPassLevel)
+           : record.FreeRecord().Contains(kTripleMatchPassLevel))
+    return;
   CloseWindowsBut(game);
   pass.OpenActivityMainUI();
   game.WaitFor(std::string(kWindow) + "/Root/CloseButton");
   game.WaitUntil("the 3D pass's rows", [&] { return !game.Sees(std::string(kWindow) + "/Root/TouchMask"); });
   const Ref<TableView_TM> table = game.Find(kWindow)->Get<RcBattlePass::UIMain>()->Table();
   // The title's row comes before the levels, from level 0.
-  const int index = kTripleMatchPassGoldLevel + 1;
+  const int index = kTripleMatchPassLevel + 1;
   table->ScrollToTargetIndex(index, Ease::Linear, 0.2f);
   game.Wait(0.6);
-  game.Tap(table->GetCell(index)->GetNode()->Child("Root/Gold"));
+  game.Tap(table->GetCell(index)->GetNode()->Child(gold ? "Root/Gold" : "Root/Free"));
   game.Wait(1);
   game.Tap(std::string(kWindow) + "/Root/CloseButton");
 }
@@ -984,8 +994,10 @@ const Way kWays[] = {
      .offered = StarChestFull},
     OfferBought("3d pass gold", BuyTheTripleMatchPassGold, OpenTheTripleMatchPass, OpenTheTripleMatchPass,
                 ReadyForA3DBooster),
-    ClaimReadied<OpenTheTripleMatchPass, ClaimThe3DPassGoldReward>("3d pass gold reward",
-                                                                   ReadyTheTripleMatchPassWithItsGold),
+    ClaimReadied<OpenTheTripleMatchPass, ClaimOnThe3DPass<false>>(
+        "3d pass reward", ReadyTheTripleMatchPass<OpenTheTripleMatchPassAtItsLevel>),
+    ClaimReadied<OpenTheTripleMatchPass, ClaimOnThe3DPass<true>>(
+        "3d pass gold reward", ReadyTheTripleMatchPass<OpenTheTripleMatchPassWithItsGold>),
     {.name = "tile first pay", .kind = Kind::Purchase, .route = "/api/payment/", .play = BuyTheTileFirstPayPack},
     {.name = "screw first pay",
      .kind = Kind::Purchase,
