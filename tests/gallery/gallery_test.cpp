@@ -336,6 +336,37 @@ INSTANTIATE_TEST_SUITE_P(
                                                  "Text", "Icon"}),
                      testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
 
+// A lone button of a window keeps its words on one line in every language: the circus gift's free bonus broke
+// "Бесплатный бонус" onto two lines that filled its button, and the 3D level's question to quit "Играть дальше".
+struct ButtonOfAPage {
+  const char* page;
+  const char* words;
+};
+
+void PrintTo(const ButtonOfAPage& button, std::ostream* out) { *out << button.page; }
+
+class WordsOfALoneButton : public testing::TestWithParam<std::tuple<ButtonOfAPage, std::string>> {};
+
+TEST_P(WordsOfALoneButton, KeepToOneLine) {
+  const auto& [button, locale] = GetParam();
+  CheckPage(button.page, {.locale = locale}, [&](Driver& game) {
+    const Ref<Node> words = game.Find(button.words);
+    ASSERT_TRUE(words) << button.words;
+    Text& text = *words->Get<Text>();
+    EXPECT_EQ(text.Layout().Lines().size(), 1u) << button.words << ": \"" << text.GetText() << '"';
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, WordsOfALoneButton,
+                         testing::Combine(testing::Values(ButtonOfAPage{"screwoffers-CircusGiftMain",
+                                                                        "CircusGiftMain/Root/High2/e_BuyButton/Text"},
+                                                          ButtonOfAPage{"triplematch-UISettlementInterrupt",
+                                                                        "UISettlementInterrupt/Root/StayButton/Text"},
+                                                          ButtonOfAPage{"triplematch-UISettlementInterrupt",
+                                                                        "UISettlementInterrupt/Root/QuitButton/Text"}),
+                                          testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh",
+                                                          "zh-TW")));
+
 // A window's title stands near the size of the kit's titles, clear of the words below it, in every language: the
 // window of a game that cannot be saved, and of one already open, shrank "Das Spiel kann nicht speichern" and "Das
 // Spiel ist schon geöffnet" to fit one line, and broke "Impossible d'enregistrer la partie" onto a second line against
