@@ -66,6 +66,22 @@ TEST_F(SignInTest, AClockSetBackADayAndPutRightGivesNoSecondRowThatDay) {
   EXPECT_EQ(Model().GetDailySignState(2), DailySignModel::Claimable);
 }
 
+// A row left waiting on a clock a day on, claimed on the clock set back, brings no second row when the clock is put
+// right: that day was already reached, and the next row waits for its midnight.
+TEST_F(SignInTest, ARowClaimedOnAClockSetBackBringsNoSecondRowOnTheDayAlreadyReached) {
+  Claim();
+  NextDay();
+  NextDay();
+  Skip(-86400);
+  Model().CheckOrUpdateData();
+  Claim();
+  Skip(86400);
+  Model().CheckOrUpdateData();
+  EXPECT_FALSE(Model().CheckIsHaveCanClaim()) << "a second row on the day already reached";
+  NextDay();
+  EXPECT_EQ(Model().GetDailySignState(3), DailySignModel::Claimable);
+}
+
 TEST_F(SignInTest, ThePopupsDayIsKeptInServerLocalSecondsUnderTheKeyThatEarlierSavesHold) {
   ASSERT_TRUE(Model().IsCanPopupUI());
   EXPECT_EQ(Record().PopupServerLocalSeconds(), TimeUtils::ServerLocalSeconds());

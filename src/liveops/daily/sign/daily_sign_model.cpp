@@ -120,7 +120,13 @@ bool DailySignModel::IsActiveNewDay() {
 }
 
 void DailySignModel::CheckOrUpdateData() {
-  if (CheckIsHaveCanClaim() || !IsActiveNewDay()) return;
+  // A day reached while a row still waits is kept as well, so that the row claimed on a clock set back brings no
+  // second one when the clock is put right.
+  if (CheckIsHaveCanClaim()) {
+    IsActiveNewDay();
+    return;
+  }
+  if (!IsActiveNewDay()) return;
   StorageDailySign& record = Record();
   record.SetCurActiveIdx(record.CurActiveIdx() + 1);
   if (record.CurActiveIdx() < DailyDays) return;
