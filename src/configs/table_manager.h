@@ -69,10 +69,7 @@ class TableManager : public Singleton<TableManager> {
   // Reads the whole table each time.
   template <class T>
   RowPtr<T> GetTableByID(int id) const {
-    for (const RowPtr<T>& row : GetTable<T>()) {
-      if (row->id == id) return row;
-    }
-    return nullptr;
+    return FindRow(GetTable<T>(), &T::id, id);
   }
 
   // The table of Source as rows of T, column by column of the same name. A number where T has a list becomes a list of

@@ -32,6 +32,21 @@ using RowPtr = std::shared_ptr<const T>;
 template <class T>
 using Rows = std::vector<RowPtr<T>>;
 
+// Null when there is none.
+template <class T>
+RowPtr<T> FirstRow(const Rows<T>& rows) {
+  return rows.empty() ? nullptr : rows.front();
+}
+
+// The first row with that value in the column, or null.
+template <class T, class Column, class Value>
+RowPtr<T> FindRow(const Rows<T>& rows, Column column, const Value& value) {
+  for (const RowPtr<T>& row : rows) {
+    if ((*row).*column == value) return row;
+  }
+  return nullptr;
+}
+
 // The class's name, without its namespace, in lower case, less every "table": TableIAPLevel is read from "iaplevel".
 std::string TableFileName(const std::type_info& rowType);
 [[noreturn]] void ThrowRepeatedRow(const std::type_info& rowType, std::string_view key);

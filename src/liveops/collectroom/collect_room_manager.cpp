@@ -142,11 +142,7 @@ Rows<Common> ActivityCollectRoomManager::GetCommons() {
 }
 
 RowPtr<Common> ActivityCollectRoomManager::GetCommon() {
-  const int subGroup = UserGroupManager::Instance().SubUserGroup();
-  for (const auto& row : GetCommons()) {
-    if (row->SubUserGroup == subGroup) return row;
-  }
-  return nullptr;
+  return FindRow(GetCommons(), &Common::SubUserGroup, UserGroupManager::Instance().SubUserGroup());
 }
 
 void ActivityCollectRoomManager::InitRoomData() {

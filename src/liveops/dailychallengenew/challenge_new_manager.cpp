@@ -201,10 +201,7 @@ const std::vector<RowPtr<LevelDate>>* ActivityDailyChallengeNewManager::GetMonth
 }
 
 RowPtr<LevelDate> ActivityDailyChallengeNewManager::GetLevelDate(int dayKey) const {
-  for (const auto& row : Module().GetConfig<LevelDate>()) {
-    if (row->Id == dayKey) return row;
-  }
-  return nullptr;
+  return FindRow(Module().GetConfig<LevelDate>(), &LevelDate::Id, dayKey);
 }
 
 int ActivityDailyChallengeNewManager::GetLevelId(int dayKey) const {

@@ -34,10 +34,7 @@ RowPtr<Rank::RankCommon> RankConfigHandle::GetCommon() {
 }
 
 RowPtr<Rank::RankCommon> RankConfigHandle::GetCommon(int subUserGroup) {
-  for (const auto& row : GetRankCommons()) {
-    if (row->SubUserGroup == subUserGroup) return row;
-  }
-  return nullptr;
+  return FindRow(GetRankCommons(), &Rank::RankCommon::SubUserGroup, subUserGroup);
 }
 
 Rows<Rank::RankNpc> RankConfigHandle::TryGetRankNpcs(const std::vector<int>& npcIds) {

@@ -62,10 +62,7 @@ ThreeGiftPackOffer::Pack ThreeGiftPackOffer::FindPackSoldAs(int shopId) const {
   if (const auto model = BuildModel()) {
     if (Pack pack = Match(*model, shopId)) return pack;
   }
-  for (const auto& row : _traits.module().GetConfig<RewardsThree>()) {
-    if (row->ShopId == shopId) return row;
-  }
-  return nullptr;
+  return FindRow(_traits.module().GetConfig<RewardsThree>(), &RewardsThree::ShopId, shopId);
 }
 
 ResList ThreeGiftPackOffer::Rewards(const RewardsThree& pack) {

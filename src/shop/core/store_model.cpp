@@ -98,10 +98,7 @@ void StoreModel::UnRegister(const std::shared_ptr<StoreModelProxyBase>& proxy) {
 }
 
 RowPtr<GameConfig::Shop> StoreModel::GetShopConfigById(int shopConfigId) const {
-  for (const auto& row : GameConfigManager::Instance().ShopList()) {
-    if (row->Id == shopConfigId) return row;
-  }
-  return nullptr;
+  return FindRow(GameConfigManager::Instance().ShopList(), &GameConfig::Shop::Id, shopConfigId);
 }
 
 ProductPtr StoreModel::GetProductInfo(int shopItemId) const {

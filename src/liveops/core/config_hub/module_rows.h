@@ -37,21 +37,6 @@ class MappedModule : public ConfigModule<Self> {
   }
 };
 
-// Null when there is none.
-template <class T>
-RowPtr<T> FirstRow(const Rows<T>& rows) {
-  return rows.empty() ? nullptr : rows.front();
-}
-
-// The first row with that value in the column, or null.
-template <class T, class Column, class Value>
-RowPtr<T> FindRow(const Rows<T>& rows, Column column, const Value& value) {
-  for (const RowPtr<T>& row : rows) {
-    if ((*row).*column == value) return row;
-  }
-  return nullptr;
-}
-
 // The server's rows of a sheet once there are any; until then the fallback's, as they were when first read.
 template <class Module, class T>
 class KeptRows {

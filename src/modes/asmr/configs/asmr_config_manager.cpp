@@ -79,20 +79,12 @@ void ASMRConfigManager::Use(LevelScript::Sheets sheets) {
 
 RowPtr<ASMRAction> ASMRConfigManager::FindAction(int id) {
   const auto& rows = ASMRActionList();
-  if (!rows) return nullptr;
-  for (const auto& row : *rows) {
-    if (row->Id == id) return row;
-  }
-  return nullptr;
+  return rows ? FindRow(*rows, &ASMRAction::Id, id) : nullptr;
 }
 
 RowPtr<CustomerTimeLine> ASMRConfigManager::FindTimeLine(int id) {
   const auto& rows = CustomerTimeLineList();
-  if (!rows) return nullptr;
-  for (const auto& row : *rows) {
-    if (row->Id == id) return row;
-  }
-  return nullptr;
+  return rows ? FindRow(*rows, &CustomerTimeLine::Id, id) : nullptr;
 }
 
 void ASMRConfigManager::Unload() {

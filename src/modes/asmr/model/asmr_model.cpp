@@ -76,12 +76,7 @@ RowPtr<CustomerTimeLine> Model::GetCustomerTimeLineByID(int id) const {
 
 RowPtr<ASMRAction> Model::GetActonConfigById(int id) const { return ASMRConfigManager::Instance().FindAction(id); }
 
-RowPtr<Level> Model::GetLevelConfig(int levelId) const {
-  for (const auto& row : GetLevels()) {
-    if (row->Id == levelId) return row;
-  }
-  return nullptr;
-}
+RowPtr<Level> Model::GetLevelConfig(int levelId) const { return FindRow(GetLevels(), &Level::Id, levelId); }
 
 Ref<Node> Model::AsmrLoadLevelbyLevelId(const Level& row, Node& parent) const {
   const std::string path = LevelFolder(row) + "/" + row.ResName;

@@ -43,10 +43,7 @@ bool UIMain::GuideShowing() const {
 }
 
 RowPtr<Config::Rewards> UIMain::RowOfLevel(int level) const {
-  for (const auto& row : rewardsList) {
-    if (row->Level == level) return row;
-  }
-  return nullptr;
+  return FindRow(rewardsList, &Config::Rewards::Level, level);
 }
 
 void UIMain::PrivateAwake() {

@@ -114,10 +114,7 @@ int64_t Model::CountDown() const {
 RowPtr<Config::Base> Model::GetBaseConfig() const {
   const auto mapping = TMatchLevelConfigManager::Instance().FirstMapping();
   const int group = mapping ? mapping->BpGroup : kDefaultPassGroup;
-  for (const auto& row : ConfigMgr().BaseList) {
-    if (row->Mapping == group) return row;
-  }
-  return nullptr;
+  return FindRow(ConfigMgr().BaseList, &Config::Base::Mapping, group);
 }
 
 const Rows<Config::Rewards>& Model::GetRewardsConfigList() {

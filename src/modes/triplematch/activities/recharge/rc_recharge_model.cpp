@@ -92,17 +92,11 @@ uint64_t Model::CountDown() const {
 int Model::GetUnLockIndex() { return HasEntity() ? data().BuyIndex() : 0; }
 
 RowPtr<Config::Base> Model::GetRechargeBaseConfigWithID(int id) const {
-  for (const auto& row : ConfigMgr().BaseList) {
-    if (row->Id == id) return row;
-  }
-  return nullptr;
+  return FindRow(ConfigMgr().BaseList, &Config::Base::Id, id);
 }
 
 RowPtr<Config::Base> Model::GetRechargeBaseConfigWithShopID(int shopId) const {
-  for (const auto& row : ConfigMgr().BaseList) {
-    if (row->ShopId == shopId) return row;
-  }
-  return nullptr;
+  return FindRow(ConfigMgr().BaseList, &Config::Base::ShopId, shopId);
 }
 
 std::string Model::GetPrice(int shopId) { return StoreModel::Instance().GetPriceString(shopId); }

@@ -10,17 +10,11 @@ void TMStoreConfigManager::tryLoad(std::string_view subModule) {
 }
 
 RowPtr<Rc::TMStore> TMStoreConfigManager::GetShopCfgById(int id) {
-  for (const auto& row : TMStoreList()) {
-    if (row->Id == id) return row;
-  }
-  return nullptr;
+  return FindRow(TMStoreList(), &Rc::TMStore::Id, id);
 }
 
 RowPtr<Rc::TMStore> TMStoreConfigManager::GetShopCfgByShopId(int shopId) {
-  for (const auto& row : TMStoreList()) {
-    if (row->StoreId == shopId) return row;
-  }
-  return nullptr;
+  return FindRow(TMStoreList(), &Rc::TMStore::StoreId, shopId);
 }
 
 }  // namespace velmora

@@ -23,14 +23,6 @@ const Row& FirstOrEmpty(const Rows<Row>& rows, bool& reported, std::string_view 
   return empty;
 }
 
-template <class Row>
-RowPtr<Row> FindById(const Rows<Row>& rows, int id) {
-  for (const auto& row : rows) {
-    if (row->Id == id) return row;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 const Rc::Global& TMatchConfigManager::GlobalConfig() {
@@ -41,7 +33,7 @@ const Rc::RevivePriority& TMatchConfigManager::FirstRevivePriority() {
   return FirstOrEmpty(_revivePriorities.All(), _reportedNoPriority, "revivepriority");
 }
 
-RowPtr<Rc::LayoutRc> TMatchConfigManager::FindLayout(int id) { return FindById(LayoutRcList(), id); }
-RowPtr<Rc::ItemRc> TMatchConfigManager::FindItem(int id) { return FindById(ItemRcList(), id); }
+RowPtr<Rc::LayoutRc> TMatchConfigManager::FindLayout(int id) { return FindRow(LayoutRcList(), &Rc::LayoutRc::Id, id); }
+RowPtr<Rc::ItemRc> TMatchConfigManager::FindItem(int id) { return FindRow(ItemRcList(), &Rc::ItemRc::Id, id); }
 
 }  // namespace velmora

@@ -74,15 +74,11 @@ void ItemTypeBase::Sort(eStorePage, StoreRows& rows) const {
 std::string ItemTypeBase::GetResPath(const StoreRow& row) const { return kResFolder + row->Prefab; }
 
 StoreRow ItemTypeBase::GetStoreItemByIapId(int iapId) const {
-  for (const StoreRow& row : Model::Instance().AllRows())
-    if (row->IapId == iapId) return row;
-  return nullptr;
+  return FindRow(Model::Instance().AllRows(), &StoreConfig::StoreItem::IapId, iapId);
 }
 
 BundleRow ItemTypeBase::GetBundleConfig(int storeId) const {
-  for (const BundleRow& row : Model::Instance().GetBundleStore())
-    if (row->StoreId == storeId) return row;
-  return nullptr;
+  return FindRow(Model::Instance().GetBundleStore(), &BundleStore::Bundle::StoreId, storeId);
 }
 
 int ItemTypeBase::GetIapId(const StoreRow& row) const { return row->IapId; }

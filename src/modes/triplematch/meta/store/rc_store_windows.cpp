@@ -34,12 +34,7 @@ constexpr auto kShopAtlas = "RcShopAtlas";
 
 StorageShop& ShopRecord() { return StorageManager::GetStorage<StorageHome>()->ShopData(); }
 
-RowPtr<TableShop> ModeShopRow(const Rows<TableShop>& rows, int id) {
-  for (const auto& row : rows) {
-    if (row->id == id) return row;
-  }
-  return nullptr;
-}
+RowPtr<TableShop> ModeShopRow(const Rows<TableShop>& rows, int id) { return FindRow(rows, &TableShop::id, id); }
 
 }  // namespace
 
