@@ -51,12 +51,7 @@ void ActivityMushroomManager::InitServerDataFinish() {
   for (const auto& row : Module().GetConfig<Mushroom::ActivityConfig>())
     _activityCfgDict.insert_or_assign(row->Id, row);
   InitUI();
-  InitActivityData();
-  InitCurConf();
-  InitRewardGroupId();
-  InitConfigs();
-  InitRewardStateList();
-  ExecuteActivityChange();
+  SetUpRun();
   IsInited = _curActivity != nullptr;
 }
 
@@ -131,6 +126,10 @@ void ActivityMushroomManager::UpdateActivityState() {
   if (!IsOpened() || record.IsActivityUnlock()) return;
   record.SetActiveId(0);
   record.SetIsActivityUnlock(true);
+  SetUpRun();
+}
+
+void ActivityMushroomManager::SetUpRun() {
   InitActivityData();
   InitCurConf();
   InitRewardGroupId();

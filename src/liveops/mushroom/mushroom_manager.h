@@ -86,6 +86,9 @@ class ActivityMushroomManager : public ActivityEntityBase {
 
  private:
   void InitUI();
+  // Takes up the saved run, or the first mapping's when none is saved, with its settings, rewards and baskets, and
+  // tells the screens.
+  void SetUpRun();
   void InitActivityData();
   void InitCurConf();
   void InitRewardGroupId();
