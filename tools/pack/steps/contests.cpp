@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/data/json.h"
+#include "pack/steps/sheet_checks.h"
 #include "pack/steps/steps.h"
 
 // The settings of the leaderboard contests that the game would take without a word but play wrongly.
@@ -17,14 +18,6 @@ std::vector<int> Ints(const Json& list) {
     for (const Json& value : list.Items()) values.push_back(value.AsInt());
   }
   return values;
-}
-
-size_t Length(const Json& list) { return list.IsArray() ? list.Size() : 0; }
-
-// A sheet's rows; none when it is missing.
-const Json::Array& RowsOf(const Json& sheet) {
-  static const Json::Array kNone;
-  return sheet.IsArray() ? sheet.Items() : kNone;
 }
 
 class Checker {

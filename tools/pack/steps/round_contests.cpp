@@ -5,28 +5,13 @@
 
 #include "engine/data/json.h"
 #include "liveops/winstreak/win_streak_config.h"
+#include "pack/steps/sheet_checks.h"
 #include "pack/steps/steps.h"
 
 // The settings of the win-streak challenge, the golf duel and the airship race that the game would take without a
 // word but play wrongly.
 namespace velmora::pack {
 namespace {
-
-size_t Length(const Json& list) { return list.IsArray() ? list.Size() : 0; }
-
-const Json::Array& RowsOf(const Json& sheet) {
-  static const Json::Array kNone;
-  return sheet.IsArray() ? sheet.Items() : kNone;
-}
-
-// The table at `path`, or none when the content has no such table.
-template <class Check>
-void WithTable(Packer& packer, std::string_view path, Check check) {
-  const Asset* asset = packer.FindAsset(path, "text");
-  if (!asset) return;
-  const Json table = Json::Parse(packer.Bytes(*asset));
-  check(table, [&](const std::string& message) { packer.Error({asset->origin}, message); });
-}
 
 // Every reward group a row names needs rows that pay.
 template <class Refuse>

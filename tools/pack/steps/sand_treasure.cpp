@@ -10,6 +10,7 @@
 #include "engine/core/strings.h"
 #include "engine/data/json.h"
 #include "liveops/sandytreasure/sand_model.h"
+#include "pack/steps/sheet_checks.h"
 #include "pack/steps/steps.h"
 
 // The sand treasure's pools, which the game would build without a word but could never finish or would show wrongly:
@@ -18,11 +19,6 @@ namespace velmora::pack {
 namespace {
 
 using Strings::Split;
-
-const Json::Array& RowsOf(const Json& sheet) {
-  static const Json::Array kNone;
-  return sheet.IsArray() ? sheet.Items() : kNone;
-}
 
 std::string Text(const Json& cell) { return cell.IsString() ? cell.AsString() : cell.IsNull() ? "" : cell.Dump(); }
 
@@ -90,15 +86,13 @@ void CheckPool(const Json& pool, const std::set<int>& sides, Refuse& refuse) {
 
 void CheckSandTreasureFile(Packer& packer, const char* path) {
   packer.Try(nullptr, [&] {
-    const Asset* asset = packer.FindAsset(path, "text");
-    if (!asset) return;
-    const Json table = Json::Parse(packer.Bytes(*asset));
-    const auto refuse = [&](const std::string& message) { packer.Error({asset->origin}, message); };
-    const std::map<int, std::set<int>> sides = SidesOfPools(table["activityconfig"]);
-    for (const Json& pool : RowsOf(table["sandypool"])) {
-      const auto found = sides.find(pool["Id"].AsInt());
-      CheckPool(pool, found == sides.end() ? std::set<int>{} : found->second, refuse);
-    }
+    WithTable(packer, path, [](const Json& table, auto refuse) {
+      const std::map<int, std::set<int>> sides = SidesOfPools(table["activityconfig"]);
+      for (const Json& pool : RowsOf(table["sandypool"])) {
+        const auto found = sides.find(pool["Id"].AsInt());
+        CheckPool(pool, found == sides.end() ? std::set<int>{} : found->second, refuse);
+      }
+    });
   });
 }
 
