@@ -61,6 +61,17 @@ WeekShown Follow(int shown) {
   return WeeklyChallengeController::Instance().alreadySyncWithServer ? WeekShown::Same : WeekShown::Over;
 }
 
+// Does it: the window's time left while the week runs, `showAgain` once the next week starts, and the window closed
+// when none follows.
+void Follow(UIWindowForRcOnlyController& window, int shown, const Ref<LocalizeTextMeshProUGUI>& time,
+            const Action<>& showAgain) {
+  switch (Follow(shown)) {
+    case WeekShown::Same: time->SetText(Model().GetCurWeekLeftTimeString()); break;
+    case WeekShown::Renewed: showAgain(); break;
+    case WeekShown::Over: window.CloseWindowWithinUIMgr(true); break;
+  }
+}
+
 bool Tick(float& tick) {
   tick += Time::DeltaTime();
   if (tick <= kTimeSeconds) return false;
@@ -123,11 +134,7 @@ void RcWeeklyChallenge::Show() {
 }
 
 void RcWeeklyChallenge::FollowTheWeek() {
-  switch (Follow(_week)) {
-    case WeekShown::Same: _time->SetText(Model().GetCurWeekLeftTimeString()); break;
-    case WeekShown::Renewed: Show(); break;
-    case WeekShown::Over: CloseWindowWithinUIMgr(true); break;
-  }
+  Follow(*this, _week, _time, [this] { Show(); });
 }
 
 void RcWeeklyChallenge::FillRow(Node& row, int step, const Rc::WeeklyChallengeReward& reward,
@@ -205,11 +212,7 @@ void RcWeeklyChallengeHelp::Show() {
 }
 
 void RcWeeklyChallengeHelp::FollowTheWeek() {
-  switch (Follow(_week)) {
-    case WeekShown::Same: _time->SetText(Model().GetCurWeekLeftTimeString()); break;
-    case WeekShown::Renewed: Show(); break;
-    case WeekShown::Over: CloseWindowWithinUIMgr(true); break;
-  }
+  Follow(*this, _week, _time, [this] { Show(); });
 }
 
 void RcWeeklyChallengeHelp::Update() {
