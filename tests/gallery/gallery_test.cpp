@@ -478,6 +478,8 @@ INSTANTIATE_TEST_SUITE_P(
         testing::Values(
             WordOnAButton{"collectroom-UICollectionFailed",
                           "UICollectionFailed/Root/WindowsGroup/ButtonsGroup/ReplayButton/Text"},
+            WordOnAButton{"screw-UISettlementInterrupt", "UISettlementInterrupt/Root/Buttons/UIBtn_RePlay/Text"},
+            WordOnAButton{"triplematch-UISettlementFail", "UISettlementFail/Root/PlayButton/Text"},
             WordOnAButton{"contests-UIRankingFailed",
                           "UIRankingFailed/Root/WindowsGroup/BG/ButtonsGroup/ReplayButton/Text"},
             WordOnAButton{
