@@ -2,11 +2,13 @@
 #include <set>
 
 #include "app/guide/guide_sub_system.h"
+#include "configs/ad_const_define.h"
 #include "economy/energy/energy_model.h"
 #include "engine/canvas/button.h"
 #include "engine/input/input.h"
 #include "game/tile/screens/loss/revive_window.h"
 #include "journeys/level_journey.h"
+#include "sdk/ads/ad_sub_system.h"
 #include "shop/offers/push_pack_manager.h"
 #include "storage/records/storage_m3_game.h"
 #include "support/kept_slots.h"
@@ -228,6 +230,24 @@ TEST_F(LevelLoss, AReplayCostsALifeAndLeavingGoesHome) {
   WaitForHome();
   EXPECT_EQ(Level().LevelResult->levelResultStr, "fail");
   EXPECT_EQ(LevelScreens::PassedLevelCount(), kPlainLevel - 1);
+}
+
+// A video that doubled a screw win holds the next interstitial back. Where that is the replay's, the replay still
+// comes: the failure window waits for the interstitial's answer.
+TEST_F(LevelLoss, AReplayWhoseInterstitialIsHeldBackStillReplays) {
+  constexpr int kLevelWithInterstitials = 18;
+  constexpr int kAfterTheQuietStart = 600;
+  Enter(kLevelWithInterstitials);
+  game.Skip(kAfterTheQuietStart);
+  LoseLevel(game);
+  Tap(kGiveUp);
+  game.WaitFor("UIGameFailed/ReplayButton");
+  ASSERT_TRUE(AdSubSystem::Instance().CanPlayInterstitial(ADConstDefine::IN_Retry));
+  AdSubSystem::Instance().canPlayInterstital = false;
+  Tap("UIGameFailed/ReplayButton");
+  WaitForPlayAfter("UIGameFailed");
+  EXPECT_EQ(InTray(), 0u);
+  EXPECT_TRUE(AdSubSystem::Instance().canPlayInterstital) << "held back once";
 }
 
 // While lives are unlimited the level took none, and the question of giving up does not threaten to.

@@ -222,7 +222,7 @@ TEST_F(LevelVictory, TheNextLevelComesAfterItsWaitThoughTheDeviceClockIsSetBackD
   WinWhereAnInterstitialMayCome();
   // The interstitial is asked for and never answers, so that only the wait leads on.
   ASSERT_TRUE(AdSubSystem::Instance().CanPlayInterstitial(ADConstDefine::IN_NextLevel));
-  AdSubSystem::Instance().canPlayInterstital = false;
+  adNetwork.StandIn().answers = false;
   Tap("NextButton");
   game.MoveDeviceClock(-kSecondsPerHour);
   EXPECT_TRUE(game.StepUntil([&] { return _nextStarts == 1; }, kLongestWait));

@@ -124,7 +124,7 @@ void DesktopAdNetwork::Show(const std::string& id, const std::string& placement)
   if (!IsReady(id)) return;
   _units[id].state = Unit::State::Showing;
   _units[id].info.placement = placement;
-  AnswerLater(Bind(this, &DesktopAdNetwork::Display, id));
+  if (answers) AnswerLater(Bind(this, &DesktopAdNetwork::Display, id));
 }
 
 void DesktopAdNetwork::Display(const std::string& id) {

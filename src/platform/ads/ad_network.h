@@ -109,6 +109,8 @@ class DesktopAdNetwork final : public AdNetwork {
   bool fills = true;
   // False makes a loaded ad fail when it is to show.
   bool displays = true;
+  // False leaves an ad that is to show unshown and unanswered, as a network that never starts it.
+  bool answers = true;
   double revenue = 0.012;
 
   std::string userId;

@@ -94,7 +94,9 @@ void AdSubSystem::OnRVRet(bool success, const std::string& pl, const Action<bool
 }
 
 void AdSubSystem::PlayInterstital(std::string_view pl, Action<bool> cb, int sourceType) {
-  if (!std::exchange(canPlayInterstital, true)) return;
+  // Held back once, as after a video that doubled a screw win; the caller still hears that none was shown, so that
+  // what waits for the answer (a replay, the next level) goes on.
+  if (!std::exchange(canPlayInterstital, true)) return cb(false);
   if (GetIsPlayingRVOrInterstitial()) return cb(false);
   BeginPlay(PlayingState::Interstitial);
   const auto onEnded = [this, cb, sourceType](bool success, const std::string&) {

@@ -39,7 +39,7 @@ class AdSubSystem : public GlobalSystem<AdSubSystem>, public IOnApplicationPause
 
   bool CanPlayInterstitial(std::string_view pl) const;
   bool IsReachInterstitialDailyLimit() const;
-  // `cb` runs once, with false when no ad could be shown; but see canPlayInterstital.
+  // `cb` runs once, with false when no ad could be shown or canPlayInterstital held it back.
   void PlayInterstital(std::string_view pl, Action<bool> cb, int sourceType = kMainGame);
 
   bool CanPlayBannder(std::string_view pl) const;
@@ -88,7 +88,7 @@ class AdSubSystem : public GlobalSystem<AdSubSystem>, public IOnApplicationPause
   bool isPlayRv = false;
   // Rewarded checks pass, and rewarded plays succeed at once without an ad.
   bool IsDebugAd = false;
-  // When cleared, the next PlayInterstital shows nothing and does not call back.
+  // When cleared, the next PlayInterstital shows nothing and answers false.
   bool canPlayInterstital = true;
   // An interstitial has been completed since the app started.
   bool PlayedInterstitialDuringLogin = false;
