@@ -104,9 +104,10 @@ struct HomeRoomPort {
   virtual void Release() {}
   // While another scene covers the whole screen, the shown room's pictures and nodes can go; the room stays the
   // current one. BringBack builds it again and calls back once it shows: with `now`, within this frame, else after
-  // its pages have been read on other threads and handed to the renderer over the frames to come.
+  // its pages have been read on other threads and handed to the renderer over the frames to come; `decodedAhead`, also
+  // decoded there.
   virtual void PutAway() {}
-  virtual void BringBack(bool now, Action<> onBack) { onBack(); }
+  virtual void BringBack(bool now, Action<> onBack, bool /*decodedAhead*/ = false) { onBack(); }
   virtual bool IsPutAway() const { return false; }
 
   // Of the room that is shown, if one is.

@@ -331,12 +331,16 @@ Routine ResourcesManager::LoadFromAssetBundle(std::shared_ptr<Bundle> bundle, st
   }
   const AssetKind& kind = AssetKinds::Of(type);
   const bool decodesPicture = type == typeid(Sprite) && _preloadingPictures.contains(key);
+  const auto pagesDecoded = _decodingPages.find(key);
+  std::vector<size_t> decodedPages;
+  if (type == typeid(SpriteAtlas) && pagesDecoded != _decodingPages.end()) decodedPages = pagesDecoded->second;
   const int frames = FramesToRead(bundle->UnpackedBytes(kind, FilePathTools::GetFileName(key)));
   const auto reading = std::make_shared<Reading>();
   reading->bundle = bundle;
   reading->kind = &kind;
-  reading->fetched =
-      std::async(std::launch::async, [bundle, &kind, decodesPicture, name = FilePathTools::GetFileName(key)] {
+  reading->fetched = std::async(
+      std::launch::async,
+      [bundle, &kind, decodesPicture, decodedPages = std::move(decodedPages), name = FilePathTools::GetFileName(key)] {
         Fetched fetched{bundle->Read(kind, name)};
         if (fetched.data) fetched.name = fetched.data->name;
         // The bytes go into the decoding: a copy of a large atlas's bytes was some 10 MB at the peak of a scene change.
@@ -344,6 +348,16 @@ Routine ResourcesManager::LoadFromAssetBundle(std::shared_ptr<Bundle> bundle, st
           fetched.decoded = kind.decode(*std::exchange(fetched.data, std::nullopt));
         }
         if (fetched.decoded && decodesPicture) std::static_pointer_cast<Sprite>(fetched.decoded)->texture->DecodeFile();
+        // Each page on a thread of its own: a room's page of 3 million pixels takes some 30 ms.
+        if (fetched.decoded && !decodedPages.empty()) {
+          const auto& pages = std::static_pointer_cast<SpriteAtlas>(fetched.decoded)->Pages();
+          std::vector<std::future<void>> decoding;
+          for (const size_t place : decodedPages) {
+            if (place < pages.size())
+              decoding.push_back(std::async(std::launch::async, &Texture::DecodeFile, pages[place]));
+          }
+          for (std::future<void>& page : decoding) page.get();
+        }
         return fetched;
       });
   const ReadingKey readingKey{key, type};

@@ -113,11 +113,15 @@ class ResourcesManager : public Manager<ResourcesManager> {
   // unknown. `leastFrames`: a caller that needs it no sooner gives its reading at least so many frames, where frames
   // drawn quickly one after another would leave the frame that takes it waiting for the thread. `pages`: only the pages
   // at these places among the atlas's go to the renderer ahead; the others keep their files' bytes until a frame shows
-  // them, as those of an atlas loaded at once do.
+  // them, as those of an atlas loaded at once do. `decodedAhead`: those pages are decoded on the reading thread too,
+  // rather than by the frame that hands each to the renderer, which then only copies its pixels; the caller gives the
+  // reading frames for it.
   void PreloadSpriteAtlas(std::string_view atlasName, int leastFrames = 0,
-                          std::optional<std::vector<size_t>> pages = std::nullopt);
+                          std::optional<std::vector<size_t>> pages = std::nullopt, bool decodedAhead = false);
   // The places among a loaded atlas's pages of those that the renderer holds whole; none for an atlas not loaded.
   std::vector<size_t> PagesOnRenderer(std::string_view atlasName) const;
+  // The bytes of the pixels of a loaded atlas's pages at those places; none for an atlas not loaded.
+  uint64_t PagePixelBytes(std::string_view atlasName, const std::vector<size_t>& pages) const;
   // The atlas is loaded and none of its pages waits to be handed to the renderer; false for an unknown one.
   bool IsAtlasReady(std::string_view atlasName) const;
   // The same for a picture of its own, which is also decoded on the other thread.
@@ -234,8 +238,14 @@ class ResourcesManager : public Manager<ResourcesManager> {
   std::map<ReadingKey, std::shared_ptr<Reading>> _readings;
   // The pictures on their way to be decoded as they are read, by their keys.
   std::set<std::string> _preloadingPictures;
+  // The atlases on their way with pages to be decoded as they are read, by their keys: the places of those pages.
+  std::map<std::string, std::vector<size_t>> _decodingPages;
   // The preloaded atlases' and pictures' pages still to go to the renderer, in turn.
   std::deque<std::weak_ptr<Texture>> _pagesToPrepare;
+  // Those of them decoded ahead for an atlas's reading, which go in bands eight times as large: a room's page of
+  // pixels then takes three frames of some 3-4 ms of the game's thread after the 5-7 ms frame that makes its room,
+  // where bands of a page in blocks' size would take some twenty.
+  std::vector<std::weak_ptr<Texture>> _pagesHandedWhole;
   RoutineHandle _preparingPages;
   std::vector<std::string> _atlasPrefixList{"SpriteAtlas/"};
 };

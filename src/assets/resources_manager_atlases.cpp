@@ -73,14 +73,17 @@ SpriteAtlasPtr ResourcesManager::LoadSpriteAtlasVariant(std::string_view atlasNa
 }
 
 void ResourcesManager::PreloadSpriteAtlas(std::string_view atlasName, int leastFrames,
-                                          std::optional<std::vector<size_t>> pages) {
+                                          std::optional<std::vector<size_t>> pages, bool decodedAhead) {
   if (!AtlasConfigController::Instance().GetAtlasPath(atlasName)) return;
   const std::optional<std::string> path = GetExistingSpriteAtlasPath(atlasName);
   if (!path || _loadedAtlasDict.contains(*path) || !_preloadingAtlases.insert(*path).second) return;
-  const auto taken = [this, path = *path, name = std::string(atlasName),
-                      pages = std::move(pages)](std::shared_ptr<void> read) {
+  decodedAhead = decodedAhead && pages;
+  if (decodedAhead) _decodingPages[Assets::Key(*path)] = *pages;
+  const auto taken = [this, path = *path, name = std::string(atlasName), pages = std::move(pages),
+                      decodedAhead](std::shared_ptr<void> read) {
     const auto atlas = std::static_pointer_cast<SpriteAtlas>(std::move(read));
     _preloadingAtlases.erase(path);
+    _decodingPages.erase(Assets::Key(path));
     if (!atlas) return;
     NameSprites(path, *atlas);
     _loadedAtlasDict.try_emplace(path, atlas);
@@ -90,6 +93,7 @@ void ResourcesManager::PreloadSpriteAtlas(std::string_view atlasName, int leastF
       if (!pages || std::ranges::find(*pages, i) != pages->end()) ahead.push_back(atlas->Pages()[i]);
     }
     _pagesToPrepare.insert(_pagesToPrepare.end(), ahead.begin(), ahead.end());
+    if (decodedAhead) _pagesHandedWhole.insert(_pagesHandedWhole.end(), ahead.begin(), ahead.end());
     if (const auto material = AtlasMaterials().find(name); material != AtlasMaterials().end()) {
       for (const TexturePtr& page : ahead) Rendering::Warm(material->second, page);
     }
@@ -120,6 +124,19 @@ std::vector<size_t> ResourcesManager::PagesOnRenderer(std::string_view atlasName
   return held;
 }
 
+uint64_t ResourcesManager::PagePixelBytes(std::string_view atlasName, const std::vector<size_t>& pages) const {
+  const std::optional<std::string> path = GetExistingSpriteAtlasPath(atlasName);
+  const SpriteAtlasPtr* atlas = path ? _loadedAtlasDict.Find(*path) : nullptr;
+  uint64_t bytes = 0;
+  if (!atlas || !*atlas) return bytes;
+  for (const size_t place : pages) {
+    if (place >= (*atlas)->Pages().size()) continue;
+    const Texture& page = *(*atlas)->Pages()[place];
+    bytes += uint64_t{4} * page.Width() * page.Height();
+  }
+  return bytes;
+}
+
 bool ResourcesManager::IsAtlasReady(std::string_view atlasName) const {
   const std::optional<std::string> path = GetExistingSpriteAtlasPath(atlasName);
   const SpriteAtlasPtr* atlas = path ? _loadedAtlasDict.Find(*path) : nullptr;
@@ -138,11 +155,17 @@ bool ResourcesManager::IsPictureReady(std::string_view path) const {
 // A page in blocks goes a band at a time, so that no frame copies more than about this much of them.
 Routine ResourcesManager::PreparePagesInTurn() {
   constexpr size_t kBytesAFrame = size_t{2} << 20;
+  constexpr size_t kDecodedBytesAFrame = size_t{16} << 20;
   while (!_pagesToPrepare.empty()) {
     co_await NextFrame();
     if (Rendering::WarmsThisFrame()) continue;
     const TexturePtr page = _pagesToPrepare.front().lock();
-    if (!page || Rendering::Prepare(*page, kBytesAFrame)) _pagesToPrepare.pop_front();
+    std::erase_if(_pagesHandedWhole, [](const std::weak_ptr<Texture>& whole) { return whole.expired(); });
+    const auto whole = std::ranges::find_if(_pagesHandedWhole, [&](const auto& each) { return each.lock() == page; });
+    if (!page || Rendering::Prepare(*page, whole == _pagesHandedWhole.end() ? kBytesAFrame : kDecodedBytesAFrame)) {
+      _pagesToPrepare.pop_front();
+      if (whole != _pagesHandedWhole.end()) _pagesHandedWhole.erase(whole);
+    }
   }
 }
 

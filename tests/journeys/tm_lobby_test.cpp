@@ -11,16 +11,19 @@
 #include <vector>
 
 #include "app/backhome/back_home_control.h"
+#include "app/scenes/scene_fsm.h"
 #include "assets/resources_manager.h"
 #include "configs/global_config_manager.h"
 #include "drive/driver.h"
 #include "drive/gallery/exhibits.h"
 #include "drive/node_search.h"
+#include "drive/screw_play.h"
 #include "drive/tm_lobby.h"
 #include "economy/fx/res_fly_func.h"
 #include "economy/items/item_model.h"
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/text.h"
+#include "engine/core/frame_notes.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/gpu_device.h"
@@ -374,6 +377,68 @@ TEST_F(TMLobbyDrawnJourney, TheHomesRoomComesBackFromTheIslandWithThePagesItShow
     return !IslandCamera() && home && home->curUIType == UIType::Home;
   });
   game.Wait(0.5);
+  EXPECT_EQ(RoomPagesOnRenderer(*room), shown);
+}
+
+// The screw home's backdrop covers the whole screen as the island does: the room is put away while it shows, through
+// a screw level played from it, and is back as it was before the tile tab's tap is taken. Its pages are decoded on the
+// reading threads, so that no frame of the screw home decodes one as it hands it to the renderer.
+class ScrewHomeDrawnJourney : public TMLobbyDrawnJourney {};
+
+TEST_F(ScrewHomeDrawnJourney, PutsTheRoomAwayAndHasItBackWholeBeforeTheTileHomeShows) {
+  game.WaitUntil("the room", [] {
+    const Ref<Room> room = RoomManager::Instance().CurrentInRoom();
+    return room && room->IsCurrentRoomReady();
+  });
+  game.Wait(0.5);
+  const Ref<Room> room = RoomManager::Instance().CurrentInRoom();
+  const std::string page = std::to_string(room->Id());
+  const std::multiset<std::string> pictures = RoomPictures(*room);
+  const std::map<std::string, std::vector<bool>> shown = RoomPagesOnRenderer(*room);
+  ASSERT_GT(pictures.size(), 1u);
+  ASSERT_TRUE(HoldsAtlas(page));
+
+  // The tabs answer once the home's arrival is over.
+  game.Wait(1.5);
+  game.Tap(LobbyPaths::kScrewTab, Driver::kPatience);
+  game.WaitUntil("the screw home", [] { return UIHomeMainController::mainController->curUIType == UIType::SMHome; });
+  game.WaitUntil("the room put away", [] { return RoomManager::Instance().IsPutAway(); }, 0.1);
+  EXPECT_TRUE(RoomPictures(*room).empty());
+  EXPECT_FALSE(HoldsAtlas(page));
+  // A screw level played from the home and left for it again leaves the room away.
+  game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
+  game.WaitUntil("level 1", [] { return PlayingScrewLevel() == 1; });
+  PastScrewNotices(game);
+  game.Tap(game.WaitFor("UIGame/Root/TopGroup/UIBtn_Setting"));
+  game.Tap(game.WaitFor("UIQuitGame/Root/UIBtn_Quit"));
+  game.Tap(game.WaitFor("UISettlementInterrupt/Root/Buttons/UIBtn_Quit"));
+  game.WaitUntil("the screw home", [] { return SceneFsm::Instance().IsInHome(); });
+  game.WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
+  EXPECT_TRUE(RoomManager::Instance().IsPutAway());
+  EXPECT_FALSE(HoldsAtlas(page));
+
+  // From the tap on, every frame shows the screw home or the whole room, and none decodes a page of the room.
+  int uncovered = 0;
+  std::vector<std::string> decoded;
+  const bool listening = FrameNotes::Listening();
+  FrameNotes::Listen(true);
+  FrameNotes::Take();
+  game.AfterEachFrame([&] {
+    const Ref<UIHomeMainController> home = UIHomeMainController::mainController;
+    if (home->curUIType != UIType::SMHome && !(room->Transform() && room->IsCurrentRoomReady())) ++uncovered;
+    for (const std::string& note : FrameNotes::Take()) {
+      if (note.find(page + " ") != note.npos && note.find("read first") != note.npos) decoded.push_back(note);
+    }
+  });
+  game.Tap(LobbyPaths::kTileTab);
+  game.WaitUntil("the tile home", [] { return UIHomeMainController::mainController->curUIType == UIType::Home; }, 3);
+  game.Wait(0.5);
+  game.AfterEachFrame({});
+  FrameNotes::Listen(listening);
+  EXPECT_EQ(uncovered, 0);
+  EXPECT_EQ(decoded, std::vector<std::string>{});
+  EXPECT_TRUE(HoldsAtlas(page));
+  EXPECT_EQ(RoomPictures(*room), pictures);
   EXPECT_EQ(RoomPagesOnRenderer(*room), shown);
 }
 

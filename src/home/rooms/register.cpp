@@ -34,7 +34,9 @@ struct RoomOfTheHome : HomeRoomPort {
   void Hide() override { Rooms().Hide(); }
   void Release() override { Rooms().Release(); }
   void PutAway() override { Rooms().PutAway(); }
-  void BringBack(bool now, Action<> onBack) override { Rooms().BringBack(now, std::move(onBack)); }
+  void BringBack(bool now, Action<> onBack, bool decodedAhead) override {
+    Rooms().BringBack(now, std::move(onBack), decodedAhead);
+  }
   bool IsPutAway() const override { return Rooms().IsPutAway(); }
 
   std::optional<Decoration> CurrentDecoration() const override {

@@ -129,34 +129,41 @@ void RoomManager::PutAway() {
   if (!_currentInRoom || _putAway) return;
   _bringingBack.Stop();
   _pagesOnRenderer.clear();
+  _bytesOnRenderer = 0;
   for (const std::string& name : AtlasNames(*_currentInRoom)) {
-    _pagesOnRenderer.emplace(name, ResourcesManager::Instance().PagesOnRenderer(name));
+    const auto& [_, pages] = *_pagesOnRenderer.emplace(name, ResourcesManager::Instance().PagesOnRenderer(name)).first;
+    _bytesOnRenderer += ResourcesManager::Instance().PagePixelBytes(name, pages);
   }
   _currentInRoom->ClearGraphic();
   ReleaseAtlases(*_currentInRoom);
   _putAway = true;
 }
 
-void RoomManager::BringBack(bool now, Action<> onBack) {
+void RoomManager::BringBack(bool now, Action<> onBack, bool decodedAhead) {
   if (!_putAway || !_currentInRoom) return onBack();
   _waitingForRoom.push_back(std::move(onBack));
   if (now) {
     _bringingBack.Stop();
     return Rebuild();
   }
-  if (!_bringingBack) _bringingBack = CoroutineManager::Run(BringBackInTurn(shared_from_this(), _currentInRoom));
+  if (!_bringingBack) {
+    _bringingBack = CoroutineManager::Run(BringBackInTurn(shared_from_this(), _currentInRoom, decodedAhead));
+  }
 }
 
-Routine RoomManager::BringBackInTurn(std::shared_ptr<RoomManager> self, Ref<Room> room) {
+Routine RoomManager::BringBackInTurn(std::shared_ptr<RoomManager> self, Ref<Room> room, bool decodedAhead) {
   // Pages that cannot be read ahead are read as the room is built. The atlases hold every style of the room's nodes,
   // most of them not shown: only the pages that the renderer held as the room went are handed to it ahead, and any
   // other waits for the frame that first shows it, as after an entry.
   constexpr int kMostFrames = 180;
   ResourcesManager& resources = ResourcesManager::Instance();
   const std::vector<std::string> names = AtlasNames(*room);
+  // Each atlas's reading is given the frames of all the pages decoded ahead, the threads being shared.
+  const int frames = decodedAhead ? ResourcesManager::FramesToRead(self->_bytesOnRenderer) : 0;
   for (const std::string& name : names) {
     const auto held = self->_pagesOnRenderer.find(name);
-    resources.PreloadSpriteAtlas(name, 0, held == self->_pagesOnRenderer.end() ? std::vector<size_t>{} : held->second);
+    resources.PreloadSpriteAtlas(
+        name, frames, held == self->_pagesOnRenderer.end() ? std::vector<size_t>{} : held->second, decodedAhead);
   }
   const auto ready = [&] {
     return std::ranges::all_of(names, [&](const auto& name) { return resources.IsAtlasReady(name); });

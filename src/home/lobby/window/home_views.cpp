@@ -72,12 +72,27 @@ void Main_SMHomeController::OnDestroy() { Screw().DisposeEntrances(); }
 void Main_SMHomeController::Show() {
   constexpr int kHard = 2;
   HomeWithBars::Show();
+  if (!std::exchange(_isShow, true)) _puttingRoomAway = StartRoutine(PutRoomAwayOnceBuilt());
   UpdateWeeklyChallenge();
   const int level = ScrewLevelsPassed() + 1;
   Lobby::SetText(OwnNode(), "Image/TextPlay", std::to_string(level));
   Screw().UpdateEntrances();
   const int levelId = RealLevelId(level, Screw().LastLevelId(), Screw().LoopLevelIds());
   Child("BottomGroup/PlayButton/Last")->SetActive(Screw().DifficultyOf(levelId) == kHard);
+}
+
+void Main_SMHomeController::Hide() {
+  MoveIntoSight(false);
+  if (!std::exchange(_isShow, false)) return;
+  _puttingRoomAway.Stop();
+  // The tabs wait for the room behind the home; any other way out has it built in this frame.
+  homeRoom->BringBack(/*now=*/true, [] {});
+}
+
+// A room still being built, as at a start in the screw home, is put away once it stands.
+Routine Main_SMHomeController::PutRoomAwayOnceBuilt() {
+  while (!homeRoom->IsRoomReady()) co_await NextFrame();
+  homeRoom->PutAway();
 }
 
 void Main_SMHomeController::UpdateWeeklyChallenge() {

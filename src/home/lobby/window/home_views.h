@@ -31,14 +31,15 @@ class Main_HomeController : public HomeWithBars {
   void Awake() override;
 };
 
-// The screw game's home.
+// The screw game's home. Its backdrop covers the whole screen, so the home's room is put away while it shows, through
+// the screw levels played from it, and is back before it goes.
 class Main_SMHomeController : public HomeWithBars {
  public:
   // Beyond the last level the loop table repeats; without one, the last level does.
   static int RealLevelId(int level, int lastLevelId, std::span<const int> loopLevelIds);
 
   void Show() override;
-  void Hide() override { MoveIntoSight(false); }
+  void Hide() override;
   void UpdateWeeklyChallenge();
   void PlayWeeklyChallengeResAnim();
   Ref<Node> WeeklyChallengeWidget() const { return Child("TopGroup/SevenChallenge"); }
@@ -47,6 +48,10 @@ class Main_SMHomeController : public HomeWithBars {
   void Awake() override;
   void OnDestroy() override;
   void OnPlayClick();
+  static Routine PutRoomAwayOnceBuilt();
+
+  bool _isShow = false;
+  RoutineHandle _puttingRoomAway;
 };
 
 // The way into the triple-match lobby, which has windows of its own.

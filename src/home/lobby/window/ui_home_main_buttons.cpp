@@ -123,14 +123,22 @@ bool UIHomeMainController::TryTab(UIType type) {
 }
 
 bool UIHomeMainController::WaitsForTheRoom(void (UIHomeMainController::*click)()) {
-  if (curUIType != UIType::TMHome || !homeRoom->IsPutAway() || IsBackHomeing() || _isNotCanChangeTab) return false;
+  const bool roomCovered = curUIType == UIType::TMHome || curUIType == UIType::SMHome;
+  if (!roomCovered || !homeRoom->IsPutAway() || IsBackHomeing() || _isNotCanChangeTab) return false;
   if (std::exchange(_bringingRoomBack, true)) return true;
   UIRoot::Instance().AddTouchBlock();
-  homeRoom->BringBack(/*now=*/false, Guard(this, [this, click] {
-                        _bringingRoomBack = false;
-                        UIRoot::Instance().RemoveTouchBlock();
-                        if (curUIType == UIType::TMHome) (this->*click)();
-                      }));
+  // Beneath the screw home the pages are decoded on the reading threads, so that its frames stay quick while the tap
+  // waits; the island's frames, beside the 3D lobby's larger memory, have them decoded as each is handed over.
+  const UIType covering = curUIType;
+  homeRoom->BringBack(
+      /*now=*/false,
+      Guard(this,
+            [this, click, covering] {
+              _bringingRoomBack = false;
+              UIRoot::Instance().RemoveTouchBlock();
+              if (curUIType == covering) (this->*click)();
+            }),
+      /*decodedAhead=*/covering == UIType::SMHome);
   return true;
 }
 
@@ -153,6 +161,8 @@ void UIHomeMainController::OnScrewTabClick() {
 }
 
 void UIHomeMainController::OnTripleMatchTabClick() {
+  // The room shows beneath the island as it comes.
+  if (WaitsForTheRoom(&UIHomeMainController::OnTripleMatchTabClick)) return;
   if (TryTab(UIType::TMHome)) FinishGameChoice();
 }
 

@@ -140,8 +140,8 @@ class UIHomeMainController : public UIWindowController {
   // These click, switch with animation, and vibrate. The second is false while the tabs do not answer.
   void GoTo(UIType type);
   bool TryTab(UIType type);
-  // A tab that shows the room, tapped over the mode's island while the room is put away, waits for the room to come
-  // back behind the island, taps held meanwhile, and then takes the tap: true while it waits.
+  // A tab that shows the room, tapped over the mode's island or the screw home while the room is put away, waits for
+  // the room to come back behind them, taps held meanwhile, and then takes the tap: true while it waits.
   bool WaitsForTheRoom(void (UIHomeMainController::*click)());
   void OnPlayClick();
   void OnTileTabClick();
