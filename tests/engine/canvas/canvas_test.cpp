@@ -1,4 +1,6 @@
 #include "canvas_fixture.h"
+#include "engine/canvas/button.h"
+#include "engine/canvas/canvas_element.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/canvas_scaler.h"
 #include "engine/canvas/masks.h"
@@ -49,6 +51,40 @@ TEST_F(CanvasTest, FillsItsCameraAtAnyScreenSize) {
     EXPECT_NEAR(ScreenRectOf(safe->OwnNode()).YMax(), screen.y - 40, 0.1f);
     EXPECT_EQ(HitsAt(screen / 2.f - kHalfScreen), "a");
   }
+}
+
+// A component of no canvas's kind, beside those of a canvas.
+class Tag : public Component {};
+
+// What a node holds for its canvas is told by its components' classes, each told once: every node gives its own parts,
+// whatever the order of its components, whichever classes came before it, and however often it is asked.
+TEST_F(CanvasTest, TellsTheCanvasPartsOfEachNodeByItsComponentsClasses) {
+  const Ref<Node> tagged = Node::Create("Tagged");
+  tagged->Add<Tag>();
+  const Ref<Node> imaged = Node::Create("Imaged");
+  imaged->Add<Tag>();
+  const auto image = imaged->Add<Image>();
+  const auto group = imaged->Add<CanvasGroup>();
+  const Ref<Node> pressed = Node::Create("Pressed");
+  const auto button = pressed->Add<Button>();
+  pressed->Add<Tag>();
+  const auto mask = pressed->Add<RectMask>();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    const CanvasParts none = CanvasParts::Of(*tagged);
+    EXPECT_FALSE(none.graphic || none.group || none.selectable || none.rectMask || none.canvas);
+    const CanvasParts ofImage = CanvasParts::Of(*imaged);
+    EXPECT_EQ(ofImage.graphic, image.Get());
+    EXPECT_EQ(ofImage.group, group.Get());
+    EXPECT_FALSE(ofImage.selectable || ofImage.rectMask);
+    const CanvasParts ofButton = CanvasParts::Of(*pressed);
+    EXPECT_EQ(ofButton.selectable, static_cast<Selectable*>(button.Get()));
+    EXPECT_EQ(ofButton.rectMask, mask.Get());
+    EXPECT_FALSE(ofButton.graphic || ofButton.group);
+  }
+  tagged->Destroy();
+  imaged->Destroy();
+  pressed->Destroy();
 }
 
 TEST_F(CanvasTest, HitsComeInReverseDrawingOrder) {
