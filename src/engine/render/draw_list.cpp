@@ -213,6 +213,11 @@ void DrawList::Begin(const Mat4& worldToClip, int width, int height) {
   _covered = false;
   _spritesShown.clear();
   _spriteBoxes.clear();
+  if (_noted) {
+    std::swap(_noted->before, _noted->now);
+    _noted->beforeCount = std::exchange(_noted->nowCount, 0);
+    _noted->next = 0;
+  }
   _coversTiled.clear();
   _hiders.clear();
   _heldTiles.clear();
@@ -306,21 +311,52 @@ void DrawList::NoteSpriteBoxes(const Sprite& sprite, size_t first) {
     _hiders.push_back({first, sprite.cover, page, _state.clip, own, _committedTo});
   }
 
-  // Tiles of the target, at most some sixteen each way, each shown where the page's pixels that its own pixels sample,
-  // and those that filtering reaches beside them, hold one that shows; then a box around each run of them in a row,
-  // one over another of the same run taken into it.
-  constexpr int kFewestPixels = 16, kMostTiles = 16;
-  const int tile =
-      std::max(kFewestPixels, (std::max(own.right - own.left, own.top - own.bottom) + kMostTiles - 1) / kMostTiles);
-  std::vector<PixelBox>& boxes = _noteBoxes;
-  boxes.clear();
-  quad.TilesShown(*sprite.cover, own, tile, {own.left, own.bottom}, boxes, _noteRow, [](Vec2, Vec2) { return false; });
-  // A few boxes, each joined with the one that wastes the fewest pixels.
-  constexpr size_t kMostBoxes = 8;
-  JoinCheapest(boxes, kMostBoxes, std::numeric_limits<int64_t>::min());
-  // Boxes that spare few of its own pixels cost more to draw within than they spare.
-  constexpr int64_t kSparedShare = 8;
-  if (Area(boxes) > Area(own) - Area(own) / kSparedShare) return;
+  if (!_noted) _noted = std::make_shared<NotedSprites>();
+  NotedSprites& noted = *_noted;
+  if (noted.now.size() == noted.nowCount) noted.now.emplace_back();
+  NotedSprite& entry = noted.now[noted.nowCount++];
+  entry.cover = sprite.cover;
+  for (size_t corner = 0; corner < 4; ++corner) {
+    entry.at[corner] = _vertices[first + corner].position;
+    entry.uv[corner] = _vertices[first + corner].uv;
+  }
+  entry.page = page;
+  entry.own = own;
+  entry.width = _width;
+  entry.height = _height;
+  // Looked for a few ahead of the last found, past sprites that came or went.
+  constexpr size_t kMostPassed = 4;
+  const NotedSprite* was = nullptr;
+  for (size_t i = noted.next; i < std::min(noted.beforeCount, noted.next + kMostPassed); ++i) {
+    if (noted.before[i].SameSprite(entry)) {
+      was = &noted.before[i];
+      noted.next = i + 1;
+      break;
+    }
+  }
+  if (was) {
+    entry.shown = was->shown;
+    entry.boxes = was->boxes;
+  } else {
+    // Tiles of the target, at most some sixteen each way, each shown where the page's pixels that its own pixels
+    // sample, and those that filtering reaches beside them, hold one that shows; then a box around each run of them in
+    // a row, one over another of the same run taken into it.
+    constexpr int kFewestPixels = 16, kMostTiles = 16;
+    const int tile =
+        std::max(kFewestPixels, (std::max(own.right - own.left, own.top - own.bottom) + kMostTiles - 1) / kMostTiles);
+    std::vector<PixelBox>& boxes = entry.boxes;
+    boxes.clear();
+    quad.TilesShown(*sprite.cover, own, tile, {own.left, own.bottom}, boxes, _noteRow,
+                    [](Vec2, Vec2) { return false; });
+    // A few boxes, each joined with the one that wastes the fewest pixels.
+    constexpr size_t kMostBoxes = 8;
+    JoinCheapest(boxes, kMostBoxes, std::numeric_limits<int64_t>::min());
+    // Boxes that spare few of its own pixels cost more to draw within than they spare.
+    constexpr int64_t kSparedShare = 8;
+    entry.shown = Area(boxes) <= Area(own) - Area(own) / kSparedShare;
+  }
+  if (!entry.shown) return;
+  const std::vector<PixelBox>& boxes = entry.boxes;
   _spritesShown.push_back({first, static_cast<uint32_t>(_spriteBoxes.size()), static_cast<uint32_t>(boxes.size())});
   _spriteBoxes.insert(_spriteBoxes.end(), boxes.begin(), boxes.end());
 }

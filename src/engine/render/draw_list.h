@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -331,8 +332,36 @@ class DrawList {
   // call for their memory.
   mutable std::vector<PixelBox> _heldPieces, _heldCut;
   mutable std::vector<Hider> _hiderList;
-  // The boxes and the runs of one row that NoteSpriteBoxes works in, kept from sprite to sprite for their memory.
-  std::vector<PixelBox> _noteBoxes, _noteRow;
+  // The runs of one row that NoteSpriteBoxes works in, kept from sprite to sprite for their memory.
+  std::vector<PixelBox> _noteRow;
+  // What NoteSpriteBoxes worked out for each sprite of the list as it was last made and as it is being made, in the
+  // order noted: a sprite noted again as it was, of the same cover, corners and clip on a target of the same size,
+  // takes the boxes worked out then, as most of a screen's sprites stand as they were from frame to frame. The list's
+  // copies share it, and note nothing unless made again. A cover is held weakly: one let go with its atlas goes, and
+  // one made since where it lay is told apart.
+  struct NotedSprite {
+    std::weak_ptr<const SpriteCover> cover;
+    std::array<Vec4, 4> at{};
+    std::array<Vec2, 4> uv{};
+    Vec2 page{0};
+    PixelBox own;
+    int width = 0, height = 0;
+    bool shown = false;
+    std::vector<PixelBox> boxes;
+
+    bool SameSprite(const NotedSprite& other) const {
+      return !cover.expired() && !cover.owner_before(other.cover) && !other.cover.owner_before(cover) &&
+             at == other.at && uv == other.uv && page == other.page && own == other.own && width == other.width &&
+             height == other.height;
+    }
+  };
+  struct NotedSprites {
+    std::vector<NotedSprite> before, now;
+    size_t beforeCount = 0, nowCount = 0;
+    // Where the next sprite is looked for among those noted before.
+    size_t next = 0;
+  };
+  std::shared_ptr<NotedSprites> _noted;
   // The sprites that hide some of the one whose tiles TilesShown works out, with their quads, and the runs of one row,
   // kept from call to call for their memory.
   struct Hiding {

@@ -2849,6 +2849,66 @@ SpriteAtlas BlocksAtlas(const std::string& name, const std::function<bool(int, i
   return SpriteAtlas("", std::move(sheet));
 }
 
+// The boxes where a sprite of a page in blocks shows, worked out as a list is made: a list made again takes those of
+// the time before only for a sprite of the same picture at the same place, found past one that came before it, and
+// gives each sprite the boxes that a list made afresh gives it.
+TEST(DrawList, GivesEachSpriteTheBoxesOfWhereItStandsWhenMadeAgain) {
+  const SpriteAtlas rims = BlocksAtlas("Rim", [](int x, int y) { return x < 2 || y < 2; });
+  const SpriteAtlas corners = BlocksAtlas("Corner", [](int x, int y) { return x >= 10 && y >= 10; });
+  const Sprite& rim = *rims.GetSprite("Rim");
+  const Sprite& corner = *corners.GetSprite("Corner");
+  ASSERT_TRUE(rim.cover && corner.cover);
+  // Each some 256 pixels a side on a target of 800, where the clip space spans 2; mirrored across the middle, a sprite
+  // stands in the same square with its clear blocks on the other side.
+  struct Placed {
+    const Sprite* sprite;
+    Vec2 at;
+    bool mirrored = false;
+  };
+  const auto make = [](DrawList& list, const std::vector<Placed>& sprites) {
+    list.Begin(Mat4(1), 800, 800);
+    for (const auto& [sprite, at, mirrored] : sprites) {
+      list.SetTransform(glm::scale(Mat4(1), Vec3(mirrored ? -1 : 1, 1, 1)));
+      list.AddSprite(*sprite, {at.x, at.y, 0.64f, 0.64f}, Color::White());
+    }
+    std::vector<std::vector<DrawList::PixelBox>> boxes;
+    for (size_t i = 0; i < sprites.size(); ++i) {
+      const auto of = list.SpriteBoxes(4 * i);
+      boxes.emplace_back(of.begin(), of.end());
+    }
+    return boxes;
+  };
+  const struct {
+    const char* name;
+    std::vector<Placed> sprites;
+  } turns[] = {
+      {"first made", {{&rim, {-0.32f, -0.5f}}}},
+      {"as it was", {{&rim, {-0.32f, -0.5f}}}},
+      {"mirrored in its square", {{&rim, {-0.32f, -0.5f}, true}}},
+      {"moved", {{&rim, {-0.245f, -0.5f}}}},
+      {"another picture there", {{&corner, {-0.245f, -0.5f}}}},
+      {"one come before it", {{&rim, {0.2f, 0.2f}}, {&corner, {-0.245f, -0.5f}}}},
+      {"that one gone, and it moved back", {{&corner, {-0.32f, -0.5f}}}},
+  };
+  DrawList again;
+  for (const auto& [name, sprites] : turns) {
+    SCOPED_TRACE(name);
+    DrawList fresh;
+    const auto expected = make(fresh, sprites);
+    for (const auto& boxes : expected) EXPECT_FALSE(boxes.empty()) << "each sprite is told by boxes of its own";
+    EXPECT_EQ(make(again, sprites), expected);
+  }
+  // A picture let go, and another of the same size made where it may lie, as a scene's atlas goes and the next one's
+  // comes.
+  auto gone = std::make_unique<SpriteAtlas>(BlocksAtlas("Rim", [](int x, int y) { return x < 2 || y < 2; }));
+  make(again, {{gone->GetSprite("Rim").get(), {-0.32f, -0.5f}}});
+  gone.reset();
+  const SpriteAtlas come = BlocksAtlas("Rim", [](int x, int y) { return x >= 10 && y >= 10; });
+  const std::vector<Placed> there = {{come.GetSprite("Rim").get(), {-0.32f, -0.5f}}};
+  DrawList fresh;
+  EXPECT_EQ(make(again, there), make(fresh, there)) << "the picture that came";
+}
+
 // A grid of red and blue bars at order 1 that turns and grows from frame to frame beneath a plate at order 3, some 510
 // pixels a side on a screen of 800 and opaque in its middle, half as wide: as turning rays lie beneath a badge.
 struct PlateOverATurningGrid {
