@@ -205,24 +205,55 @@ inline void JoinOverlapping(std::vector<DrawList::PixelBox>& boxes) {
 }
 
 // Joins the two boxes whose box around both holds the fewest pixels that neither holds, again and again, while there
-// are more than `most` or the pair wastes no more than `wasted` pixels.
+// are more than `most` or the pair wastes no more than `wasted` pixels; of pairs that waste as few, the first in the
+// boxes' order. Each box keeps the box after it that it wastes the fewest with, so that a join weighs again only the
+// pairs that it changed rather than all of them.
 inline void JoinCheapest(std::vector<DrawList::PixelBox>& boxes, size_t most, int64_t wasted) {
+  if (boxes.size() < 2) return;
+  const auto waste = [&](size_t a, size_t b) {
+    return Area(Around(boxes[a], boxes[b])) - Area(boxes[a]) - Area(boxes[b]);
+  };
+  constexpr int64_t kNone = std::numeric_limits<int64_t>::max();
+  // For each box, the first after it that it wastes the fewest with, and how many; none for the last.
+  std::vector<size_t> partner(boxes.size());
+  std::vector<int64_t> least(boxes.size());
+  const auto weigh = [&](size_t a) {
+    least[a] = kNone;
+    for (size_t b = a + 1; b < boxes.size(); ++b) {
+      if (const int64_t w = waste(a, b); w < least[a]) {
+        least[a] = w;
+        partner[a] = b;
+      }
+    }
+  };
+  for (size_t a = 0; a < boxes.size(); ++a) weigh(a);
   while (boxes.size() > 1) {
-    size_t bestA = 0, bestB = 1;
-    int64_t bestWaste = std::numeric_limits<int64_t>::max();
+    size_t bestA = 0;
+    for (size_t a = 1; a + 1 < boxes.size(); ++a) {
+      if (least[a] < least[bestA]) bestA = a;
+    }
+    const size_t bestB = partner[bestA];
+    if (least[bestA] > wasted && boxes.size() <= most) return;
+    boxes[bestA] = Around(boxes[bestA], boxes[bestB]);
+    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bestB));
+    partner.erase(partner.begin() + static_cast<std::ptrdiff_t>(bestB));
+    least.erase(least.begin() + static_cast<std::ptrdiff_t>(bestB));
     for (size_t a = 0; a < boxes.size(); ++a) {
-      for (size_t b = a + 1; b < boxes.size(); ++b) {
-        const int64_t waste = Area(Around(boxes[a], boxes[b])) - Area(boxes[a]) - Area(boxes[b]);
-        if (waste < bestWaste) {
-          bestWaste = waste;
-          bestA = a;
-          bestB = b;
+      if (a == bestA || least[a] == kNone) continue;
+      if (partner[a] == bestA || partner[a] == bestB) {
+        weigh(a);
+        continue;
+      }
+      if (partner[a] > bestB) --partner[a];
+      // Only the joined box is new beside those after it.
+      if (a < bestA) {
+        if (const int64_t w = waste(a, bestA); w < least[a] || (w == least[a] && bestA < partner[a])) {
+          least[a] = w;
+          partner[a] = bestA;
         }
       }
     }
-    if (bestWaste > wasted && boxes.size() <= most) return;
-    boxes[bestA] = Around(boxes[bestA], boxes[bestB]);
-    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bestB));
+    weigh(bestA);
   }
 }
 

@@ -27,6 +27,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gpu_device.h"
+#include "engine/render/gpu_pixel_boxes.h"
 #include "engine/render/kept_back_buffer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_texture.h"
@@ -2907,6 +2908,60 @@ TEST(DrawList, GivesEachSpriteTheBoxesOfWhereItStandsWhenMadeAgain) {
   const std::vector<Placed> there = {{come.GetSprite("Rim").get(), {-0.32f, -0.5f}}};
   DrawList fresh;
   EXPECT_EQ(make(again, there), make(fresh, there)) << "the picture that came";
+}
+
+// Boxes joined pair by pair, each time the pair that wastes the fewest pixels, the first of those that waste as few:
+// as weighing every pair again after each join does, over boxes apart, overlapping, alike and on a grid, where many
+// pairs waste the same, and along a row, where each box wastes the fewest with the next.
+TEST(PixelBoxes, JoinsTheCheapestPairFirstAsWeighingEveryPairAgainDoes) {
+  const auto everyPair = [](std::vector<DrawList::PixelBox> boxes, size_t most, int64_t wasted) {
+    while (boxes.size() > 1) {
+      size_t bestA = 0, bestB = 1;
+      int64_t bestWaste = std::numeric_limits<int64_t>::max();
+      for (size_t a = 0; a < boxes.size(); ++a) {
+        for (size_t b = a + 1; b < boxes.size(); ++b) {
+          const int64_t waste = Area(Around(boxes[a], boxes[b])) - Area(boxes[a]) - Area(boxes[b]);
+          if (waste < bestWaste) {
+            bestWaste = waste;
+            bestA = a;
+            bestB = b;
+          }
+        }
+      }
+      if (bestWaste > wasted && boxes.size() <= most) break;
+      boxes[bestA] = Around(boxes[bestA], boxes[bestB]);
+      boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bestB));
+    }
+    return boxes;
+  };
+  uint32_t seed = 7;
+  const auto next = [&](int below) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(below));
+  };
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    const int count = 2 + next(70);
+    const bool grid = round % 3 == 0, row = round % 3 == 1;
+    std::vector<DrawList::PixelBox> boxes;
+    for (int i = 0, x = 0; i < count; ++i) {
+      if (row) {
+        x += 10 + next(40);
+        boxes.push_back({x, 0, x + 10, 10});
+      } else if (grid) {
+        const int x = 40 * next(12), y = 40 * next(12);
+        boxes.push_back({x, y, x + 20, y + 20});
+      } else {
+        const int x = next(700), y = next(1300);
+        boxes.push_back({x, y, x + 1 + next(120), y + 1 + next(120)});
+      }
+    }
+    const size_t most = 1 + static_cast<size_t>(next(8));
+    const int64_t wasted = row || round % 4 == 0 ? std::numeric_limits<int64_t>::min() : next(60000);
+    std::vector<DrawList::PixelBox> joined = boxes;
+    JoinCheapest(joined, most, wasted);
+    EXPECT_EQ(joined, everyPair(boxes, most, wasted));
+  }
 }
 
 // A grid of red and blue bars at order 1 that turns and grows from frame to frame beneath a plate at order 3, some 510
