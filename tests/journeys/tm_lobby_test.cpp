@@ -347,18 +347,23 @@ class TMLobbyDrawnJourney : public EngineTest {
  protected:
   TMLobbyDrawnJourney() { game.EnterLobby(); }
 
+  // The tile home's room once it is ready and has stood half a second.
+  Ref<Room> ReadyRoom() {
+    game.WaitUntil("the room", [] {
+      const Ref<Room> room = RoomManager::Instance().CurrentInRoom();
+      return room && room->IsCurrentRoomReady();
+    });
+    game.Wait(0.5);
+    return RoomManager::Instance().CurrentInRoom();
+  }
+
   Driver game{{.draws = true}};
 };
 
 // A room's atlas holds every style of its nodes, on pages that the home never shows until a style is tried: the room
 // that comes back after the island has the renderer hold the pages that it held before, and no others.
 TEST_F(TMLobbyDrawnJourney, TheHomesRoomComesBackFromTheIslandWithThePagesItShowedAndNoOthers) {
-  game.WaitUntil("the room", [] {
-    const Ref<Room> room = RoomManager::Instance().CurrentInRoom();
-    return room && room->IsCurrentRoomReady();
-  });
-  game.Wait(0.5);
-  const Ref<Room> room = RoomManager::Instance().CurrentInRoom();
+  const Ref<Room> room = ReadyRoom();
   const std::map<std::string, std::vector<bool>> shown = RoomPagesOnRenderer(*room);
   ASSERT_FALSE(shown.empty());
   const auto count = [](const std::map<std::string, std::vector<bool>>& pages, bool held) {
@@ -386,12 +391,7 @@ TEST_F(TMLobbyDrawnJourney, TheHomesRoomComesBackFromTheIslandWithThePagesItShow
 class ScrewHomeDrawnJourney : public TMLobbyDrawnJourney {};
 
 TEST_F(ScrewHomeDrawnJourney, PutsTheRoomAwayAndHasItBackWholeBeforeTheTileHomeShows) {
-  game.WaitUntil("the room", [] {
-    const Ref<Room> room = RoomManager::Instance().CurrentInRoom();
-    return room && room->IsCurrentRoomReady();
-  });
-  game.Wait(0.5);
-  const Ref<Room> room = RoomManager::Instance().CurrentInRoom();
+  const Ref<Room> room = ReadyRoom();
   const std::string page = std::to_string(room->Id());
   const std::multiset<std::string> pictures = RoomPictures(*room);
   const std::map<std::string, std::vector<bool>> shown = RoomPagesOnRenderer(*room);
