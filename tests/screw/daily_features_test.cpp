@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+
+#include <fmt/format.h>
 
 #include "drive/ads.h"
 #include "drive/driver.h"
 #include "economy/wallet/user_data.h"
+#include "engine/data/json.h"
 #include "engine/timing/date_time.h"
 #include "engine/timing/time.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/events/event_enum.h"
 #include "framework/utils/time_utils.h"
 #include "modes/screw/activities/adwheel/ad_wheel_windows.h"
 #include "modes/screw/activities/adwheel/sm_ad_wheel_reward_model.h"
@@ -80,6 +86,35 @@ TEST_F(ScrewDailyFeatures, TheSignInPaysADayEachCalendarDayAndClosesAfterTheSeve
   EXPECT_FALSE(sign.IsOpen());
   EXPECT_FALSE(screwDailyModules->CanShowEntrance());
   EXPECT_FALSE(sign.HasCanClaimReward());
+}
+
+// A saved game from before the day reached was kept: the day after the claim's is the next day, as it was.
+TEST_F(ScrewDailyFeatures, TheSignInOfASaveWithoutTheDayReachedBringsTheNextDayAfterTheClaimsDay) {
+  Passed(2);
+  const struct {
+    const char* claimed;
+    uint64_t at;
+    BonusState next;
+  } saves[] = {
+      {"yesterday", DailySignModel::Now() - DailySignModel::DaySeconds, BonusState::CanClaim},
+      {"today", DailySignModel::Now(), BonusState::Active},
+  };
+  sign.Init();
+  for (const auto& [claimed, at, next] : saves) {
+    Sign().Clear();
+    Sign().Fill(Json::Parse(fmt::format(R"({{"claimDay":3,"lastClaimTime":{}}})", at)), {});
+    ASSERT_EQ(Sign().ReachedDayAtClaim(), 0) << "the save has no day reached";
+    // As a start reads it.
+    EventDispatcher::Instance().DispatchEvent(EventEnum::OnLevelIndexChange);
+    game.Step(2);
+    EXPECT_EQ(sign.GetState(3), BonusState::Claimed) << claimed;
+    EXPECT_EQ(sign.GetState(4), next) << claimed;
+    if (next == BonusState::CanClaim) {
+      sign.OnClaimed({});
+      EXPECT_EQ(Sign().ClaimDay(), 4) << claimed;
+      EXPECT_EQ(sign.GetState(5), BonusState::Active) << claimed;
+    }
+  }
 }
 
 TEST_F(ScrewDailyFeatures, TheSignInWindowShowsClaimedClaimableAndTheNextDay) {

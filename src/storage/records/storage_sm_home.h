@@ -13,6 +13,11 @@ extern template class StorageRecord<StorageSMDailySign>;
 class StorageSMDailySign : public StorageRecord<StorageSMDailySign> {
   STORED(int, ClaimDay, "claimDay");
   STORED(uint64_t, LastClaimTime, "lastClaimTime");
+  // The latest day (local seconds / 86400) that the sign-in has read on the clock, and that day as it stood at the
+  // last claim: the next day comes only on a later day than that, so that a day claimed on a clock set back brings no
+  // second one on the day already reached. Both 0 in saved games from before, which keep the rule of the claim's day.
+  STORED(int, ReachedDay, "reachedDay");
+  STORED(int, ReachedDayAtClaim, "reachedDayAtClaim");
 };
 
 class StorageSMWeeklyChallenge;

@@ -85,9 +85,14 @@ void DailySignModel::Init() {
 }
 
 void DailySignModel::Refresh() {
-  const StorageSMDailySign& record = Record();
+  StorageSMDailySign& record = Record();
+  const uint64_t now = Now();
+  const int today = static_cast<int>(now / DaySeconds);
+  if (today > record.ReachedDay()) record.SetReachedDay(today);
   const int claimed = record.ClaimDay();
-  const bool newDay = CommonUtils::IsNewDay(record.LastClaimTime(), Now());
+  // A day later than the one reached at the last claim, as well as a day after the claim's own.
+  const bool newDay =
+      CommonUtils::IsNewDay(record.LastClaimTime(), now) && record.ReachedDay() > record.ReachedDayAtClaim();
   _bonusStates.clear();
   for (const auto& row : _datas) {
     BonusState state = BonusState::Locked;
@@ -135,11 +140,14 @@ bool DailySignModel::HasCanClaimReward() const {
 }
 
 // Read from the clock rather than counted down by the second's steps, so that a clock moved on or set back, or a
-// computer that slept, leaves no stale countdown. Behind the day claimed last, the clock waits for that day's end.
+// computer that slept, leaves no stale countdown. Behind the day claimed last, or the day reached at that claim, the
+// clock waits for that day's end.
 int DailySignModel::GetEntranceTime() const {
   const uint64_t now = Now();
-  const uint64_t from = std::max<uint64_t>(now, Record().LastClaimTime());
-  return static_cast<int>((from / DaySeconds + 1) * DaySeconds - now);
+  const StorageSMDailySign& record = Record();
+  const uint64_t day = std::max({now / DaySeconds, record.LastClaimTime() / DaySeconds,
+                                 static_cast<uint64_t>(std::max(record.ReachedDayAtClaim(), 0))});
+  return static_cast<int>((day + 1) * DaySeconds - now);
 }
 
 bool DailySignModel::CanPopupUI() {
@@ -178,7 +186,10 @@ void DailySignModel::OnClaimed(Action<> onComplete) {
   if (claimed < 0 || claimed >= static_cast<int>(_datas.size())) return;
   const ResList rewards = GetRewardData(*_datas[claimed]);
   record.SetClaimDay(claimed + 1);
-  record.SetLastClaimTime(Now());
+  const uint64_t now = Now();
+  record.SetLastClaimTime(now);
+  record.SetReachedDayAtClaim(std::max(record.ReachedDay(), static_cast<int>(now / DaySeconds)));
+  record.SetReachedDay(record.ReachedDayAtClaim());
   const int passed = StorageManager::GetStorage<StorageScrewMatch>()->CurLevel();
   for (const ResData& reward : rewards) {
     ItemChangeReasonArgs reason(ItemChangeReason::SmitemChangeReasonDailybonus, std::to_string(claimed + 1),

@@ -63,7 +63,8 @@ enum class BonusState { Locked = 0, Active = 1, CanClaim = 2, Claimed = 3 };
 
 // The screw mode's seven-day sign-in. From its unlock level one day is claimed a calendar day, day 1 to day 7 in
 // order; a missed day loses nothing, and after the seventh the sign-in closes for good. Days turn at local midnight
-// of the server's clock. The window pops up by itself at most once a run.
+// of the server's clock, and a day claimed on a clock set back brings the next one only after the latest day reached.
+// The window pops up by itself at most once a run.
 class DailySignModel : public Singleton<DailySignModel> {
  public:
   static constexpr int kDays = 7;
@@ -78,7 +79,7 @@ class DailySignModel : public Singleton<DailySignModel> {
   bool CanShowEntrance() const { return IsOpen(); }
   bool HasCanClaimReward() const;
   // Seconds until the next day can be claimed by the clock: to its next midnight, or to the end of the day claimed
-  // last while the clock stands behind it.
+  // last, or of the day reached at that claim, while the clock stands behind it.
   int GetEntranceTime() const;
   // The home queue's check; true at most once a run.
   bool CanPopupUI();

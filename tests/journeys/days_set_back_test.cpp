@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+
+#include "drive/driver.h"
+#include "modes/screw/activities/dailysign/daily_sign_model.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/storage_manager.h"
+#include "support/engine_test.h"
+
+// What a player claims once a day, offline, where nothing but the phone's clock tells the day: a start on the clock set
+// back a day, and the next start on the clock put right, give nothing twice on one day and nothing a day early.
+namespace velmora {
+namespace {
+
+constexpr double kDay = 86400;
+
+// A start offline on the data folder so far, with the phone's clock moved by `move` first; it plays, saves and ends
+// with no chance to save more.
+void StartAndKill(double move, const std::function<void(Driver&)>& play) {
+  const auto run = [&] {
+    Driver game({.offline = true});
+    game.MoveDeviceClock(move);
+    game.EnterLobby();
+    play(game);
+    game.WaitForTheSave();
+    game.NoteTheTime();
+    raise(SIGKILL);
+  };
+  ASSERT_EXIT(run(), testing::KilledBySignal(SIGKILL), "");
+}
+
+ScrewScripts::DailySignModel& AtTheScrewHome(Driver& game) {
+  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(2);
+  game.Tap(game.WaitFor("Middle/SM"));
+  game.Wait(2);
+  return ScrewScripts::DailySignModel::Instance();
+}
+
+// Seconds to ten minutes past the next local midnight of the clock that the sign-ins read.
+double ToTheNextDay() {
+  using ScrewScripts::DailySignModel;
+  return static_cast<double>(DailySignModel::DaySeconds - DailySignModel::Now() % DailySignModel::DaySeconds) + 600;
+}
+
+// Day 1 claimed, day 2 left waiting two days on, claimed at the next start on the clock set back a day: with the clock
+// put right at the start after, that day was already reached, and day 3 waits for its midnight.
+TEST(DaysSetBack, TheScrewSignInsDayClaimedOnAClockSetBackBringsNoSecondOnTheDayAlreadyReached) {
+  using ScrewScripts::BonusState;
+  StartAndKill(0, [](Driver& game) {
+    ScrewScripts::DailySignModel& sign = AtTheScrewHome(game);
+    game.Skip(ToTheNextDay());
+    game.Wait(2);
+    ASSERT_EQ(sign.GetState(1), BonusState::CanClaim);
+    sign.OnClaimed({});
+    game.Skip(2 * kDay);
+    game.Wait(2);
+    ASSERT_EQ(sign.GetState(2), BonusState::CanClaim);
+  });
+  StartAndKill(-kDay, [](Driver& game) {
+    ScrewScripts::DailySignModel& sign = AtTheScrewHome(game);
+    ASSERT_EQ(sign.GetState(2), BonusState::CanClaim) << "the day waiting is still there on the clock set back";
+    sign.OnClaimed({});
+  });
+  Driver game({.offline = true});
+  game.MoveDeviceClock(kDay);
+  game.EnterLobby();
+  ScrewScripts::DailySignModel& sign = AtTheScrewHome(game);
+  EXPECT_EQ(sign.GetState(3), BonusState::Active) << "a second day on the day already reached";
+  EXPECT_FALSE(sign.HasCanClaimReward());
+  EXPECT_LE(sign.GetEntranceTime(), kDay);
+  game.Skip(ToTheNextDay());
+  game.Wait(2);
+  EXPECT_EQ(sign.GetState(3), BonusState::CanClaim);
+}
+
+}  // namespace
+}  // namespace velmora
