@@ -846,14 +846,15 @@ TEST_F(ScrewLevelWindows, ThePauseResumesOrQuitsAndTheSettlementReplaysForOneLif
   EXPECT_LT(ScreenRectOf(*game.Find("UISettlementInterrupt/Root/Buttons/UIBtn_RePlay/Text")).Center().x,
             ScreenRectOf(*game.Find("UISettlementInterrupt/Root/Buttons/UIBtn_RePlay")).Center().x - 10)
       << "its word beside the price";
-  const ScrewMatchData* before = &Level();
+  // The game counts each level's entries: a replay is one more. The attempt's address may be the last one's again.
+  const int entries = Manager()->GetLevelEnterTime(Manager()->GetCurLevel());
   game.Tap("UISettlementInterrupt/Root/Buttons/UIBtn_RePlay");
   game.WaitForGone("UISettlementInterrupt");
   game.Wait(0.3);
   game.Wait(0.5);
   EXPECT_EQ(lives.EnergyNumber(), 2);
   ASSERT_NE(Manager()->InGameData(), nullptr);
-  EXPECT_NE(&Level(), before) << "a new attempt";
+  EXPECT_EQ(Manager()->GetLevelEnterTime(Manager()->GetCurLevel()), entries + 1) << "a new attempt";
   const std::vector<std::string> results = LevelResults();
   ASSERT_GE(results.size(), 2u);
   EXPECT_EQ(std::vector(results.end() - 2, results.end()), (std::vector<std::string>{"smquit 1 0", "smenter 1 0"}))
