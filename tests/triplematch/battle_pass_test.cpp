@@ -11,6 +11,7 @@
 #include "network/api_manager.h"
 #include "proto/activity.pb.h"
 #include "proto/profile.pb.h"
+#include "storage/copies_taken.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_activity_records.h"
 #include "storage/storage_manager.h"
@@ -167,9 +168,10 @@ TEST_F(TripleMatchPass, TheOpenWindowFollowsThePassOfAProfileTakenFromTheServer)
 
   StorageManager& profile = StorageManager::Instance();
   const auto copy = ServersCopyOfTheProfile();
-  const StorageTMBattlePass* before = &Data();
+  // The profile counts the copies that have replaced it; the new records may stand where the old ones stood.
+  const int taken = ProfileCopiesTaken();
   profile.ResolveProfileConfict(copy, true);
-  ASSERT_NE(&Data(), before) << "the copy is read into records of its own";
+  ASSERT_EQ(ProfileCopiesTaken(), taken + 1) << "the copy is read into records of its own";
   Data().SetLastShowPoint(28);
 
   EventDispatcher::Instance().DispatchEventImmediately(kClaimedGoldenPassReward);

@@ -16,6 +16,7 @@
 #include "liveops/core/activities/activity_manager.h"
 #include "network/api_manager.h"
 #include "proto/profile.pb.h"
+#include "storage/copies_taken.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/storage_m3_game.h"
 #include "support/live_test.h"
@@ -121,10 +122,11 @@ TEST_F(AirshipManagerTest, TheRaceGoesOnInTheRecordsOfAProfileTakenFromTheServer
   ASSERT_EQ(race.CurRoundState(), AirshipRoundState::Start);
   StorageManager& profile = StorageManager::Instance();
   const auto copy = ServersCopyOfTheProfile();
-  const StorageAirshipRaceActivity* before = &race.StorageAirshipRace();
+  // The profile counts the copies that have replaced it; the new records may stand where the old ones stood.
+  const int copies = ProfileCopiesTaken();
   profile.ResolveProfileConfict(copy, true);
   StorageAirshipRaceActivity& taken = race.StorageAirshipRace();
-  ASSERT_NE(&taken, before) << "the copy is read into records of its own";
+  ASSERT_EQ(ProfileCopiesTaken(), copies + 1) << "the copy is read into records of its own";
 
   StepSeconds(3);
   ASSERT_TRUE(race.Model());
