@@ -3,7 +3,10 @@
 #include <csignal>
 #include <functional>
 
+#include "configs/global_config_manager.h"
 #include "drive/driver.h"
+#include "game/tile/progress/level_group_system.h"
+#include "liveops/daily/sign/daily_sign_model.h"
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
@@ -73,6 +76,45 @@ TEST(DaysSetBack, TheScrewSignInsDayClaimedOnAClockSetBackBringsNoSecondOnTheDay
   game.Skip(ToTheNextDay());
   game.Wait(2);
   EXPECT_EQ(sign.GetState(3), BonusState::CanClaim);
+}
+
+// The tile sign-in the same way: row 2, come the next day and left waiting a day more, claimed at a start on the clock
+// set back a day.
+TEST(DaysSetBack, TheTileSignInsRowClaimedOnAClockSetBackBringsNoSecondOnTheDayAlreadyReached) {
+  const auto claim = [](Driver& game) {
+    ASSERT_TRUE(DailySignModel::Instance().TryClaimBonus({}));
+    game.Tap(game.WaitFor("CommonGetReward/Button"));
+    game.Wait(1);
+  };
+  StartAndKill(0, [&](Driver& game) {
+    LevelGroupSystem::Instance().DebugJumpLevel(GlobalConfigManager::Instance().GetNumValue("daily_sign_unlock"));
+    game.Skip(ToTheNextDay());
+    DailySignModel& sign = DailySignModel::Instance();
+    sign.CheckOrUpdateData();
+    ASSERT_EQ(sign.GetDailySignState(1), DailySignModel::Claimable);
+    claim(game);
+    // Row 2 comes the next day, and waits through the day after.
+    for (int day = 0; day < 2; ++day) {
+      game.Skip(kDay);
+      sign.CheckOrUpdateData();
+    }
+    ASSERT_EQ(sign.GetDailySignState(2), DailySignModel::Claimable);
+  });
+  StartAndKill(-kDay, [&](Driver& game) {
+    DailySignModel& sign = DailySignModel::Instance();
+    sign.CheckOrUpdateData();
+    ASSERT_EQ(sign.GetDailySignState(2), DailySignModel::Claimable) << "the row waiting is still there";
+    claim(game);
+  });
+  Driver game({.offline = true});
+  game.MoveDeviceClock(kDay);
+  game.EnterLobby();
+  DailySignModel& sign = DailySignModel::Instance();
+  sign.CheckOrUpdateData();
+  EXPECT_FALSE(sign.CheckIsHaveCanClaim()) << "a second row on the day already reached";
+  game.Skip(ToTheNextDay());
+  sign.CheckOrUpdateData();
+  EXPECT_EQ(sign.GetDailySignState(3), DailySignModel::Claimable);
 }
 
 }  // namespace
