@@ -600,5 +600,29 @@ TEST_F(ThreeDPassages, ALevelPlayedAgainStaysOnTheScreenUntilItsNewStartTakesIts
   ExpectTheLevelToTakeThePlaceWhole(game, kRetry, "frames of neither the level left nor the new one whole");
 }
 
+// The home's tune plays in the 3D lobby, goes while a 3D level plays its own, and plays again in the lobby that the
+// level leads back to, read on another thread rather than in the frame that shows the lobby.
+TEST_F(ThreeDPassages, TheHomesTuneGoesWhileALevelPlaysAndComesBackWithTheLobby) {
+  Driver game(Drawn());
+  game.EnterLobby();
+  TMatchLobby::Enter(game, 3);
+  const std::string tune = HomesTune();
+  std::weak_ptr<AudioClip> inLobby = ResourcesManager::Instance().LoadResource<AudioClip>(tune);
+  ASSERT_TRUE(PlaysAsMusic(inLobby.lock()));
+  TMatchLobby::StartALevel(game);
+  game.Wait(1.5);
+  EXPECT_TRUE(inLobby.expired()) << "the home's tune held through the 3D level";
+
+  const std::string button = WinThreeD(game);
+  game.WaitFor(button, 10);
+  game.Wait(1);
+  game.Tap(button);
+  game.WaitUntil("the lobby",
+                 [] { return SceneFsm::Instance().GetCurStatusTypeNewFunc() == StatusType::BackHomeFromTM; });
+  EXPECT_TRUE(ResourcesManager::Instance().IsBeingRead<AudioClip>(tune)) << "read in the frame that shows the lobby";
+  game.Wait(0.5);
+  EXPECT_TRUE(PlaysAsMusic(ResourcesManager::Instance().LoadResource<AudioClip>(tune)));
+}
+
 }  // namespace
 }  // namespace velmora

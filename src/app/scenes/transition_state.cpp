@@ -193,9 +193,9 @@ Routine Pass(StatusType target, Args param) {
   // frames, which have little else to do.
   const bool intoLobby = target == BackHome || target == BackHomeFromTM || target == BackHomeFromSM;
   if (intoLobby && ConfigHubDue()) ConfigHubManager::Instance().PrepareInit();
-  // A care visit plays tunes of its own and the screw levels none: neither hears the home's, which the cache would
-  // otherwise hold for minutes.
-  if (target == Asmr || target == SMGame) LetHomeMusicGo();
+  // A care visit and a 3D level play tunes of their own and the screw levels none: none hears the home's, which the
+  // cache would otherwise hold for minutes.
+  if (target == Asmr || target == SMGame || target == TM) LetHomeMusicGo();
   if (target == Asmr) co_await Seconds(kAsmrCurtainSeconds);
   if (target == BackHome || target == BackHomeFromSM) ActivityManager::Instance().RequestActivityInfosFromServer();
   Tweens::KillAll();
