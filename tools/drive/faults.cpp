@@ -53,7 +53,10 @@
 #include "liveops/battle_pass/pass_main_window.h"
 #include "liveops/battle_pass/pass_traits.h"
 #include "liveops/core/activities/activity_manager.h"
+#include "liveops/core/calendar/challenge_days.h"
 #include "liveops/daily/sign/daily_sign_model.h"
+#include "liveops/dailychallengenew/challenge_new_manager.h"
+#include "liveops/dailychallengenew/challenge_new_windows.h"
 #include "liveops/endless/endless_line_manager.h"
 #include "liveops/firstpaypack/first_pay_pack_config.h"
 #include "liveops/firstpaypack/first_pay_pack_window.h"
@@ -767,6 +770,66 @@ void BuyARoomPiece(Driver& game) {
   ConfirmStyle(game);
 }
 
+// The living room's cat bed, which a video pays for.
+constexpr int kCatBed = 7900811;
+
+// Every piece of the living room but the last that costs keys, and the room in view: its cat bed is on offer for a
+// video.
+void ReadyForARoomPieceForAVideo(Driver& game) {
+  Furnish(kLivingRoom, 1);
+  Revisit(game, kLivingRoom);
+  game.WaitUntil("the room", [] { return RoomManager::Instance().IsRoomReady(); });
+}
+
+// From the tile home into the room's view, the cat bed tapped by its bubble and paid for by its video.
+void BuyARoomPieceForAVideo(Driver& game) {
+  game.Wait(1.5);
+  CloseWindowsBut(game);
+  game.WaitUntil("the room", [] { return RoomManager::Instance().IsRoomReady(); });
+  OpenRoomView(game);
+  TapBubble(game, kCatBed);
+  game.Tap("ADSButton/ADSButton");
+}
+
+using Calendar = ActivityDailyChallengeNewManager;
+
+// The day before today in the calendar of daily challenges, which it offers to play for coins.
+int MissedDay() { return Calendar::TodayKey() - 1; }
+
+// The calendar open, on a day after the first of its month, so that the day before is missed, and coins to buy it.
+void ReadyForAMissedDay(Driver& game) {
+  constexpr double kDay = 24 * 3600;
+  if (ChallengeDays::DayOf(Calendar::TodayKey()) == 1) game.Skip(kDay);
+  OpenTheCalendar(game);
+  const int day = MissedDay();
+  if (Calendar::Instance().IsPassChallengeLevel(day) || Calendar::Instance().GetPassDayCoinBuy(day))
+    throw DriveError("the calendar's day before today is not missed");
+  UserData& wallet = UserData::Instance();
+  if (wallet.GetRes(ResourceId::Coin) < Calendar::kMissedDayPrice)
+    wallet.AddRes(ResourceId::Coin, Calendar::kMissedDayPrice, {});
+}
+
+// In the calendar's window, the day before today chosen and bought for coins, as its Buy does: its level starts.
+void BuyAMissedDay(Driver& game) {
+  constexpr auto kWindow = "DailyChallengeNewMain";
+  game.Wait(1.5);
+  CloseWindowsBut(game);
+  DailyChallengeNewMainController::Show(false);
+  game.WaitFor(std::string(kWindow) + "/Root/e_CloseButton");
+  game.Wait(0.5);
+  const auto calendar = game.Find(kWindow)->Get<DailyChallengeNewMainController>();
+  for (const auto& item : calendar->Items()) {
+    if (item->DateId() == MissedDay()) game.Tap(item->OwnNode().Child("e_Root"));
+  }
+  game.Tap(game.WaitFor(std::string(kWindow) + "/Root/e_BuyButton"));
+}
+
+// The calendar's days bought for coins.
+int64_t MissedDaysBought() {
+  return std::ranges::count_if(Calendar::DailyChallengeNewStorange().DataState(),
+                               [](const auto& day) { return day.second == 1; });
+}
+
 // The pieces of every room that the player has, bought with keys or for a video.
 int64_t RoomPiecesOwned() {
   int64_t owned = 0;
@@ -953,6 +1016,17 @@ const Way kWays[] = {
     {.name = "3d tickets", .kind = Kind::Spend, .play = BuyTheTickets, .setUp = EmptyTheLives, .timed = true},
     {.name = "tile booster", .kind = Kind::Spend, .play = BuyATileBooster},
     {.name = "room piece", .kind = Kind::Spend, .play = BuyARoomPiece, .setUp = ReadyForARoomPiece},
+    {.name = "room piece for a video",
+     .kind = Kind::Spend,
+     .play = BuyARoomPieceForAVideo,
+     .ready = DriveAds::WaitForVideo,
+     .setUp = ReadyForARoomPieceForAVideo,
+     .videos = true},
+    {.name = "missed day",
+     .kind = Kind::Spend,
+     .play = BuyAMissedDay,
+     .ready = OpenTheCalendar,
+     .setUp = ReadyForAMissedDay},
     {.name = "screw booster", .kind = Kind::Spend, .play = BuyAScrewBooster, .setUp = ReadyForAScrewBooster},
     {.name = "3d booster", .kind = Kind::Spend, .play = BuyA3DBoosterInALevel, .setUp = ReadyForA3DBooster},
     {.name = "3d start booster", .kind = Kind::Spend, .play = BuyA3DBoosterAtTheStart, .setUp = ReadyForA3DBooster},
@@ -1127,6 +1201,8 @@ Measure MeasureNow(bool timed) {
   measure.push_back(CareLevelsDone());
   // The home's pieces: one kept without its keys taken, or keys taken for none, is kept in part.
   measure.push_back(RoomPiecesOwned());
+  // The calendar's days bought: one bought without its coins taken, or coins taken for none, is kept in part.
+  measure.push_back(MissedDaysBought());
   // Purchases that grant no balance: the pass's gold, and no more ads.
   for (const PassTraits* pass : {&kBattlePass, &kBattleCatPass, &ScrewScripts::kScrewPass})
     measure.push_back(PassActivity::Of(*pass).BuyGoldPass() ? 1 : 0);
@@ -1311,8 +1387,9 @@ void FinishTheWay(Driver& game, int out) {
     storeService.StandIn().answer = DesktopStore::Answer::Pay;
     switch (part.role) {
       case Part::Role::Prepare:
-        // Not the tester's jump, which a player's build leaves undone.
-        LevelGroupSystem::Instance().SetProgressTo(kLateLevel);
+        // Not the tester's jump, which a player's build leaves undone; a saved game already past it is played as it is.
+        if (LevelGroupSystem::Instance().GetCurLevelCountIdx() < kLateLevel)
+          LevelGroupSystem::Instance().SetProgressTo(kLateLevel);
         game.WaitForTheSave();
         SendMeasure(out, "before", way);
         break;
@@ -1477,10 +1554,15 @@ class Runner {
  public:
   Runner(const DriveOptions& options, std::ostream* log) : _options(options), _log(log) {}
 
-  FaultReport Run(const std::vector<const Way*>& ways, const std::vector<std::string>& faults) {
+  FaultReport Run(const std::vector<const Way*>& ways, const std::vector<std::string>& faults, const fs::path& from) {
     const fs::path base = _options.data / "base";
     {
-      fs::create_directories(base);
+      fs::remove_all(base);
+      if (from.empty()) {
+        fs::create_directories(base);
+      } else {
+        fs::copy(from, base, fs::copy_options::recursive);
+      }
       Child prepare(WithData(base), kWays[0], {.role = Part::Role::Prepare}, base / "drive.log");
       const Heard& heard = prepare.Wait();
       if (!heard.measures.contains("before") || !heard.faults.empty())
@@ -1782,7 +1864,7 @@ std::vector<std::string_view> FaultWayNames() {
 }
 
 FaultReport PlayUnderFaults(const DriveOptions& options, const std::vector<std::string>& ways,
-                            const std::vector<std::string>& faults, std::ostream* log) {
+                            const std::vector<std::string>& faults, std::ostream* log, const fs::path& from) {
   std::vector<const Way*> chosen;
   for (const Way& way : kWays) {
     if (ways.empty() || std::ranges::find(ways, way.name) != ways.end()) chosen.push_back(&way);
@@ -1795,7 +1877,7 @@ FaultReport PlayUnderFaults(const DriveOptions& options, const std::vector<std::
   for (const std::string& name : faultsChosen) {
     if (std::ranges::find(kFaultNames, name) == std::end(kFaultNames)) throw DriveError("no such fault: " + name);
   }
-  return Runner(options, log).Run(chosen, faultsChosen);
+  return Runner(options, log).Run(chosen, faultsChosen, from);
 }
 
 }  // namespace velmora

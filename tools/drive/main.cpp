@@ -86,8 +86,8 @@ bool RunKills(int kills, const std::string& mode, const DriveOptions& options) {
 }
 
 bool RunFaults(const std::vector<std::string>& ways, const std::vector<std::string>& faults,
-               const DriveOptions& options) {
-  const FaultReport report = PlayUnderFaults(options, ways, faults, &std::cout);
+               const DriveOptions& options, const std::filesystem::path& from) {
+  const FaultReport report = PlayUnderFaults(options, ways, faults, &std::cout, from);
   std::cout << fmt::format("{} of {} lines found a loss or a double\n", report.faults.size(), report.lines.size());
   return report.Passed();
 }
@@ -155,6 +155,10 @@ int main(int argc, char** argv) try {
       "claim is granted once");
   faults->add_option("--way", wayNames, fmt::format("Only these: {}", fmt::join(FaultWayNames(), ", ")));
   faults->add_option("--fault", faultNames, fmt::format("Only these: {}", fmt::join(kFaultNames, ", ")));
+  std::filesystem::path fromSave;
+  faults->add_option(
+      "--from", fromSave,
+      "A data folder whose saved game the ways are played on, copied; a new one at a late level by default");
   auto* unwired = app.add_subcommand("unwired", "List the ports that are inert and the slots that are empty");
   auto* asmr = app.add_subcommand("asmr", "Check the care levels");
   auto* asmrCheck = asmr->add_subcommand("check", "Play every care level to its end by taps");
@@ -170,7 +174,7 @@ int main(int argc, char** argv) try {
   if (*monkey)
     return !RunMonkey(frames, mode, file, movesFile, memoryEvery, compareEvery, leaveUnfreed, setsDeviceClock, options);
   if (*kills) return !RunKills(killCount, mode, options);
-  if (*faults) return !RunFaults(wayNames, faultNames, options);
+  if (*faults) return !RunFaults(wayNames, faultNames, options, fromSave);
   if (*unwired) ListUnwired();
   if (*asmrCheck) return !CheckAsmrLevels(options);
   return 0;
