@@ -20,13 +20,17 @@ PassActivity& OpenPassSeason(Driver& game, const PassTraits& traits) {
   if (profile->PlayedLevelCount() < kPassPlayedLevels) profile->SetPlayedLevelCount(kPassPlayedLevels);
   PassActivity& pass = PassActivity::Of(traits);
   WaitForListing(game, pass, "the pass's season is listed");
-  // A season in its reward time: on to the start of the next one, which follows at once.
+  // A season in its reward time: on to the start of the next one, which follows at once. The time is noted for the next
+  // start, which a kill gives no chance to note: it would otherwise come back to the season before.
+  bool skipped = false;
   for (int hours = 0; !pass.IsActivityOpened() && hours < 60; ++hours) {
     game.Skip(kHour);
+    skipped = true;
     ActivityManager::Instance().RequestActivityInfosFromServer();
     game.Step(10);
   }
   if (!pass.IsActivityOpened()) throw DriveError("the pass's season never opened");
+  if (skipped) game.NoteTheTime();
   RefreshActivities(game);
   return pass;
 }
