@@ -45,6 +45,7 @@
 #include "engine/core/strings.h"
 #include "engine/data/preferences.h"
 #include "engine/timing/clock.h"
+#include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/progress/m3_game_helper.h"
 #include "home/lobby/lobby_paths.h"
@@ -84,6 +85,7 @@
 #include "shop/core/shop_model.h"
 #include "shop/iap/iap_manager.h"
 #include "shop/offers/piggy_bank_model.h"
+#include "shop/window/ui_buy_energy_controller.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/streak_records.h"
 #include "storage/records/activities/triple_match_records.h"
@@ -657,6 +659,18 @@ void EmptyTheLivesWithScrewCoins(Driver& game) {
   UserData::Instance().AddRes(ResourceId::SMCoin, kScrewCoins, {});
 }
 
+// The tile game's lives spent, a while after the last were bought, for its window of lives to offer one for a video.
+void ReadyForALifeForAVideo(Driver& game) {
+  EmptyTheLives(game);
+  StorageManager::GetStorage<StorageHome>()->SetBuyEnergyTime(TimeUtils::DeviceMilliseconds());
+}
+
+// The window of lives, as the home's lives open it with none left, and a life taken for its video.
+void WatchForALife(Driver& game) {
+  UIBuyEnergyController::Open({});
+  game.Tap("UIBuyEnergy/ReplayButton", Driver::kPatience);
+}
+
 // The screw home's wheel, turned for a video watched: its prize is paid as it starts to turn.
 void SpinTheWheel(Driver& game) {
   game.Tap("RightContent/UIADWheelReward", Driver::kPatience);
@@ -1014,6 +1028,13 @@ const Way kWays[] = {
      .setUp = EmptyTheLivesWithScrewCoins,
      .timed = true},
     {.name = "3d tickets", .kind = Kind::Spend, .play = BuyTheTickets, .setUp = EmptyTheLives, .timed = true},
+    {.name = "tile life for a video",
+     .kind = Kind::Spend,
+     .play = WatchForALife,
+     .ready = DriveAds::WaitForVideo,
+     .setUp = ReadyForALifeForAVideo,
+     .timed = true,
+     .videos = true},
     {.name = "tile booster", .kind = Kind::Spend, .play = BuyATileBooster},
     {.name = "room piece", .kind = Kind::Spend, .play = BuyARoomPiece, .setUp = ReadyForARoomPiece},
     {.name = "room piece for a video",
