@@ -168,12 +168,21 @@ TEST_F(LobbyTest, TheBarsShowLivesInEveryStateAndNeverCountBelowZero) {
   game.Wait(1.1);
   EXPECT_EQ(game.TextOf("MainGroup/PowerText"), "4");
   EXPECT_TRUE(game.TextOf(kTime).starts_with("29:")) << game.TextOf(kTime);
+  const auto timeWidth = [&] { return NodeSearch::ScreenArea(*game.Find(kTime)).width; };
+  const float besideThePlus = timeWidth();
 
   lives.AddEnergyUnlimitedTime((125 * 60 + 30) * 1000, {});
   game.Wait(1.1);
   EXPECT_TRUE(game.TextOf(kTime).starts_with("125:")) << game.TextOf(kTime);
   EXPECT_FALSE(game.Sees("MainGroup/PowerText"));
   EXPECT_FALSE(game.Sees("MainGroup/CurrencyBarGroup1/ButtonAdd"));
+  EXPECT_GT(timeWidth(), besideThePlus) << "the time of unlimited lives takes the room of the hidden \"+\"";
+  // Once they end, the count of lives and its "+" come back, and the words keep clear of it again.
+  game.Skip(126 * 60);
+  lives.CostEnergy(1, {});
+  game.Wait(1.1);
+  EXPECT_TRUE(game.Sees("MainGroup/CurrencyBarGroup1/ButtonAdd")) << game.TextOf(kTime);
+  EXPECT_EQ(timeWidth(), besideThePlus);
 
   UIHomeMainController::MoneyAnim(ResourceId::Coin, 99999, 0.5f);
   game.Wait(0.6);

@@ -8,6 +8,7 @@
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
+#include "engine/scene/rect_transform.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/utils/time_utils.h"
 #include "framework/utils/utils.h"
@@ -33,6 +34,9 @@ int Held(ResourceId resId) {
 }
 
 std::string Countdown(int64_t milliseconds) { return TimeUtils::GetTimeString("%mm:%ss", milliseconds / 1000); }
+
+// What the words of a bar without its "+" keep clear of its right end (the template HomeBar).
+constexpr float kRightInsetWithoutPlus = 16;
 
 }  // namespace
 
@@ -120,7 +124,16 @@ void UIResourcesGroupController::UpdateInfiniteEnergy() {
   unlimited < 1 ? ShowLives(lives) : ShowUnlimitedLives(unlimited);
 }
 
+// Unlimited lives hide the "+", and their time ("118:59") takes its room, where beside it the time shrank to three
+// fifths of the bar's other words. Lives counted take the room that the layout gives them.
+void UIResourcesGroupController::FitEnergyTime(bool overThePlus) {
+  RectTransform& rect = *Child(kEnergyTime)->GetRect();
+  if (!_energyTimeRight) _energyTimeRight = rect.OffsetMax().x;
+  rect.SetOffsetMax({overThePlus ? -kRightInsetWithoutPlus : *_energyTimeRight, rect.OffsetMax().y});
+}
+
 void UIResourcesGroupController::ShowLives(const Lives& lives) {
+  FitEnergyTime(false);
   const int excess = lives.EnergyNumber() - lives.MaxEnergy();
   const bool isFull = excess >= 0;
   Child(kEnergyAmount)->SetActive(true);
@@ -135,6 +148,7 @@ void UIResourcesGroupController::ShowLives(const Lives& lives) {
 }
 
 void UIResourcesGroupController::ShowUnlimitedLives(int64_t millisecondsLeft) {
+  FitEnergyTime(true);
   Child(kEnergyHint)->SetActive(false);
   if (_energyShowType != EnergyShowType::Infinite) {
     Child(kEnergyAmount)->SetActive(false);

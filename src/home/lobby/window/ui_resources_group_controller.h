@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "economy/core/resource_id.h"
 #include "engine/scene/component.h"
 #include "engine/tweens/tween.h"
@@ -52,9 +54,12 @@ class UIResourcesGroupController : public Component {
   Routine RefreshEverySecond();
   void ShowLives(const Lives& lives);
   void ShowUnlimitedLives(int64_t millisecondsLeft);
+  void FitEnergyTime(bool overThePlus);
   Ref<LocalizeTextMeshProUGUI> TextOf(ResourceId resId) const;
 
   EnergyShowType _energyShowType = EnergyShowType::None;
+  // Where the layout ends the lives' words, beside the "+".
+  std::optional<float> _energyTimeRight;
 };
 
 }  // namespace velmora
