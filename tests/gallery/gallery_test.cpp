@@ -440,7 +440,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A button's word keeps near the kit's size in every language where its window has room to make the button wide
 // enough: the contests' and the collection room's "Réessayer" shrank to seven tenths of it, "Tentar de novo" to half,
-// and the daily videos' "Regarder" and "Chargement…" to three fifths.
+// the daily videos' "Regarder" and "Chargement…" to three fifths, the first revive's "Бесплатно" to half, and the
+// time of unlimited lives on the homes' bar to three fifths in every language.
 struct WordOnAButton {
   const char* page;
   const char* word;
@@ -488,7 +489,15 @@ INSTANTIATE_TEST_SUITE_P(
             WordOnAButton{
                 "daily-UIDailyRV",
                 "UIDailyRV/Root/MiddleGroup/Scroll View/Viewport/Content/Offer0/BottomGroup/ReplayButton/Text",
-                "UIDailyRV/Root/MiddleGroup/Scroll View/Viewport/Content/Offer0/BottomGroup/LoadingButton"}),
+                "UIDailyRV/Root/MiddleGroup/Scroll View/Viewport/Content/Offer0/BottomGroup/LoadingButton"},
+            // The first revive's free button, where "Бесплатно" kept to the room of a price beside its coin.
+            WordOnAButton{"level-UIRevive-lesson", "UIRevive/Root/UIBg/WindowsGroup/GroupButton/ButtonPay/ExpenseText"},
+            // The lives' bar, a button as a whole, under unlimited lives: their time, "118:59", kept to the room
+            // beside the "+" that it hides.
+            WordOnAButton{"lobby-UIHomeMain-unlimited",
+                          "UIHomeMain/Root/Views/MainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup1/Text"},
+            WordOnAButton{"lobby-screw-home-unlimited",
+                          "UIHomeMain/Root/Views/SMMainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup1/Text"}),
         testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
 
 // A hard screw level's tag under its number keeps its words near their size in every language: its pill shrank

@@ -8,6 +8,7 @@
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
+#include "engine/scene/rect_transform.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "framework/utils/common_time.h"
@@ -38,6 +39,8 @@ namespace {
 
 constexpr auto kPayButton = "Root/UIBg/WindowsGroup/GroupButton/ButtonPay";
 constexpr auto kWatchButton = "Root/UIBg/WindowsGroup/GroupButton/ButtonWatch";
+// What a free revive's word keeps clear of each end of its button.
+constexpr float kFreeWordMargin = 20;
 
 constexpr std::string_view kReturnPicture = "RewardIconBG";
 constexpr std::string_view kShufflePicture = "RewardIconBG1";
@@ -167,6 +170,10 @@ void UIReviveController::ShowPrice(std::string_view text, bool costsCoins) {
   const Ref<Node> price = Child(kPayButton)->Child("ExpenseText");
   if (!_pricePlace) _pricePlace = price->LocalPosition();
   price->SetLocalPosition(costsCoins ? *_pricePlace : Vec3(0, _pricePlace->y, _pricePlace->z));
+  // Without the coin, its word ("Бесплатно") has the button's width, where the room of a price shrank it to half.
+  RectTransform& box = *price->GetRect();
+  if (!_priceWidth) _priceWidth = box.Size().x;
+  box.SetWidth(costsCoins ? *_priceWidth : Child(kPayButton)->GetRect()->Size().x - 2 * kFreeWordMargin);
   _discountGroup->SetActive(false);
 }
 

@@ -68,6 +68,7 @@ class UIReviveController : public LevelPopup, public PointerDownHandler, public 
   Ref<Node> _discountGroup;
   // Where the price stands beside the coin; a free revive centres its text instead.
   std::optional<Vec3> _pricePlace;
+  std::optional<float> _priceWidth;
   Ref<ArcheryPopupView> _archeryPopView;
   Tween _fade;
   RoutineHandle _discountClock;
