@@ -87,7 +87,7 @@ TEST(DaysSetBack, TheTileSignInsRowClaimedOnAClockSetBackBringsNoSecondOnTheDayA
     game.Wait(1);
   };
   StartAndKill(0, [&](Driver& game) {
-    LevelGroupSystem::Instance().DebugJumpLevel(GlobalConfigManager::Instance().GetNumValue("daily_sign_unlock"));
+    LevelGroupSystem::Instance().SetProgressTo(GlobalConfigManager::Instance().GetNumValue("daily_sign_unlock"));
     game.Skip(ToTheNextDay());
     DailySignModel& sign = DailySignModel::Instance();
     sign.CheckOrUpdateData();
