@@ -22,6 +22,8 @@
 #include "drive/tm_lobby.h"
 #include "drive/tm_play.h"
 #include "economy/items/item_model.h"
+#include "engine/canvas/image.h"
+#include "engine/canvas/text.h"
 #include "engine/core/faults.h"
 #include "engine/core/frame_notes.h"
 #include "engine/data/preferences.h"
@@ -40,6 +42,7 @@
 #include "journeys/killed_run.h"
 #include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/items/match_item_system.h"
+#include "modes/triplematch/core/level/match_purchase_boost_system.h"
 #include "modes/triplematch/core/level/match_state_system.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
@@ -662,6 +665,47 @@ TEST_F(TMatchJourney, AFullBarsOfferStandsAsideForTheQuestionWhetherToQuit) {
   game.WaitForGone("UISettlementInterrupt", 5);
   game.WaitUntil("the offer back", [&] { return game.CanTap(std::string(kOffer) + "/Button/PlayButton"); }, 5);
 }
+
+// A level's third continue gives a clock and a broom. Each of the offer's cells shows the boost that it gives,
+// whichever place its sheet lists it in, and the clock shown is the time given.
+class TMatchThirdContinue : public TMatchJourney, public testing::WithParamInterface<bool> {};
+
+TEST_P(TMatchThirdContinue, ShowsInEachCellTheBoostItGives) {
+  const bool timeOut = GetParam();
+  const std::string offer = std::string(timeOut ? "UISettlementTimeout" : "UISettlementInsufficientSpace") +
+                            "/Root/Root2/layout2/BGL_ReplaceDiff/";
+  const std::string play = offer + (timeOut ? "GameObject" : "Button") + "/PlayButton";
+  const std::vector<std::pair<std::string, std::string>> cells =
+      timeOut ? std::vector<std::pair<std::string, std::string>>{{"tm_clock", "+30s"}, {"tm_broom", "X1"}}
+              : std::vector<std::pair<std::string, std::string>>{{"tm_broom", "X1"}, {"tm_clock", "+30s"}};
+  constexpr int kThirdPrice = 900;
+  RcModel::StorageTMatch().SetMainLevel(2);
+  ItemModel::Instance().PayAndGet(RcModel::kTMCash, kThirdPrice);
+  StartFromTheTab();
+  MatchPruchaseBoostSystemTM::Instance().RetainPurchaseCntInSingleLevel = 2;
+  if (timeOut) {
+    RcSystem::LevelCtl->LevelData().LastTimes = 0.5f;
+  } else {
+    TMatchPlayer::LoseLevel(game);
+  }
+  game.WaitUntil("the third continue's offer", [&] { return game.CanTap(play); }, 5);
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const Ref<Node> cell = game.Find(offer + "Top/InsideGroup/PropGroup/Item" + std::to_string(i + 1));
+    ASSERT_TRUE(cell && cell->ActiveInHierarchy()) << i;
+    EXPECT_EQ(cell->Child<Image>("Icon")->GetSprite()->name, cells[i].first) << i;
+    EXPECT_EQ(cell->Child<Text>("Text")->GetText(), cells[i].second) << i;
+  }
+  const int cash = ItemModel::Instance().GetNum(RcModel::kTMCash);
+  const float left = RcSystem::LevelCtl->LevelData().LastTimes;
+  game.Tap(play);
+  game.WaitForGone(timeOut ? "UISettlementTimeout" : "UISettlementInsufficientSpace", 5);
+  game.Step(5);
+  EXPECT_EQ(ItemModel::Instance().GetNum(RcModel::kTMCash), cash - kThirdPrice);
+  EXPECT_GE(RcSystem::LevelCtl->LevelData().LastTimes, left + 29) << "the clock shown was not the time given";
+}
+
+INSTANTIATE_TEST_SUITE_P(TMatchJourney, TMatchThirdContinue, testing::Bool(),
+                         [](const auto& info) { return info.param ? "TimeOut" : "FullBar"; });
 
 // Whether any of the level's items is drawn.
 bool PileShows() {

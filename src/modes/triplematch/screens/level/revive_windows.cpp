@@ -130,30 +130,30 @@ void IFRcReviveController::OnOpenWindow(const UIWindowDataPtr& data) {
 void IFRcReviveController::ShowRewards(const Rc::Revive& row) {
   const Ref<velmora::Node> inside = Child(Node("Top/InsideGroup"));
   const size_t rewards = std::min(row.RewardID.size(), row.RewardCnt.size());
-  const auto write = [&](const std::string& path, std::string text) {
-    inside->Child<Text>(path)->SetText(std::move(text));
-  };
-  if (_traits.type == 1) {
-    for (size_t i = 0; i < rewards; ++i) {
-      const int id = row.RewardID[i], count = row.RewardCnt[i];
-      if (ItemModel::Instance().IsItemType(id, static_cast<ItemType>(kClockType))) {
-        write("PropGroup/Item1/Text", fmt::format("+{0}s", EffectOf(id) * count));
-      } else {
-        const bool lightning = ItemModel::Instance().IsItemType(id, static_cast<ItemType>(kLightingType));
-        write("PropGroup/Item2/Text", fmt::format("X{0}", lightning ? EffectOf(id) * count : count));
-      }
+  // The time-out window always has its row of cells; the full bar's has a lone cell for a lone reward.
+  const bool row2 = _traits.type == 1 || rewards >= 2;
+  if (_traits.type != 1) {
+    inside->Child("PropGroup")->SetActive(row2);
+    inside->Child("PropGroup1")->SetActive(!row2);
+  }
+  const std::string group = row2 ? "PropGroup/Item" : "PropGroup1/Item";
+  // Each cell shows the reward in its place, by the boost that it works as: a continue's rewards are stand-ins that
+  // the wallet does not hold, and the sheet may list a clock or a broom in either place.
+  for (size_t i = 0; i < rewards && i < (row2 ? 2u : 1u); ++i) {
+    const int id = row.RewardID[i], count = row.RewardCnt[i];
+    const Ref<velmora::Node> cell = inside->Child(group + std::to_string(i + 1));
+    const auto config = ItemModel::Instance().GetConfigById(id);
+    const int shown = config && config->Kind() == ItemType::AddDuration ? config->Target() : id;
+    if (const auto sprite = CommonUtils3::GetItemSprite(shown)) cell->Child<Image>("Icon")->SetSprite(sprite);
+    std::string text = fmt::format("X{0}", count);
+    if (ItemModel::Instance().IsItemType(id, static_cast<ItemType>(kClockType))) {
+      text = fmt::format("+{0}s", EffectOf(id) * count);
+    } else if (ItemModel::Instance().IsItemType(id, static_cast<ItemType>(kLightingType))) {
+      text = fmt::format("X{0}", EffectOf(id) * count);
     }
-    inside->Child("PropGroup/Item2")->SetActive(rewards != 1);
-    return;
+    cell->Child<Text>("Text")->SetText(std::move(text));
   }
-  const bool two = rewards >= 2;
-  inside->Child("PropGroup")->SetActive(two);
-  inside->Child("PropGroup1")->SetActive(!two);
-  for (size_t i = 0; i < rewards && two; ++i) {
-    const int id = row.RewardID[i];
-    if (ItemModel::Instance().IsItemType(id, static_cast<ItemType>(kLightingType)))
-      write("PropGroup/Item2/Text", fmt::format("X{0}", EffectOf(id) * row.RewardCnt[i]));
-  }
+  if (_traits.type == 1) inside->Child("PropGroup/Item2")->SetActive(rewards >= 2);
 }
 
 void IFRcReviveController::RefreshWatchView() {
