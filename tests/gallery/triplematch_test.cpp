@@ -100,6 +100,34 @@ INSTANTIATE_TEST_SUITE_P(Gallery, TMBoosters,
                                           testing::Values(std::pair{1280, 720}, std::pair{900, 900},
                                                           std::pair{768, 1366}, std::pair{1024, 1366})));
 
+// After two wins in a row the golden hatter's badge stands on the play button's end, clear of the level chest's name
+// and count beside it and of the button's word, in every language and on every screen: it lay over the end of the
+// count on a phone and over the chest's name on a tablet.
+class TMHatterBadge : public testing::TestWithParam<std::tuple<std::pair<int, int>, std::string>> {};
+
+TEST_P(TMHatterBadge, StandsClearOfTheLevelChestAndThePlayWord) {
+  const auto& [size, locale] = GetParam();
+  CheckPage("triplematch-UIMain-hatter", {.width = size.first, .height = size.second, .locale = locale},
+            [&](Driver& game) {
+              const Ref<Node> badge = game.Find("UIMain/Root/LevelButton/PullIcon");
+              ASSERT_TRUE(badge && NodeSearch::IsVisible(*badge));
+              const Rect area = NodeSearch::ScreenArea(*badge);
+              for (const char* piece : {"UIMain/Root/ButtonGradeBox/BG", "UIMain/Root/ButtonGradeBox/Tag"}) {
+                const Ref<Node> node = game.Find(piece);
+                ASSERT_TRUE(node) << piece;
+                EXPECT_FALSE(area.Overlaps(NodeSearch::ScreenArea(*node))) << piece;
+              }
+              const Ref<Node> word = game.Find("UIMain/Root/LevelButton/Text");
+              ASSERT_TRUE(word);
+              EXPECT_LE(area.XMax(), LettersOf(*word).x) << word->Get<Text>()->GetText();
+            });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gallery, TMHatterBadge,
+    testing::Combine(testing::Values(std::pair{768, 1366}, std::pair{768, 1664}, std::pair{1024, 1366}),
+                     testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
+
 // The 3D lives window, a life short, shows the time to the next free life while it is known, and no clock when it is
 // not: without a login no refill runs, and the clock stood at zero. The wait reads as the mode's other countdowns,
 // seconds and all, and unlimited lives as a length of time.

@@ -166,6 +166,13 @@ void AddLobbyWindows(Gallery& gallery) {
     while (hard < 60 && RcModel::Instance().GetDifficulty(hard) == 1) ++hard;
     InLobby(game, hard);
   });
+  // Two wins in a row: the golden hatter's badge stands on the play button, beside the level chest's count.
+  gallery.Add("triplematch-UIMain-hatter", [](Driver& game) {
+    RcModel::StorageTMatch().GoldenHatter().SetGoldenHatterGuide(true);
+    RcModel::StorageTMatch().GoldenHatter().SetWinningStreakCnt(2);
+    InLobby(game, 14);
+    game.Wait(1);
+  });
   // The bare lobby as a page of the mode's tab, in the place of the lobby: the home's own bar is put away there.
   gallery.Add("triplematch-UIMainForHome", [](Driver& game) {
     InLobby(game, 5);
