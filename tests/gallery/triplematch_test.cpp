@@ -858,6 +858,32 @@ TEST_P(RevivePackCash, StandsBetweenItsPictureAndTheItemsBeside) {
 
 INSTANTIATE_TEST_SUITE_P(Gallery, RevivePackCash, testing::Values("en", "de", "fr", "es", "it", "ru"));
 
+// The 3D store's packs lead with the mode's cash: the amount under each pack's picture wears the cash's mark, as the
+// store's other amounts do, in every language, clear of it and of the items beside it. "2,800" stood bare under an
+// hourglass.
+class TMPackCash : public testing::TestWithParam<std::string> {};
+
+TEST_P(TMPackCash, WearsTheCashMarkBesideItsAmount) {
+  CheckPage("triplematch-UIShopPopup-whole", {.locale = GetParam()}, [&](Driver&) {
+    const std::vector<Ref<Node>> amounts = NodeSearch::Matching("Root/Icon/NumberText");
+    ASSERT_GE(amounts.size(), 2u);
+    for (const Ref<Node>& amount : amounts) {
+      const std::string text = amount->Get<Text>()->GetText();
+      const Ref<Node> mark = amount->Parent()->Find("Cash");
+      ASSERT_TRUE(mark && mark->ActiveInHierarchy()) << text << " has no cash mark";
+      EXPECT_EQ(mark->Get<Image>()->GetSprite()->name, "tm_cash");
+      const Rect letters = LettersOf(*amount), beside = NodeSearch::ScreenArea(*mark);
+      EXPECT_GE(letters.x, beside.XMax()) << text << " lies over its mark";
+      const Ref<Node> items = amount->Parent()->Parent()->Child("ItemsGroup");
+      ASSERT_TRUE(items);
+      EXPECT_LE(letters.XMax(), NodeSearch::ScreenArea(*items).x) << text << " runs under the items beside it";
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, TMPackCash,
+                         testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW"));
+
 // A ticket unlimited for a while wears one ∞: the mark that its counter, its pack or its cell lays over its picture
 // lies on the picture's own, so that of what the mark paints, little changes the picture.
 class UnlimitedTicketMark : public testing::TestWithParam<std::pair<std::string, std::string>> {};
