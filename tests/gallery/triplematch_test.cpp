@@ -832,7 +832,8 @@ INSTANTIATE_TEST_SUITE_P(Gallery, ReviveWithAVideo,
                                                           "triplematch-UISettlementInsufficientSpace-pack-video")));
 
 // The dearest revive pack's cash, its thousands grouped as the player's language groups them, stands between its
-// picture and the items beside it: "2,000" lay over the picture's edge.
+// mark and the items beside it, the kit's gap from each: "2,000" lay over the mark's edge, and "2 000" stood 4 pixels
+// from it and 3 from the clock beside it.
 class RevivePackCash : public testing::TestWithParam<std::string> {};
 
 TEST_P(RevivePackCash, StandsBetweenItsPictureAndTheItemsBeside) {
@@ -849,14 +850,16 @@ TEST_P(RevivePackCash, StandsBetweenItsPictureAndTheItemsBeside) {
     ASSERT_GE(cell->Pack()->ItemNums.front(), 1000);
     const Ref<Node> amount = cell->OwnNode().Find("Root/Icon/NumberText");
     const Rect letters = LettersOf(*amount);
-    const Rect picture = NodeSearch::ScreenArea(*cell->OwnNode().Find("Root/Icon")->ChildAt(0));
+    const Rect mark = NodeSearch::ScreenArea(*cell->OwnNode().Find("Root/Icon")->ChildAt(0));
     const Rect items = NodeSearch::ScreenArea(*cell->OwnNode().Find("Root/ItemsGroup"));
-    EXPECT_GE(letters.x, picture.XMax()) << amount->Get<Text>()->GetText() << " lies over its picture";
-    EXPECT_LE(letters.XMax(), items.x) << amount->Get<Text>()->GetText() << " runs under the items beside it";
+    constexpr float kGapPixels = 8;
+    EXPECT_GE(letters.x - mark.XMax(), kGapPixels) << amount->Get<Text>()->GetText() << " against its mark";
+    EXPECT_GE(items.x - letters.XMax(), kGapPixels) << amount->Get<Text>()->GetText() << " against the items beside it";
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Gallery, RevivePackCash, testing::Values("en", "de", "fr", "es", "it", "ru"));
+INSTANTIATE_TEST_SUITE_P(Gallery, RevivePackCash,
+                         testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW"));
 
 // The 3D store's packs lead with the mode's cash: the amount under each pack's picture wears the cash's mark, as the
 // store's other amounts do, in every language, clear of it and of the items beside it. "2,800" stood bare under an
