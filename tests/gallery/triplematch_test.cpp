@@ -887,6 +887,30 @@ TEST_P(TMPackCash, WearsTheCashMarkBesideItsAmount) {
 INSTANTIATE_TEST_SUITE_P(Gallery, TMPackCash,
                          testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW"));
 
+// The Gift Ladder's packs tell a timed ticket's length on a pill under its picture: the words keep the kit's gap inside
+// the pill's ends at their size, in every language. "30 мин" ran from end to end of its pill.
+class TMLadderTimePill : public testing::TestWithParam<std::string> {};
+
+TEST_P(TMLadderTimePill, KeepsItsWordsInsideItsEnds) {
+  CheckPage("tm_gifts-UIRechargeGiftPack", {.locale = GetParam()}, [&](Driver&) {
+    int pills = 0;
+    for (const Ref<Node>& words : NodeSearch::Matching("Tagbg/NumberText")) {
+      if (!NodeSearch::IsVisible(*words)) continue;
+      ++pills;
+      Text& text = *words->Get<Text>();
+      const Rect letters = LettersOf(*words), pill = NodeSearch::ScreenArea(*words->Parent());
+      // Nearer than this, the letters' outline meets the pill's rounded end.
+      constexpr float kGapPixels = 5;
+      EXPECT_GE(std::min(letters.x - pill.x, pill.XMax() - letters.XMax()), kGapPixels) << text.GetText();
+      EXPECT_GE(text.Layout().FontSize(), 0.95f * text.FontSize()) << text.GetText();
+    }
+    EXPECT_GE(pills, 3);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, TMLadderTimePill,
+                         testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW"));
+
 // A ticket unlimited for a while wears one ∞: the mark that its counter, its pack or its cell lays over its picture
 // lies on the picture's own, so that of what the mark paints, little changes the picture.
 class UnlimitedTicketMark : public testing::TestWithParam<std::pair<std::string, std::string>> {};
