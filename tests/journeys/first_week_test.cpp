@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/scenes/scene_fsm.h"
@@ -27,6 +28,12 @@ namespace velmora {
 namespace {
 
 class FirstWeek : public WeekSteps {};
+
+int ClaimableFreeRewards(PassActivity& pass) {
+  return static_cast<int>(std::ranges::count_if(pass.GetRewardList(), [&](const auto& row) {
+    return pass.Model().GetFreeRewardState(row->Id) == RewardState::Claimable;
+  }));
+}
 
 TEST_P(FirstWeek, FromTheTermsThroughEveryGameAndActivity) {
   if (!Start("first", [&] {
@@ -64,13 +71,13 @@ TEST_P(FirstWeek, FromTheTermsThroughEveryGameAndActivity) {
         Game().WaitUntil("the screw home", [] { return SceneFsm::Instance().IsInHome(); });
         EXPECT_TRUE(LivesAfter(lives, ledOn ? 0 : -1)) << "a screw level left";
         // The pass counts the wins from its level on, and the treasure the wins once it is joined: enough of them for
-        // the pass's first reward and the treasure's first layer. The pass that pops up on the way home may have that
-        // reward claimed already, by its guide.
+        // two of the pass's rewards waiting, one to claim now and one left for its time of rewards, and for the
+        // treasure's first layer. The pass that pops up on the way home may have claimed its first reward already, by
+        // its guide, and the shovels that a win brings follow a row that the treasure draws at random for its run.
         if (!GetParam().offline) {
           PassActivity& pass = ScrewScripts::ScrewPass();
-          const auto row = pass.GetRewardList().front();
           JoinTheScrewSandTreasure();
-          for (int wins = 0; pass.Model().GetFreeRewardState(row->Id) == RewardState::Lock ||
+          for (int wins = 0; ClaimableFreeRewards(pass) < 2 ||
                              ScrewSand().StorageSandyTreasure().ShovelNum() < ShovelsForTheLayer(ScrewSand(), 0);
                ++wins) {
             ASSERT_LT(wins, 6) << "screw wins for the pass and the treasure";

@@ -76,7 +76,7 @@ void WeekSteps::ClaimThePassesFreeRewards(const PassTraits& traits, bool inTheSc
     claimable += pass.Model().GetFreeRewardState(row->Id) == RewardState::Claimable;
   int toClaim = std::max(claimable - leave, 1);
   const std::string window = NameOf(traits.layouts.main);
-  TapEntry(NameOf(traits.layouts.inlet), inTheScrewHome);
+  OpenEntry(NameOf(traits.layouts.inlet), window, inTheScrewHome);
   Game().WaitFor(window + "/CloseButton", Driver::kPatience);
   Game().Wait(1);
   // Some rewards are lives, of the pass's mode.
@@ -197,7 +197,7 @@ void WeekSteps::ClaimATreasureStep() {
 void WeekSteps::BuyTheCentrePack(ActivityThreeGiftPackManager& packs, bool inTheScrewHome) {
   const std::string window = NameOf(packs.Traits().mainWindow);
   const std::string collect = NameOf(packs.Traits().collectWindow);
-  TapEntry(NameOf(packs.Traits().homeButton), inTheScrewHome);
+  OpenEntry(NameOf(packs.Traits().homeButton), window, inTheScrewHome);
   Game().WaitFor(window + "/Root/Centre/BuyButton", Driver::kPatience);
   Game().Wait(0.5);
   const auto offer = packs.GetThreeGiftPackModel();
@@ -212,10 +212,9 @@ void WeekSteps::BuyTheCentrePack(ActivityThreeGiftPackManager& packs, bool inThe
   EXPECT_GT(CentsBooked(), cents);
 }
 
-void WeekSteps::TapEntry(std::string_view entry, bool inTheScrewHome) {
+void WeekSteps::OpenEntry(std::string_view entry, std::string_view window, bool inTheScrewHome) {
   if (!inTheScrewHome) return TapSideEntry(Game(), entry);
-  Game().WaitUntil("the screw home's entry", [&] { return !AnswerScrewHome() && Game().CanTap(entry); });
-  Game().Tap(entry);
+  OpenFromTheScrewHome(entry, [&] { return Game().Sees(window); });
 }
 
 void WeekSteps::TapUnlessCovered(std::string_view path) {

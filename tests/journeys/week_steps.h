@@ -130,8 +130,9 @@ class WeekSteps : public Newcomer {
   // The gift packs' centre pack, bought from their entry, and what it held collected.
   void BuyTheCentrePack(ActivityThreeGiftPackManager& packs, bool inTheScrewHome = false);
 
-  // An activity's entry: on a side bar of the tile home, or in the screw home once its popups are answered.
-  void TapEntry(std::string_view entry, bool inTheScrewHome);
+  // An activity's entry tapped: on a side bar of the tile home, or in the screw home until its window shows, as the
+  // home's popups may come over the entry as it is tapped.
+  void OpenEntry(std::string_view entry, std::string_view window, bool inTheScrewHome);
 
   // The screw home's entry tapped until the window that it leads to shows: the home's popups may come first.
   void OpenFromTheScrewHome(std::string_view entry, const std::function<bool()>& opened);
