@@ -118,6 +118,9 @@ TEST_F(DaysAtHome, TheScrewHomeBringsTheActivitiesThatStartMeanwhile) {
 TEST_F(DaysAtHome, AHomeThatLacksTheListedRunsForAMinuteIsFoundOut) {
   game.EnterLobby();
   LevelGroupSystem::Instance().DebugJumpLevel(kLateLevel);
+  // The jump tells the home nothing: the activities that the late level opens show their buttons once the home looks
+  // again, as it does on the way back from each level won.
+  ActivityManager::Instance().UpdateActivityState();
   ListedRunsWatch watch;
   EXPECT_EQ(PlayFor(game, watch, 5), std::nullopt);
 
