@@ -337,7 +337,10 @@ INSTANTIATE_TEST_SUITE_P(
                      testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
 
 // A lone button of a window keeps its words on one line in every language: the circus gift's free bonus broke
-// "Бесплатный бонус" onto two lines that filled its button, and the 3D level's question to quit "Играть дальше".
+// "Бесплатный бонус" onto two lines that filled its button, and the 3D level's question to quit "Играть дальше", as
+// did the ladders', the sand treasure's and the flower garden's preview before their opening level, and the passes'
+// reward boxes broke "Tap to continue" onto two in every language but English ("Zum Fortfahren tippen", "Нажмите, чтобы
+// продолжить").
 struct ButtonOfAPage {
   const char* page;
   const char* words;
@@ -357,15 +360,20 @@ TEST_P(WordsOfALoneButton, KeepToOneLine) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Gallery, WordsOfALoneButton,
-                         testing::Combine(testing::Values(ButtonOfAPage{"screwoffers-CircusGiftMain",
-                                                                        "CircusGiftMain/Root/High2/e_BuyButton/Text"},
-                                                          ButtonOfAPage{"triplematch-UISettlementInterrupt",
-                                                                        "UISettlementInterrupt/Root/StayButton/Text"},
-                                                          ButtonOfAPage{"triplematch-UISettlementInterrupt",
-                                                                        "UISettlementInterrupt/Root/QuitButton/Text"}),
-                                          testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh",
-                                                          "zh-TW")));
+INSTANTIATE_TEST_SUITE_P(
+    Gallery, WordsOfALoneButton,
+    testing::Combine(
+        testing::Values(
+            ButtonOfAPage{"screwoffers-CircusGiftMain", "CircusGiftMain/Root/High2/e_BuyButton/Text"},
+            ButtonOfAPage{"triplematch-UISettlementInterrupt", "UISettlementInterrupt/Root/StayButton/Text"},
+            ButtonOfAPage{"triplematch-UISettlementInterrupt", "UISettlementInterrupt/Root/QuitButton/Text"},
+            ButtonOfAPage{"streak-StreakBallonPop-preview", "StreakBallonPop/Root/e_PlayBtn/e_Text"},
+            ButtonOfAPage{"streak-StreakSeabedPop-preview", "StreakSeabedPop/Root/e_PlayBtn/e_Text"},
+            ButtonOfAPage{"sandytreasure-SandyTreasurePop-preview", "SandyTreasurePop/Root/e_PlayBtn/e_Text"},
+            ButtonOfAPage{"dungeon-FlowerJoin-preview", "UITileFlowerDungeon/Root/e_ContinueButton/e_PlayText"},
+            ButtonOfAPage{"screw_contests-BattlePassRewardBox", "BattlePassRewardBox/Root/e_CollectBtn/Text"},
+            ButtonOfAPage{"battle_pass-UIGoldPassReward", "UIGoldPassReward/Root/ContinueButton/Text"}),
+        testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
 
 // A window's title stands near the size of the kit's titles, clear of the words below it, in every language: the
 // window of a game that cannot be saved, and of one already open, shrank "Das Spiel kann nicht speichern" and "Das

@@ -42,8 +42,7 @@ void AddUiExhibits(Gallery& gallery) {
   gallery.AddAlone("ui-CommonTips",
                    [](Driver&) { CommonTipsController::ShowTip(nullptr, Assets::Find<Sprite>("kit:coin"), "x250"); });
   gallery.AddAlone("ui-CommonHint", [](Driver&) { CommonHintController::Open("UI_NTWORKXNET_Content"); });
-  gallery.AddAlone("ui-UICommonFly",
-                   [](Driver&) { UICommonFlyController::Show({}, Localized("UI_button_taptocontinue")); });
+  gallery.AddAlone("ui-UICommonFly", [](Driver&) { UICommonFlyController::Show({}, Localized("UI_tap_to_continue")); });
   gallery.AddAlone("ui-UIPublicTextFly", [](Driver&) {
     const auto window = UIManager::Instance().OpenSaffrelWindow(UIPublicTextFlyController::kPath, UIWindowType::Normal);
     window.As<UIPublicTextFlyController>()->OnPopup("UI_NTWORKXNET_Title");
