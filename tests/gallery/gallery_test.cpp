@@ -448,8 +448,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A button's word keeps near the kit's size in every language where its window has room to make the button wide
 // enough: the contests' and the collection room's "Réessayer" shrank to seven tenths of it, "Tentar de novo" to half,
-// the daily videos' "Regarder" and "Chargement…" to three fifths, the first revive's "Бесплатно" to half, and the
-// time of unlimited lives on the homes' bar to three fifths in every language.
+// the daily videos' "Regarder" and "Chargement…" to three fifths, the first revive's "Бесплатно" to half, the time
+// of unlimited lives on the homes' bar to three fifths in every language, and the give-up of the bull's-eye's and the
+// win streak's questions to quit "Abandonner" to seven tenths.
 struct WordOnAButton {
   const char* page;
   const char* word;
@@ -491,6 +492,8 @@ INSTANTIATE_TEST_SUITE_P(
             WordOnAButton{"triplematch-UISettlementFail", "UISettlementFail/Root/PlayButton/Text"},
             WordOnAButton{"contests-UIRankingFailed",
                           "UIRankingFailed/Root/WindowsGroup/BG/ButtonsGroup/ReplayButton/Text"},
+            WordOnAButton{"contests-ArcheryPopup", "ArcheryPopup/Root/e_GiveBtn/Text"},
+            WordOnAButton{"rounds-UITileWinStreakQuitTip", "UITileWinStreakQuitTip/Root/e_GiveBtn/Text"},
             WordOnAButton{
                 "daily-UIDailyRV",
                 "UIDailyRV/Root/MiddleGroup/Scroll View/Viewport/Content/Offer0/BottomGroup/LoadingButton/Text"},
