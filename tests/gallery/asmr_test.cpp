@@ -246,6 +246,31 @@ TEST_P(OnEveryScreen, TheCareListsLockedFriendsSayWhyClearOfTheirPrice) {
   });
 }
 
+// A locked friend of the care list says why beneath the word "Locked", in every language: three lines of "Сначала
+// позаботьтесь о предыдущем" or "Jouez 10 niveaux pour ouvrir" filled a box centred on the row, which rose into it.
+class CareLockedFriend : public testing::TestWithParam<std::string> {};
+
+TEST_P(CareLockedFriend, SaysWhyBeneathTheWordLocked) {
+  CheckPage("asmr-UICreature-list", {.locale = GetParam()}, [&](Driver& game) {
+    constexpr float kGapPixels = 8;
+    const Ref<Node> content = game.Find("UIMain/Root/Scroll View/Viewport/Content");
+    ASSERT_TRUE(content);
+    int measured = 0;
+    for (const Ref<Node>& row : content->Children()) {
+      const Ref<Node> reason = row->Find("DecGroup/Text"), locked = row->Find("BlockTitle");
+      if (!reason || !reason->ActiveInHierarchy() || !locked || !locked->ActiveInHierarchy()) continue;
+      ++measured;
+      const Rect why = LettersOf(*reason), word = LettersOf(*locked);
+      EXPECT_GE(word.y - why.YMax(), kGapPixels) << '"' << reason->Get<Text>()->GetText() << "\" reaches " << why.YMax()
+                                                 << ", \"" << locked->Get<Text>()->GetText() << "\" ends at " << word.y;
+    }
+    EXPECT_GT(measured, 1);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, CareLockedFriend,
+                         testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW"));
+
 // Each friend of the care list is titled with its level's number, each its own, in every language.
 class CareFriendsList : public testing::TestWithParam<std::string> {};
 
