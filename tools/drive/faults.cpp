@@ -215,14 +215,26 @@ void ClaimOnThePass(Driver& game, const PassTraits& traits, int level, bool gold
   const PassModel& pass = PassActivity::Of(traits).Model();
   const RewardState state = gold ? pass.GetGoldRewardState(level) : pass.GetFreeRewardState(level);
   if (state != RewardState::Claimable) return;
-  CloseWindowsBut(game);
-  if (&traits == &ScrewScripts::kScrewPass && !game.Sees(LobbyPaths::kScrewTabSelected))
-    game.Tap(LobbyPaths::kScrewTab, Driver::kPatience);
+  const bool inTheScrewHome = &traits == &ScrewScripts::kScrewPass;
   // The entrance and the window are named as their layouts.
   const auto named = [](std::string_view layout) { return std::string(layout.substr(layout.rfind('/') + 1)); };
   const std::string window = named(traits.layouts.main);
-  game.Tap(named(traits.layouts.inlet), Driver::kPatience);
-  game.WaitFor(window + "/CloseButton");
+  const std::string inlet = named(traits.layouts.inlet);
+  // The home's popups may come up over the modes' bar or the entrance as either is tapped, as a start's queue of them
+  // does on a new day: each is closed, and the tab or the entrance tapped again, until the window shows.
+  game.WaitUntil(
+      window,
+      [&] {
+        if (game.Sees(window + "/CloseButton")) return true;
+        CloseWindowsBut(game, window);
+        if (inTheScrewHome && !game.Sees(LobbyPaths::kScrewTabSelected)) {
+          if (game.CanTap(LobbyPaths::kScrewTab)) game.Tap(LobbyPaths::kScrewTab);
+        } else if (game.CanTap(inlet)) {
+          game.Tap(inlet);
+        }
+        return false;
+      },
+      2 * Driver::kPatience);
   game.Wait(1);
   const Ref<TableView_TM> table = game.Find(window)->Get<PassMainWindow>()->Table();
   table->ScrollToTargetIndex(level, Ease::Linear, 0.2f);
