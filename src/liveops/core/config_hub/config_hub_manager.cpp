@@ -79,11 +79,10 @@ void ConfigHubManager::LoadConfig(const std::string& key) {
 }
 
 void ConfigHubManager::OnLoginSuccess() {
-  if (AutoSync || _fullRequestOwed) RequestAll();
+  if (AutoSync) RequestAll();
 }
 
 void ConfigHubManager::RequestAll() {
-  _fullRequestOwed = false;
   UserGroupConfigManager::Instance().Request(_modules.Keys(), Bind(this, &ConfigHubManager::OnRemoteResponse, true));
 }
 
@@ -115,10 +114,7 @@ const CacheGroup* ConfigHubManager::FindUsableGroup(const ConfigManagerBase& mod
 
 void ConfigHubManager::OnRemoteResponse(bool isRemoteSpecify, bool success,
                                         const proto::SGetSegmentationConfig* reply) {
-  if (!success || !reply) {
-    if (isRemoteSpecify) _fullRequestOwed = true;
-    return;
-  }
+  if (!success || !reply) return;
 
   PendingReply& pending = _pending.emplace_back(PendingReply{.isRemoteSpecify = isRemoteSpecify});
   // Sorted, since a message's map is walked in no fixed order.
