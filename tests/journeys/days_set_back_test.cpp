@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "configs/global_config_manager.h"
 #include "drive/driver.h"
+#include "economy/core/resource_id.h"
+#include "economy/energy/energy_model.h"
+#include "economy/wallet/user_data.h"
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/daily/sign/daily_sign_model.h"
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
+#include "shop/window/ui_buy_energy_controller.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
@@ -20,13 +26,17 @@ namespace {
 constexpr double kDay = 86400;
 
 // A start offline on the data folder so far, with the phone's clock moved by `move` first; it plays, saves and ends
-// with no chance to save more.
+// with no chance to save more. A check that fails in it ends it otherwise, so that the case fails too.
 void StartAndKill(double move, const std::function<void(Driver&)>& play) {
   const auto run = [&] {
     Driver game({.offline = true});
     game.MoveDeviceClock(move);
     game.EnterLobby();
     play(game);
+    if (testing::Test::HasFailure()) {
+      std::fprintf(stderr, "a check failed in the start with the clock moved by %.0f s\n", move);
+      std::_Exit(1);
+    }
     game.WaitForTheSave();
     game.NoteTheTime();
     raise(SIGKILL);
@@ -115,6 +125,40 @@ TEST(DaysSetBack, TheTileSignInsRowClaimedOnAClockSetBackBringsNoSecondOnTheDayA
   game.Skip(ToTheNextDay());
   sign.CheckOrUpdateData();
   EXPECT_EQ(sign.GetDailySignState(3), DailySignModel::Claimable);
+}
+
+// The refill of lives for coins, at a tenth of its price once a day for a player who has never paid: bought so on the
+// clock as it stands, it is dear at a start on the clock set back a day, and at the next with the clock put right,
+// however it was bought there; cheap again the next day.
+TEST(DaysSetBack, TheLivesRefillsCheapPriceBoughtOnceADayComesNotAgainOnAClockSetBackNorOnePutRight) {
+  // Buys the refill of three lives lost, and says whether the window offered it at its day's discount.
+  const auto buyRefill = [](Driver& game) {
+    EnergyModel& lives = EnergyModel::Instance();
+    UserData::Instance().AddRes(ResourceId::Coin, 100000, {});
+    lives.SetEnergy(lives.MaxEnergy() - 3);
+    UIBuyEnergyController::Open();
+    constexpr auto kBuy = "UIBuyEnergy/Root/UIBg/BG/ButtonsGroup/BuyButton";
+    game.WaitFor(kBuy);
+    const bool cheap = game.Sees(std::string(kBuy) + "/Discount");
+    const int price = lives.BuyEnergyCoin(), coins = UserData::Instance().GetRes(ResourceId::Coin);
+    game.Tap(kBuy);
+    game.Tap(game.WaitFor("CommonGetReward/Button"));
+    game.WaitForGone("CommonGetReward");
+    EXPECT_EQ(UserData::Instance().GetRes(ResourceId::Coin), coins - price);
+    EXPECT_TRUE(lives.IsEnergyFull());
+    return cheap;
+  };
+  StartAndKill(0, [&](Driver& game) {
+    game.Skip(ToTheNextDay());
+    ASSERT_TRUE(buyRefill(game)) << "the day's first refill";
+  });
+  StartAndKill(-kDay, [&](Driver& game) { EXPECT_FALSE(buyRefill(game)) << "a second cheap refill, a day behind"; });
+  Driver game({.offline = true});
+  game.MoveDeviceClock(kDay);
+  game.EnterLobby();
+  EXPECT_FALSE(buyRefill(game)) << "a second cheap refill, on the clock put right";
+  game.Skip(ToTheNextDay());
+  EXPECT_TRUE(buyRefill(game)) << "the next day's";
 }
 
 }  // namespace

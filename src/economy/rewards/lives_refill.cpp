@@ -19,7 +19,9 @@ int Scaled(int price, float factor) { return Numbers::ToInt(factor * static_cast
 
 int EnergyModel::BuyEnergyCoin() const {
   int price = tileRewards->LivesRefillPrice();
-  if (!CommonUtils::IsSameDayWithToday(StorageManager::GetStorage<StorageHome>()->BuyEnergyTime()) && !HasPaid())
+  // Cheap once a day, from the day after the last refill bought: a clock set back keeps that day, so that neither the
+  // day behind nor the clock put right again sells a second one cheap.
+  if (CommonUtils::IsBeforeToday(StorageManager::GetStorage<StorageHome>()->BuyEnergyTime()) && !HasPaid())
     price = Scaled(price, discout);
   const float factor = rewardVideos->LivesRefillFactor();
   return factor != 0 ? Scaled(price, factor) : price;

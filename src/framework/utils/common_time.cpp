@@ -26,6 +26,10 @@ bool IsSameDayWithToday(uint64_t milliseconds) {
   return ConvertFromUnixTimestamp(milliseconds).ToLocalTime().Date() == DateTime::Today();
 }
 
+bool IsBeforeToday(uint64_t milliseconds) {
+  return ConvertFromUnixTimestamp(milliseconds).ToLocalTime().Date() < DateTime::Today();
+}
+
 bool IsNewDay(uint64_t timePre, uint64_t timeNow) {
   return timePre < timeNow && !TimeUtils::IsSameDay(static_cast<int64_t>(timePre), static_cast<int64_t>(timeNow));
 }

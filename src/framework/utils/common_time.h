@@ -22,6 +22,8 @@ DateTime Convert2UnixDateTime(uint64_t timestamp);
 
 // Whether Unix milliseconds fall on today's local date.
 bool IsSameDayWithToday(uint64_t milliseconds);
+// Whether they fall on a local date before today's: a moment that a clock set back has not reached yet is not.
+bool IsBeforeToday(uint64_t milliseconds);
 // These take seconds, and a day ends at each multiple of 86400 on whatever clock they were read from, as in
 // TimeUtils::IsSameDay.
 bool IsNewDay(uint64_t timePre, uint64_t timeNow);

@@ -1,5 +1,7 @@
 #include "shop/window/ui_buy_energy_controller.h"
 
+#include <algorithm>
+
 #include "app/scenes/scene_fsm.h"
 #include "configs/ad_const_define.h"
 #include "configs/global_config_manager.h"
@@ -64,7 +66,12 @@ const EnergyWindowTraits UIBuyEnergyController::kTileTraits{
     .videoOnlyAtFullPrice = true,
     .videoPaysPromisedLives = std::nullopt,
     .showsPack = true,
-    .afterRefill = [] { StorageManager::GetStorage<StorageHome>()->SetBuyEnergyTime(TimeUtils::DeviceMilliseconds()); },
+    // The latest moment of a refill bought: one bought on a clock set back leaves the day already reached.
+    .afterRefill =
+        [] {
+          StorageHome& home = *StorageManager::GetStorage<StorageHome>();
+          home.SetBuyEnergyTime(std::max(home.BuyEnergyTime(), TimeUtils::DeviceMilliseconds()));
+        },
     .onClosed =
         [] {
           if (EnergyModel::Instance().EnergyNumber() < 1 && SceneFsm::Instance().IsInHome())
