@@ -41,6 +41,9 @@ int64_t ServerClock::Now() const {
 }
 
 int64_t ServerClock::Unsynced(int64_t deviceNow) const {
+  // The game's times count from 1970, unsigned: a device's clock set before it stands there, and waits that lie ahead
+  // of it are brought back as for any clock set back.
+  deviceNow = std::max<int64_t>(deviceNow, 0);
   const double real = Clock::RealSeconds();
   // Real time goes back only when the run's clocks are replaced: what was known of the old ones counts for nothing.
   if (real < _knownAtRealSeconds) _knownAtRealSeconds = -1;

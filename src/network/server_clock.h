@@ -8,8 +8,8 @@ namespace velmora {
 class ServerClock {
  public:
   void Save(int64_t serverTime);
-  // The device's time until the first reply, but never earlier than the latest time it has read and the real time
-  // since: a device's clock set back under the game makes nothing that the server dated come back.
+  // The device's time until the first reply, but never before 1970 nor earlier than the latest time it has read and
+  // the real time since: a device's clock set back under the game makes nothing that the server dated come back.
   // While the device's clock is behind the last reply's moment or over two hours past it, it carries on from that
   // reply by the real time since, for two hours at most, and then stands: moving the clock gains a player nothing,
   // and a countdown neither jumps nor stands until the next reply.

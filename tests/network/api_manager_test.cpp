@@ -307,6 +307,16 @@ TEST_F(Connection, BeforeAnyReplyAClockSetBackKeepsTheLatestTimeKnown) {
   EXPECT_EQ(api.GetServerTime(), Clock::UnixMilliseconds());
 }
 
+// A device's clock before 1970 at the first reading stands at 1970 and runs on from there by the real time: the game's
+// times are unsigned, and one before it would read as the farthest future.
+TEST_F(Connection, BeforeAnyReplyAClockBefore1970ReadsAs1970) {
+  ServerClock clock;
+  Clock::Manual()->SetUtcNow(DateTime::UnixEpoch().AddHours(-11));
+  EXPECT_EQ(clock.Now(), 0);
+  Clock::Manual()->Advance(60);
+  EXPECT_EQ(clock.Now(), 60'000);
+}
+
 TEST_F(Connection, TakesTheLastReadableTimeAndIgnoresAHeartBeatWithoutOne) {
   server.Expect("CHeartBeat", {.rawBody = "", .headers = {{"x-server-time", {"5000", "7000", "abc"}}}});
   bool finished = false;
