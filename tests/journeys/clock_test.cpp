@@ -3,6 +3,8 @@
 #include <fmt/ranges.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <set>
@@ -19,6 +21,8 @@
 #include "economy/items/item_auto_claim_model.h"
 #include "economy/items/item_model.h"
 #include "economy/utils/time_texts.h"
+#include "engine/core/faults.h"
+#include "engine/core/files.h"
 #include "game/tile/progress/level_group_system.h"
 #include "journeys/killed_run.h"
 #include "liveops/core/activities/activity_manager.h"
@@ -242,6 +246,52 @@ TEST(ClockRestart, Unlimited3DTicketsLastNoLongerOfflineForAClockSetBackWhileThe
   EXPECT_LE(left, kGiven * 1000);
   EXPECT_GT(left, (kGiven - 60) * 1000);
   EXPECT_EQ(game.TextOf(kTicketBar), CommonUtils3::GetLimitTimeNumText(static_cast<int64_t>(left / 1000)));
+}
+
+// Three 3D tickets of five, the next on its way; the game then opened with no answer from the server and the phone's
+// clock set back, closed, and opened again with the server answering. The tickets come by the time that has passed:
+// none free at either start, however far the clock went back, and the next no sooner than its wait.
+TEST(ClockRestart, ThreeDTicketsWaitedForOnAClockSetBackWithNoAnswerComeNoSoonerOnceTheServerAnswers) {
+  const struct {
+    const char* how;
+    void (*setBack)(Driver&);
+  } setBacks[] = {
+      {"a day back", [](Driver& game) { game.MoveDeviceClock(-kDay); }},
+      {"before 1970", [](Driver& game) { game.SetDeviceClock(DateTime::UnixEpoch().AddHours(-11)); }},
+  };
+  for (const auto& [how, setBack] : setBacks) {
+    SCOPED_TRACE(how);
+    UseOwnDataFolder();
+    PlayAndKill([](Driver& game) {
+      ItemModel& items = ItemModel::Instance();
+      items.Cost(kTicket, items.GetNum(kTicket) - 3);
+      game.Wait(2);
+      ASSERT_TRUE(ItemAutoClaimModel::Instance().IsWaiting(kTicket));
+      game.WaitForTheSave();
+      game.NoteTheTime();
+    });
+    // What the start with no answer had, from its process.
+    const std::filesystem::path noAnswer = Files::DataFolder() / "tickets-with-no-answer";
+    PlayAndKill(
+        [&](Driver& game) {
+          game.Wait(5);
+          std::ofstream(noAnswer) << ItemModel::Instance().GetNum(kTicket);
+          game.WaitForTheSave();
+          game.NoteTheTime();
+        },
+        [setBack](Driver& game) {
+          Faults::SetReply(Faults::Reply::Lost);
+          setBack(game);
+          game.EnterLobby();
+        });
+    EXPECT_EQ(Files::TryRead(noAnswer).value_or(""), "3") << "with no answer";
+    Driver game;
+    game.EnterLobby();
+    game.Wait(5);
+    const int64_t wait = int64_t{ItemModel::Instance().GetConfigById(kTicket)->AutoClaimInterval} * 1000;
+    EXPECT_EQ(ItemModel::Instance().GetNum(kTicket), 3) << "answered";
+    EXPECT_GT(ItemAutoClaimModel::Instance().GetNextClaimCD(kTicket), wait - 120'000);
+  }
 }
 
 class ClockMonkey : public testing::TestWithParam<int> {};

@@ -34,7 +34,6 @@ void ItemAutoClaimModel::Refill(const ItemConfig& config, uint64_t now, bool now
   auto& waits = Stored().AutoClaimItems();
   if (items.IsNumMax(config.Id)) {
     if (waits.ContainsKey(config.Id)) waits.Remove(config.Id);
-    _movedBack.erase(config.Id);
     return;
   }
   if (!waits.ContainsKey(config.Id)) {
@@ -51,15 +50,15 @@ void ItemAutoClaimModel::Refill(const ItemConfig& config, uint64_t now, bool now
   const auto wait = waits[config.Id];
   // A clock that has gone back makes no one wait longer than one interval. The server's time may lie behind the true
   // time for a while, the device's before the first reply: how far the wait went back is then taken back once the time
-  // is known, so that it gives nothing early.
+  // is known, so that it gives nothing early, though the game was closed and opened again in between.
   if (nowKnown) {
-    if (const auto moved = _movedBack.find(config.Id); moved != _movedBack.end()) {
-      wait->SetTimestamp(wait->Timestamp() + moved->second);
-      _movedBack.erase(moved);
+    if (wait->MovedBack() != 0) {
+      wait->SetTimestamp(wait->Timestamp() + wait->MovedBack());
+      wait->SetMovedBack(0);
     }
     if (wait->Timestamp() > now) wait->SetTimestamp(now);
   } else if (wait->Timestamp() > now) {
-    _movedBack[config.Id] += wait->Timestamp() - now;
+    wait->SetMovedBack(wait->MovedBack() + (wait->Timestamp() - now));
     wait->SetTimestamp(now);
   }
   const uint64_t interval = IntervalOf(config);

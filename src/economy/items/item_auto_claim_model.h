@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 
 #include "economy/items/item_config.h"
 #include "framework/core/manager.h"
@@ -26,8 +25,6 @@ class ItemAutoClaimModel : public Manager<ItemAutoClaimModel> {
   void Refill(const ItemConfig& config, uint64_t now, bool nowKnown);
 
   Rows<ItemConfig> _refilled;
-  // By item, how far its wait was brought back to a server's time that was not yet known.
-  std::map<int, uint64_t> _movedBack;
   float _lastPassTime = 0;
 };
 

@@ -48,6 +48,9 @@ class StorageAutoClaimItem : public StorageRecord<StorageAutoClaimItem> {
   STORED(int, Id, "id");
   STORED(uint64_t, Timestamp, "timestamp");
   STORED(bool, IsCD, "isCD");
+  // How far the wait was brought back to a stand-in for the server's time that lay behind it, in milliseconds, to be
+  // taken back once the server's time is known. Kept across starts, as that time may first be known at a later one.
+  STORED(uint64_t, MovedBack, "movedBack");
 };
 
 class StorageStoreItem;
