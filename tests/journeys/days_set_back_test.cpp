@@ -1,22 +1,32 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <set>
 
 #include "configs/global_config_manager.h"
 #include "drive/driver.h"
+#include "drive/lobby.h"
+#include "drive/node_search.h"
 #include "economy/core/resource_id.h"
 #include "economy/energy/energy_model.h"
 #include "economy/wallet/user_data.h"
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/daily/sign/daily_sign_model.h"
+#include "liveops/dailychallengenew/challenge_new_manager.h"
+#include "liveops/dailychallengenew/challenge_new_windows.h"
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
 #include "shop/window/ui_buy_energy_controller.h"
+#include "storage/records/storage_m3_game.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
+#include "ui/localization/localization_manager.h"
+#include "ui/windows/ui_manager.h"
 
 // What a player claims once a day, offline, where nothing but the phone's clock tells the day: a start on the clock set
 // back a day, and the next start on the clock put right, give nothing twice on one day and nothing a day early.
@@ -159,6 +169,43 @@ TEST(DaysSetBack, TheLivesRefillsCheapPriceBoughtOnceADayComesNotAgainOnAClockSe
   EXPECT_FALSE(buyRefill(game)) << "a second cheap refill, on the clock put right";
   game.Skip(ToTheNextDay());
   EXPECT_TRUE(buyRefill(game)) << "the next day's";
+}
+
+// A phone whose clock has gone back to 1970, as one's does when its battery runs flat, and no network to tell the
+// time: the challenge calendar opens on its first month, names that month and offers none of its days, which have not
+// come yet; nothing plays a day that has no level.
+TEST(DaysSetBack, TheChallengeCalendarOnAClockBeforeItsFirstMonthShowsThatMonthAndPlaysNoDayWithoutALevel) {
+  using Calendar = ActivityDailyChallengeNewManager;
+  StartAndKill(0, [](Driver& game) {
+    StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(40);
+    game.Wait(2);
+  });
+  Driver game({.offline = true});
+  game.SetDeviceClock(DateTime::UnixEpoch().AddDays(1).AddHours(10));
+  game.EnterLobby();
+  game.Wait(3);
+  const Calendar& calendar = Calendar::Instance();
+  ASSERT_LT(Calendar::TodayKey() / 100, calendar.MinKey());
+  const auto window = [] {
+    return UIManager::Instance().GetOpenedWindowByPath<DailyChallengeNewMainController>(Calendar::MainUI);
+  };
+  // The day's popup brings it, or its entrance does once the other popups are answered.
+  CloseWindowsBut(game, "DailyChallengeNewMain");
+  if (!window()) game.Tap(game.WaitFor("DailyChallengeNewInlet/Entry/Button"));
+  game.WaitFor("DailyChallengeNewMain/Root/e_CloseButton");
+  std::set<int> months;
+  for (const auto& item : window()->Items()) {
+    if (NodeSearch::IsVisible(*item->OwnNode().Child("e_Root"))) months.insert(item->DateId() / 100);
+  }
+  EXPECT_EQ(months, std::set<int>{calendar.MinKey()}) << "the days of another month";
+  EXPECT_EQ(game.TextOf("DailyChallengeNewMain/Root/Top/BG/e_TitleText"),
+            Localized(fmt::format("UI_game_daily_month{}_text", calendar.MinKey() % 100)));
+  for (const char* button : {"DailyChallengeNewMain/Root/e_PlayButton", "DailyChallengeNewMain/Root/e_BuyButton",
+                             "DailyChallengeNewMain/Root/e_RvButton"}) {
+    EXPECT_FALSE(game.Sees(button)) << button << ": "
+                                    << game.TextOf("DailyChallengeNewMain/Root/e_PlayButton/e_PlayText");
+  }
+  EXPECT_FALSE(game.Sees("DailyChallengeNewMain/Root/Top/e_Btn_previous"));
 }
 
 }  // namespace

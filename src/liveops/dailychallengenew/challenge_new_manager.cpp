@@ -86,17 +86,21 @@ void ActivityDailyChallengeNewManager::IndexModule() {
   _LevelDateDic = {};
   _minKey = 2147483647;
   _maxKey = 0;
+  _minDateTime = {};
   _maxDateTime = {};
   const Rows<LevelDate> days = Module().GetConfig<LevelDate>();
+  std::optional<DateTime> first;
   for (const auto& row : days) {
     const int month = ChallengeDays::GroupOf(row->Id);
     _LevelDateDic[month].push_back(row);
     _minKey = std::min(_minKey, month);
     _maxKey = std::max(_maxKey, month);
+    if (const auto date = DateOf(row->Id); date && (!first || *date < *first)) first = date;
   }
   // The last row carries the last day shown. Without one that is a date the calendar has no days to show.
   if (const auto last = days.empty() ? std::nullopt : DateOf(days.back()->Id)) {
     _maxDateTime = *last;
+    _minDateTime = std::min(first.value_or(*last), *last);
   } else {
     Log::Error("The calendar's last day is no date");
     _LevelDateDic = {};

@@ -58,7 +58,12 @@ class ActivityDailyChallengeNewManager : public Singleton<ActivityDailyChallenge
 
   // None when neither the month nor the last configured one has days.
   const std::vector<RowPtr<ChallengeNew::LevelDate>>* GetMonthLevelDates(int monthKey) const;
-  DateTime GetDateTime(DateTime date) const { return date < _maxDateTime ? date : _maxDateTime; }
+  // Within the days configured: a clock before the first, as a phone's gone back to 1970 shows offline, opens the
+  // first month, whose days have not come, rather than the last month's days under the name of its own.
+  DateTime GetDateTime(DateTime date) const {
+    if (date < _minDateTime) return _minDateTime;
+    return date < _maxDateTime ? date : _maxDateTime;
+  }
   RowPtr<ChallengeNew::LevelDate> GetLevelDate(int dayKey) const;
   int GetLevelId(int dayKey) const;
   std::vector<int> GetSliderNodes(int dayKey) const;
@@ -105,6 +110,7 @@ class ActivityDailyChallengeNewManager : public Singleton<ActivityDailyChallenge
   OrderedMap<int, std::vector<RowPtr<ChallengeNew::LevelDate>>> _LevelDateDic;
   int _minKey = 2147483647;
   int _maxKey = 0;
+  DateTime _minDateTime;
   DateTime _maxDateTime;
   OrderedMap<int, RowPtr<ChallengeNew::ActivityConfig>> _activityCfgDict;
   OrderedMap<int, RowPtr<ChallengeNew::RewardsDaily>> _rewardsDaily;

@@ -86,6 +86,7 @@ TEST_F(ChallengeNewTest, AMonthWithoutDaysShowsTheLastAndNoDateLiesBeyondTheLast
   EXPECT_EQ(calendar.GetMonthLevelDates(203001)->front()->Id, 20270401);
   EXPECT_EQ(calendar.GetDateTime(DateTime(2027, 6, 1)), DateTime(2027, 3, 3)) << "the sheet's last row";
   EXPECT_EQ(calendar.GetDateTime(DateTime(2027, 3, 1)), DateTime(2027, 3, 1));
+  EXPECT_EQ(calendar.GetDateTime(DateTime(1970, 1, 2)), DateTime(2027, 3, 1)) << "a clock before the first row";
   EXPECT_EQ(calendar.GetSliderNodes(20270301), (std::vector<int>{2, 4, 6, 8}));
   EXPECT_EQ(calendar.GetLevelId(20270302), 96002);
   EXPECT_EQ(calendar.GetLevelId(20270309), 0);
