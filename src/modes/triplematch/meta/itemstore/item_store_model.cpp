@@ -8,6 +8,8 @@
 #include "economy/items/item_model.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
+#include "framework/events/sdk_events.h"
+#include "framework/events/subject.h"
 #include "framework/utils/time_utils.h"
 #include "framework/utils/utils.h"
 #include "modes/triplematch/meta/itemstore/ui_store.h"
@@ -433,7 +435,22 @@ void Model::FetchSales() {
       },
       [](ErrorCode, const std::string& text, const proto::SGetShopConfig*) {
         DebugUtil::LogWarning("The shop's sales could not be fetched: {0}", text);
+        if (Model::HasInstance()) Model::Instance().AskAgainAtTheNextLogin();
       });
+}
+
+void Model::AskAgainAtTheNextLogin() {
+  if (_nextLogin) return;
+  _nextLogin = EventManager::Instance().Subscribe<LoginEvent>([](const LoginEvent&) {
+    if (!Model::HasInstance()) return;
+    Model& model = Model::Instance();
+    EventManager::Instance().Unsubscribe(std::exchange(model._nextLogin, nullptr));
+    model.FetchSales();
+  });
+}
+
+void Model::OnDestroy() {
+  if (_nextLogin) EventManager::Instance().Unsubscribe(std::exchange(_nextLogin, nullptr));
 }
 
 }  // namespace velmora::Store

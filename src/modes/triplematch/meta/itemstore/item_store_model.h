@@ -20,6 +20,9 @@ namespace velmora {
 
 class Node;
 class Component;
+struct LoginEvent;
+template <class T>
+class EventFunctor;
 
 namespace Store {
 
@@ -171,15 +174,20 @@ class Model : public Manager<Model> {
 
   // The sales as the server sends them; they replace those held.
   void SetSales(std::vector<SaleConfig> sales);
-  // Asks the server for the shop's sales.
+  // Asks the server for the shop's sales. Asked in vain, at a start without the server, they are asked again at the
+  // next login.
   void FetchSales();
   static StoreSaleGemType SaleTypeFromText(const std::string& text);
 
   // The node under which the cells are parked between openings.
   Node& PoolRoot() { return OwnNode(); }
 
+ protected:
+  void OnDestroy() override;
+
  private:
   void BuildMain();
+  void AskAgainAtTheNextLogin();
 
   StoreRows _rows;  // In sheet order.
   std::map<int, StoreRow> _configs;
@@ -190,6 +198,7 @@ class Model : public Manager<Model> {
   std::optional<std::vector<BundleRow>> _bundlesStore;
   OrderedMap<int, SaleConfig> SaleConfigs;
   bool isinit = false;
+  std::shared_ptr<EventFunctor<LoginEvent>> _nextLogin;
 };
 
 // "Store.ItemType" followed by the item type's name makes its kind; null for a name that is no kind.
