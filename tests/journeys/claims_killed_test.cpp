@@ -58,6 +58,7 @@
 #include "modes/triplematch/meta/itemstore/item_store_model.h"
 #include "modes/triplematch/meta/rewards/rc_get_reward.h"
 #include "modes/triplematch/meta/weekly/weekly_challenge.h"
+#include "network/server_time.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/activities/storage_activity.h"
@@ -438,7 +439,7 @@ void WithTheFreeCardSale(Driver& game) {
   sale.StoreSaleData1 = 3;
   sale.StoreSaleData2 = 1;
   sale.StartTime = 1;
-  sale.EndTime = static_cast<uint64_t>(TimeUtils::DeviceMilliseconds()) + kHourMs;
+  sale.EndTime = TimeUtils::ServerMilliseconds() + kHourMs;
   Store::Model::Instance().SetSales({sale});
 }
 

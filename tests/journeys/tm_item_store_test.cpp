@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <string>
 
 #include "drive/driver.h"
 #include "drive/node_search.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr auto kPay = "SimulatedPurchase/ButtonPay";
 constexpr int kDiamonds = 102;
-constexpr int kDailyCash = 10, kDailyChest = 12;  // store rows
+constexpr int kDailyCash = 10, kDiscountedRow = 11, kDailyChest = 12;  // store rows
 constexpr int kDailyCashShop = 2750;
 constexpr auto kDailyCashProduct = "velmora.tm.daily.cash";
 constexpr auto kCashBefore = "TestCashBeforeThePurchase";
@@ -144,6 +145,33 @@ TEST_F(TMatchItemStoreJourney, SalesMissedAtAStartWhileTheServerIsAwayComeWithTh
   Buy(game, chest);
   EXPECT_TRUE(Shown(chest, "Get"));
 }
+
+// The week's sales as the server dates them, whatever the phone's clock says: with that clock a week behind or a week
+// ahead the store shows the second discount beside its full price and the free card's count, as on the clock put right.
+class TMatchItemStoreClock : public EngineTest, public testing::WithParamInterface<double> {};
+
+TEST_P(TMatchItemStoreClock, ShowsTheWeeksSalesAsTheServerDatesThem) {
+  Driver game;
+  game.MoveDeviceClock(GetParam());
+  game.EnterLobby();
+  const Ref<Store::UIStore> store = OpenTheStore(game);
+  ASSERT_TRUE(store);
+  game.Wait(1);
+  const auto shown = [](const Ref<Store::UIStoreItem>& cell, std::string_view path) {
+    const Ref<Node> node = cell->OwnNode().Find("Root/" + std::string(path));
+    return node && node->ActiveInHierarchy();
+  };
+  const auto discounted = Cell(store, kDiscountedRow), chest = Cell(store, kDailyChest);
+  ASSERT_TRUE(discounted && chest);
+  EXPECT_TRUE(shown(discounted, "Sale/Discount"));
+  EXPECT_TRUE(shown(discounted, "Button/Buy/PriceGroup/Original"));
+  EXPECT_TRUE(shown(chest, "Sale/Gift"));
+}
+
+INSTANTIATE_TEST_SUITE_P(AWeekOff, TMatchItemStoreClock, testing::Values(-8 * 86400.0, 8 * 86400.0),
+                         [](const testing::TestParamInfo<double>& info) {
+                           return info.param < 0 ? std::string("Behind") : std::string("Ahead");
+                         });
 
 // Where the run is killed: once the store has taken the money, or while the goods are being paid out.
 struct Kill {

@@ -14,6 +14,7 @@
 #include "framework/utils/utils.h"
 #include "modes/triplematch/meta/itemstore/item_store_model.h"
 #include "modes/triplematch/meta/itemstore/ui_store.h"
+#include "network/server_time.h"
 #include "shop/core/bundle_store_config.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/storage_common.h"
@@ -71,7 +72,7 @@ class TMatchItemStore : public EconomyTest {
     sale.StoreSaleData2 = type == StoreSaleGemType::SecondDiscount ? 50 : 1;
     sale.StoreSaleData3 = type == StoreSaleGemType::SecondDiscount ? shopId + 1 : 0;
     sale.StartTime = 1;
-    sale.EndTime = static_cast<uint64_t>(TimeUtils::DeviceMilliseconds()) + 3'600'000;
+    sale.EndTime = TimeUtils::ServerMilliseconds() + 3'600'000;
     return sale;
   }
 };
@@ -195,7 +196,7 @@ TEST_F(TMatchItemStore, ABuyGetFreeCardCountsPurchasesAndGrantsItsBundleOnceWhen
 }
 
 TEST_F(TMatchItemStore, ASaleIsActiveOnlyStrictlyInsideItsWindowAndNotWhenEndedByHand) {
-  const auto now = static_cast<uint64_t>(TimeUtils::DeviceMilliseconds());
+  const auto now = TimeUtils::ServerMilliseconds();
   SaleConfig sale = Sale(2751, StoreSaleGemType::SecondDiscount);
   const struct {
     uint64_t start, end;

@@ -17,6 +17,7 @@
 #include "network/analytics/game_bi_manager.h"
 #include "network/api_manager.h"
 #include "network/kept_claims.h"
+#include "network/server_time.h"
 #include "proto/shop.pb.h"
 #include "shop/core/store_model.h"
 #include "storage/records/activities/storage_activity.h"
@@ -47,9 +48,11 @@ std::unique_ptr<ItemTypeBase> Make() {
 
 }  // namespace
 
+// The server dates its sales: they run by its clock, as the connection carries it on, and not by a phone's clock moved
+// a week back or on, which showed a running sale as not yet begun or already ended.
 StoreSaleGemType SaleConfig::GetStoreSaleType(bool ignoreEndTime) const {
   if (ConfiguredType == StoreSaleGemType::Normal) return StoreSaleGemType::Normal;
-  const auto now = static_cast<uint64_t>(TimeUtils::DeviceMilliseconds());
+  const uint64_t now = TimeUtils::ServerMilliseconds();
   const bool inWindow = StartTime < now && (ignoreEndTime || now < EndTime);
   return !ManualEnd && inWindow ? ConfiguredType : StoreSaleGemType::Normal;
 }
