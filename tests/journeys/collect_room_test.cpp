@@ -110,6 +110,23 @@ TEST_F(CollectRoomJourney, ALevelOfTheRoomPaysShellsThatBuyItsPiecesAndItsChests
   game.WaitForGone(kMain);
 }
 
+// The shells are the room's own: the tile home's bars show them while the room is on show, and the screw home, whose
+// levels pay none, shows no bar of them beside its coins and lives.
+TEST_F(CollectRoomJourney, TheScrewHomeShowsNoneOfTheRoomsShells) {
+  Start();
+  PlayFromMain();
+  SolveLevel(game);
+  GoHome();
+  PassPopups(game);
+  ASSERT_TRUE(RoomManager::Instance().IsCollectRoomCur());
+  EXPECT_EQ(game.AmountOf("MainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup3/Text"), Shells());
+
+  game.Tap("Middle/SM");
+  game.WaitUntil("the screw home", [&] { return game.CanTap("SMMainGroup/BottomGroup/PlayButton"); });
+  EXPECT_TRUE(game.Sees("SMMainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup0"));
+  EXPECT_FALSE(game.Sees("SMMainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup3"));
+}
+
 // Past the room's end, while a chest is still to be claimed, its entry and its window say that it has ended, as every
 // activity's do: a clock would stand at zero for the rest of the time of rewards.
 TEST_F(CollectRoomJourney, InItsTimeOfRewardsTheEntryAndTheWindowSayTheRoomHasEnded) {

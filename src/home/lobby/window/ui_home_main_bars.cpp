@@ -96,11 +96,12 @@ void UIHomeMainController::FlyKey(ResourceId resId) {
   if (mainController) mainController->ShowKeyBars(resId == ResourceId::Key, resId == ResourceId::CollectKey);
 }
 
+// The screw home shows neither kind of key: the room's keys and shells are the tile home's.
 void UIHomeMainController::ShowKeyBars(bool keys, bool collectKeys) {
   Child(kTileBars)->Child("CurrencyBarGroup2")->SetActive(keys);
   Child(kTileBars)->Child("CurrencyBarGroup3")->SetActive(collectKeys);
   Child(kScrewBars)->Child("CurrencyBarGroup2")->SetActive(false);
-  Child(kScrewBars)->Child("CurrencyBarGroup3")->SetActive(collectKeys);
+  Child(kScrewBars)->Child("CurrencyBarGroup3")->SetActive(false);
 }
 
 void UIHomeMainController::RefreshKeyState() {
