@@ -37,6 +37,7 @@
 #include "liveops/sandytreasure/sand_activity.h"
 #include "liveops/streak/streak_activity.h"
 #include "liveops/trophyrank/trophy_rank.h"
+#include "modes/triplematch/core/config/chest_config.h"
 #include "modes/triplematch/core/config/tmatch_config.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/meta/rewards/rc_get_reward.h"
@@ -479,8 +480,13 @@ bool AccountBindingRewardOffered() {
   return EmailAccount::Model::Instance().Stage() != EmailAccount::EmEmailAccountStage::Rewarded;
 }
 
-// The first chest's stars, and a few more.
-constexpr int kStarsPastTheFirstChest = 13;
+// Stars past those that the chest now being filled needs: a late saved game may have claimed several.
+constexpr int kStarsPastTheChest = 3;
+
+int StarsTheChestNeeds() {
+  const auto row = RcModel::GetStarChestReward(RcModel::StorageTMatch().StarChestTM().CurIndex());
+  return row ? row->Star : 10;
+}
 
 RcGetStarsReward* StarChestWindow() { return UIManagerForRcOnly::Instance().GetOpenedWindow<RcGetStarsReward>().Get(); }
 
@@ -488,12 +494,12 @@ int StarChestLevel() { return TMatchConfigManager::Instance().GlobalConfig().Sta
 
 void KeepStarsForTheStarChest(Driver&) {
   TMatchLobby::SkipThePassGuides();
-  RcModel::StorageTMatch().StarChestTM().SetTotalStars(kStarsPastTheFirstChest);
+  RcModel::StorageTMatch().StarChestTM().SetTotalStars(StarsTheChestNeeds() + kStarsPastTheChest);
   RcModel::StorageTMatch().SetMainLevel(StarChestLevel());
 }
 
 void ReadyTheStarChest(Driver& game) {
-  RcModel::StorageTMatch().StarChestTM().SetTotalStars(kStarsPastTheFirstChest);
+  RcModel::StorageTMatch().StarChestTM().SetTotalStars(StarsTheChestNeeds() + kStarsPastTheChest);
   TMatchLobby::Enter(game, StarChestLevel());
 }
 
@@ -509,6 +515,6 @@ void ClaimTheStarChest(Driver& game) {
   StarChestWindow()->ContinueOnClick();
 }
 
-bool StarChestFull() { return RcModel::StorageTMatch().StarChestTM().TotalStars() >= 10; }
+bool StarChestFull() { return RcModel::StorageTMatch().StarChestTM().TotalStars() >= StarsTheChestNeeds(); }
 
 }  // namespace velmora

@@ -105,9 +105,9 @@ void ReadyTheCollectionRankBox(Driver& game);
 void ClaimTheCollectionRankBox(Driver& game);
 bool CollectionRankBoxOffered();
 
-// The 3D mode's star chest: stars past its first chest's ten at the level that opens it, kept, or brought into its
-// lobby; its window opened by the lobby's stars button, as the player's tap does, and left by its continue, which pays
-// it.
+// The 3D mode's star chest: stars past what the chest being filled needs at the level that opens it, kept, or brought
+// into its lobby; its window opened by the lobby's stars button, as the player's tap does, and left by its continue,
+// which pays it.
 void KeepStarsForTheStarChest(Driver& game);
 void ReadyTheStarChest(Driver& game);
 void OpenTheStarChest(Driver& game);

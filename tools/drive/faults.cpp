@@ -304,15 +304,6 @@ void ReviveForCoins(Driver& game) {
   game.WaitForGone("UIRevive");
 }
 
-// From the tile home by the modes' bar into the 3D lobby, and a level won there by taps.
-void WinATripleMatchLevel(Driver& game) {
-  game.Wait(1.5);
-  CloseWindowsBut(game);
-  game.Tap(LobbyPaths::kTripleMatchTab, Driver::kPatience);
-  TMatchLobby::WaitForTheLobby(game);
-  if (!TMatchPlayer::WinFromTheLobby(game)) throw DriveError("the 3D level was not won");
-}
-
 // The mode's lobby, which pays what a level won and kept left to pay; a start after the mode's level comes back to it.
 void ToTheTripleMatchLobby(Driver& game) {
   game.Wait(1.5);
@@ -320,6 +311,12 @@ void ToTheTripleMatchLobby(Driver& game) {
   if (!RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby))
     game.Tap(LobbyPaths::kTripleMatchTab, Driver::kPatience);
   TMatchLobby::WaitForTheLobby(game);
+}
+
+// Into the 3D lobby by the modes' bar, unless the game came back to it, and a level won there by taps.
+void WinATripleMatchLevel(Driver& game) {
+  ToTheTripleMatchLobby(game);
+  if (!TMatchPlayer::WinFromTheLobby(game)) throw DriveError("the 3D level was not won");
 }
 
 // The screw home's Play into its next level, past its notices.
