@@ -42,6 +42,8 @@ struct LobbyPort {
   virtual void HideUI() {}
   virtual void SwitchUI(LobbyView view, bool animated) {}
   virtual void OnForceBackToMainHome() {}
+  // As the bar's tile button does: the tile home, once the room that a mode's home covers is back.
+  virtual void OpenTheTileHome() {}
   virtual void OnSetIsEnterHome(bool entering) {}
   virtual void InitRvReward() {}
   virtual void UpdateAuixControllers() {}

@@ -172,6 +172,20 @@ TEST_F(TMLobbyJourney, TheHomesTabsAnswerAsSoonAsTheLobbyHasArrived) {
   game.WaitUntil("the screw home", shows(UIType::SMHome), 3);
 }
 
+// The lobby's back arrow goes home to the tiles as the tile tab does, where it put the lobby's buttons and bars away
+// and left the island bare under the bar; the mode's tab then opens the lobby whole again.
+TEST_F(TMLobbyJourney, TheBackArrowGoesHomeToTheTilesAndTheTabBringsTheLobbyBack) {
+  TMatchLobby::Enter(game, 1);
+  game.Tap("UIMain/Root/ButtonBack");
+  game.WaitUntil("the tile home", [] {
+    const Ref<UIHomeMainController> home = UIHomeMainController::mainController;
+    return home && home->curUIType == UIType::Home;
+  });
+  game.WaitForGone("UIMain/Root/LevelButton");
+  TMatchLobby::Enter(game, 1);
+  EXPECT_TRUE(game.CanTap("UIMain/Root/LevelButton"));
+}
+
 // A reward of the mode's own that comes while its lobby shows flies from the lobby's level button to where it belongs,
 // and the flight ends when it has landed there; before, nothing flew and the flight ended at once.
 TEST_F(TMLobbyJourney, ItsOwnRewardsFlyFromTheLevelButtonToTheirPlace) {

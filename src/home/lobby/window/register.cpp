@@ -75,6 +75,9 @@ struct LobbyOfTheHome : LobbyPort {
   void OnForceBackToMainHome() override {
     if (Shown()) Shown()->OnForceBackToMainHome();
   }
+  void OpenTheTileHome() override {
+    if (Shown()) Shown()->OpenTheTileHome();
+  }
   void RefrshAsmrReminder(bool show) override {
     if (Shown()) Shown()->RefrshAsmrReminder(show);
   }

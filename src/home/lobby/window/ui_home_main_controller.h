@@ -44,6 +44,8 @@ class UIHomeMainController : public UIWindowController {
   // Views and side bars
   void SwitchUI(UIType type, bool playAnim);
   void OnForceBackToMainHome();
+  // What the tile tab's tap does, for a mode's home that leads back to the tiles.
+  void OpenTheTileHome() { OnTileTabClick(); }
   bool IsRoomUIShow() const { return curUIType == UIType::Room; }
   Ref<SuperMainController> GetMainController(UIType type) const { return _mainControllers.ValueOr(type); }
   static Ref<SuperMainController> GetAuxController(AuxUIType type);

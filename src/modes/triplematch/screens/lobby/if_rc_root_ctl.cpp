@@ -8,6 +8,7 @@
 
 #include "account/email/email_entrance.h"
 #include "account/email/email_model.h"
+#include "app/ports.h"
 #include "assets/resources_manager.h"
 #include "configs/global_config_manager.h"
 #include "economy/fx/res_fly_func.h"
@@ -353,10 +354,10 @@ bool IfRcRootCtl::IsNeedCloseClick() const {
   return time < CloseTime && (chestsBusy || tripleMatchLevelOffers->LobbyViewsBusy());
 }
 
+// Home to the tiles, as the bar's tile tab goes: closed by itself, the lobby left the island bare under the bar.
 void IfRcRootCtl::OnBackClick() {
   if (IsNeedCloseClick()) return;
-  RcModel::Instance().ExitMatchLobby();
-  CloseWindowWithinUIMgr(true);
+  lobby->OpenTheTileHome();
 }
 
 void IfRcRootCtl::OnDestroy() {
