@@ -81,10 +81,12 @@
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/meta/store/rc_store_model.h"
 #include "platform/store/desktop_store.h"
+#include "sdk/ad_config/ad_config_manager.h"
 #include "sdk/ad_config/user_group_manager.h"
 #include "shop/core/shop_model.h"
 #include "shop/iap/iap_manager.h"
 #include "shop/offers/piggy_bank_model.h"
+#include "shop/offers/piggy_bank_windows.h"
 #include "shop/window/ui_buy_energy_controller.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/streak_records.h"
@@ -627,6 +629,35 @@ void FillThePiggyBank(Driver&) {
   record.SetPigProgress(row->Gem2nd);
 }
 
+// The bank of the players who empty it with videos, full, and a video short of emptying it.
+void FillTheVideoPiggyBank(Driver&) {
+  StoragePigbank& record = StorageManager::GetStorage<StorageM3Game>()->Pigbank();
+  PiggyBankModel& bank = PiggyBankModel::Instance();
+  if (!bank.PigBankConfig()) bank.ResetPiggyBank(0);
+  if (bank.GetPigBankType() != M3PigBankType::AD) {
+    for (const auto& row : AdConfigManager::Instance().GetConfig<Ad::PiggyBank>()) {
+      if (static_cast<M3PigBankType>(row->Type) != M3PigBankType::AD || row->WatchTimes < 1) continue;
+      record.SetCurPiggyID(row->Id);
+      record.SetPigType(static_cast<int>(M3PigBankType::AD));
+      break;
+    }
+  }
+  const auto row = bank.PigBankConfig();
+  if (!row || bank.GetPigBankType() != M3PigBankType::AD || !bank.IsPiggyBankOpen())
+    throw DriveError("the player has no bank to empty with videos");
+  record.SetPigProgress(row->Gem2nd);
+  record.SetWatchs(row->WatchTimes - 1);
+}
+
+// The bank's window, as the home opens it once the bank holds enough, and its last video watched there: the bank is
+// emptied into the wallet.
+void EmptyThePiggyBankByAVideo(Driver& game) {
+  game.Wait(1.5);
+  CloseWindowsBut(game);
+  UIManager::Instance().OpenWindow(UIPopupPigBankController::kPath);
+  game.Tap("UIPopupPigBank/Root/WindowsGroup/ADButtonGroup/ADButton", Driver::kPatience);
+}
+
 // The screw home's sign-in, the day's reward taken in it as its Claim does.
 void ClaimTheScrewSignIn(Driver& game) {
   ScrewScripts::DailySignModel& sign = ScrewScripts::DailySignModel::Instance();
@@ -677,6 +708,13 @@ void ReadyForALifeForAVideo(Driver& game) {
 // The window of lives, as the home's lives open it with none left, and a life taken for its video.
 void WatchForALife(Driver& game) {
   UIBuyEnergyController::Open({});
+  game.Tap("UIBuyEnergy/ReplayButton", Driver::kPatience);
+}
+
+// The screw game's lives spent, and its window of lives, as its lives bar opens it, and a life taken for its video.
+void WatchForAScrewLife(Driver& game) {
+  OpenTheScrewHome(game);
+  UIManager::Instance().OpenHomeWindow(SMUINameConst::UIBuyEnergy);
   game.Tap("UIBuyEnergy/ReplayButton", Driver::kPatience);
 }
 
@@ -917,6 +955,16 @@ void WinAndDoubleByAVideo(Driver& game) {
   game.Tap(game.CanTap(kBoth) ? kBoth : kKeys);
 }
 
+// A screw level won and its coins raised by the video that its victory window offers where one is ready as it opens,
+// so one is waited for first.
+void WinAScrewLevelAndTakeItsVideo(Driver& game) {
+  constexpr auto kVideo = "UIGameVictory/Root/Buttons/UIBtn_RvCoin";
+  WinAScrewLevel(game);
+  game.WaitUntil("the screw victory's video", [&] { return game.CanTap(kVideo); });
+  ReachTheLastStep();
+  game.Tap(kVideo);
+}
+
 // Two steps, the second after the first: a claim that the next start still offers only once its activity is ready
 // again, or a saved game brought to where its activity opens and then to where its reward is due.
 template <void (*First)(Driver&), void (*Second)(Driver&)>
@@ -1132,6 +1180,25 @@ const Way kWays[] = {
      .kind = Kind::Spend,
      .play = SpinTheWheel,
      .ready = OpenTheScrewHomeWithItsOffers,
+     .videos = true},
+    {.name = "screw doubled win",
+     .kind = Kind::Win,
+     .play = WinAScrewLevelAndTakeItsVideo,
+     .ready = DriveAds::WaitForVideo,
+     .setUp = ReadyForAScrewBooster,
+     .videos = true},
+    {.name = "screw life for a video",
+     .kind = Kind::Spend,
+     .play = WatchForAScrewLife,
+     .ready = DriveAds::WaitForVideo,
+     .setUp = EmptyTheLives,
+     .timed = true,
+     .videos = true},
+    {.name = "piggy bank for videos",
+     .kind = Kind::Spend,
+     .play = EmptyThePiggyBankByAVideo,
+     .ready = DriveAds::WaitForVideo,
+     .setUp = FillTheVideoPiggyBank,
      .videos = true},
     // The activities' claims, those met soonest first: the streak ladders' boxes, the sand treasure's chest and a
     // basket for a player of a few levels, with the videos that would come up over them seen.
