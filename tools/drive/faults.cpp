@@ -321,6 +321,14 @@ void WinATripleMatchLevel(Driver& game) {
   if (!TMatchPlayer::WinFromTheLobby(game)) throw DriveError("the 3D level was not won");
 }
 
+// The home in the player's own last room, where it stood in the collection room, whose own levels the home's Play
+// leads to there: a won level is one of the tile game's, whatever the server says of that room's activity at a start.
+void InTheHomesOwnRoom(Driver& game) {
+  RoomManager& rooms = RoomManager::Instance();
+  game.WaitUntil("the room", [&] { return rooms.IsRoomReady(); });
+  if (rooms.IsCollectRoomCur()) Revisit(game, rooms.GetLastUnLockRoomId());
+}
+
 // The screw home's Play into its next level, past its notices.
 void EnterAScrewLevel(Driver& game) {
   game.Wait(1.5);
@@ -775,7 +783,7 @@ void WaitForTheLevelRush(Driver& game) {
 
 // A tile level won onto the rush's box, which is taken.
 void WinOntoTheRushBox(Driver& game) {
-  EnterLevel(game, LevelGroupSystem::Instance().GetCurLevelCountIdx());
+  EnterTheNextLevel(game);
   SolveLevel(game);
   ClaimTheRushBox(game);
 }
@@ -945,7 +953,7 @@ void ReachTheLastStep();
 void WinAndDoubleByAVideo(Driver& game) {
   constexpr auto kBoth = "UIGameVictory/Root/ButtonsGroup/CoinfitmentButton";
   constexpr auto kKeys = "UIGameVictory/Root/ButtonsGroup/fitmentButton";
-  EnterLevel(game, LevelGroupSystem::Instance().GetCurLevelCountIdx());
+  EnterTheNextLevel(game);
   SolveLevel(game);
   game.WaitUntil("a doubling video's button", [&] {
     if (game.Sees("UIGameGetReward/GetButton")) ClaimChest(game);
@@ -1047,12 +1055,14 @@ const Way kWays[] = {
     // The link is followed at the start.
     {"coupon", Kind::Claim, "/api/coupon/claim", kCouponLink, [](Driver&) {}, [](Driver&) {}},
     {"daily reward", Kind::Claim, "", "", ClaimTheDailyReward, ClaimTheDailyReward},
-    {"won level", Kind::Win, "", "",
-     [](Driver& game) {
-       EnterLevel(game, LevelGroupSystem::Instance().GetCurLevelCountIdx());
-       SolveLevel(game);
-     },
-     nullptr},
+    {.name = "won level",
+     .kind = Kind::Win,
+     .play =
+         [](Driver& game) {
+           EnterTheNextLevel(game);
+           SolveLevel(game);
+         },
+     .setUp = InTheHomesOwnRoom},
     // Paid by the pass itself: no answer gives it.
     ClaimReadied<OpenThePass, ClaimThePassReward>("activity reward"),
     {"no ads", Kind::Purchase, "/api/payment/", "", [](Driver&) { Buy(kNoAdsRow); }, nullptr},
@@ -1169,12 +1179,13 @@ const Way kWays[] = {
            }
          },
      .ready = WaitForTheLevelRush,
-     .setUp = OpenTheLevelRush},
+     .setUp = InTurn<InTheHomesOwnRoom, OpenTheLevelRush>},
     {.name = "care reward", .kind = Kind::Win, .play = CareForAFriend, .setUp = OpenTheCareGame},
     {.name = "doubled win",
      .kind = Kind::Win,
      .play = WinAndDoubleByAVideo,
      .ready = DriveAds::WaitForVideo,
+     .setUp = InTheHomesOwnRoom,
      .videos = true},
     {.name = "screw wheel",
      .kind = Kind::Spend,
@@ -1267,12 +1278,16 @@ using Measure = std::vector<int64_t>;
 constexpr size_t kCharged = 0, kBooked = 1, kLevel = 2, kFirstGoods = 3;
 
 Measure MeasureNow(bool timed) {
-  Measure measure = {storeService.StandIn().SalesMade(),
-                     static_cast<int64_t>(StorageManager::GetStorage<StorageCommon>()->RevenueCount()),
-                     // Only one game's levels move in a way.
-                     StorageManager::GetStorage<StorageM3Game>()->PlayedLevelCount() +
-                         StorageManager::GetStorage<StorageScrewMatch>()->CurLevel() +
-                         RcModel::StorageTMatch().MainLevel() + CareClaims()};
+  StorageM3Game& tile = *StorageManager::GetStorage<StorageM3Game>();
+  Measure measure = {
+      storeService.StandIn().SalesMade(),
+      static_cast<int64_t>(StorageManager::GetStorage<StorageCommon>()->RevenueCount()),
+      // Only one game's levels move in a way. A tile bonus level won counts beside the numbered ones, which it does
+      // not move on, and so does one of the collection room, where the home's Play leads while the home stands there.
+      tile.PlayedLevelCount() +
+          std::ranges::count_if(tile.BonusLevelPassData(), [](const auto& level) { return level.second; }) +
+          tile.ActivityPlayedLevelCount() + StorageManager::GetStorage<StorageScrewMatch>()->CurLevel() +
+          RcModel::StorageTMatch().MainLevel() + CareClaims()};
   for (const ResourceId id : kGoods) {
     // The 3D mode keeps its own coins.
     measure.push_back(id == ResourceId::TMCash ? ItemModel::Instance().GetNum(RcModel::kTMCash)

@@ -96,6 +96,12 @@ void EnterLevel(Driver& game, int number) {
   game.WaitUntil("the level to begin", [] { return HasTilesToTake() || boardHost->IsShowingPropGuide(); });
 }
 
+void EnterTheNextLevel(Driver& game) {
+  CollectionModel::Instance().UpdateUnlockTiles();
+  SceneFsm::Instance().TransitionGame(LevelEnum::Normal);
+  game.WaitUntil("the level to begin", [] { return HasTilesToTake() || boardHost->IsShowingPropGuide(); });
+}
+
 void EnterLevelOfKind(Driver& game, LevelEnum kind) {
   SceneFsm::Instance().TransitionGame(kind);
   game.WaitUntil("the level to begin", [] { return HasTilesToTake(); });

@@ -12,6 +12,9 @@ namespace velmora {
 // From the lobby into the level of that number, with those before it counted as passed. A coin or key level that is due
 // there comes first.
 void EnterLevel(Driver& game, int number);
+// From the lobby into the level that the home's Play leads to, as a player goes there: a saved game's progress, its
+// bonus levels won among it, is left as it stands.
+void EnterTheNextLevel(Driver& game);
 // Starts a level of an activity's kind, whose activity has chosen it already, and waits for its tiles.
 void EnterLevelOfKind(Driver& game, LevelEnum kind);
 // Until the tiles have dropped in, nothing flies or vanishes, and a tap would be heard.
