@@ -70,6 +70,7 @@
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
 #include "modes/screw/activities/pass/screw_pass.h"
 #include "modes/screw/activities/threegiftpack/sm_three_gift_pack.h"
+#include "modes/screw/activities/weekly/weekly_challenge.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
 #include "modes/triplematch/activities/battle_pass/bp_model.h"
@@ -355,6 +356,49 @@ void BuyAScrewBooster(Driver& game) {
   EnterAScrewLevel(game);
   game.Tap("UIGame/Root/UIContainer_Item/ItemBar/UIBtn_AddEmptyHole", Driver::kPatience);
   game.Tap(game.WaitFor("UIPopItempurchases/Root/BGGroup/UIBtn_Buy"));
+}
+
+// The same, and the video that the window offers beside its price watched: its bonus is the booster, or coins where
+// the window offers coins for it.
+void WatchForAScrewBooster(Driver& game) {
+  EnterAScrewLevel(game);
+  game.Tap("UIGame/Root/UIContainer_Item/ItemBar/UIBtn_AddEmptyHole", Driver::kPatience);
+  game.Tap(game.WaitFor("UIPopItempurchases/Root/BGGroup/UIBtn_Watch"));
+}
+
+// The screw game's weekly hunt open, its current step a screw short of its reward, for a player far enough into the
+// screw game for its boosters.
+void ReadyTheWeeklyHuntStep(Driver& game) {
+  using ScrewScripts::WeeklyChallengeModel;
+  ReadyForAScrewBooster(game);
+  WeeklyChallengeModel& weekly = WeeklyChallengeModel::Instance();
+  weekly.Init();
+  weekly.UpdateData();
+  const auto step = weekly.GetCurRewardData();
+  if (!weekly.IsOpened() || !step) throw DriveError("the weekly hunt is not open");
+  // Its help window counted as shown, as at the first sight of the hunt: it pops at most once a while.
+  weekly.CanPopUI();
+  StorageManager::GetStorage<StorageSMHome>()->WeeklyChallengeData().SetCurGroupCollectNum(std::get<1>(*step) - 1);
+}
+
+void WinAScrewLevel(Driver& game);
+
+// A screw level won, and the way home, where the weekly hunt's bar plays the steps that its screws filled and pays
+// each.
+void WinOntoTheWeeklyHuntStep(Driver& game) {
+  using ScrewScripts::WeeklyChallengeModel;
+  WinAScrewLevel(game);
+  game.Tap("UIGameVictory/Root/Buttons/UIBtn_Continue", Driver::kPatience);
+  game.WaitUntil(
+      "the weekly hunt's steps",
+      [&] {
+        constexpr auto kClaim = "SevenChallenge/RewardSlider/ButtonStart";
+        CloseWindowsBut(game);
+        if (game.CanTap(kClaim)) game.Tap(kClaim);
+        return WeeklyChallengeModel::Instance().CurLevelProgressStep().empty() &&
+               game.Sees("SevenChallenge/RewardSlider/Slider/SliderTxt");
+      },
+      2 * Driver::kPatience);
 }
 
 // Far enough into the 3D game for every booster, with its coins to buy them, and none of the magnet or the lightning;
@@ -1195,6 +1239,13 @@ const Way kWays[] = {
     {.name = "screw doubled win",
      .kind = Kind::Win,
      .play = WinAScrewLevelAndTakeItsVideo,
+     .ready = DriveAds::WaitForVideo,
+     .setUp = ReadyForAScrewBooster,
+     .videos = true},
+    {.name = "weekly hunt step", .kind = Kind::Win, .play = WinOntoTheWeeklyHuntStep, .setUp = ReadyTheWeeklyHuntStep},
+    {.name = "screw booster for a video",
+     .kind = Kind::Spend,
+     .play = WatchForAScrewBooster,
      .ready = DriveAds::WaitForVideo,
      .setUp = ReadyForAScrewBooster,
      .videos = true},
