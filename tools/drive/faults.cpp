@@ -19,6 +19,7 @@
 #include "account/mail/mail_data_model.h"
 #include "app/scenes/scene_fsm.h"
 #include "configs/global_config_manager.h"
+#include "configs/m3_config_manager.h"
 #include "drive/ads.h"
 #include "drive/asmr_play.h"
 #include "drive/claims.h"
@@ -85,9 +86,12 @@
 #include "sdk/ad_config/ad_config_manager.h"
 #include "sdk/ad_config/user_group_manager.h"
 #include "shop/core/shop_model.h"
+#include "shop/core/shop_rows.h"
 #include "shop/iap/iap_manager.h"
 #include "shop/offers/piggy_bank_model.h"
 #include "shop/offers/piggy_bank_windows.h"
+#include "shop/offers/push_pack_manager.h"
+#include "shop/offers/start_pack_model.h"
 #include "shop/window/ui_buy_energy_controller.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/streak_records.h"
@@ -328,6 +332,56 @@ void InTheHomesOwnRoom(Driver& game) {
   RoomManager& rooms = RoomManager::Instance();
   game.WaitUntil("the room", [&] { return rooms.IsRoomReady(); });
   if (rooms.IsCollectRoomCur()) Revisit(game, rooms.GetLastUnLockRoomId());
+}
+
+// The start pack on offer, bought as its window's Buy does.
+void BuyTheStartPack(Driver&) {
+  StartPackModel& packs = StartPackModel::Instance();
+  const auto row = packs.StartPackCfg();
+  if (!row || !packs.IsOpen()) throw DriveError("no start pack is on offer");
+  Buy(row->shopItemId);
+}
+
+bool RewardShown();
+
+// A tile level lost, and the bundle that its revive window offers bought there, which makes the revive free: once its
+// goods have been shown, the level plays on for nothing. Where the payment does not come, the window stays.
+void ReviveWithABundle(Driver& game) {
+  constexpr int kPlainLevel = 12;
+  constexpr auto kRevive = "UIRevive/GroupButton/ButtonPay";
+  EnterLevel(game, kPlainLevel);
+  LoseLevel(game);
+  game.WaitFor(kRevive);
+  int bundle = PushPackManager::Instance().GetCurrentShowPackBundleID(PushPackType::RevivePack);
+  if (!ShopIds::Has(ShopIds::kReviveBundles, bundle)) bundle = ShopIds::kContinueBundles[1];
+  Buy(bundle);
+  bool shown = false;
+  const bool given = game.StepUntil(
+      [&] {
+        shown |= RewardShown();
+        if (RewardShown() && game.CanTap("CommonGetReward/Button")) game.Tap("CommonGetReward/Button");
+        return shown && !RewardShown() && !ShopModel::Instance().IsPaying() && game.CanTap(kRevive);
+      },
+      kWaySeconds);
+  if (!given) return;
+  game.Tap(kRevive);
+  game.WaitForGone("UIRevive");
+}
+
+// The home in its own room, a win short of the level chest.
+void ShortOfTheLevelChest(Driver& game) {
+  InTheHomesOwnRoom(game);
+  const auto chest = M3ConfigManager::Instance().GetCurrentLevelChest();
+  if (!chest) throw DriveError("the tile game has no level chest to fill");
+  if (LevelGroupSystem::Instance().GetPassedLevelCount() != chest->unlockLevel - 1)
+    LevelGroupSystem::Instance().SetProgressTo(chest->unlockLevel);
+}
+
+// The next tile level won, which fills the level chest, and the chest taken in the victory.
+void WinOntoTheLevelChest(Driver& game) {
+  EnterTheNextLevel(game);
+  SolveLevel(game);
+  ClaimChest(game);
 }
 
 // The screw home's Play into its next level, past its notices.
@@ -1109,7 +1163,23 @@ const Way kWays[] = {
      .setUp = InTheHomesOwnRoom},
     // Paid by the pass itself: no answer gives it.
     ClaimReadied<OpenThePass, ClaimThePassReward>("activity reward"),
+    {.name = "level chest", .kind = Kind::Win, .play = WinOntoTheLevelChest, .setUp = ShortOfTheLevelChest},
     {"no ads", Kind::Purchase, "/api/payment/", "", [](Driver&) { Buy(kNoAdsRow); }, nullptr},
+    {.name = "tile bundle",
+     .kind = Kind::Purchase,
+     .route = "/api/payment/",
+     .play = [](Driver&) { Buy(ShopIds::kSmallestBundle); }},
+    {.name = "lives bundle",
+     .kind = Kind::Purchase,
+     .route = "/api/payment/",
+     .play = [](Driver&) { Buy(ShopIds::kEnergyBundles[0]); }},
+    {.name = "welcome bundle",
+     .kind = Kind::Purchase,
+     .route = "/api/payment/",
+     .play = [](Driver&) { Buy(ShopIds::kNewcomerPacks[0]); }},
+    {.name = "start pack", .kind = Kind::Purchase, .route = "/api/payment/", .play = BuyTheStartPack},
+    {.name = "revive bundle", .kind = Kind::Purchase, .route = "/api/payment/", .play = ReviveWithABundle},
+
     {"tile revive", Kind::Spend, "", "", ReviveForCoins, nullptr},
     {.name = "screw revive", .kind = Kind::Spend, .play = ReviveAScrewLevelForCoins, .setUp = ReadyForAScrewBooster},
     {.name = "3d revive", .kind = Kind::Spend, .play = ReviveA3DLevelForCash, .setUp = ReadyForA3DRevive},
