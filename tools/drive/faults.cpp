@@ -63,6 +63,7 @@
 #include "liveops/firstpaypack/first_pay_pack_config.h"
 #include "liveops/firstpaypack/first_pay_pack_window.h"
 #include "liveops/levelrush/level_rush_manager.h"
+#include "liveops/sandytreasure/sand_activity.h"
 #include "liveops/streak/streak_activity.h"
 #include "liveops/threegiftpack/three_gift_manager.h"
 #include "modes/asmr/model/asmr_model.h"
@@ -70,6 +71,7 @@
 #include "modes/screw/activities/circusgift/sm_circus_gift.h"
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
 #include "modes/screw/activities/pass/screw_pass.h"
+#include "modes/screw/activities/sandytreasure/sm_sandy_treasure.h"
 #include "modes/screw/activities/threegiftpack/sm_three_gift_pack.h"
 #include "modes/screw/activities/weekly/weekly_challenge.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
@@ -838,6 +840,30 @@ void OpenTheScrewHomeWithItsOffers(Driver& game) {
   OpenTheScrewHome(game);
 }
 
+// The screw home open with its sand treasure listed, the player counted in with its guide seen, for its first chest to
+// be claimed.
+void OpenTheScrewSandTreasure(Driver& game) {
+  OpenTheScrewHomeWithItsOffers(game);
+  SandTreasureActivity& sand = SandTreasureActivity::Of(ScrewScripts::kScrewSandTreasure);
+  game.WaitUntil("the screw sand treasure", [&] { return sand.Rules().IsOpen(); });
+  sand.StorageSandyTreasure().SetIsOpenActivityJoinUI(true);
+  sand.StorageSandyTreasure().SetGuideIsComplete(true);
+}
+
+bool ScrewSandChestOffered() {
+  return !SandTreasureActivity::Of(ScrewScripts::kScrewSandTreasure)
+              .StorageSandyTreasure()
+              .GetChestsIndex()
+              .Contains(0);
+}
+
+// Its first chest taken, as the chest's tap does once the layer above it is dug.
+void ClaimTheScrewSandChest(Driver&) {
+  if (!ScrewSandChestOffered()) return;
+  SandTreasureActivity& sand = SandTreasureActivity::Of(ScrewScripts::kScrewSandTreasure);
+  sand.ReceiveChestReward(0, sand.Rules().GetResDataByIndex(0));
+}
+
 // The circus gift's paid tier bought from its window at the screw home, as its Buy does: it pays both tiers.
 void BuyTheCircusGift(Driver& game) {
   if (!ScrewScripts::SMActivityCircusGiftManager::Instance().IsOpen()) throw DriveError("the circus gift is not open");
@@ -1339,6 +1365,9 @@ const Way kWays[] = {
     ActivityClaim<OpenTheSandTreasure, AsItStands, ClaimTheSandChest, SandChestOffered>("sand chest",
                                                                                         DriveAds::WatchAllUnseen),
     ActivityClaim<OpenTheBaskets, AsItStands, ClaimTheBasket, BasketOffered>("basket", DriveAds::WatchAllUnseen),
+    ActivityClaim<OpenTheScrewSandTreasure, AsItStands, ClaimTheScrewSandChest, ScrewSandChestOffered>(
+        "screw sand chest", DriveAds::WatchAllUnseen),
+
     // The endless lines' and the endless treasure's, met with every offer open.
     LineStep<EndlessLineOffer::Sea>("sea line step"),
     LineStep<EndlessLineOffer::Music>("music line step"),

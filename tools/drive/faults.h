@@ -31,10 +31,10 @@ inline constexpr std::string_view kFaultNames[] = {"full",    "read-only",   "re
 // challenges' calendar, a level won onto the level rush's box, a care level's reward, the screw home's wheel turned for
 // a video, a screw win's coins raised by a video, a screw booster and a screw life taken for a video, the piggy bank
 // emptied by its last video, a screw level won onto a step of the weekly hunt, and the activities' claims: the streak
-// ladders' boxes, the sand treasure's chest, a basket, the endless sea's and music's free steps, the sea's box, the
-// endless treasure's step, the golden tiles' step, the page liked, an account bound by e-mail, the flower dungeon's
-// box, the collection room's chest, the places of the trophy race, the bull's-eye contest, the golf duel and the
-// airship race, and the collection rank's box. A claim must still be offered as its way begins.
+// ladders' boxes, the sand treasure's chest and the screw game's, a basket, the endless sea's and music's free steps,
+// the sea's box, the endless treasure's step, the golden tiles' step, the page liked, an account bound by e-mail, the
+// flower dungeon's box, the collection room's chest, the places of the trophy race, the bull's-eye contest, the golf
+// duel and the airship race, and the collection rank's box. A claim must still be offered as its way begins.
 std::vector<std::string_view> FaultWayNames();
 
 // The moments of a way played with no fault at which it is killed, counted from 1, in order. Each moment is "saving",
