@@ -586,17 +586,19 @@ TEST(RoundContests, AirshipsCatchUpOnTheTimeTheGameWasClosed) {
   EXPECT_GE(RobotSteps(), steps);
 }
 
-// The race's files are held back until the lobby has been told of the list; its entrance comes as they arrive, with
-// no return home.
+// The race's files are refused until the lobby has been told of the list, and come with the list asked again at the
+// home; its entrance comes as they arrive, with no return home. A delay would hold nothing back: each frame waits for
+// the network's answers.
 TEST(RoundContests, AnAirshipRaceWhoseFilesComeLateShowsItsEntranceAsTheyArrive) {
   Driver game;
   for (const std::string& name : DriveActivityFiles::Names("AirshipRace")) {
-    game.Server().Expect(name, {.delay = std::chrono::seconds(2)});
+    game.Server().Expect(name, {.httpStatus = 503, .times = 1000});
   }
   ListAt(game, kAirshipHour, 30);
   game.WaitUntil("the race in the list", [] { return !Airship().ActivityId.empty(); });
   ASSERT_FALSE(FilesIn(Airship()));
   EXPECT_FALSE(game.Sees("AirshipRaceInlet"));
+  game.Server().ClearScripts();
   game.WaitUntil("the race's files", [] { return FilesIn(Airship()); }, 3 * Driver::kPatience);
   ClosePopups(game);
   ASSERT_TRUE(SceneFsm::Instance().IsInHome());
