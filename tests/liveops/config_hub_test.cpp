@@ -105,6 +105,27 @@ TEST_F(ConfigHubTest, AModuleTakesTheServersValuesKeepsThemOfflineAndSurvivesADa
   }
 }
 
+// At a start with no token to be had, the request is refused at once; the login a moment later asks again, and only
+// then: one that finds the reply in hand asks nothing.
+TEST_F(ConfigHubTest, ARequestRefusedBeforeTheLoginIsSentAgainOnceLoggedIn) {
+  account.status = LoginStatus::LOGOUT;
+  Answer(102, Named("served"));
+  RestartAndHear();
+  EXPECT_EQ(Name(), "fallback");
+  EXPECT_EQ(updates, 0);
+
+  account.status = LoginStatus::LOGIN;
+  Hub().OnLoginSuccess();
+  Step(10);
+  EXPECT_EQ(Name(), "served");
+  EXPECT_EQ(updates, 1);
+
+  Hub().OnLoginSuccess();
+  Step(10);
+  EXPECT_EQ(server.Received<proto::CGetSegmentationConfig>().size(), 1u);
+  EXPECT_EQ(updates, 1);
+}
+
 TEST_F(ConfigHubTest, RefusesDataThatAreOlderOrNotWhole) {
   const struct {
     int version;

@@ -79,10 +79,11 @@ void ConfigHubManager::LoadConfig(const std::string& key) {
 }
 
 void ConfigHubManager::OnLoginSuccess() {
-  if (AutoSync) RequestAll();
+  if (AutoSync || _fullRequestOwed) RequestAll();
 }
 
 void ConfigHubManager::RequestAll() {
+  _fullRequestOwed = false;
   UserGroupConfigManager::Instance().Request(_modules.Keys(), Bind(this, &ConfigHubManager::OnRemoteResponse, true));
 }
 
@@ -114,7 +115,10 @@ const CacheGroup* ConfigHubManager::FindUsableGroup(const ConfigManagerBase& mod
 
 void ConfigHubManager::OnRemoteResponse(bool isRemoteSpecify, bool success,
                                         const proto::SGetSegmentationConfig* reply) {
-  if (!success || !reply) return;
+  if (!success || !reply) {
+    if (isRemoteSpecify) _fullRequestOwed = true;
+    return;
+  }
 
   PendingReply& pending = _pending.emplace_back(PendingReply{.isRemoteSpecify = isRemoteSpecify});
   // Sorted, since a message's map is walked in no fixed order.

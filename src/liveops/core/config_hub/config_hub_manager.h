@@ -37,6 +37,8 @@ class ConfigHubManager : public Manager<ConfigHubManager> {
   void LoadConfig(const std::string& key);
   // Asks for the pinned groups that are not cached, if there are any.
   void CheckRemoteConfig();
+  // Asks the server for all of them again when each login should, or when the last request for all was refused or lost:
+  // one sent at the start, before the login has given a token, is refused at once.
   void OnLoginSuccess();
   // Whether a reply's documents are still being parsed on their own thread, or wait for the next frame to be taken.
   bool AnyParsing() const {
@@ -96,6 +98,8 @@ class ConfigHubManager : public Manager<ConfigHubManager> {
   ModuleCache _cache;
   std::deque<PendingReply> _pending;
   bool _applying = false;
+  // The last request for every module failed, and none has been sent since.
+  bool _fullRequestOwed = false;
   RoutineHandle _preparing;
 };
 
