@@ -194,6 +194,7 @@ TEST_F(ItemRefillTest, RefillsNothingEarlyWhenTheServersTimeCatchesUp) {
   // Opened a day back: the wait was saved on the true time, a day ahead of the device's.
   const int64_t opened = Clock::UnixMilliseconds();
   wait->SetTimestamp(opened + kDay - (kInterval - kTrueWait));
+  wait->SetBegunOnTheDevicesClock(false);
   Skip(2);
   EXPECT_LE(refills.GetNextClaimCD(kTicket), kInterval);
   api.SaveServerTime(Clock::UnixMilliseconds() + kDay);
@@ -216,6 +217,19 @@ TEST_F(ItemRefillTest, RefillsNothingEarlyWhenTheServersTimeCatchesUp) {
   Skip(2);
   EXPECT_EQ(Items().GetNum(kTicket), 2);
   EXPECT_GT(refills.GetNextClaimCD(kTicket), kInterval - 60'000);
+}
+
+// A wait begun before the server's first answer is on the device's clock, here a day behind the server's: once the
+// answer tells the time, it still counts from when it began, and refills nothing at once.
+TEST_F(ItemRefillTest, AWaitBegunBeforeAnyAnswerOnAClockBehindGivesNothingEarlyOnceTheTimeIsTold) {
+  constexpr int64_t kInterval = 1'800'000, kDay = 86'400'000;
+  Items().PayAndGet(kTicket, 2);
+  Skip(2);
+  ASSERT_TRUE(refills.IsWaiting(kTicket));
+  APIManager::Instance().SaveServerTime(Clock::UnixMilliseconds() + kDay);
+  Skip(2);
+  EXPECT_EQ(Items().GetNum(kTicket), 2);
+  EXPECT_GT(refills.GetNextClaimCD(kTicket), kInterval - 10'000);
 }
 
 // Until the server has told its time its clock is the device's, which may have been set back while the game was

@@ -294,6 +294,38 @@ TEST(ClockRestart, ThreeDTicketsWaitedForOnAClockSetBackWithNoAnswerComeNoSooner
   }
 }
 
+// Five 3D tickets of five; the game then opened with no answer from the server and the phone's clock a day back, a
+// ticket spent, closed, and opened again with the server answering: the wait for it counts from when it was spent, and
+// gives no ticket at once.
+TEST(ClockRestart, AThreeDTicketSpentOnAClockSetBackWithNoAnswerComesBackNoSoonerOnceTheServerAnswers) {
+  UseOwnDataFolder();
+  PlayAndKill([](Driver& game) {
+    ItemModel::Instance().PayAndGet(kTicket, 5);
+    game.Wait(2);
+    game.WaitForTheSave();
+    game.NoteTheTime();
+  });
+  PlayAndKill(
+      [](Driver& game) {
+        game.Wait(3);
+        ItemModel::Instance().Cost(kTicket, 1);
+        game.Wait(3);
+        game.WaitForTheSave();
+        game.NoteTheTime();
+      },
+      [](Driver& game) {
+        Faults::SetReply(Faults::Reply::Lost);
+        game.MoveDeviceClock(-kDay);
+        game.EnterLobby();
+      });
+  Driver game;
+  game.EnterLobby();
+  game.Wait(5);
+  const int64_t wait = int64_t{ItemModel::Instance().GetConfigById(kTicket)->AutoClaimInterval} * 1000;
+  EXPECT_EQ(ItemModel::Instance().GetNum(kTicket), ItemModel::Instance().GetItemMax(kTicket) - 1);
+  EXPECT_GT(ItemAutoClaimModel::Instance().GetNextClaimCD(kTicket), wait - 120'000);
+}
+
 class ClockMonkey : public testing::TestWithParam<int> {};
 
 // At random, with the device's clock set back and forward among the moves: a failure repeats with

@@ -41,6 +41,7 @@ void ItemAutoClaimModel::Refill(const ItemConfig& config, uint64_t now, bool now
     started->SetId(config.Id);
     started->SetIsCD(true);
     started->SetTimestamp(now);
+    started->SetBegunOnTheDevicesClock(APIManager::Instance().GetLastSyncLocalTime() == 0);
   }
 
   ItemModel::Reason reason;
@@ -52,6 +53,13 @@ void ItemAutoClaimModel::Refill(const ItemConfig& config, uint64_t now, bool now
   // time for a while, the device's before the first reply: how far the wait went back is then taken back once the time
   // is known, so that it gives nothing early, though the game was closed and opened again in between.
   if (nowKnown) {
+    // A wait begun on the device's clock before any answer: that clock stood as far behind the server's as it stands
+    // now, unless it was moved in between, and then the wait still lasts no longer than one interval.
+    if (wait->BegunOnTheDevicesClock()) {
+      const int64_t behind = APIManager::Instance().GetServerTimeOffset();
+      if (behind > 0) wait->SetTimestamp(wait->Timestamp() + static_cast<uint64_t>(behind));
+      wait->SetBegunOnTheDevicesClock(false);
+    }
     if (wait->MovedBack() != 0) {
       wait->SetTimestamp(wait->Timestamp() + wait->MovedBack());
       wait->SetMovedBack(0);

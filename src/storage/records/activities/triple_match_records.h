@@ -51,6 +51,9 @@ class StorageAutoClaimItem : public StorageRecord<StorageAutoClaimItem> {
   // How far the wait was brought back to a stand-in for the server's time that lay behind it, in milliseconds, to be
   // taken back once the server's time is known. Kept across starts, as that time may first be known at a later one.
   STORED(uint64_t, MovedBack, "movedBack");
+  // Begun before any answer from the server, on the device's clock, which may lie behind the server's: moved on by as
+  // much once the server's time is known.
+  STORED(bool, BegunOnTheDevicesClock, "begunOnTheDevicesClock");
 };
 
 class StorageStoreItem;
