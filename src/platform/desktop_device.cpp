@@ -1,8 +1,11 @@
 #include <SDL.h>
 #include <glib.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <ranges>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -51,6 +54,19 @@ DeviceInfo DescribeMachine(bool keepsIds) {
   return info;
 }
 
+// SDL hands an address to xdg-open from a process of its own and reports success before xdg-open has even been looked
+// for, so a desktop without it would open nothing and say nothing.
+bool CanOpenPages() {
+  constexpr std::string_view kOpener = "xdg-open";
+  const char* path = std::getenv("PATH");
+  for (const auto part : std::views::split(std::string_view(path ? path : "/bin:/usr/bin"), ':')) {
+    const std::string_view folder(part.begin(), part.end());
+    const std::filesystem::path program = std::filesystem::path(folder.empty() ? "." : folder) / kOpener;
+    if (access(program.c_str(), X_OK) == 0 && !std::filesystem::is_directory(program)) return true;
+  }
+  return false;
+}
+
 class DesktopDevice final : public Device {
  public:
   DesktopDevice(bool offline, bool keepsIds) : _info(DescribeMachine(keepsIds)), _offline(offline) {}
@@ -67,6 +83,10 @@ class DesktopDevice final : public Device {
   bool OpenUrl(std::string_view url) override {
     if (!url.starts_with("https://") && !url.starts_with("http://") && !url.starts_with("mailto:")) {
       Log::Warning("only web and mail addresses are opened");
+      return false;
+    }
+    if (!CanOpenPages()) {
+      Log::Warning("cannot open an address: nothing here opens web pages");
       return false;
     }
     if (SDL_OpenURL(std::string(url).c_str()) != 0) {
