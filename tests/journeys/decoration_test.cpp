@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/guide/guide_sub_system.h"
 #include "app/scenes/scene_fsm.h"
 #include "assets/downloads/download_utils.h"
@@ -8,12 +11,14 @@
 #include "drive/guides.h"
 #include "drive/tile_play.h"
 #include "economy/wallet/user_data.h"
+#include "engine/core/files.h"
 #include "engine/data/format.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "game/tile/progress/level_group_system.h"
 #include "home/rooms/room_manager.h"
 #include "home/rooms/room_time_line_manager.h"
+#include "journeys/killed_run.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "server/local_server.h"
 #include "support/engine_test.h"
@@ -124,6 +129,30 @@ TEST_F(Decoration, ABoughtStyleIsPaidForOpensNewBubblesAndSurvivesARestart) {
   });
   ASSERT_NE(bought, Data().GetRoomNodes().end());
   EXPECT_EQ(Keys(), kKeys - (*bought)->unLockPrice);
+}
+
+// Killed while the keys fly to the piece, the game comes back with the piece in the style that they paid for.
+TEST_F(Decoration, AStyleBoughtJustBeforeAKillIsTheOneThatStays) {
+  constexpr int kKeys = 30;
+  const std::filesystem::path pieceFile = Files::DataFolder() / "piece-bought";
+  PlayAndKill(
+      [&](Driver& game) {
+        const int piece = StartDecorating(game, kAllPieces - 1, kKeys);
+        std::ofstream(pieceFile) << piece;
+        TapBubble(game, piece);
+        game.Tap("FurnitureItem1");
+        game.Tap(kConfirm);
+        game.WaitUntil("the keys to be taken", [] { return Keys() < kKeys; });
+      },
+      [](Driver&) {});
+
+  int piece = 0;
+  std::ifstream(pieceFile) >> piece;
+  Driver game;
+  game.EnterLobby();
+  ASSERT_TRUE(Owns(piece)) << piece;
+  EXPECT_EQ(Keys(), kKeys - PriceOf(piece));
+  EXPECT_EQ(ShownStyle(piece), Style(piece, 2));
 }
 
 TEST_F(Decoration, CancellingOrLackingKeysLeavesThePieceAsItWas) {

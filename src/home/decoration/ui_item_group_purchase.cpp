@@ -95,7 +95,9 @@ void UIItemGroup::OnNodeBuyBuildCoins() {
 void UIItemGroup::CommitPurchase() {
   ShownRoom().BuyNode(_nodeCfg->id);
   ShownRoom().Data().UnLockNextNode(_nodeCfg->id);
-  // The piece and what paid for it, keys or a video, go to the disk in one save, before it is shown arriving.
+  if (_selectItem) ShownRoom().Data().SetSelectId(_nodeCfg->id, _selectItem->Id());
+  // The piece in the style chosen and what paid for it, keys or a video, go to the disk in one save, before it is
+  // shown arriving.
   KeptClaims::SaveWithProfile();
   Main_DecorationController::mainController->UpdateBubble();
   EnableInput(false);
