@@ -511,6 +511,34 @@ INSTANTIATE_TEST_SUITE_P(
                           "UIHomeMain/Root/Views/SMMainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup1/Text"}),
         testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
 
+// Words of a card, a title or a tip keep near their size in every language: the shop's gold pass cards shrank
+// "Золотой кошачий пропуск" to two thirds of it.
+struct WordsOnAPage {
+  const char* page;
+  const char* words;
+};
+
+inline void PrintTo(const WordsOnAPage& words, std::ostream* out) { *out << words.page << " " << words.words; }
+
+class WordsOfAPage : public testing::TestWithParam<std::tuple<WordsOnAPage, std::string>> {};
+
+TEST_P(WordsOfAPage, KeepNearTheirSize) {
+  const auto& [page, locale] = GetParam();
+  CheckPage(page.page, {.locale = locale}, [&](Driver& game) {
+    const Ref<Node> node = game.Find(page.words);
+    ASSERT_TRUE(node && NodeSearch::IsVisible(*node)) << page.words;
+    Text& words = *node->Get<Text>();
+    EXPECT_GE(words.Layout().FontSize(), 0.8f * words.FontSize())
+        << "\"" << words.GetText() << "\" at " << words.Layout().FontSize() << " of " << words.FontSize();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gallery, WordsOfAPage,
+    testing::Combine(testing::Values(WordsOnAPage{"shop-UIShopMain-passes", "UIShopGoldCatPass/Root/Title"},
+                                     WordsOnAPage{"shop-UIShopMain-passes", "UIShopGoldPass/Root/Title"}),
+                     testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
+
 // A hard screw level's tag under its number keeps its words near their size in every language: its pill shrank
 // "Сложный уровень" to two thirds of it, smaller than any other word of the level.
 class HardScrewLevelTag : public testing::TestWithParam<std::string> {};

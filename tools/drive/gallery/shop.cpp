@@ -1,4 +1,5 @@
 #include "drive/gallery/exhibits.h"
+#include "drive/node_search.h"
 #include "drive/tile_play.h"
 #include "engine/assets/assets.h"
 #include "engine/canvas/button.h"
@@ -86,6 +87,19 @@ void AddShopExhibits(Gallery& gallery) {
   gallery.Add("shop-UIShopMain-level", [](Driver& game) {
     EnterLevel(game, 12);
     ShowAllOffers(game);
+  });
+  // The passes' gold offers, which a level reached opens, at the top of the list.
+  gallery.Add("shop-UIShopMain-passes", [](Driver& game) {
+    EnterLevel(game, 12);
+    ShowAllOffers(game);
+    ScrollView& list = *game.Find("LevelState2")->Require<ScrollView>();
+    list.SetVerticalNormalizedPosition(1);
+    game.Wait(0.1);
+    const Rect view = NodeSearch::ScreenArea(*list.OwnNode().Child("Viewport"));
+    const Rect first = NodeSearch::ScreenArea(*game.Find("UIShopGoldCatPass"));
+    RectTransform& content = *list.Content();
+    content.SetAnchoredPosition(content.AnchoredPosition() + Vec2(0, view.YMax() - first.YMax()));
+    game.Wait(0.1);
   });
   gallery.Add("shop-SimulatedPurchase", [](Driver& game) {
     OpenShop(game);
