@@ -512,7 +512,8 @@ INSTANTIATE_TEST_SUITE_P(
         testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
 
 // Words of a card, a title or a tip keep near their size in every language: the shop's gold pass cards shrank
-// "Золотой кошачий пропуск" to two thirds of it, and the 3D store's pack "Ограниченное предложение" to half.
+// "Золотой кошачий пропуск" to two thirds of it, the 3D store's pack "Ограниченное предложение" to half, and a booster
+// lesson's free tip "Бесплатно" to three fifths.
 struct WordsOnAPage {
   const char* page;
   const char* words;
@@ -537,7 +538,11 @@ INSTANTIATE_TEST_SUITE_P(
     Gallery, WordsOfAPage,
     testing::Combine(testing::Values(WordsOnAPage{"shop-UIShopMain-passes", "UIShopGoldCatPass/Root/Title"},
                                      WordsOnAPage{"shop-UIShopMain-passes", "UIShopGoldPass/Root/Title"},
-                                     WordsOnAPage{"triplematch-UIShopMain", "UIShopPropItem2/Root/TitleText"}),
+                                     WordsOnAPage{"triplematch-UIShopMain", "UIShopPropItem2/Root/TitleText"},
+                                     WordsOnAPage{"app-Lesson3", "PropsMatchButton/PropButton/GuideTip/Text"},
+                                     WordsOnAPage{"level-lesson-5", "PropsRereshButton/PropButton/GuideTip/Text"},
+                                     WordsOnAPage{"level-lesson-7", "PropsBackButton/PropButton/GuideTip/Text"},
+                                     WordsOnAPage{"level-lesson-9", "PropsAddSeatButton/PropButton/GuideTip/Text"}),
                      testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
 
 // A hard screw level's tag under its number keeps its words near their size in every language: its pill shrank
