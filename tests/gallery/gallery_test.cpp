@@ -512,8 +512,9 @@ INSTANTIATE_TEST_SUITE_P(
         testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
 
 // Words of a card, a title or a tip keep near their size in every language: the shop's gold pass cards shrank
-// "Золотой кошачий пропуск" to two thirds of it, the 3D store's pack "Ограниченное предложение" to half, and a booster
-// lesson's free tip "Бесплатно" to three fifths.
+// "Золотой кошачий пропуск" to two thirds of it, the 3D store's pack "Ограниченное предложение" to half, a bonus
+// level's title and the home's play button "Бонус-уровень" to seven tenths, and a booster lesson's free tip "Бесплатно"
+// to three fifths.
 struct WordsOnAPage {
   const char* page;
   const char* words;
@@ -539,6 +540,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Combine(testing::Values(WordsOnAPage{"shop-UIShopMain-passes", "UIShopGoldCatPass/Root/Title"},
                                      WordsOnAPage{"shop-UIShopMain-passes", "UIShopGoldPass/Root/Title"},
                                      WordsOnAPage{"triplematch-UIShopMain", "UIShopPropItem2/Root/TitleText"},
+                                     WordsOnAPage{"level-UIGameCollectionTarget",
+                                                  "UIGameMain/Root/TopGroup/LevelInfoText"},
+                                     WordsOnAPage{"level-UIGameCollectionTarget", "MainGroup/Play/BonusLevel"},
                                      WordsOnAPage{"app-Lesson3", "PropsMatchButton/PropButton/GuideTip/Text"},
                                      WordsOnAPage{"level-lesson-5", "PropsRereshButton/PropButton/GuideTip/Text"},
                                      WordsOnAPage{"level-lesson-7", "PropsBackButton/PropButton/GuideTip/Text"},
