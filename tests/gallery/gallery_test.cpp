@@ -549,6 +549,23 @@ INSTANTIATE_TEST_SUITE_P(
                                      WordsOnAPage{"level-lesson-9", "PropsAddSeatButton/PropButton/GuideTip/Text"}),
                      testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
 
+// The passes' button to the gold offer holds its two lines in the room that the kit's buttons leave for words between
+// their gloss and their lip, in every language: at the height of the button beside it they reached over both.
+class GoldPassButton : public testing::TestWithParam<std::string> {};
+
+TEST_P(GoldPassButton, HoldsItsLinesBetweenItsGlossAndItsLip) {
+  CheckPage("screw_contests-UIBattlePassMain", {.locale = GetParam()}, [&](Driver& game) {
+    const Ref<Node> words = game.Find("Button/Gold/Bg/Text");
+    ASSERT_TRUE(words && NodeSearch::IsVisible(*words));
+    const Rect room = NodeSearch::ScreenArea(*words), letters = LettersOf(*words);
+    EXPECT_GE(letters.y, room.y) << words->Get<Text>()->GetText();
+    EXPECT_LE(letters.YMax(), room.YMax()) << words->Get<Text>()->GetText();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, GoldPassButton,
+                         testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW"));
+
 // A hard screw level's tag under its number keeps its words near their size in every language: its pill shrank
 // "Сложный уровень" to two thirds of it, smaller than any other word of the level.
 class HardScrewLevelTag : public testing::TestWithParam<std::string> {};
