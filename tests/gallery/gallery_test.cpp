@@ -449,8 +449,9 @@ INSTANTIATE_TEST_SUITE_P(
 // A button's word keeps near the kit's size in every language where its window has room to make the button wide
 // enough: the contests' and the collection room's "Réessayer" shrank to seven tenths of it, "Tentar de novo" to half,
 // the daily videos' "Regarder" and "Chargement…" to three fifths, the first revive's "Бесплатно" to half, the time
-// of unlimited lives on the homes' bar to three fifths in every language, and the give-up of the bull's-eye's and the
-// win streak's questions to quit "Abandonner" to seven tenths.
+// of unlimited lives on the homes' bar to three fifths in every language, full lives there and the time to the next
+// life on the shop's bar to three quarters, and the give-up of the bull's-eye's and the win streak's questions to quit
+// "Abandonner" to seven tenths.
 struct WordOnAButton {
   const char* page;
   const char* word;
@@ -508,7 +509,13 @@ INSTANTIATE_TEST_SUITE_P(
             WordOnAButton{"lobby-UIHomeMain-unlimited",
                           "UIHomeMain/Root/Views/MainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup1/Text"},
             WordOnAButton{"lobby-screw-home-unlimited",
-                          "UIHomeMain/Root/Views/SMMainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup1/Text"}),
+                          "UIHomeMain/Root/Views/SMMainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup1/Text"},
+            // Full lives, "Макс.", and the time to the next life in the shop, both with the "+" hidden.
+            WordOnAButton{"lobby-UIHomeMain",
+                          "UIHomeMain/Root/Views/MainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup1/Text"},
+            WordOnAButton{"lobby-screw-home",
+                          "UIHomeMain/Root/Views/SMMainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup1/Text"},
+            WordOnAButton{"shop-UIShopMain-level", "UIShopMain/Root/TopGroup/ResourcesGroup/CurrencyBarGroup1/Text"}),
         testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
 
 // Words of a card, a title or a tip keep near their size in every language: the shop's gold pass cards shrank

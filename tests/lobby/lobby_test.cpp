@@ -163,13 +163,15 @@ TEST_F(LobbyTest, TheBarsShowLivesInEveryStateAndNeverCountBelowZero) {
   EXPECT_EQ(game.TextOf("MainGroup/PowerText"), "5");
   EXPECT_EQ(game.TextOf("MainGroup/CurrencyBarGroup1/Hint"), "3");
   EXPECT_EQ(game.TextOf(kTime), "Full");
+  const auto timeWidth = [&] { return NodeSearch::ScreenArea(*game.Find(kTime)).width; };
+  const float whenFull = timeWidth();
 
   lives.CostEnergy(4, {});
   game.Wait(1.1);
   EXPECT_EQ(game.TextOf("MainGroup/PowerText"), "4");
   EXPECT_TRUE(game.TextOf(kTime).starts_with("29:")) << game.TextOf(kTime);
-  const auto timeWidth = [&] { return NodeSearch::ScreenArea(*game.Find(kTime)).width; };
   const float besideThePlus = timeWidth();
+  EXPECT_GT(whenFull, besideThePlus) << "full lives show no \"+\", and their word takes its room";
 
   lives.AddEnergyUnlimitedTime((125 * 60 + 30) * 1000, {});
   game.Wait(1.1);

@@ -124,8 +124,9 @@ void UIResourcesGroupController::UpdateInfiniteEnergy() {
   unlimited < 1 ? ShowLives(lives) : ShowUnlimitedLives(unlimited);
 }
 
-// Unlimited lives hide the "+", and their time ("118:59") takes its room, where beside it the time shrank to three
-// fifths of the bar's other words. Lives counted take the room that the layout gives them.
+// Where the "+" is hidden its room goes to the words: the time of unlimited lives ("118:59") shrank to three fifths of
+// the bar's other words beside it, and full lives ("Макс.") and the time to the next life in the shop to three
+// quarters. Beside the "+" they take the room that the layout gives them.
 void UIResourcesGroupController::FitEnergyTime(bool overThePlus) {
   RectTransform& rect = *Child(kEnergyTime)->GetRect();
   if (!_energyTimeRight) _energyTimeRight = rect.OffsetMax().x;
@@ -133,9 +134,9 @@ void UIResourcesGroupController::FitEnergyTime(bool overThePlus) {
 }
 
 void UIResourcesGroupController::ShowLives(const Lives& lives) {
-  FitEnergyTime(false);
   const int excess = lives.EnergyNumber() - lives.MaxEnergy();
   const bool isFull = excess >= 0;
+  FitEnergyTime(isFull || isOpenShop);
   Child(kEnergyAmount)->SetActive(true);
   Child<Image>(kEnergyIcon)->SetSprite(UserData::GetResourceIcon(Shown().energy, ResourceSubType::Big));
   InitMoney(Shown().energy, std::min(lives.EnergyNumber(), lives.MaxEnergy()));
