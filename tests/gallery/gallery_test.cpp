@@ -450,8 +450,8 @@ INSTANTIATE_TEST_SUITE_P(
 // enough: the contests' and the collection room's "Réessayer" shrank to seven tenths of it, "Tentar de novo" to half,
 // the daily videos' "Regarder" and "Chargement…" to three fifths, the first revive's "Бесплатно" to half, the time
 // of unlimited lives on the homes' bar to three fifths in every language, full lives there and the time to the next
-// life on the shop's bar to three quarters, and the give-up of the bull's-eye's and the win streak's questions to quit
-// "Abandonner" to seven tenths.
+// life on the shop's bar to three quarters, the give-up of the bull's-eye's and the win streak's questions to quit
+// "Abandonner" to seven tenths, and the daily challenge's video for a missed day "Смотреть" to three fifths.
 struct WordOnAButton {
   const char* page;
   const char* word;
@@ -515,7 +515,9 @@ INSTANTIATE_TEST_SUITE_P(
                           "UIHomeMain/Root/Views/MainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup1/Text"},
             WordOnAButton{"lobby-screw-home",
                           "UIHomeMain/Root/Views/SMMainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup1/Text"},
-            WordOnAButton{"shop-UIShopMain-level", "UIShopMain/Root/TopGroup/ResourcesGroup/CurrencyBarGroup1/Text"}),
+            WordOnAButton{"shop-UIShopMain-level", "UIShopMain/Root/TopGroup/ResourcesGroup/CurrencyBarGroup1/Text"},
+            // A missed day's video beside its price.
+            WordOnAButton{"challengenew-DailyChallengeNewMain-missed", "DailyChallengeNewMain/Root/e_RvButton/Text"}),
         testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
 
 // Words of a card, a title or a tip keep near their size in every language: the shop's gold pass cards shrank
