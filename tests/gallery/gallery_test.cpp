@@ -522,8 +522,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Words of a card, a title or a tip keep near their size in every language: the shop's gold pass cards shrank
 // "Золотой кошачий пропуск" to two thirds of it, the 3D store's pack "Ограниченное предложение" to half, a bonus
-// level's title and the home's play button "Бонус-уровень" to seven tenths, and a booster lesson's free tip "Бесплатно"
-// to three fifths.
+// level's title and the home's play button "Бонус-уровень" to seven tenths, a booster lesson's free tip "Бесплатно" to
+// three fifths, and the sign-in's days "Giorno 1" to seven tenths between the margins of a help button that only the
+// third day shows.
 struct WordsOnAPage {
   const char* page;
   const char* words;
@@ -555,7 +556,9 @@ INSTANTIATE_TEST_SUITE_P(
                                      WordsOnAPage{"app-Lesson3", "PropsMatchButton/PropButton/GuideTip/Text"},
                                      WordsOnAPage{"level-lesson-5", "PropsRereshButton/PropButton/GuideTip/Text"},
                                      WordsOnAPage{"level-lesson-7", "PropsBackButton/PropButton/GuideTip/Text"},
-                                     WordsOnAPage{"level-lesson-9", "PropsAddSeatButton/PropButton/GuideTip/Text"}),
+                                     WordsOnAPage{"level-lesson-9", "PropsAddSeatButton/PropButton/GuideTip/Text"},
+                                     WordsOnAPage{"daily-UIPopupDailySign", "MiddleGroup/Day1/Special/Title"},
+                                     WordsOnAPage{"daily-UIPopupDailySign", "MiddleGroup/Day3/Special/Title"}),
                      testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
 
 // The passes' button to the gold offer holds its two lines in the room that the kit's buttons leave for words between

@@ -6,6 +6,7 @@
 #include "configs/ad_const_define.h"
 #include "economy/rewards/common_get_reward_controller.h"
 #include "engine/canvas/image.h"
+#include "engine/scene/rect_transform.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "game/tile/progress/level_group_system.h"
@@ -80,6 +81,15 @@ void DailySignItem::SetData(RowPtr<TableDailySign> row) {
   RefreshUI(Model().GetRewardData(*_data));
 }
 
+// The title takes the card's width, which "Giorno 1" needs at its size, but for the help button on a room piece's
+// corner, which it leaves clear.
+void DailySignItem::FitTitle() {
+  constexpr float kSide = 12, kBesideHelp = 52;
+  RectTransform& title = *Child("Special/Title")->GetRect();
+  title.SetOffsetMin({kSide, title.OffsetMin().y});
+  title.SetOffsetMax({_help->ActiveSelf() ? -kBesideHelp : -kSide, title.OffsetMax().y});
+}
+
 void DailySignItem::RefreshUI(const ResList& rewards) {
   _help->SetActive(false);
   const bool popular = _data && _data->isPopular;
@@ -95,6 +105,7 @@ void DailySignItem::RefreshUI(const ResList& rewards) {
     if (!popular) _bigIcon->SetSprite(reward.GetIconSprite());
     _bigText->SetText(reward.GetTimesStr());
   }
+  FitTitle();
   // A piece of a room shows itself.
   if (rewardData.id == ResourceId::RoomNode && _help->ActiveSelf()) {
     for (const auto& icon : {_normalIcon, _bigIcon}) icon->SetSprite(rewardData.GetIconSprite());

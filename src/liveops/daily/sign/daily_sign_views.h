@@ -43,6 +43,7 @@ class DailySignItem : public Component {
 
  private:
   void OnHelpClock();
+  void FitTitle();
 
   RowPtr<TableDailySign> _data;
   ResData rewardData;
