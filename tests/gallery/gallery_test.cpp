@@ -523,8 +523,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Words of a card, a title or a tip keep near their size in every language: the shop's gold pass cards shrank
 // "Золотой кошачий пропуск" to two thirds of it, the 3D store's pack "Ограниченное предложение" to half, a bonus
 // level's title and the home's play button "Бонус-уровень" to seven tenths, a booster lesson's free tip "Бесплатно" to
-// three fifths, and the sign-in's days "Giorno 1" to seven tenths between the margins of a help button that only the
-// third day shows.
+// three fifths, the sign-in's days "Giorno 1" to seven tenths between the margins of a help button that only the
+// third day shows, and the Paris walk's ribbon "Прогулка по Парижу" to three fifths.
 struct WordsOnAPage {
   const char* page;
   const char* words;
@@ -558,7 +558,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      WordsOnAPage{"level-lesson-7", "PropsBackButton/PropButton/GuideTip/Text"},
                                      WordsOnAPage{"level-lesson-9", "PropsAddSeatButton/PropButton/GuideTip/Text"},
                                      WordsOnAPage{"daily-UIPopupDailySign", "MiddleGroup/Day1/Special/Title"},
-                                     WordsOnAPage{"daily-UIPopupDailySign", "MiddleGroup/Day3/Special/Title"}),
+                                     WordsOnAPage{"daily-UIPopupDailySign", "MiddleGroup/Day3/Special/Title"},
+                                     WordsOnAPage{"dungeon-ParisMap", "UIParisDungeonMap/Root/Title/Text"}),
                      testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
 
 // The passes' button to the gold offer holds its two lines in the room that the kit's buttons leave for words between
