@@ -524,7 +524,8 @@ INSTANTIATE_TEST_SUITE_P(
 // "Золотой кошачий пропуск" to two thirds of it, the 3D store's pack "Ограниченное предложение" to half, a bonus
 // level's title and the home's play button "Бонус-уровень" to seven tenths, a booster lesson's free tip "Бесплатно" to
 // three fifths, the sign-in's days "Giorno 1" to seven tenths between the margins of a help button that only the
-// third day shows, and the Paris walk's ribbon "Прогулка по Парижу" to three fifths.
+// third day shows, the Paris walk's ribbon "Прогулка по Парижу" to three fifths, and the head of the 3D pass's free
+// rewards "Бесплатно" to seven tenths.
 struct WordsOnAPage {
   const char* page;
   const char* words;
@@ -547,20 +548,21 @@ TEST_P(WordsOfAPage, KeepNearTheirSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Gallery, WordsOfAPage,
-    testing::Combine(testing::Values(WordsOnAPage{"shop-UIShopMain-passes", "UIShopGoldCatPass/Root/Title"},
-                                     WordsOnAPage{"shop-UIShopMain-passes", "UIShopGoldPass/Root/Title"},
-                                     WordsOnAPage{"triplematch-UIShopMain", "UIShopPropItem2/Root/TitleText"},
-                                     WordsOnAPage{"level-UIGameCollectionTarget",
-                                                  "UIGameMain/Root/TopGroup/LevelInfoText"},
-                                     WordsOnAPage{"level-UIGameCollectionTarget", "MainGroup/Play/BonusLevel"},
-                                     WordsOnAPage{"app-Lesson3", "PropsMatchButton/PropButton/GuideTip/Text"},
-                                     WordsOnAPage{"level-lesson-5", "PropsRereshButton/PropButton/GuideTip/Text"},
-                                     WordsOnAPage{"level-lesson-7", "PropsBackButton/PropButton/GuideTip/Text"},
-                                     WordsOnAPage{"level-lesson-9", "PropsAddSeatButton/PropButton/GuideTip/Text"},
-                                     WordsOnAPage{"daily-UIPopupDailySign", "MiddleGroup/Day1/Special/Title"},
-                                     WordsOnAPage{"daily-UIPopupDailySign", "MiddleGroup/Day3/Special/Title"},
-                                     WordsOnAPage{"dungeon-ParisMap", "UIParisDungeonMap/Root/Title/Text"}),
-                     testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
+    testing::Combine(
+        testing::Values(WordsOnAPage{"shop-UIShopMain-passes", "UIShopGoldCatPass/Root/Title"},
+                        WordsOnAPage{"shop-UIShopMain-passes", "UIShopGoldPass/Root/Title"},
+                        WordsOnAPage{"triplematch-UIShopMain", "UIShopPropItem2/Root/TitleText"},
+                        WordsOnAPage{"level-UIGameCollectionTarget", "UIGameMain/Root/TopGroup/LevelInfoText"},
+                        WordsOnAPage{"level-UIGameCollectionTarget", "MainGroup/Play/BonusLevel"},
+                        WordsOnAPage{"app-Lesson3", "PropsMatchButton/PropButton/GuideTip/Text"},
+                        WordsOnAPage{"level-lesson-5", "PropsRereshButton/PropButton/GuideTip/Text"},
+                        WordsOnAPage{"level-lesson-7", "PropsBackButton/PropButton/GuideTip/Text"},
+                        WordsOnAPage{"level-lesson-9", "PropsAddSeatButton/PropButton/GuideTip/Text"},
+                        WordsOnAPage{"daily-UIPopupDailySign", "MiddleGroup/Day1/Special/Title"},
+                        WordsOnAPage{"daily-UIPopupDailySign", "MiddleGroup/Day3/Special/Title"},
+                        WordsOnAPage{"dungeon-ParisMap", "UIParisDungeonMap/Root/Title/Text"},
+                        WordsOnAPage{"tm_battle_pass-UIBattlePassMain-new", "UIBattlePassItem/Root2/FreeHead/Caption"}),
+        testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
 
 // The passes' button to the gold offer holds its two lines in the room that the kit's buttons leave for words between
 // their gloss and their lip, in every language: at the height of the button beside it they reached over both.
