@@ -162,6 +162,46 @@ TEST_F(WeeklyTest, TheUnlockingLevelAndAFinishedRoundBookNothingAndTheNextRoundS
   EXPECT_TRUE(Model().IsOpened());
 }
 
+TEST_F(WeeklyTest, ARoundBegunOnAClockRunAheadRunsFromTheClockPutRightWithWhatItCollected) {
+  APIManager::Instance().SaveServerTime(static_cast<int64_t>(kNow + 30 * kDay) * 1000);
+  Open();
+  ASSERT_TRUE(Model().TryAddCollectItem(4));
+
+  APIManager::Instance().SaveServerTime(static_cast<int64_t>(kNow) * 1000);
+  Kill<WeeklyChallengeModel>();
+  Model().Init();
+  Model().UpdateData();
+  EXPECT_TRUE(Model().IsOpened()) << "not hidden for the thirty days";
+  EXPECT_EQ(Record().StartTime(), kNow);
+  EXPECT_EQ(Record().EndTime(), kNow + kWeek) << "a week left, not thirty-seven days";
+  EXPECT_EQ(Record().ActivityRound(), 1) << "the same round";
+  EXPECT_EQ(Record().CurGroupCollectNum(), 4) << "what it collected";
+
+  // The next round follows on the grid from there.
+  APIManager::Instance().SaveServerTime(static_cast<int64_t>(kNow + kWeek + 1) * 1000);
+  Model().UpdateData();
+  EXPECT_EQ(Record().ActivityRound(), 2);
+  EXPECT_EQ(Record().StartTime(), kNow + kWeek);
+}
+
+TEST(WeeklyRounds, OnlyARoundFurtherAheadThanAPauseIsBroughtBack) {
+  struct Case {
+    RoundWindow saved;
+    uint64_t pause;
+    std::optional<RoundWindow> back;
+  } cases[] = {
+      {{kNow + 30 * kDay, kNow + 37 * kDay}, 0, RoundWindow{kNow, kNow + kWeek}},  // run ahead a month
+      {{kNow + kDay / 2, kNow + 3 * kDay / 2}, kDay, std::nullopt},                // the grid's next, in its pause
+      {{kNow + 2 * kDay, kNow + 3 * kDay}, kDay, RoundWindow{kNow, kNow + kDay}},  // beyond any pause
+      {{kNow - kDay, kNow + kDay}, 0, std::nullopt},                               // running
+      {{0, 0}, 0, std::nullopt},                                                   // none yet
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WeeklyChallengeModel::BroughtBack(c.saved, kNow, c.pause), c.back)
+        << c.saved.start << ".." << c.saved.end;
+  }
+}
+
 TEST_F(WeeklyTest, AStepFilledOnAHiddenWidgetStillGivesTheInputBack) {
   // A reward left unclaimed on one way home, with the round finished, hides the widget on the next; the way home
   // holds input back while the widget plays its steps again.

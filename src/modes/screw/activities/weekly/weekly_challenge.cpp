@@ -155,6 +155,17 @@ void WeeklyChallengeModel::RefreshGroupData() {
 
 void WeeklyChallengeModel::CheckActivityState() {
   const uint64_t now = Now();
+  if (now < Record().StartTime()) {
+    // A round begun on a clock far ahead would stay hidden until the clock reached it again, days after it was put
+    // right: it runs from now for its own length instead, with what was collected in it.
+    const RowPtr<WeeklyChallengeRow> row = RowOfGroup();
+    const auto back = BroughtBack({Record().StartTime(), Record().EndTime()}, now,
+                                  row ? static_cast<uint64_t>(std::max(row->CD, 0)) : 0);
+    if (back) {
+      Record().SetStartTime(back->start);
+      Record().SetEndTime(back->end);
+    }
+  }
   if (Record().EndTime() < now) {
     ResetActivityData(false);
     RefreshGroupData();
@@ -188,16 +199,22 @@ std::optional<RoundWindow> WeeklyChallengeModel::NextRound(RoundWindow saved, ui
   return RoundWindow{end - duration, end};
 }
 
-std::optional<RoundWindow> WeeklyChallengeModel::GetNextRoundActivityTime(bool force) {
+std::optional<RoundWindow> WeeklyChallengeModel::BroughtBack(RoundWindow saved, uint64_t now, uint64_t pause) {
+  if (saved.start <= now || saved.start - now <= pause || saved.end < saved.start) return std::nullopt;
+  return RoundWindow{now, now + (saved.end - saved.start)};
+}
+
+RowPtr<WeeklyChallengeRow> WeeklyChallengeModel::RowOfGroup() {
   const int group = GetUserGroup();
-  RowPtr<WeeklyChallengeRow> row;
   for (const auto& candidate : WeeklyChallengeConfigManager::Instance().WeeklyChallengeList())
-    if (candidate->GroupId == group) {
-      row = candidate;
-      break;
-    }
+    if (candidate->GroupId == group) return candidate;
+  return nullptr;
+}
+
+std::optional<RoundWindow> WeeklyChallengeModel::GetNextRoundActivityTime(bool force) {
+  const RowPtr<WeeklyChallengeRow> row = RowOfGroup();
   if (!row) {
-    DebugUtil::LogError("数据异常！{0}", group);
+    DebugUtil::LogError("数据异常！{0}", GetUserGroup());
     return std::nullopt;
   }
   const uint64_t now = Now(), duration = static_cast<uint64_t>(std::max(row->Duration, 0));

@@ -116,6 +116,9 @@ class WeeklyChallengeModel : public Manager<WeeklyChallengeModel> {
   // The round that holds `now`, or in a pause the next one, on the grid of the saved round; nothing when there is
   // no grid (a round of no length and no pause).
   static std::optional<RoundWindow> NextRound(RoundWindow saved, uint64_t now, uint64_t duration, uint64_t pause);
+  // The saved round moved to start at `now` when it starts further ahead than a pause could put it: it was begun on a
+  // clock run ahead that has since been put right. Nothing when it stands where the grid could have put it.
+  static std::optional<RoundWindow> BroughtBack(RoundWindow saved, uint64_t now, uint64_t pause);
 
   const std::vector<RewardStep>& CurLevelProgressStep() const { return _curLevelProgressStep; }
   RowPtr<WeeklyChallengeRow> ChallengeData() const { return _challengeData; }
@@ -130,6 +133,7 @@ class WeeklyChallengeModel : public Manager<WeeklyChallengeModel> {
   void CheckActivityState();
   void RefreshGroupData();
   std::optional<RoundWindow> GetNextRoundActivityTime(bool force);
+  RowPtr<WeeklyChallengeRow> RowOfGroup();
   void OnGetReward();
   void StateChanged();
   void Pay(int key, const ResData& reward);
