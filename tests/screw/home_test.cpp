@@ -17,6 +17,7 @@
 #include "modes/screw/core/utils/client_utils.h"
 #include "modes/screw/screens/home/module_manager.h"
 #include "modes/screw/screens/home/screw_rate_us.h"
+#include "sdk/ad_config/ad_config_handle.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/records/storage_sm_home.h"
 #include "storage/storage_manager.h"
@@ -68,6 +69,33 @@ TEST_F(ScrewHome, TheNewcomerGroupRestsAfterItsPeriodAndIsDrawnAgainAfterTheRest
   EXPECT_EQ(Packs().CurGroupShowIndex_Newcomer(), 0);
   EXPECT_EQ(Packs().ReCalcGroupTime_Newcomer(), 0);
   EXPECT_EQ(Packs().GroupEndTime_Newcomer(), 0);
+}
+
+// Times left by a clock a month ahead, now put right, or a clock set back while they ran.
+TEST_F(ScrewHome, TheNewcomerPacksWaitPeriodAndRestLastNoLongerThanTheirOwnFromAClockPutRight) {
+  const int64_t now = Clock::UnixSeconds(), month = 30 * 86400;
+  Packs().SetCurGroup_Newcomer(100);
+  const auto row = AdConfigHandle::Instance().GetSMPackPush(100);
+  ASSERT_TRUE(row);
+  ASSERT_GT(row->PackDuration, 0);
+  ASSERT_GT(row->PackCd, 0);
+
+  Packs().SetLastShowTime_Newcomer(now + month);
+  Packs().SetGroupEndTime_Newcomer(now + month);
+  Packs().SetReCalcGroupTime_Newcomer(now + month);
+  ModuleManager::Instance().UpdateData();
+  EXPECT_EQ(Packs().LastShowTime_Newcomer(), now) << "the next pop waits its cool-down from now";
+  EXPECT_EQ(Packs().GroupEndTime_Newcomer(), now + row->PackDuration);
+  EXPECT_EQ(Packs().ReCalcGroupTime_Newcomer(), now + row->PackCd);
+
+  // What is within its length stays as it runs.
+  Packs().SetLastShowTime_Newcomer(now - 5);
+  Packs().SetGroupEndTime_Newcomer(now + row->PackDuration - 5);
+  Packs().SetReCalcGroupTime_Newcomer(now + row->PackCd - 5);
+  ModuleManager::Instance().UpdateData();
+  EXPECT_EQ(Packs().LastShowTime_Newcomer(), now - 5);
+  EXPECT_EQ(Packs().GroupEndTime_Newcomer(), now + row->PackDuration - 5);
+  EXPECT_EQ(Packs().ReCalcGroupTime_Newcomer(), now + row->PackCd - 5);
 }
 
 TEST_F(ScrewHome, TheRatingAskIsForTheHomeOnceADayAndEndsWithAnyAnswer) {

@@ -6,6 +6,7 @@
 #include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/utils/client_utils.h"
 #include "modes/screw/screens/base/activity_ports.h"
+#include "modes/screw/screens/shop/screw_shop_model.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "storage/records/shop_records.h"
 #include "storage/records/storage_sm_home.h"
@@ -39,6 +40,7 @@ void ModuleManager::UpdateData() {
 
   StorageSMPushPackData& packs = StorageManager::GetStorage<StorageSMHome>()->PushPackData();
   const int64_t now = Clock::UnixSeconds();
+  ShopModel::KeepNewcomerTimesWithinTheirLengths(now);
   if (packs.ReCalcGroupTime_Newcomer() != 0 && now >= packs.ReCalcGroupTime_Newcomer()) {
     packs.SetCurGroup_Newcomer(AdConfigHandle::Instance().GetSMPackPushCurrentGroup());
     packs.SetReCalcGroupTime_Newcomer(0);

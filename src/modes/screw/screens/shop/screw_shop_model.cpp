@@ -256,6 +256,16 @@ ShopModel::Row ShopModel::GetBattlePassShopInfo() const {
 
 // The offers
 
+void ShopModel::KeepNewcomerTimesWithinTheirLengths(int64_t now) {
+  StorageSMPushPackData& packs = Packs();
+  const auto row = AdConfigHandle::Instance().GetSMPackPush(packs.CurGroup_Newcomer());
+  if (!row) return;
+  // What the clock's move has run of each is kept; only the part beyond the length goes.
+  if (packs.LastShowTime_Newcomer() > now) packs.SetLastShowTime_Newcomer(now);
+  if (packs.GroupEndTime_Newcomer() > now + row->PackDuration) packs.SetGroupEndTime_Newcomer(now + row->PackDuration);
+  if (packs.ReCalcGroupTime_Newcomer() > now + row->PackCd) packs.SetReCalcGroupTime_Newcomer(now + row->PackCd);
+}
+
 std::optional<std::pair<Rows<velmora::TableShop>, Rows<TablePack>>> ShopModel::GetInfo(StoreProductType type) {
   int packId = -1;
   const int64_t now = Clock::UnixSeconds();
@@ -269,6 +279,7 @@ std::optional<std::pair<Rows<velmora::TableShop>, Rows<TablePack>>> ShopModel::G
     }
     const auto row = AdConfigHandle::Instance().GetSMPackPush(packs.CurGroup_Newcomer());
     if (!row) return std::nullopt;
+    KeepNewcomerTimesWithinTheirLengths(now);
     if (packs.ReCalcGroupTime_Newcomer() != 0 && now < packs.ReCalcGroupTime_Newcomer()) return std::nullopt;
     if (now < packs.LastShowTime_Newcomer() + row->PopCd) return std::nullopt;
     if (packs.CurGroupShowIndex_Newcomer() >= static_cast<int>(row->PackChain.size())) {

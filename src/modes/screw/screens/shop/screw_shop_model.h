@@ -49,6 +49,9 @@ class ShopModel : public Manager<ShopModel>, public ShopCore {
 
   void GetIPAReward(const Row& row, const std::string& transactionId, Delivery delivery = Delivery::OnTime);
   static void OnIapSucceedSendBI(const velmora::TableShop& row);
+  // The newcomer pack's times, seconds of the clock `now`, kept within their lengths from it: a clock set back, or one
+  // run ahead and put right, leaves no wait for the next pop, no period and no rest longer than its own.
+  static void KeepNewcomerTimesWithinTheirLengths(int64_t now);
 
   Rows<velmora::TableShop> GetFirstPageShopList() const;
   Rows<velmora::TableShop> GetSecondPageShopList() const;
