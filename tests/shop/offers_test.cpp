@@ -7,6 +7,7 @@
 #include "economy/wallet/user_data.h"
 #include "engine/core/files.h"
 #include "engine/data/format.h"
+#include "engine/timing/clock.h"
 #include "framework/utils/time_utils.h"
 #include "modes/screw/core/configs/screw_global_config.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
@@ -263,6 +264,35 @@ TEST_F(Offers, TheFreeBankFillsPopsTwiceADayAndPaysOnceForItsAds) {
     bank.AddOrCheckPiggyReward(1);
     EXPECT_EQ(UserData::Instance().GetRes(ResourceId::Coin), before + gained);
   }
+}
+
+TEST_F(Offers, ABankOpenedOnAClockRunAheadStandsOpenForItsLengthOnceTheClockIsPutRight) {
+  PiggyBankModel& bank = PiggyBankModel::Instance();
+  StoragePigbank& record = Levels().Pigbank();
+  Play(20);
+  const DateTime right = Clock::UtcNow();
+  game.Skip(30 * kSecondsPerDay);
+  bank.UpdatePiggyBank();
+  ASSERT_TRUE(bank.IsPiggyBankOpen());
+  record.SetIsAlwaysOpen(false);  // a group whose banks have a time
+  const int64_t length = record.CurPiggyBankEndTime() - record.CurPiggyBankOpenTime();
+  const int64_t pause = record.NextPiggyBankTime() - record.CurPiggyBankEndTime();
+  ASSERT_GT(length, 0);
+  record.SetPigProgress(5);
+
+  Clock::Manual()->SetUtcNow(right);
+  bank.UpdatePiggyBank();
+  EXPECT_TRUE(bank.IsPiggyBankOpen()) << "not hidden for the thirty days";
+  EXPECT_EQ(record.CurPiggyBankEndTime() - Clock::UnixMilliseconds(), length) << "its length left, no more";
+  EXPECT_EQ(record.NextPiggyBankTime() - record.CurPiggyBankEndTime(), pause);
+  EXPECT_EQ(record.PigProgress(), 5) << "what it holds";
+
+  game.Skip(length / 1000 + 1);
+  EXPECT_FALSE(bank.IsPiggyBankOpen()) << "ended after its length";
+  game.Skip(pause / 1000);
+  bank.UpdatePiggyBank();
+  EXPECT_EQ(record.CurPiggyBankOpenTime(), Clock::UnixMilliseconds()) << "the next bank after its pause";
+  EXPECT_EQ(record.PigProgress(), 0);
 }
 
 TEST(DevicePrices, FollowTheStoresCurrency) {

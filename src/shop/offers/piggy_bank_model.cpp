@@ -90,8 +90,23 @@ bool PiggyBankModel::IsPiggyBankOpen() {
 
 void PiggyBankModel::UpdatePiggyBank() {
   // Those who hear of a reset update the bank in turn, and without a bank a reset is always due.
-  if (_isResetting || IsPiggyBankLocked() || Now() <= Record().NextPiggyBankTime()) return;
+  if (_isResetting || IsPiggyBankLocked()) return;
+  KeepWindowWithinItsLength();
+  if (Now() <= Record().NextPiggyBankTime()) return;
   ResetPiggyBank(HasPiggyBank() ? 0 : kNoBank);
+}
+
+void PiggyBankModel::KeepWindowWithinItsLength() {
+  StoragePigbank& bank = Record();
+  const int64_t now = Now(), open = bank.CurPiggyBankOpenTime(), end = bank.CurPiggyBankEndTime();
+  if (now >= open || end < open) return;
+  // A bank opened on a clock that has since gone back, as a clock run ahead and put right: it stands open from now
+  // for its length, with what it holds, where it hid until the clock reached its opening again and then ran on by as
+  // much. The next bank keeps its pause after this one's end.
+  const int64_t back = open - now;
+  bank.SetCurPiggyBankOpenTime(now);
+  bank.SetCurPiggyBankEndTime(end - back);
+  bank.SetNextPiggyBankTime(bank.NextPiggyBankTime() - back);
 }
 
 void PiggyBankModel::ResetPiggyBank(int index) {

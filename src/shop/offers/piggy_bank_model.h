@@ -67,6 +67,7 @@ class PiggyBankModel : public Singleton<PiggyBankModel> {
  private:
   static StoragePigbank& Record();
   void StartBank(bool isAlwaysOpen);
+  void KeepWindowWithinItsLength();
   void NotePop(int popsToday);
   void Empty();
 
