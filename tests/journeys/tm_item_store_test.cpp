@@ -18,6 +18,7 @@
 #include "modes/triplematch/meta/itemstore/item_store_model.h"
 #include "modes/triplematch/meta/itemstore/ui_store.h"
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
+#include "network/api_manager.h"
 #include "platform/store/desktop_store.h"
 #include "server/local_server.h"
 #include "storage/storage_manager.h"
@@ -127,16 +128,17 @@ TEST_F(TMatchItemStoreJourney, ADailyOfferSellsOutAndTheSecondChestBoughtEarnsAF
   game.WaitUntil("the store to close", [] { return !Store::UIStore::Get(); });
 }
 
-// A start while the server's answers break off, as on a train: the store's sales asked for then come with the login
-// that follows once the server answers, and the daily chest's second purchase earns its free one.
-TEST_F(TMatchItemStoreJourney, SalesMissedAtAStartWhileTheServerIsAwayComeWithTheLaterLogin) {
+// A start while the server's answers break off, as on a train: the store's sales asked for then are asked again once
+// the game has logged in and the player comes to the mode's lobby, and the daily chest's second purchase earns its
+// free one.
+TEST_F(TMatchItemStoreJourney, SalesMissedAtAStartWhileTheServerIsAwayComeWithTheLobbyOnceLoggedIn) {
   Driver game;
   game.Server().Expect("", {.cut = true, .times = 1 << 20});
   game.EnterLobby();
   game.Wait(5);
   ASSERT_EQ(Store::Model::Instance().GetSaleConfigByShopId(2753), nullptr) << "the sales came through the breaks";
   game.Server().ClearScripts();
-  game.WaitUntil("the sales", [] { return Store::Model::Instance().GetSaleConfigByShopId(2753) != nullptr; }, 120);
+  game.WaitUntil("the login", [] { return APIManager::Instance().HasLogin(); }, 120);
 
   const Ref<Store::UIStore> store = OpenTheStore(game);
   ASSERT_TRUE(store);

@@ -8,8 +8,6 @@
 #include "economy/items/item_model.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
-#include "framework/events/sdk_events.h"
-#include "framework/events/subject.h"
 #include "framework/utils/time_utils.h"
 #include "framework/utils/utils.h"
 #include "modes/triplematch/meta/itemstore/ui_store.h"
@@ -412,6 +410,7 @@ void Model::SetSales(std::vector<SaleConfig> sales) {
 }
 
 void Model::FetchSales() {
+  ++_salesAsked;
   proto::CGetShopConfig request;
   APIManager::Instance().Send<proto::SGetShopConfig>(
       request,
@@ -434,26 +433,19 @@ void Model::FetchSales() {
           sale.Config = entry.config();
           sales.push_back(std::move(sale));
         }
-        Model::Instance().SetSales(std::move(sales));
+        Model& model = Model::Instance();
+        --model._salesAsked;
+        model._salesCame = true;
+        model.SetSales(std::move(sales));
       },
       [](ErrorCode, const std::string& text, const proto::SGetShopConfig*) {
         DebugUtil::LogWarning("The shop's sales could not be fetched: {0}", text);
-        if (Model::HasInstance()) Model::Instance().AskAgainAtTheNextLogin();
+        if (Model::HasInstance()) --Model::Instance()._salesAsked;
       });
 }
 
-void Model::AskAgainAtTheNextLogin() {
-  if (_nextLogin) return;
-  _nextLogin = EventManager::Instance().Subscribe<LoginEvent>([](const LoginEvent&) {
-    if (!Model::HasInstance()) return;
-    Model& model = Model::Instance();
-    EventManager::Instance().Unsubscribe(std::exchange(model._nextLogin, nullptr));
-    model.FetchSales();
-  });
-}
-
-void Model::OnDestroy() {
-  if (_nextLogin) EventManager::Instance().Unsubscribe(std::exchange(_nextLogin, nullptr));
+void Model::FetchSalesIfOwed() {
+  if (!_salesCame && _salesAsked == 0 && APIManager::Instance().HasLogin()) FetchSales();
 }
 
 }  // namespace velmora::Store

@@ -20,9 +20,6 @@ namespace velmora {
 
 class Node;
 class Component;
-struct LoginEvent;
-template <class T>
-class EventFunctor;
 
 namespace Store {
 
@@ -174,20 +171,18 @@ class Model : public Manager<Model> {
 
   // The sales as the server sends them; they replace those held.
   void SetSales(std::vector<SaleConfig> sales);
-  // Asks the server for the shop's sales. Asked in vain, at a start without the server, they are asked again at the
-  // next login.
+  // Asks the server for the shop's sales.
   void FetchSales();
+  // Asks again for sales that no answer has brought yet, as at a start while the server was away, once logged in: the
+  // mode's lobby and store ask as they open.
+  void FetchSalesIfOwed();
   static StoreSaleGemType SaleTypeFromText(const std::string& text);
 
   // The node under which the cells are parked between openings.
   Node& PoolRoot() { return OwnNode(); }
 
- protected:
-  void OnDestroy() override;
-
  private:
   void BuildMain();
-  void AskAgainAtTheNextLogin();
 
   StoreRows _rows;  // In sheet order.
   std::map<int, StoreRow> _configs;
@@ -198,7 +193,9 @@ class Model : public Manager<Model> {
   std::optional<std::vector<BundleRow>> _bundlesStore;
   OrderedMap<int, SaleConfig> SaleConfigs;
   bool isinit = false;
-  std::shared_ptr<EventFunctor<LoginEvent>> _nextLogin;
+  // Whether an answer has brought the sales, and how many asks await theirs.
+  bool _salesCame = false;
+  int _salesAsked = 0;
 };
 
 // "Store.ItemType" followed by the item type's name makes its kind; null for a name that is no kind.

@@ -380,6 +380,7 @@ void UIStore::OnOpenWindow(const UIWindowDataPtr& data) {
   if (!_data) _data = std::make_shared<UIStoreData>();
   Model& model = Model::Instance();
   model.Init();
+  model.FetchSalesIfOwed();
   const auto base = Model::GetConfigBase();
 
   for (const Ref<RectTransform>& panel : _panels)

@@ -29,6 +29,7 @@
 #include "modes/triplematch/meta/chests/chests.h"
 #include "modes/triplematch/meta/ctlcenter/ctl_center_model.h"
 #include "modes/triplematch/meta/ctlcenter/entrance_area.h"
+#include "modes/triplematch/meta/itemstore/item_store_model.h"
 #include "modes/triplematch/meta/weekly/weekly_gate.h"
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "modes/triplematch/screens/level/buy_windows.h"
@@ -237,6 +238,7 @@ void IfRcRootCtl::PrivateAwake() {
 }
 
 void IfRcRootCtl::OnOpenWindow(const UIWindowDataPtr&) {
+  if (Store::Model::HasInstance()) Store::Model::Instance().FetchSalesIfOwed();
   ShowItemBar({.left1 = ResBarData{.Id = RcModel::kTMTicket},
                .left2 = ResBarData{.Id = RcModel::kTMCash},
                .style = ItemBarStyle::TMatchRoot});
