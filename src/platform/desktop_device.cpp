@@ -1,11 +1,9 @@
 #include <SDL.h>
 #include <glib.h>
 #include <sys/utsname.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <ranges>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -57,14 +55,8 @@ DeviceInfo DescribeMachine(bool keepsIds) {
 // SDL hands an address to xdg-open from a process of its own and reports success before xdg-open has even been looked
 // for, so a desktop without it would open nothing and say nothing.
 bool CanOpenPages() {
-  constexpr std::string_view kOpener = "xdg-open";
-  const char* path = std::getenv("PATH");
-  for (const auto part : std::views::split(std::string_view(path ? path : "/bin:/usr/bin"), ':')) {
-    const std::string_view folder(part.begin(), part.end());
-    const std::filesystem::path program = std::filesystem::path(folder.empty() ? "." : folder) / kOpener;
-    if (access(program.c_str(), X_OK) == 0 && !std::filesystem::is_directory(program)) return true;
-  }
-  return false;
+  const std::unique_ptr<char, decltype(&g_free)> opener(g_find_program_in_path("xdg-open"), g_free);
+  return opener != nullptr;
 }
 
 class DesktopDevice final : public Device {
