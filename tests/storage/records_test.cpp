@@ -2,6 +2,7 @@
 
 #include "engine/core/random.h"
 #include "storage/records/activities/storage_activity.h"
+#include "storage/records/activities/triple_match_records.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_home.h"
 #include "storage/records/storage_m3_game.h"
@@ -154,6 +155,19 @@ TEST_F(Records, AnEarlierScrewHomeLoadsWithItsProgress) {
     EXPECT_FALSE(saved.Contains(gone)) << gone;
   }
   EXPECT_EQ(saved.Find("key")->Dump(), "7");
+}
+
+// A 3D ticket's wait saved before the game kept how far a clock set back brought it, and whether it began before the
+// server's first answer, has nothing to take back: it counts from its saved moment, as it did.
+TEST_F(Records, AnEarlierTicketsWaitLoadsWithNothingToTakeBack) {
+  const char* json = R"({"StorageM3Game":{"activityData":{"autoClaimItems":{"4":{"id":4,"timestamp":1700000000000,
+      "isCD":true}}}}})";
+  manager.FromJson(json);
+  const auto& waits = game.ActivityData().AutoClaimItems();
+  ASSERT_TRUE(waits.ContainsKey(4));
+  EXPECT_EQ(waits[4]->Timestamp(), 1700000000000u);
+  EXPECT_EQ(waits[4]->MovedBack(), 0u);
+  EXPECT_FALSE(waits[4]->BegunOnTheDevicesClock());
 }
 
 }  // namespace
