@@ -5,10 +5,12 @@
 
 #include "account/consent/privacy.h"
 #include "app/guide/guide_sub_system.h"
+#include "app/ports.h"
 #include "app/scenes/scene_fsm.h"
 #include "app/systems/sdk_manager_pack.h"
 #include "assets/version/version_manager.h"
 #include "configs/global_config_manager.h"
+#include "configs/rows/global_rows.h"
 #include "drive/asmr_play.h"
 #include "drive/driver.h"
 #include "drive/node_search.h"
@@ -20,6 +22,7 @@
 #include "engine/render/bitmap.h"
 #include "engine/render/rendering.h"
 #include "framework/settings/file_path_tools.h"
+#include "journeys/killed_run.h"
 #include "platform/device.h"
 #include "proto/others.pb.h"
 #include "server/local_server.h"
@@ -231,6 +234,47 @@ TEST_F(StartUp, GuidesFollowedOnceAreNotShownAfterARestart) {
   for (const int seen : {1, 2}) EXPECT_FALSE(guides->CurPropSkillsGuideIsSameWithMe(seen)) << seen;
   // The lobby opens on its home view, so the way back to it is not shown.
   follow(game, ThreeHomeBtn_Tile);
+}
+
+// A game ended in the care home's first visit, its intro seen and its first level not yet begun, takes the guides up
+// there: the next start leads to the care button again, not on to decorating with the first friend not cared for.
+TEST_F(StartUp, AKillBeforeTheFirstCareLevelLeadsToTheCareHomeAgain) {
+  using enum GuideTrigger;
+  const auto shown = [] {
+    const auto& row = GuideSubSystem::Instance().Current();
+    return row ? row->triggerPosition : -1;
+  };
+  PlayAndKill(
+      [&](Driver& game) {
+        game.Launch();
+        game.Tap("PrivacyPolicy/AgreeButton", 60);
+        game.WaitFor("UIGuideNPC", 60);
+        ASSERT_EQ(shown(), static_cast<int>(AsmrEnter));
+        game.Tap(GuideSubSystem::Instance().GetTarget(GuideTargetType::AsmrEnter));
+        PassAsmrIntro(game);
+        ASSERT_EQ(shown(), static_cast<int>(AsmrPlay));
+        // Whatever the game wrote by now is on the disk when it dies.
+        StorageManager::Instance().SaveToLocal();
+        Preferences::Save();
+      },
+      [](Driver&) {});
+
+  Driver game;
+  game.Launch();
+  Reach(game, StatusType::Home);
+  game.WaitFor("UIGuideNPC", 60);
+  GuideSubSystem& guides = GuideSubSystem::Instance();
+  ASSERT_EQ(shown(), static_cast<int>(AsmrEnter));
+  EXPECT_EQ(lobby->View(), LobbyView::Home);
+  game.Tap(guides.GetTarget(GuideTargetType::AsmrEnter));
+  PassAsmrIntro(game);
+  ASSERT_EQ(shown(), static_cast<int>(AsmrPlay));
+  game.Tap(guides.GetTarget(GuideTargetType::AsmrPlay));
+  PlayAsmrLevelHome(game);
+  EXPECT_TRUE(guides.isFinished(AsmrEnter));
+  EXPECT_TRUE(guides.isFinished(AsmrPlay));
+  game.WaitFor("UIGuideNPC", Driver::kPatience);
+  EXPECT_EQ(shown(), static_cast<int>(Deco1));
 }
 
 TEST_F(StartUp, AReturnToTheLoginWindowLoadsAgainAndGivesInputBack) {

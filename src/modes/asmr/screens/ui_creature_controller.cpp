@@ -1,6 +1,7 @@
 #include "modes/asmr/screens/ui_creature_controller.h"
 
 #include "app/guide/guide_sub_system.h"
+#include "configs/rows/global_rows.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/figure.h"
 #include "engine/canvas/text.h"
@@ -89,8 +90,12 @@ void UICreatureController::PrivateAwake() {
 }
 
 void UICreatureController::OnOpenWindow(const Args&) {
-  // The guide to this window ends with its opening; the next points inside it.
-  GuideSubSystem::Instance().FinishCurrent(GuideTargetType::AsmrEnter);
+  // The guide to this window steps aside with its opening, and the next points inside it. It counts as done only with
+  // the first level begun (quick play): a game ended before that leads the player here again at its next start.
+  GuideSubSystem& guides = GuideSubSystem::Instance();
+  if (const auto& shown = guides.Current(); shown && !shown->targetTypes.empty() &&
+                                            shown->targetTypes.front() == static_cast<int>(GuideTargetType::AsmrEnter))
+    guides.CancelCurrent();
   if (!Profile().IsBeginAniEnd()) StartRoutine(Intro());
   if (const Ref<Node> group = GetItem(kLevelGroup)) {
     for (const Ref<Node>& child : group->Children()) child->SetActive(false);
