@@ -296,6 +296,20 @@ TEST_P(OnEveryScreen, The3DPassesBoxShowsItsItemsOnceOpened) {
   });
 }
 
+// The golden pass offer names the extra ticket beside its picture as the item is named, in every language: the mode's
+// lives are its tickets, and the offer called them lives.
+class The3DGoldenPassOffer : public testing::TestWithParam<std::string> {};
+
+TEST_P(The3DGoldenPassOffer, NamesItsExtraTicketAsTheItemIsNamed) {
+  CheckPage("tm_battle_pass-UIBattlePassBuy", {.locale = GetParam()}, [](Driver& game) {
+    EXPECT_EQ(game.TextOf("UIBattlePassBuy/Root/Main/ShowGroup/ShowItem2/NumberText"),
+              Localized("UI_boost_name_50901"));
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, The3DGoldenPassOffer,
+                         testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW"));
+
 // The golden pass bought from a revive wears the revive's tag on its button's corner, on the frame's cream face and
 // clear of the words, the price and the rewards, in each language: it stood across the frame's edge, and beside the
 // timer it met the German words below it.
