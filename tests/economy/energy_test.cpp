@@ -11,6 +11,7 @@
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
+#include "ui/windows/ui_manager.h"
 
 namespace velmora {
 namespace {
@@ -371,6 +372,38 @@ TEST_F(LivesTest, TheDaysDiscountIsUsedUpOnlyByAPurchase) {
   EXPECT_EQ(Energy().BuyEnergyCoin(), discounted);
   StorageManager::GetStorage<StorageCommon>()->SetRevenueUSDCents(99);
   EXPECT_EQ(Energy().BuyEnergyCoin(), 10 * discounted);
+}
+
+// A refill bought on a clock run ahead is dated ahead: once the clock is put right that date holds back no day, where a
+// clock set back by a day still finds the day's cheap refill bought.
+TEST_F(LivesTest, ARefillBoughtOnAClockRunAheadHoldsBackNoDayOnceTheClockIsPutRight) {
+  const auto buy = [] {
+    Settle();
+    Energy().SetEnergy(1);
+    const int coins = Coins();
+    const auto window = UIBuyEnergyController::Open();
+    Settle();
+    Tap(window->OwnNode().FindDescendant("BuyButton"));
+    EXPECT_TRUE(StepUntil([&] { return !window; }));
+    EXPECT_LT(Coins(), coins) << "a refill bought";
+    UIManager::Instance().CloseAllWindows();
+    Settle();
+  };
+  const auto move = [](double days) { Clock::Manual()->SetUtcNow(Clock::UtcNow() + TimeSpan::FromDays(days)); };
+  Wallet().AddRes(ResourceId::Coin, 10000, {});
+  const int discounted = Energy().BuyEnergyCoin();
+
+  move(30);
+  buy();
+  EXPECT_EQ(Energy().BuyEnergyCoin(), 10 * discounted);
+  move(-30);
+  EXPECT_EQ(Energy().BuyEnergyCoin(), discounted) << "the day's cheap refill, held back by the clock run ahead";
+  buy();
+  EXPECT_EQ(Energy().BuyEnergyCoin(), 10 * discounted) << "a second cheap refill on the same day";
+  move(-1);
+  EXPECT_EQ(Energy().BuyEnergyCoin(), 10 * discounted) << "a day behind, the day's refill is bought already";
+  move(2);
+  EXPECT_EQ(Energy().BuyEnergyCoin(), discounted);
 }
 
 }  // namespace

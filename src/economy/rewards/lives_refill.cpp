@@ -20,8 +20,10 @@ int Scaled(int price, float factor) { return Numbers::ToInt(factor * static_cast
 int EnergyModel::BuyEnergyCoin() const {
   int price = tileRewards->LivesRefillPrice();
   // Cheap once a day, from the day after the last refill bought: a clock set back keeps that day, so that neither the
-  // day behind nor the clock put right again sells a second one cheap.
-  if (CommonUtils::IsBeforeToday(StorageManager::GetStorage<StorageHome>()->BuyEnergyTime()) && !HasPaid())
+  // day behind nor the clock put right again sells a second one cheap. A refill dated after tomorrow was bought on a
+  // clock run ahead, and holds back no day once the clock is put right.
+  const int64_t last = StorageManager::GetStorage<StorageHome>()->BuyEnergyTime();
+  if ((CommonUtils::IsBeforeToday(last) || CommonUtils::IsAfterTomorrow(last)) && !HasPaid())
     price = Scaled(price, discout);
   const float factor = rewardVideos->LivesRefillFactor();
   return factor != 0 ? Scaled(price, factor) : price;

@@ -30,6 +30,10 @@ bool IsBeforeToday(uint64_t milliseconds) {
   return ConvertFromUnixTimestamp(milliseconds).ToLocalTime().Date() < DateTime::Today();
 }
 
+bool IsAfterTomorrow(uint64_t milliseconds) {
+  return ConvertFromUnixTimestamp(milliseconds).ToLocalTime().Date() > DateTime::Today().AddDays(1);
+}
+
 bool IsNewDay(uint64_t timePre, uint64_t timeNow) {
   return timePre < timeNow && !TimeUtils::IsSameDay(static_cast<int64_t>(timePre), static_cast<int64_t>(timeNow));
 }

@@ -24,6 +24,8 @@ DateTime Convert2UnixDateTime(uint64_t timestamp);
 bool IsSameDayWithToday(uint64_t milliseconds);
 // Whether they fall on a local date before today's: a moment that a clock set back has not reached yet is not.
 bool IsBeforeToday(uint64_t milliseconds);
+// Whether they fall on a local date after tomorrow's: a moment that only a clock run ahead and put right could leave.
+bool IsAfterTomorrow(uint64_t milliseconds);
 // These take seconds, and a day ends at each multiple of 86400 on whatever clock they were read from, as in
 // TimeUtils::IsSameDay.
 bool IsNewDay(uint64_t timePre, uint64_t timeNow);

@@ -66,11 +66,14 @@ const EnergyWindowTraits UIBuyEnergyController::kTileTraits{
     .videoOnlyAtFullPrice = true,
     .videoPaysPromisedLives = std::nullopt,
     .showsPack = true,
-    // The latest moment of a refill bought: one bought on a clock set back leaves the day already reached.
+    // The latest moment of a refill bought: one bought on a clock set back leaves the day already reached, but a day
+    // after tomorrow, left by a clock run ahead and put right, gives way to the clock as it is.
     .afterRefill =
         [] {
           StorageHome& home = *StorageManager::GetStorage<StorageHome>();
-          home.SetBuyEnergyTime(std::max(home.BuyEnergyTime(), TimeUtils::DeviceMilliseconds()));
+          const int64_t now = TimeUtils::DeviceMilliseconds();
+          home.SetBuyEnergyTime(
+              CommonUtils::IsAfterTomorrow(home.BuyEnergyTime()) ? now : std::max(home.BuyEnergyTime(), now));
         },
     .onClosed =
         [] {
