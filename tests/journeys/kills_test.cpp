@@ -39,7 +39,7 @@ TEST_P(KillsInAMode, EachStartAfterAKillFindsThePlayAndThePurchases) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Journeys, KillsInAMode,
-                         testing::Values(ModeKills{MonkeyMode::Screw, "Screw", 4},
+                         testing::Values(ModeKills{MonkeyMode::Screw, "Screw", 7},
                                          ModeKills{MonkeyMode::TripleMatch, "TripleMatch", 3},
                                          ModeKills{MonkeyMode::Care, "Care", 3}),
                          [](const auto& info) { return info.param.name; });
