@@ -156,7 +156,7 @@ TEST(FaultsFolderWatch, SeesWhatTheWatchedProgramChangesAndNotWhatTheOneHeldStil
 // A failure repeats with: velmora-drive --seed N monkey --faults --frames F
 TEST(Faults, AMonkeyThroughFaultsIsGrantedEveryPurchaseOnce) {
   constexpr int kFrames = 6000;
-  const KillReport report = PlayThroughFaults({.data = TestFolder() / "faults", .seed = 1}, kFrames);
+  const KillReport report = PlayThroughFaults({.data = TestFolder() / "faults", .seed = 5}, kFrames);
   EXPECT_TRUE(report.Passed()) << report.Summary();
   EXPECT_GE(report.framesPlayed, kFrames);
   EXPECT_GT(report.purchasesCharged, 0) << report.Summary();
