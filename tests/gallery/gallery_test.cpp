@@ -446,6 +446,16 @@ INSTANTIATE_TEST_SUITE_P(
             TitleOnARibbon{"streak-StreakSeabedMain-start", "StreakSeabedMain/Root/TitleBar/Ribbon/Text", 32}),
         testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
 
+// The text at the path shows, drawn at four fifths of its size or more: a layout that shrinks it further to fit its
+// box reads as squeezed beside the words around it.
+void ExpectNearItsSize(Driver& game, std::string_view path) {
+  const Ref<Node> node = game.Find(path);
+  ASSERT_TRUE(node && NodeSearch::IsVisible(*node)) << path;
+  Text& text = *node->Get<Text>();
+  EXPECT_GE(text.Layout().FontSize(), 0.8f * text.FontSize())
+      << "\"" << text.GetText() << "\" at " << text.Layout().FontSize() << " of " << text.FontSize();
+}
+
 // A button's word keeps near the kit's size in every language where its window has room to make the button wide
 // enough: the contests' and the collection room's "Réessayer" shrank to seven tenths of it, "Tentar de novo" to half,
 // the daily videos' "Regarder" and "Chargement…" to three fifths, the first revive's "Бесплатно" to half, the time
@@ -475,11 +485,7 @@ TEST_P(WordOfAButton, KeepsNearTheKitsSize) {
       beside->Parent()->Child(std::string(name.substr(name.rfind('/') + 1)))->SetActive(true);
       game.Wait(0.1);
     }
-    const Ref<Node> node = game.Find(button.word);
-    ASSERT_TRUE(node && NodeSearch::IsVisible(*node)) << button.word;
-    Text& word = *node->Get<Text>();
-    EXPECT_GE(word.Layout().FontSize(), 0.8f * word.FontSize())
-        << "\"" << word.GetText() << "\" at " << word.Layout().FontSize() << " of " << word.FontSize();
+    ExpectNearItsSize(game, button.word);
   });
 }
 
@@ -537,13 +543,7 @@ class WordsOfAPage : public testing::TestWithParam<std::tuple<WordsOnAPage, std:
 
 TEST_P(WordsOfAPage, KeepNearTheirSize) {
   const auto& [page, locale] = GetParam();
-  CheckPage(page.page, {.locale = locale}, [&](Driver& game) {
-    const Ref<Node> node = game.Find(page.words);
-    ASSERT_TRUE(node && NodeSearch::IsVisible(*node)) << page.words;
-    Text& words = *node->Get<Text>();
-    EXPECT_GE(words.Layout().FontSize(), 0.8f * words.FontSize())
-        << "\"" << words.GetText() << "\" at " << words.Layout().FontSize() << " of " << words.FontSize();
-  });
+  CheckPage(page.page, {.locale = locale}, [&](Driver& game) { ExpectNearItsSize(game, page.words); });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -588,12 +588,8 @@ INSTANTIATE_TEST_SUITE_P(Gallery, GoldPassButton,
 class HardScrewLevelTag : public testing::TestWithParam<std::string> {};
 
 TEST_P(HardScrewLevelTag, KeepsItsWordsNearTheirSize) {
-  CheckPage("screw-KeyFlight", {.locale = GetParam()}, [&](Driver& game) {
-    const Ref<Node> node = game.Find("UIGame/Root/TopGroup/Difficult/Text");
-    ASSERT_TRUE(node && NodeSearch::IsVisible(*node));
-    Text& words = *node->Get<Text>();
-    EXPECT_GE(words.Layout().FontSize(), 0.8f * words.FontSize()) << "\"" << words.GetText() << "\"";
-  });
+  CheckPage("screw-KeyFlight", {.locale = GetParam()},
+            [](Driver& game) { ExpectNearItsSize(game, "UIGame/Root/TopGroup/Difficult/Text"); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, HardScrewLevelTag,
