@@ -66,6 +66,7 @@
 #include "liveops/sandytreasure/sand_activity.h"
 #include "liveops/streak/streak_activity.h"
 #include "liveops/threegiftpack/three_gift_manager.h"
+#include "liveops/winstreak/win_streak_manager.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/screw/activities/adwheel/sm_ad_wheel_reward_model.h"
 #include "modes/screw/activities/circusgift/sm_circus_gift.h"
@@ -95,6 +96,7 @@
 #include "shop/offers/push_pack_manager.h"
 #include "shop/offers/start_pack_model.h"
 #include "shop/window/ui_buy_energy_controller.h"
+#include "storage/records/activities/contest_records.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/streak_records.h"
 #include "storage/records/activities/triple_match_records.h"
@@ -384,6 +386,81 @@ void WinOntoTheLevelChest(Driver& game) {
   EnterTheNextLevel(game);
   SolveLevel(game);
   ClaimChest(game);
+}
+
+// A tile level entered with none of the shuffle held, its button tapped and the video that the window of its packs
+// offers watched: its bonus is the shuffle, or coins where the window offers coins for it.
+void WithoutTheShuffle(Driver&) { UserData::Instance().SetRes(ResourceId::Shuffle, 0, {}); }
+
+void WatchForATileBooster(Driver& game) {
+  EnterTheNextLevel(game);
+  game.Wait(1.5);
+  game.Tap("PropsRereshButton/PropButton", Driver::kPatience);
+  game.Tap(game.WaitFor("UIPopupPurchaseProp/ButtonWatch"));
+}
+
+void ListTheRun(Driver& game, const char* type);
+
+using TileWinStreak = ActivityWinStreakManager;
+
+// The win streak listed by the server, as at each start that it runs, and open for the player.
+void ListTheWinStreak(Driver& game) {
+  ListTheRun(game, TileWinStreak::kType);
+  game.WaitUntil("the win streak", [] { return TileWinStreak::Instance().ShowActive(); });
+}
+
+// The home in its own room, the win streak begun and six of its seven levels won, one rival left to share the prize.
+void ShortOfTheStreaksPrize(Driver& game) {
+  InTheHomesOwnRoom(game);
+  ListTheWinStreak(game);
+  TileWinStreak& streak = TileWinStreak::Instance();
+  if (!streak.IsCanStartChallenge()) throw DriveError("the win streak cannot be begun");
+  streak.StartChallenge();
+  StorageWinStreakActivity& record = streak.StorageWinStreak();
+  record.SetLevel(TileWinStreak::MaxLevel - 1);
+  record.SetEnterLevel(TileWinStreak::MaxLevel - 1);
+  record.SetRobotCount(1);
+}
+
+// The streak's prize window, which the map opens once it has counted the last step: the share that it shows must be
+// what came into the wallet since `before`. Its close takes the player home.
+void TakeTheStreaksPrize(Driver& game, int64_t before) {
+  constexpr auto kPrize = "UITileWinStreakSuccess/Root/MiddleGroup/CoinGroup/CoinText";
+  game.WaitFor(kPrize, Driver::kPatience);
+  const int64_t gained = UserData::Instance().GetRes(ResourceId::Coin) - before;
+  if (game.AmountOf(kPrize) != gained)
+    throw DriveError(fmt::format("the prize window shows {}, and {} coins came", game.TextOf(kPrize), gained));
+  game.Tap("UITileWinStreakSuccess/Root/ButtonClose", Driver::kPatience);
+}
+
+// The seventh level won, and the victory's way home, over which the streak's map counts it and pays the prize.
+void WinTheStreaksLastLevel(Driver& game) {
+  constexpr auto kContinue = "UIGameVictory/Root/ButtonsGroup/ContinueButton";
+  EnterTheNextLevel(game);
+  SolveLevel(game);
+  game.WaitUntil("the victory's way home", [&] {
+    if (game.Sees("UIGameGetReward/GetButton")) ClaimChest(game);
+    return game.CanTap(kContinue);
+  });
+  const int64_t before = UserData::Instance().GetRes(ResourceId::Coin);
+  game.Tap(kContinue);
+  TakeTheStreaksPrize(game, before);
+}
+
+// At the next start, a last level counted won and not yet settled: the home's map settles it, as it does on the way
+// home, and pays the prize.
+void SettleTheStreak(Driver& game) {
+  ListTheWinStreak(game);
+  TileWinStreak& streak = TileWinStreak::Instance();
+  if (!streak.IsInChallenge() || !streak.LevelChange()) return;
+  game.Wait(1.5);
+  CloseWindowsBut(game);
+  const int64_t before = UserData::Instance().GetRes(ResourceId::Coin);
+  const bool won = streak.StorageWinStreak().EnterLevelResult();
+  if (!game.Sees("UITileWinStreakMain")) streak.CanShowUI();
+  if (won) return TakeTheStreaksPrize(game, before);
+  // A level left before its end counts as lost: the map takes the streak back, and its close goes home.
+  game.Tap(game.WaitFor("UITileWinStreakMain/Root/ButtonClose", Driver::kPatience));
 }
 
 // The screw home's Play into its next level, past its notices.
@@ -1190,6 +1267,12 @@ const Way kWays[] = {
     // Paid by the pass itself: no answer gives it.
     ClaimReadied<OpenThePass, ClaimThePassReward>("activity reward"),
     {.name = "level chest", .kind = Kind::Win, .play = WinOntoTheLevelChest, .setUp = ShortOfTheLevelChest},
+    {.name = "win streak prize",
+     .kind = Kind::Win,
+     .play = WinTheStreaksLastLevel,
+     .again = SettleTheStreak,
+     .ready = ListTheWinStreak,
+     .setUp = ShortOfTheStreaksPrize},
     {"no ads", Kind::Purchase, "/api/payment/", "", [](Driver&) { Buy(kNoAdsRow); }, nullptr},
     {.name = "tile bundle",
      .kind = Kind::Purchase,
@@ -1339,6 +1422,12 @@ const Way kWays[] = {
      .setUp = ReadyForAScrewBooster,
      .videos = true},
     {.name = "weekly hunt step", .kind = Kind::Win, .play = WinOntoTheWeeklyHuntStep, .setUp = ReadyTheWeeklyHuntStep},
+    {.name = "tile booster for a video",
+     .kind = Kind::Spend,
+     .play = WatchForATileBooster,
+     .ready = DriveAds::WaitForVideo,
+     .setUp = InTurn<InTheHomesOwnRoom, WithoutTheShuffle>,
+     .videos = true},
     {.name = "screw booster for a video",
      .kind = Kind::Spend,
      .play = WatchForAScrewBooster,
@@ -1820,11 +1909,8 @@ class Runner {
     const fs::path base = _options.data / "base";
     {
       fs::remove_all(base);
-      if (from.empty()) {
-        fs::create_directories(base);
-      } else {
-        fs::copy(from, base, fs::copy_options::recursive);
-      }
+      fs::create_directories(base);
+      if (!from.empty()) fs::copy(from, base, fs::copy_options::recursive);
       Child prepare(WithData(base), kWays[0], {.role = Part::Role::Prepare}, base / "drive.log");
       const Heard& heard = prepare.Wait();
       if (!heard.measures.contains("before") || !heard.faults.empty())
@@ -1868,7 +1954,9 @@ class Runner {
                killed.problems, killed.note);
         }
       }
+      if (_base != _options.data / "base") fs::remove_all(_base);
     }
+    fs::remove_all(_options.data / "base");
     return std::move(_report);
   }
 
@@ -1937,10 +2025,15 @@ class Runner {
     outcome.found = checked.measures;
     if (!checked.measures.contains("found") || !checked.measures.contains("after")) {
       outcome.problems.push_back("the next start did not get so far; its log is " + log.string());
-      return outcome;
+    } else if (!_once.empty()) {
+      Judge(way, fault.fault, played, checked, outcome.problems, outcome.note);
     }
-    if (!_once.empty()) Judge(way, fault.fault, played, checked, outcome.problems, outcome.note);
-    if (outcome.problems.empty()) fs::remove_all(folder);
+    // A case that found something keeps its logs and its save; the content's caches go with the rest.
+    if (outcome.problems.empty()) {
+      fs::remove_all(folder);
+    } else {
+      for (const char* cache : {"DownLoad", "ImageCache"}) fs::remove_all(folder / cache);
+    }
     return outcome;
   }
 
