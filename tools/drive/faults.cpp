@@ -430,7 +430,13 @@ void TakeTheStreaksPrize(Driver& game, int64_t before) {
   const int64_t gained = UserData::Instance().GetRes(ResourceId::Coin) - before;
   if (game.AmountOf(kPrize) != gained)
     throw DriveError(fmt::format("the prize window shows {}, and {} coins came", game.TextOf(kPrize), gained));
-  game.Tap("UITileWinStreakSuccess/Root/ButtonClose", Driver::kPatience);
+  // Where the streak's pictures could not be fetched, the player reads so over the prize first.
+  constexpr auto kClose = "UITileWinStreakSuccess/Root/ButtonClose", kFetchFailed = "UIPopupDownLoadFail/ButtonOk";
+  game.WaitUntil("the prize window's close", [&] {
+    if (game.CanTap(kFetchFailed)) game.Tap(kFetchFailed);
+    return game.CanTap(kClose);
+  });
+  game.Tap(kClose);
 }
 
 // The seventh level won, and the victory's way home, over which the streak's map counts it and pays the prize.
