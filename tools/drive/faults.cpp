@@ -240,6 +240,9 @@ void ClaimOnThePass(Driver& game, const PassTraits& traits, int level, bool gold
         CloseWindowsBut(game, window);
         if (inTheScrewHome && !game.Sees(LobbyPaths::kScrewTabSelected)) {
           if (game.CanTap(LobbyPaths::kScrewTab)) game.Tap(LobbyPaths::kScrewTab);
+        } else if (!inTheScrewHome && !game.Sees(LobbyPaths::kTileTabSelected) && game.CanTap(LobbyPaths::kTileTab)) {
+          // A saved game that comes back to another home.
+          game.Tap(LobbyPaths::kTileTab);
         } else if (game.CanTap(inlet)) {
           game.Tap(inlet);
         }
