@@ -18,7 +18,13 @@
 
 #include "drive/folder_watch.h"
 #include "drive/kills.h"
+#include "engine/core/files.h"
 #include "engine/core/strings.h"
+#include "journeys/killed_run.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "modes/triplematch/activities/battle_pass/bp_model.h"
+#include "storage/records/activities/storage_activity.h"
+#include "storage/records/activities/triple_match_activity_records.h"
 #include "support/engine_test.h"
 
 namespace velmora {
@@ -42,6 +48,38 @@ INSTANTIATE_TEST_SUITE_P(, FaultsOfAWay, testing::ValuesIn(FaultWayNames()), [](
   std::ranges::replace_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
   return name;
 });
+
+// A failure repeats with: velmora-drive faults --way "3d pass gold" --fault full --from FOLDER, FOLDER a saved game
+// whose own 3D pass seasons have run out.
+// A player whose own two seasons of the 3D pass have run out has a pass again only once the server lists one: it comes
+// with the next list that the game asks for, where the way had looked for it within 20 s, and its golden pass is
+// counted as bought only for a season that runs, where the last season's had been counted as bought already.
+TEST(FaultsOfALateGame, AListed3DPassIsGrantedOnceWhereThePlayersOwnSeasonsHaveRunOut) {
+  constexpr double kSeason = 18 * 24 * 3600.0;
+  UseOwnDataFolder();
+  const std::filesystem::path seasonsRun = TestFolder() / "seasons-run";
+  PlayAndKill([&](Driver& game) {
+    // The first season ends, the second begins with the list that the home asks for next, and ends.
+    for (int season = 0; season < 2; ++season) {
+      game.Skip(kSeason);
+      game.Wait(ActivityManager::kHomeRefreshSeconds + 5);
+    }
+    int seasons = 0;
+    for (const auto& item : Activity::Configure::GetData().Custom().CustomList())
+      if (item->ActivityType() == Activity::kBattlePassType && item->NaturalEnd()) ++seasons;
+    const bool shows = RcBattlePass::Model::Instance().IsActivityActive(false);
+    game.WaitForTheSave();
+    game.NoteTheTime();
+    std::ofstream(seasonsRun) << seasons << ' ' << shows;
+  });
+  ASSERT_EQ(Files::TryRead(seasonsRun).value_or(""), "2 0") << "seasons run out, and a pass shown";
+  const std::filesystem::path runs = TestFolder() / "faults-late";
+  std::filesystem::create_directories(runs);
+  const FaultReport report =
+      PlayUnderFaults({.data = runs, .seed = 1}, {"3d pass gold"}, {"full"}, nullptr, Files::DataFolder());
+  EXPECT_TRUE(report.Passed()) << Strings::Join(report.lines, "\n");
+  EXPECT_EQ(report.lines.size(), 2) << Strings::Join(report.lines, "\n");
+}
 
 // A failure repeats with: velmora-drive faults --way "tile lives" --fault kill
 // Lives bought and shown, and the game killed before they were kept: the next start has neither the lives nor the coins

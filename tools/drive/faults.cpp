@@ -624,13 +624,18 @@ void ListTheRun(Driver& game, const char* type) {
   ActivityManager::Instance().RequestActivityInfosFromServer();
 }
 
+// The 3D mode binds a run listed anew from the next list that the game asks for, where a list of the last minutes is
+// used again: the home asks once its refresh has come round. A new game has its own pass and gifts open already; a
+// late one, whose own have run out, waits for it.
+constexpr double kTripleMatchListed = ActivityManager::kHomeRefreshSeconds + Driver::kPatience;
+
 using GiftLadder = Activity::RcRechargeGiftPack::Model;
 
 // The 3D mode's gift ladder open in its lobby, as the server lists its weekly run, for a player far enough on for it.
 void OpenTheGiftLadder(Driver& game) {
   ListTheRun(game, "OPS_EVENT_TYPE_TM_RECHARGE_GIFT");
   ToTheTripleMatchLobby(game);
-  game.WaitUntil("the gift ladder", [] { return GiftLadder::Instance().IsValid(); });
+  game.WaitUntil("the gift ladder", [] { return GiftLadder::Instance().IsValid(); }, kTripleMatchListed);
 }
 
 // The ladder's next pack bought, as its window's Buy does.
@@ -653,7 +658,7 @@ using TripleMatchPass = RcBattlePass::Model;
 void OpenTheTripleMatchPass(Driver& game) {
   ListTheRun(game, Activity::kBattlePassType);
   ToTheTripleMatchLobby(game);
-  game.WaitUntil("the 3D pass", [] { return TripleMatchPass::Instance().IsOpen(); });
+  game.WaitUntil("the 3D pass", [] { return TripleMatchPass::Instance().IsOpen(); }, kTripleMatchListed);
 }
 
 // Its golden pass bought, as its buy window's Buy does.
@@ -751,13 +756,15 @@ void OpenTheScrewThreeGifts(Driver& game) {
 void ListTheTripleMatchThreeGifts(Driver& game) {
   ListTheRun(game, Activity::kThreePackType);
   ToTheTripleMatchLobby(game);
-  game.WaitUntil("the three gifts' run",
-                 [] { return Activity::TMThreeGiftPack::ActivityTMThreeGiftPackManager::Instance().HasEntity(); });
+  game.WaitUntil(
+      "the three gifts' run",
+      [] { return Activity::TMThreeGiftPack::ActivityTMThreeGiftPackManager::Instance().HasEntity(); },
+      kTripleMatchListed);
 }
 
 void OpenTheTripleMatchThreeGifts(Driver& game) {
   ListTheTripleMatchThreeGifts(game);
-  game.WaitUntil("the three gifts", [] { return TripleMatchThreeGifts().IsOpen(); });
+  game.WaitUntil("the three gifts", [] { return TripleMatchThreeGifts().IsOpen(); }, kTripleMatchListed);
 }
 
 // The offer's first pack bought, as its Buy does, in the mode's shop.
@@ -1566,8 +1573,11 @@ Measure MeasureNow(bool timed) {
   // Purchases that grant no balance: the pass's gold, and no more ads.
   for (const PassTraits* pass : {&kBattlePass, &kBattleCatPass, &ScrewScripts::kScrewPass})
     measure.push_back(PassActivity::Of(*pass).BuyGoldPass() ? 1 : 0);
+  // The 3D pass's of a season that runs: a late save's model is bound to its last season, bought or not, until the
+  // way lists one.
   TripleMatchPass& tripleMatchPass = TripleMatchPass::Instance();
-  measure.push_back(tripleMatchPass.HasEntity() && tripleMatchPass.IsBuy() ? 1 : 0);
+  const bool seasonRuns = tripleMatchPass.IsActivityOpened(false) || tripleMatchPass.IsActivityInReward(false);
+  measure.push_back(seasonRuns && tripleMatchPass.IsBuy() ? 1 : 0);
   // The first-pay packs bought, which ends them.
   measure.push_back(StorageManager::GetStorage<StorageHome>()->FirstPayPackData().IsBuy() ? 1 : 0);
   measure.push_back(StorageManager::GetStorage<StorageSMHome>()->FirstPayPackData().IsBuy() ? 1 : 0);
