@@ -459,9 +459,10 @@ void ExpectNearItsSize(Driver& game, std::string_view path) {
 // A button's word keeps near the kit's size in every language where its window has room to make the button wide
 // enough: the contests' and the collection room's "Réessayer" shrank to seven tenths of it, "Tentar de novo" to half,
 // the daily videos' "Regarder" and "Chargement…" to three fifths, the first revive's "Бесплатно" to half, the time
-// of unlimited lives on the homes' bar to three fifths in every language, full lives there and the time to the next
-// life on the shop's bar to three quarters, the give-up of the bull's-eye's and the win streak's questions to quit
-// "Abandonner" to seven tenths, and the daily challenge's video for a missed day "Смотреть" to three fifths.
+// of unlimited lives on the homes' bar to three fifths in every language, full lives there, the time to the next life
+// beside its "+" and on the shop's bar to three quarters, the give-up of the bull's-eye's and the win streak's
+// questions to quit "Abandonner" to seven tenths, and the daily challenge's video for a missed day "Смотреть" to three
+// fifths.
 struct WordOnAButton {
   const char* page;
   const char* word;
@@ -516,6 +517,9 @@ INSTANTIATE_TEST_SUITE_P(
                           "UIHomeMain/Root/Views/MainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup1/Text"},
             WordOnAButton{"lobby-screw-home-unlimited",
                           "UIHomeMain/Root/Views/SMMainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup1/Text"},
+            // The time to the next life beside the "+", "29:59", which kept to the room that coins have there.
+            WordOnAButton{"lobby-UIHomeMain-lives",
+                          "UIHomeMain/Root/Views/MainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup1/Text"},
             // Full lives, "Макс.", and the time to the next life in the shop, both with the "+" hidden.
             WordOnAButton{"lobby-UIHomeMain",
                           "UIHomeMain/Root/Views/MainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup1/Text"},

@@ -109,6 +109,11 @@ void ShowVideoRewards(Driver& /*game*/) {
 
 void AddLobbyExhibits(Gallery& gallery) {
   gallery.Add("lobby-UIHomeMain", [](Driver& game) { ShowFurnished(game, 3); });
+  // A life short of full: the time to the next one beside the "+".
+  gallery.Add("lobby-UIHomeMain-lives", [](Driver& game) {
+    EnergyModel::Instance().SetEnergy(4);
+    ShowFurnished(game, 3);
+  });
   gallery.Add("lobby-side-bars", ShowBusyLobby);
   gallery.Add("lobby-screw-home", [](Driver&) { Home().SwitchUI(UIType::SMHome, true); });
   // Unlimited lives for a little under two hours, written in the lives pill of each lobby.
