@@ -462,7 +462,7 @@ void ExpectNearItsSize(Driver& game, std::string_view path) {
 // of unlimited lives on the homes' bar to three fifths in every language, full lives there, the time to the next life
 // beside its "+" and on the shop's bar to three quarters, the give-up of the bull's-eye's and the win streak's
 // questions to quit "Abandonner" to seven tenths, the daily challenge's video for a missed day "Смотреть" to three
-// fifths, and the email check's "Продолжить" to seven tenths.
+// fifths, the email check's "Продолжить" to seven tenths and the 3D tickets' refill "Пополнить" to three quarters.
 struct WordOnAButton {
   const char* page;
   const char* word;
@@ -526,6 +526,8 @@ INSTANTIATE_TEST_SUITE_P(
             WordOnAButton{"lobby-screw-home",
                           "UIHomeMain/Root/Views/SMMainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup1/Text"},
             WordOnAButton{"shop-UIShopMain-level", "UIShopMain/Root/TopGroup/ResourcesGroup/CurrencyBarGroup1/Text"},
+            // The 3D tickets' refill beside its price.
+            WordOnAButton{"triplematch-UIOutLives", "UIOutLives/Root/ButtonGruop/RefillButton/Text"},
             // The email check's way on beside its way back.
             WordOnAButton{"account-UIEmailVerifyWarn", "UIEmailVerifyWarn/Root/Main/Buttons/ButtonOK/Text"},
             // A missed day's video beside its price.
