@@ -538,8 +538,9 @@ INSTANTIATE_TEST_SUITE_P(
 // "Золотой кошачий пропуск" to two thirds of it, the 3D store's pack "Ограниченное предложение" to half, a bonus
 // level's title and the home's play button "Бонус-уровень" to seven tenths, a booster lesson's free tip "Бесплатно" to
 // three fifths, the sign-in's days "Giorno 1" to seven tenths between the margins of a help button that only the
-// third day shows, the Paris walk's ribbon "Прогулка по Парижу" to three fifths, the head of the 3D pass's free
-// rewards "Бесплатно" to seven tenths, and the beach hut's card among the rooms "Capanno sulla spiaggia" to two thirds.
+// third day shows, or on the screw sign-in of a gift that only the day to claim shows, the Paris walk's ribbon
+// "Прогулка по Парижу" to three fifths, the head of the 3D pass's free rewards "Бесплатно" to seven tenths, and the
+// beach hut's card among the rooms "Capanno sulla spiaggia" to two thirds.
 struct WordsOnAPage {
   const char* page;
   const char* words;
@@ -568,6 +569,8 @@ INSTANTIATE_TEST_SUITE_P(
                         WordsOnAPage{"level-lesson-9", "PropsAddSeatButton/PropButton/GuideTip/Text"},
                         WordsOnAPage{"daily-UIPopupDailySign", "MiddleGroup/Day1/Special/Title"},
                         WordsOnAPage{"daily-UIPopupDailySign", "MiddleGroup/Day3/Special/Title"},
+                        WordsOnAPage{"screwoffers-UIPopupDailySign", "MiddleGroup/Day1/TextTitle/Text"},
+                        WordsOnAPage{"screwoffers-UIPopupDailySign", "MiddleGroup/Day3/TextTitle/Text"},
                         WordsOnAPage{"dungeon-ParisMap", "UIParisDungeonMap/Root/Title/Text"},
                         WordsOnAPage{"tm_battle_pass-UIBattlePassMain-new", "UIBattlePassItem/Root2/FreeHead/Caption"},
                         WordsOnAPage{"collectroom-UIChooseRoom",

@@ -2,6 +2,7 @@
 
 #include "configs/global_config_manager.h"
 #include "engine/canvas/image.h"
+#include "engine/scene/rect_transform.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "framework/utils/time_utils.h"
@@ -36,6 +37,7 @@ void DailySignItem::RefreshUI() {
   node.Find("FinishGroup")->SetActive(state == BonusState::Claimed);
   node.Find("SelectGroup")->SetActive(Model().IsCurDayItem(day));
   node.Find("SelectGroup/SelectEffect")->SetActive(state == BonusState::CanClaim);
+  FitTitle(state == BonusState::CanClaim);
   rewardDatas = DailySignModel::GetRewardData(*_data);
   node.Child<LocalizeTextMeshProUGUI>("TextTitle/Text")->SetText(Localized(fmt::format("UI_daily_sign_tittle{}", day)));
   const Ref<Node> slots = node.Find("ItemRoot");
@@ -53,6 +55,15 @@ void DailySignItem::RefreshUI() {
                                                    : CommonUtils::FormatNumber(reward.count));
     slot->SetActive(true);
   }
+}
+
+// The title takes the day's width, which "Giorno 1" needs at its size, but for the gift on the corner of the day to
+// claim, which it leaves clear.
+void DailySignItem::FitTitle(bool besideTheGift) {
+  constexpr float kSide = 12, kBesideGift = 47;
+  RectTransform& title = *GetNode()->Find("TextTitle/Text")->GetRect();
+  title.SetOffsetMin({kSide, title.OffsetMin().y});
+  title.SetOffsetMax({besideTheGift ? -kBesideGift : -kSide, title.OffsetMax().y});
 }
 
 void UIPopupDailySignController::Open(bool isReOpen) {

@@ -17,6 +17,8 @@ class DailySignItem : public Component {
   void RefreshUI();
 
  private:
+  void FitTitle(bool besideTheGift);
+
   RowPtr<DailySignRows::DailySign> _data;
   ResList rewardDatas;
 };
