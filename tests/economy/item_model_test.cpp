@@ -232,6 +232,41 @@ TEST_F(ItemRefillTest, AWaitBegunBeforeAnyAnswerOnAClockBehindGivesNothingEarlyO
   EXPECT_GT(refills.GetNextClaimCD(kTicket), kInterval - 10'000);
 }
 
+struct ClockPutRight {
+  const char* how;
+  int64_t behind;
+  bool restarted;
+};
+void PrintTo(const ClockPutRight& clock, std::ostream* out) { *out << clock.how; }
+
+class ItemRefillAfterAClockPutRight : public ItemRefillTest, public testing::WithParamInterface<ClockPutRight> {};
+
+// A wait begun before any answer, on a clock a day behind or as the server's, then the device's clock put right and the
+// game closed for 40 minutes before the answer: the wait counts from when it began, one ticket given and the next in
+// 20 minutes. Within the same start of the device, the time since the device was switched on tells how far behind the
+// clock was; after another, the clock is taken to stand as it stood.
+TEST_P(ItemRefillAfterAClockPutRight, AWaitBegunBeforeAnyAnswerCountsFromWhenItBegan) {
+  constexpr int64_t kInterval = 1'800'000, kClosed = 2'400'000;
+  const auto& [how, behind, restarted] = GetParam();
+  Clock::Manual()->SetUptime("first", 600);
+  Items().PayAndGet(kTicket, 2);
+  Skip(2);
+  ASSERT_TRUE(refills.IsWaiting(kTicket));
+  Clock::Manual()->Advance(static_cast<double>(kClosed) / 1000);
+  Clock::Manual()->SetUtcNow(Clock::UtcNow() + TimeSpan::FromSeconds(static_cast<double>(behind) / 1000));
+  if (restarted) Clock::Manual()->SetUptime("second", 60);
+  APIManager::Instance().SaveServerTime(Clock::UnixMilliseconds());
+  Skip(2);
+  EXPECT_EQ(Items().GetNum(kTicket), 3);
+  EXPECT_NEAR(refills.GetNextClaimCD(kTicket), 2 * kInterval - kClosed, 10'000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, ItemRefillAfterAClockPutRight,
+                         testing::Values(ClockPutRight{"ADayBehind", 86'400'000, false},
+                                         ClockPutRight{"AsTheServers", 0, false},
+                                         ClockPutRight{"AsTheServersTheDeviceStartedAgain", 0, true}),
+                         [](const testing::TestParamInfo<ClockPutRight>& info) { return std::string(info.param.how); });
+
 // Until the server has told its time its clock is the device's, which may have been set back while the game was
 // closed: a countdown then counts from the moment last seen, and on as time passes. The server's time, once told,
 // counts as it is.

@@ -295,35 +295,44 @@ TEST(ClockRestart, ThreeDTicketsWaitedForOnAClockSetBackWithNoAnswerComeNoSooner
 }
 
 // Five 3D tickets of five; the game then opened with no answer from the server and the phone's clock a day back, a
-// ticket spent, closed, and opened again with the server answering: the wait for it counts from when it was spent, and
-// gives no ticket at once.
+// ticket spent, closed, and opened again with the server answering, the clock still back or put right before that start
+// (where it stands as the server's, and only the device's time since it was switched on tells how far back it had
+// been): the wait for the ticket counts from when it was spent, and gives no ticket at once.
 TEST(ClockRestart, AThreeDTicketSpentOnAClockSetBackWithNoAnswerComesBackNoSoonerOnceTheServerAnswers) {
-  UseOwnDataFolder();
-  PlayAndKill([](Driver& game) {
-    ItemModel::Instance().PayAndGet(kTicket, 5);
-    game.Wait(2);
-    game.WaitForTheSave();
-    game.NoteTheTime();
-  });
-  PlayAndKill(
-      [](Driver& game) {
-        game.Wait(3);
-        ItemModel::Instance().Cost(kTicket, 1);
-        game.Wait(3);
-        game.WaitForTheSave();
-        game.NoteTheTime();
-      },
-      [](Driver& game) {
-        Faults::SetReply(Faults::Reply::Lost);
-        game.MoveDeviceClock(-kDay);
-        game.EnterLobby();
-      });
-  Driver game;
-  game.EnterLobby();
-  game.Wait(5);
-  const int64_t wait = int64_t{ItemModel::Instance().GetConfigById(kTicket)->AutoClaimInterval} * 1000;
-  EXPECT_EQ(ItemModel::Instance().GetNum(kTicket), ItemModel::Instance().GetItemMax(kTicket) - 1);
-  EXPECT_GT(ItemAutoClaimModel::Instance().GetNextClaimCD(kTicket), wait - 120'000);
+  const struct {
+    const char* how;
+    double putRight;
+  } answers[] = {{"the clock still back", 0}, {"the clock put right before the start", kDay}};
+  for (const auto& [how, putRight] : answers) {
+    SCOPED_TRACE(how);
+    UseOwnDataFolder();
+    PlayAndKill([](Driver& game) {
+      ItemModel::Instance().PayAndGet(kTicket, 5);
+      game.Wait(2);
+      game.WaitForTheSave();
+      game.NoteTheTime();
+    });
+    PlayAndKill(
+        [](Driver& game) {
+          game.Wait(3);
+          ItemModel::Instance().Cost(kTicket, 1);
+          game.Wait(3);
+          game.WaitForTheSave();
+          game.NoteTheTime();
+        },
+        [](Driver& game) {
+          Faults::SetReply(Faults::Reply::Lost);
+          game.MoveDeviceClock(-kDay);
+          game.EnterLobby();
+        });
+    Driver game;
+    if (putRight != 0) game.MoveDeviceClock(putRight);
+    game.EnterLobby();
+    game.Wait(5);
+    const int64_t wait = int64_t{ItemModel::Instance().GetConfigById(kTicket)->AutoClaimInterval} * 1000;
+    EXPECT_EQ(ItemModel::Instance().GetNum(kTicket), ItemModel::Instance().GetItemMax(kTicket) - 1);
+    EXPECT_GT(ItemAutoClaimModel::Instance().GetNextClaimCD(kTicket), wait - 120'000);
+  }
 }
 
 class ClockMonkey : public testing::TestWithParam<int> {};

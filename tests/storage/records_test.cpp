@@ -157,8 +157,9 @@ TEST_F(Records, AnEarlierScrewHomeLoadsWithItsProgress) {
   EXPECT_EQ(saved.Find("key")->Dump(), "7");
 }
 
-// A 3D ticket's wait saved before the game kept how far a clock set back brought it, and whether it began before the
-// server's first answer, has nothing to take back: it counts from its saved moment, as it did.
+// A 3D ticket's wait saved before the game kept how far a clock set back brought it, whether it began before the
+// server's first answer and in which start of the device, has nothing to take back: it counts from its saved moment, as
+// it did.
 TEST_F(Records, AnEarlierTicketsWaitLoadsWithNothingToTakeBack) {
   const char* json = R"({"StorageM3Game":{"activityData":{"autoClaimItems":{"4":{"id":4,"timestamp":1700000000000,
       "isCD":true}}}}})";
@@ -168,6 +169,8 @@ TEST_F(Records, AnEarlierTicketsWaitLoadsWithNothingToTakeBack) {
   EXPECT_EQ(waits[4]->Timestamp(), 1700000000000u);
   EXPECT_EQ(waits[4]->MovedBack(), 0u);
   EXPECT_FALSE(waits[4]->BegunOnTheDevicesClock());
+  EXPECT_EQ(waits[4]->Boot(), "");
+  EXPECT_EQ(waits[4]->BootedAt(), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 #include <utility>
 
 #include "account/consent/privacy.h"
@@ -76,7 +77,9 @@ Vec2 FlipY(Vec2 point) { return {point.x, Screen::Size().y - point.y}; }
 // A restart on the same data folder carries on from where the clock stopped.
 std::filesystem::path ClockFile() { return Files::DataFolder() / "driver-clock"; }
 
-// The file holds the device's time, and how far it stood ahead of the server's.
+// The file holds the device's time, how far it stood ahead of the server's, and the device's start and how long it had
+// been on: a restart of the game carries on in the same start of the device. A file without them begins a new one,
+// named by the seed as the rest of the run is.
 double StartClock(int64_t seed) {
   constexpr int kSecondsPerHour = 3600;
   ManualClock& clock = Clock::UseManual();
@@ -84,9 +87,16 @@ double StartClock(int64_t seed) {
   std::istringstream noted(stopped.value_or(""));
   int64_t deviceSeconds = 0;
   double deviceAhead = 0;
-  noted >> deviceSeconds >> deviceAhead;
+  std::string boot;
+  int64_t uptimeMilliseconds = 0;
+  noted >> deviceSeconds >> deviceAhead >> boot >> uptimeMilliseconds;
   const double ahead = stopped ? deviceSeconds + 1 - Clock::UnixSeconds() : seed % kSecondsPerHour;
   clock.SetUtcNow(Clock::UtcNow() + TimeSpan::FromSeconds(ahead));
+  if (boot.empty()) {
+    clock.SetUptime(fmt::format("drive-{}", seed), kSecondsPerHour);
+  } else {
+    clock.SetUptime(boot, static_cast<double>(uptimeMilliseconds) / 1000 + 1);
+  }
   return deviceAhead;
 }
 
@@ -202,7 +212,9 @@ Driver::~Driver() {
 }
 
 void Driver::NoteTheTime() const {
-  Files::Write(ClockFile(), fmt::format("{} {}", Clock::UnixSeconds(), _deviceAheadSeconds));
+  const Uptime uptime = Clock::SinceBoot();
+  Files::Write(ClockFile(),
+               fmt::format("{} {} {} {}", Clock::UnixSeconds(), _deviceAheadSeconds, uptime.boot, uptime.milliseconds));
 }
 
 int64_t Driver::ServerMilliseconds() const {

@@ -4,12 +4,14 @@
 
 #include "economy/items/game_config_manager.h"
 #include "economy/items/item_model.h"
+#include "engine/timing/clock.h"
 #include "engine/timing/time.h"
 #include "framework/services/account_ports.h"
 #include "framework/utils/time_utils.h"
 #include "network/api_manager.h"
 #include "network/server_time.h"
 #include "storage/records/activities/storage_activity.h"
+#include "storage/records/activities/triple_match_records.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
@@ -27,6 +29,17 @@ StorageActivity& Stored() { return StorageManager::GetStorage<StorageM3Game>()->
 
 uint64_t IntervalOf(const ItemConfig& config) { return int64_t{config.AutoClaimInterval} * kMillisecondsPerSecond; }
 
+// How far the clock that a wait began on before any answer stood behind the server's time `now`. In the same start of
+// the device, by the moment of that start on each clock, which no setting of the device's clock moves; after another
+// start, or where the device does not tell, as far as the device's clock stands behind now: unless it was moved in
+// between, that is as far, and else the wait lasts no longer than one interval.
+int64_t BehindWhenBegun(const StorageAutoClaimItem& wait, uint64_t now) {
+  const Uptime uptime = Clock::SinceBoot();
+  if (!wait.Boot().empty() && wait.Boot() == uptime.boot)
+    return static_cast<int64_t>(now) - uptime.milliseconds - wait.BootedAt();
+  return APIManager::Instance().GetServerTimeOffset();
+}
+
 }  // namespace
 
 void ItemAutoClaimModel::Refill(const ItemConfig& config, uint64_t now, bool nowKnown) {
@@ -41,7 +54,13 @@ void ItemAutoClaimModel::Refill(const ItemConfig& config, uint64_t now, bool now
     started->SetId(config.Id);
     started->SetIsCD(true);
     started->SetTimestamp(now);
-    started->SetBegunOnTheDevicesClock(APIManager::Instance().GetLastSyncLocalTime() == 0);
+    const bool onTheDevicesClock = APIManager::Instance().GetLastSyncLocalTime() == 0;
+    started->SetBegunOnTheDevicesClock(onTheDevicesClock);
+    if (onTheDevicesClock) {
+      const Uptime uptime = Clock::SinceBoot();
+      started->SetBoot(uptime.boot);
+      started->SetBootedAt(static_cast<int64_t>(now) - uptime.milliseconds);
+    }
   }
 
   ItemModel::Reason reason;
@@ -53,12 +72,14 @@ void ItemAutoClaimModel::Refill(const ItemConfig& config, uint64_t now, bool now
   // time for a while, the device's before the first reply: how far the wait went back is then taken back once the time
   // is known, so that it gives nothing early, though the game was closed and opened again in between.
   if (nowKnown) {
-    // A wait begun on the device's clock before any answer: that clock stood as far behind the server's as it stands
-    // now, unless it was moved in between, and then the wait still lasts no longer than one interval.
+    // A wait begun on the device's clock before any answer: moved on by as far as that clock stood behind the
+    // server's. A clock put right since would else give the wait the time it was set back by.
     if (wait->BegunOnTheDevicesClock()) {
-      const int64_t behind = APIManager::Instance().GetServerTimeOffset();
+      const int64_t behind = BehindWhenBegun(*wait, now);
       if (behind > 0) wait->SetTimestamp(wait->Timestamp() + static_cast<uint64_t>(behind));
       wait->SetBegunOnTheDevicesClock(false);
+      wait->SetBoot("");
+      wait->SetBootedAt(0);
     }
     if (wait->MovedBack() != 0) {
       wait->SetTimestamp(wait->Timestamp() + wait->MovedBack());

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <ctime>
+#include <fstream>
+#include <utility>
 
 #include "engine/timing/time.h"
 
@@ -27,6 +29,17 @@ class SystemClock final : public ClockSource {
     localtime_r(&seconds, &local);
     return TimeSpan(local.tm_gmtoff * TimeSpan::kTicksPerSecond);
   }
+
+  Uptime SinceBoot() const override {
+    static const std::string kBoot = [] {
+      std::string boot;
+      std::ifstream("/proc/sys/kernel/random/boot_id") >> boot;
+      return boot;
+    }();
+    timespec now{};
+    if (kBoot.empty() || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return {};
+    return {kBoot, int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000};
+  }
 };
 
 ManualClock* manual = nullptr;
@@ -44,6 +57,16 @@ DateTime ManualClock::UtcNow() const { return _utcAtStart.AddSeconds(_realSecond
 TimeSpan ManualClock::UtcOffsetAt(DateTime utc) const { return utc.Year() <= 1970 ? _offsetIn1970 : _offset; }
 
 void ManualClock::SetUtcNow(DateTime utc) { _utcAtStart = utc.AddSeconds(-_realSeconds); }
+
+Uptime ManualClock::SinceBoot() const {
+  if (_boot.empty()) return {};
+  return {_boot, static_cast<int64_t>((_realSeconds - _bootedAtRealSeconds) * 1000)};
+}
+
+void ManualClock::SetUptime(std::string boot, double seconds) {
+  _boot = std::move(boot);
+  _bootedAtRealSeconds = _realSeconds - seconds;
+}
 
 void ManualClock::SetUtcOffset(TimeSpan offset, std::optional<TimeSpan> offsetIn1970) {
   _offset = offset;
@@ -70,5 +93,6 @@ int64_t Clock::UnixSeconds() { return UtcNow().ToUnixSeconds(); }
 int64_t Clock::UnixMilliseconds() { return UtcNow().ToUnixMilliseconds(); }
 TimeSpan Clock::UtcOffset() { return UtcOffsetAt(UtcNow()); }
 TimeSpan Clock::UtcOffsetAt(DateTime utc) { return Source().UtcOffsetAt(utc); }
+Uptime Clock::SinceBoot() { return Source().SinceBoot(); }
 
 }  // namespace velmora

@@ -54,6 +54,11 @@ class StorageAutoClaimItem : public StorageRecord<StorageAutoClaimItem> {
   // Begun before any answer from the server, on the device's clock, which may lie behind the server's: moved on by as
   // much once the server's time is known.
   STORED(bool, BegunOnTheDevicesClock, "begunOnTheDevicesClock");
+  // With such a wait, the device's start that it began in, and the moment of that start by the clock it began on, in
+  // milliseconds: within the same start, that moment by the server's time tells how far behind that clock was, though
+  // it has been put right since. Empty, and 0, in a wait saved before they were kept.
+  STORED(std::string, Boot, "boot");
+  STORED(int64_t, BootedAt, "bootedAt");
 };
 
 class StorageStoreItem;
