@@ -289,6 +289,22 @@ TEST_F(ItemModelTest, CountsDownFromTheMomentLastSeenUntilTheServerTellsTheTime)
   EXPECT_NEAR(static_cast<double>(Items().GetCountdown(kLightning)), kDay + kLeft - 600'000, 4'000);
 }
 
+// Unlimited lightning and a week's frame given before any answer on a clock a day behind, then the clock put right and
+// the server's time told: within the same start of the device, both keep the time they had left.
+TEST_F(ItemModelTest, TimesGivenBeforeAnyAnswerOnAClockBehindKeepTheirLengthOnceItIsPutRight) {
+  constexpr double kDaySeconds = 86'400, kPassed = 600;
+  Clock::Manual()->SetUptime("first", 600);
+  Items().PayAndGet({kTimedLightning, kTimedLightning, kTimedFrame}, {1, 1, 1});
+  const uint64_t lightning = Items().GetCountdown(kLightning), frame = Items().GetCountdown(kTimedFrame);
+  ASSERT_EQ(lightning, 1'800'000u);
+  Skip(kPassed);
+  Clock::Manual()->SetUtcNow(Clock::UtcNow() + TimeSpan::FromSeconds(kDaySeconds));
+  APIManager::Instance().SaveServerTime(Clock::UnixMilliseconds());
+  StepSeconds(1.5);
+  EXPECT_NEAR(static_cast<double>(Items().GetCountdown(kLightning)), lightning - kPassed * 1000, 4'000);
+  EXPECT_NEAR(static_cast<double>(Items().GetCountdown(kTimedFrame)), frame - kPassed * 1000, 4'000);
+}
+
 // A moment seen on a clock set forward offline is given up once the server tells an earlier time, though no countdown
 // runs: the next start before the server's reply counts from the true time, not from that future.
 TEST_F(ItemModelTest, GivesUpAMomentSeenAheadOfTheTimeTheServerTells) {

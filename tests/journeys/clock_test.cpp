@@ -10,6 +10,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "configs/global_config_manager.h"
 #include "drive/clock_bounds.h"
@@ -41,6 +42,12 @@ constexpr int kTicket = 50002;
 constexpr auto kHeartTime = "MainGroup/CurrencyBarGroup1/Text";
 constexpr auto kHeartCount = "MainGroup/CurrencyBarGroup1/PowerText";
 constexpr auto kTicketBar = "UIItemTop/Root/Top/LayoutLeft/Left1/ItemBar/BgImage/textCount";
+
+// The test's own data folder, and a folder within it for each row of a table: each row starts a new game.
+void UseOwnDataFolderFor(std::string_view row) {
+  UseOwnDataFolder();
+  Files::SetDataFolder(Files::DataFolder() / row);
+}
 
 int64_t LifeStepMilliseconds() {
   return int64_t{GlobalConfigManager::Instance().GetNumValue("EnergyRefillTime")} * 1000;
@@ -305,7 +312,7 @@ TEST(ClockRestart, AThreeDTicketSpentOnAClockSetBackWithNoAnswerComesBackNoSoone
   } answers[] = {{"the clock still back", 0}, {"the clock put right before the start", kDay}};
   for (const auto& [how, putRight] : answers) {
     SCOPED_TRACE(how);
-    UseOwnDataFolder();
+    UseOwnDataFolderFor(how);
     PlayAndKill([](Driver& game) {
       ItemModel::Instance().PayAndGet(kTicket, 5);
       game.Wait(2);
@@ -332,6 +339,46 @@ TEST(ClockRestart, AThreeDTicketSpentOnAClockSetBackWithNoAnswerComesBackNoSoone
     const int64_t wait = int64_t{ItemModel::Instance().GetConfigById(kTicket)->AutoClaimInterval} * 1000;
     EXPECT_EQ(ItemModel::Instance().GetNum(kTicket), ItemModel::Instance().GetItemMax(kTicket) - 1);
     EXPECT_GT(ItemAutoClaimModel::Instance().GetNextClaimCD(kTicket), wait - 120'000);
+  }
+}
+
+// Two hours of unlimited 3D tickets given with no answer from the server and the phone's clock a day back, the game
+// closed, and opened again with the server answering, the clock still back or put right before that start: the
+// tickets stay unlimited for the time they had left.
+TEST(ClockRestart, Unlimited3DTicketsGivenOnAClockSetBackWithNoAnswerKeepTheirTimeOnceTheServerAnswers) {
+  constexpr int64_t kGiven = 2 * 3600;
+  const struct {
+    const char* how;
+    double putRight;
+  } answers[] = {{"the clock still back", 0}, {"the clock put right before the start", kDay}};
+  for (const auto& [how, putRight] : answers) {
+    SCOPED_TRACE(how);
+    UseOwnDataFolderFor(how);
+    PlayAndKill([](Driver& game) {
+      game.Wait(2);
+      game.WaitForTheSave();
+      game.NoteTheTime();
+    });
+    PlayAndKill(
+        [](Driver& game) {
+          game.Wait(3);
+          ItemModel::Instance().AddDuration(kTicket, kGiven);
+          game.Wait(3);
+          game.WaitForTheSave();
+          game.NoteTheTime();
+        },
+        [](Driver& game) {
+          Faults::SetReply(Faults::Reply::Lost);
+          game.MoveDeviceClock(-kDay);
+          game.EnterLobby();
+        });
+    Driver game;
+    if (putRight != 0) game.MoveDeviceClock(putRight);
+    game.EnterLobby();
+    game.Wait(5);
+    const uint64_t left = ItemModel::Instance().GetCountdown(kTicket);
+    EXPECT_LE(left, kGiven * 1000);
+    EXPECT_GT(left, (kGiven - 120) * 1000);
   }
 }
 

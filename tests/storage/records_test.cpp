@@ -159,10 +159,10 @@ TEST_F(Records, AnEarlierScrewHomeLoadsWithItsProgress) {
 
 // A 3D ticket's wait saved before the game kept how far a clock set back brought it, whether it began before the
 // server's first answer and in which start of the device, has nothing to take back: it counts from its saved moment, as
-// it did.
+// it did. So has an unlimited time saved before it kept whether it began so.
 TEST_F(Records, AnEarlierTicketsWaitLoadsWithNothingToTakeBack) {
   const char* json = R"({"StorageM3Game":{"activityData":{"autoClaimItems":{"4":{"id":4,"timestamp":1700000000000,
-      "isCD":true}}}}})";
+      "isCD":true}},"items":{"50002":{"id":50002,"count":2,"timestamp":1700000600000}}}}})";
   manager.FromJson(json);
   const auto& waits = game.ActivityData().AutoClaimItems();
   ASSERT_TRUE(waits.ContainsKey(4));
@@ -171,6 +171,12 @@ TEST_F(Records, AnEarlierTicketsWaitLoadsWithNothingToTakeBack) {
   EXPECT_FALSE(waits[4]->BegunOnTheDevicesClock());
   EXPECT_EQ(waits[4]->Boot(), "");
   EXPECT_EQ(waits[4]->BootedAt(), 0);
+  // Nor an unlimited time.
+  const auto& items = game.ActivityData().Items();
+  ASSERT_TRUE(items.ContainsKey(50002));
+  EXPECT_EQ(items[50002]->Timestamp(), 1700000600000u);
+  EXPECT_FALSE(items[50002]->BegunOnTheDevicesClock());
+  EXPECT_EQ(items[50002]->Boot(), "");
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "economy/items/device_start.h"
 #include "economy/items/game_config_manager.h"
 #include "economy/items/item_model.h"
-#include "engine/timing/clock.h"
 #include "engine/timing/time.h"
 #include "framework/services/account_ports.h"
 #include "framework/utils/time_utils.h"
@@ -29,17 +29,6 @@ StorageActivity& Stored() { return StorageManager::GetStorage<StorageM3Game>()->
 
 uint64_t IntervalOf(const ItemConfig& config) { return int64_t{config.AutoClaimInterval} * kMillisecondsPerSecond; }
 
-// How far the clock that a wait began on before any answer stood behind the server's time `now`. In the same start of
-// the device, by the moment of that start on each clock, which no setting of the device's clock moves; after another
-// start, or where the device does not tell, as far as the device's clock stands behind now: unless it was moved in
-// between, that is as far, and else the wait lasts no longer than one interval.
-int64_t BehindWhenBegun(const StorageAutoClaimItem& wait, uint64_t now) {
-  const Uptime uptime = Clock::SinceBoot();
-  if (!wait.Boot().empty() && wait.Boot() == uptime.boot)
-    return static_cast<int64_t>(now) - uptime.milliseconds - wait.BootedAt();
-  return APIManager::Instance().GetServerTimeOffset();
-}
-
 }  // namespace
 
 void ItemAutoClaimModel::Refill(const ItemConfig& config, uint64_t now, bool nowKnown) {
@@ -57,9 +46,9 @@ void ItemAutoClaimModel::Refill(const ItemConfig& config, uint64_t now, bool now
     const bool onTheDevicesClock = APIManager::Instance().GetLastSyncLocalTime() == 0;
     started->SetBegunOnTheDevicesClock(onTheDevicesClock);
     if (onTheDevicesClock) {
-      const Uptime uptime = Clock::SinceBoot();
-      started->SetBoot(uptime.boot);
-      started->SetBootedAt(static_cast<int64_t>(now) - uptime.milliseconds);
+      const DeviceStart start = DeviceStartBy(now);
+      started->SetBoot(start.boot);
+      started->SetBootedAt(start.at);
     }
   }
 
@@ -75,7 +64,7 @@ void ItemAutoClaimModel::Refill(const ItemConfig& config, uint64_t now, bool now
     // A wait begun on the device's clock before any answer: moved on by as far as that clock stood behind the
     // server's. A clock put right since would else give the wait the time it was set back by.
     if (wait->BegunOnTheDevicesClock()) {
-      const int64_t behind = BehindWhenBegun(*wait, now);
+      const int64_t behind = BehindTheServer({wait->Boot(), wait->BootedAt()}, now);
       if (behind > 0) wait->SetTimestamp(wait->Timestamp() + static_cast<uint64_t>(behind));
       wait->SetBegunOnTheDevicesClock(false);
       wait->SetBoot("");

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <utility>
+#include <vector>
 
+#include "economy/items/device_start.h"
 #include "economy/items/game_config_manager.h"
 #include "economy/items/item_sprites.h"
 #include "economy/items/ui_currency_exchange.h"
@@ -16,6 +18,7 @@
 #include "network/api_manager.h"
 #include "network/server_time.h"
 #include "storage/records/activities/storage_activity.h"
+#include "storage/records/activities/triple_match_records.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 
@@ -45,6 +48,15 @@ uint64_t SeenNow() {
   return now;
 }
 EventDispatcher& Bus() { return EventDispatcher::Instance(); }
+
+// A time set from `now` before any answer is on the device's clock: the device's start goes with it.
+void NoteTheClockItBeganOn(StorageItemData& record, uint64_t now) {
+  const bool onTheDevicesClock = !ServerHasToldItsTime();
+  const DeviceStart start = onTheDevicesClock ? DeviceStartBy(now) : DeviceStart{};
+  record.SetBegunOnTheDevicesClock(onTheDevicesClock);
+  record.SetBoot(start.boot);
+  record.SetBootedAt(start.at);
+}
 
 std::shared_ptr<StorageItemData> RecordOf(int id) {
   const auto record = Stored().Items().GetOrAdd(id);
@@ -178,7 +190,10 @@ bool ItemModel::PayAndGet(int id, int count, const Reason& args, bool dispatchEv
   if (config->LimitTime > 0) {
     // A timed item is held once; getting it again starts its time afresh.
     const int64_t seconds = debugTime != -1 ? debugTime : int64_t{config->LimitTime} * kSecondsPerHour;
-    RecordOf(id)->SetTimestamp(SeenNow() + seconds * kMillisecondsPerSecond);
+    const uint64_t now = SeenNow();
+    const auto record = RecordOf(id);
+    record->SetTimestamp(now + seconds * kMillisecondsPerSecond);
+    NoteTheClockItBeganOn(*record, now);
   }
   SetCount(id, config->LimitTime > 0 ? 1 : held + added, added, dispatchEvent);
   AnnounceCapOfTarget(id);
@@ -235,8 +250,13 @@ bool ItemModel::BuyWithExchange(int id, int count, const Reason& addArgs, const 
 }
 
 void ItemModel::AddDuration(int id, int64_t duration, bool dispatchEvent) {
-  const uint64_t end = std::max(GetTimestamp(id), SeenNow()) + duration * kMillisecondsPerSecond;
-  RecordOf(id)->SetTimestamp(end);
+  const uint64_t now = SeenNow();
+  const auto record = RecordOf(id);
+  // A time still running goes on from its end, on the clock it was set on.
+  const bool fromNow = record->Timestamp() <= now;
+  const uint64_t end = (fromNow ? now : record->Timestamp()) + duration * kMillisecondsPerSecond;
+  record->SetTimestamp(end);
+  if (fromNow) NoteTheClockItBeganOn(*record, now);
   Bus().DispatchEventImmediately(ItemChangeEvent(id, -1, static_cast<int>(end)));
   if (dispatchEvent) Bus().DispatchEvent(ItemDurationUpdateEvent(id, end));
   if (id == kTicket) WatchUnlimitedLives();
@@ -285,9 +305,28 @@ void ItemModel::Update() {
   const double passed = _keptAtRealSeconds >= 0 && real >= _keptAtRealSeconds ? real - _keptAtRealSeconds : 0;
   _keptAtRealSeconds = real;
   _lastTickTime = Time::Now();
+  MoveOnWhatBeganOnTheDevicesClock();
   KeepTheMomentSeen(passed);
   RemoveExpiredRaises();
   WatchUnlimitedLives();
+}
+
+void ItemModel::MoveOnWhatBeganOnTheDevicesClock() {
+  if (!APIManager::Instance().IsServerTimeKnown()) return;
+  const uint64_t now = ServerNow();
+  std::vector<std::pair<int, uint64_t>> moved;
+  for (const auto& [id, record] : Stored().Items()) {
+    if (!record->BegunOnTheDevicesClock()) continue;
+    const int64_t behind = BehindTheServer({record->Boot(), record->BootedAt()}, now);
+    record->SetBegunOnTheDevicesClock(false);
+    record->SetBoot("");
+    record->SetBootedAt(0);
+    if (behind <= 0 || record->Timestamp() == 0) continue;
+    record->SetTimestamp(record->Timestamp() + static_cast<uint64_t>(behind));
+    moved.emplace_back(id, record->Timestamp());
+  }
+  // Told once the records are all moved, as a listener may change them.
+  for (const auto& [id, end] : moved) Bus().DispatchEventImmediately(ItemChangeEvent(id, -1, static_cast<int>(end)));
 }
 
 void ItemModel::KeepTheMomentSeen(double passedSeconds) {

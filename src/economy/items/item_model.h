@@ -95,6 +95,9 @@ class ItemModel : public Manager<ItemModel> {
   // Keeps the moment of the items' clock while a time of theirs runs or the moment is held: a device clock set back
   // while the game was closed is found by it at the next start.
   void KeepTheMomentSeen(double passedSeconds);
+  // Once the server's time is known, moves each time set on the device's clock before any answer on by as far as that
+  // clock stood behind the server's.
+  void MoveOnWhatBeganOnTheDevicesClock();
   // The lives' unlimited time, as last announced.
   void WatchUnlimitedLives();
 

@@ -39,6 +39,12 @@ class StorageItemData : public StorageRecord<StorageItemData> {
   STORED(int, Count, "count", kSaveNow);
   // When a timed item runs out, in server milliseconds.
   STORED(uint64_t, Timestamp, "timestamp", kSaveNow);
+  // Set from now before any answer from the server, on the device's clock, which may lie behind the server's: the
+  // device's start it was set in, and the moment of that start by that clock, in milliseconds, to move it on by as
+  // much once the server's time is known. False, empty and 0 in a record saved before they were kept.
+  STORED(bool, BegunOnTheDevicesClock, "begunOnTheDevicesClock", kSaveNow);
+  STORED(std::string, Boot, "boot", kSaveNow);
+  STORED(int64_t, BootedAt, "bootedAt", kSaveNow);
 };
 
 class StorageAutoClaimItem;
