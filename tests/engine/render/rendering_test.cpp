@@ -4779,5 +4779,20 @@ TEST(GpuDevice, OpensWithoutAddingToTheEnvironment) {
   EXPECT_THAT(added, testing::IsEmpty());
 }
 
+// The device hands a frame's shapes over only where they differ from those it holds: shapes that differ from the frame
+// before's only in their last bytes, the tint of the last sprite drawn, are handed over all the same.
+TEST_F(Drawing, ShapesThatChangeOnlyInTheirLastBytesAreHandedOverAgain) {
+  Square(kGreen, {-0.6f, 0}, 0)->OwnNode().SetLocalScale(0.5f);
+  Square(kGreen, {0, 0.6f}, 1)->OwnNode().SetLocalScale(0.5f);
+  const auto last = Square(kWhite, {0.6f, 0}, 2);
+  last->OwnNode().SetLocalScale(0.5f);
+  for (const auto& [tint, shown] : {std::pair(Color::Red(), kRed), std::pair(Color::Blue(), kBlue),
+                                    std::pair(Color::Red(), kRed), std::pair(Color::Blue(), kBlue)}) {
+    last->SetColor(tint);
+    EXPECT_EQ(Shown(0.6f, 0), shown);
+    EXPECT_EQ(Shown(-0.6f, 0), kGreen);
+  }
+}
+
 }  // namespace
 }  // namespace velmora

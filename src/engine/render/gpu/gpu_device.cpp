@@ -1116,7 +1116,12 @@ void GpuDevice::UploadGeometry(const DrawList& list) {
   // waits behind it.
   const std::span<const std::byte> vertices = std::as_bytes(list.Vertices());
   const std::span<const std::byte> indices = std::as_bytes(std::span(_indices));
-  if (std::ranges::equal(vertices, _handedVertices) && std::ranges::equal(indices, _handedIndices)) return;
+  // By the library's comparison of memory: compared a byte at a time, a list that changes only near its end, as the
+  // care home's does, cost the game's thread more than the rest of handing it over.
+  const auto same = [](std::span<const std::byte> now, const std::vector<std::byte>& handed) {
+    return now.size() == handed.size() && (now.empty() || std::memcmp(now.data(), handed.data(), now.size()) == 0);
+  };
+  if (same(vertices, _handedVertices) && same(indices, _handedIndices)) return;
   _handedVertices.assign(vertices.begin(), vertices.end());
   _handedIndices.assign(indices.begin(), indices.end());
   glBufferData(GL_ARRAY_BUFFER, list.Vertices().size_bytes(), list.Vertices().data(), GL_STREAM_DRAW);
