@@ -404,9 +404,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A popup's title keeps to one line of its ribbon, near the kit's size, in every language: the screw trophy race's
 // "Course aux trophées boulons" and "Гонка винтовых трофеев", the weekly bolt hunt's "Wöchentliche Bolzenjagd", the
-// screw gold pass's "Goldener Schraubenpass" and "Золотой пропуск активен", and the tile gold pass reward's
-// "Récompense du Pass d'or" broke onto two lines that filled the ribbon to its edges, and the tile ladders' "Plongée
-// profonde" and "Inmersión Profunda" shrank to half of their size.
+// screw gold pass's "Goldener Schraubenpass" and "Золотой пропуск активен", and the tile gold pass reward's "Récompense
+// du Pass d'or" broke onto two lines that filled the ribbon to its edges, and the tile ladders' "Plongée profonde" and
+// "Inmersión Profunda" shrank to half of their size.
 struct TitleOnARibbon {
   const char* page;
   const char* title;
@@ -462,7 +462,8 @@ void ExpectNearItsSize(Driver& game, std::string_view path) {
 // of unlimited lives on the homes' bar to three fifths in every language, full lives there, the time to the next life
 // beside its "+" and on the shop's bar to three quarters, the give-up of the bull's-eye's and the win streak's
 // questions to quit "Abandonner" to seven tenths, the daily challenge's video for a missed day "Смотреть" to three
-// fifths, the email check's "Продолжить" to seven tenths and the 3D tickets' refill "Пополнить" to three quarters.
+// fifths, the email check's "Продолжить" to seven tenths, the 3D tickets' refill "Пополнить" to three quarters and the
+// 3D pass's "Стать золотым" on two lines to three quarters.
 struct WordOnAButton {
   const char* page;
   const char* word;
@@ -528,6 +529,8 @@ INSTANTIATE_TEST_SUITE_P(
             WordOnAButton{"shop-UIShopMain-level", "UIShopMain/Root/TopGroup/ResourcesGroup/CurrencyBarGroup1/Text"},
             // The 3D tickets' refill beside its price.
             WordOnAButton{"triplematch-UIOutLives", "UIOutLives/Root/ButtonGruop/RefillButton/Text"},
+            // The 3D pass's way to its gold beside its bar.
+            WordOnAButton{"tm_battle_pass-UIBattlePassMain-new", "UIBattlePassMain/Root/ChooseGroup/Gold/Bg/Text"},
             // The email check's way on beside its way back.
             WordOnAButton{"account-UIEmailVerifyWarn", "UIEmailVerifyWarn/Root/Main/Buttons/ButtonOK/Text"},
             // A missed day's video beside its price.
