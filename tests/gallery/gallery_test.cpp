@@ -404,9 +404,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A popup's title keeps to one line of its ribbon, near the kit's size, in every language: the screw trophy race's
 // "Course aux trophées boulons" and "Гонка винтовых трофеев", the weekly bolt hunt's "Wöchentliche Bolzenjagd", the
-// screw gold pass's "Goldener Schraubenpass" and "Золотой пропуск активен", and the tile gold pass reward's "Récompense
-// du Pass d'or" broke onto two lines that filled the ribbon to its edges, and the tile ladders' "Plongée profonde" and
-// "Inmersión Profunda" shrank to half of their size.
+// screw gold pass's "Goldener Schraubenpass" and "Золотой пропуск активен", the tile gold pass reward's "Récompense du
+// Pass d'or" and the kitty gold pass's "Золотой кошачий пропуск" broke onto two lines that filled the ribbon to its
+// edges, and the tile ladders' "Plongée profonde" and "Inmersión Profunda" shrank to half of their size.
 struct TitleOnARibbon {
   const char* page;
   const char* title;
@@ -440,6 +440,7 @@ INSTANTIATE_TEST_SUITE_P(
             TitleOnARibbon{"screw_contests-SMUIBattlePassBuy", "SMUIBattlePassBuy/Root/TitleGroup/TitleText"},
             TitleOnARibbon{"screw_contests-UIBattlePassBuyReward", "UIBattlePassBuyReward/Root/Content/Title/Text"},
             TitleOnARibbon{"battle_pass-UIGoldPassReward", "UIGoldPassReward/Root/Title/Text"},
+            TitleOnARibbon{"battle_pass-UIBattleCatPassBuy", "UIBattleCatPassBuy/Root/TitleGroup/TitleText"},
             // The ladders' ribbons are narrow, for the boxes' column to pass beside them: "Balloon Climb" takes 36
             // there, where "Salita in Mongolfiera" shrank to 24.
             TitleOnARibbon{"streak-StreakBallonMain", "StreakBallonMain/Root/TitleBar/Ribbon/Text", 32},
