@@ -405,8 +405,9 @@ INSTANTIATE_TEST_SUITE_P(
 // A popup's title keeps to one line of its ribbon, near the kit's size, in every language: the screw trophy race's
 // "Course aux trophées boulons" and "Гонка винтовых трофеев", the weekly bolt hunt's "Wöchentliche Bolzenjagd", the
 // screw gold pass's "Goldener Schraubenpass" and "Золотой пропуск активен", the tile gold pass reward's "Récompense du
-// Pass d'or" and the kitty gold pass's "Золотой кошачий пропуск" broke onto two lines that filled the ribbon to its
-// edges, and the tile ladders' "Plongée profonde" and "Inmersión Profunda" shrank to half of their size.
+// Pass d'or", the kitty gold pass's "Золотой кошачий пропуск" and the damaged save's "Сохранение повреждено" and
+// "Salvataggio danneggiato" broke onto two lines that filled the ribbon to its edges, and the tile ladders' "Plongée
+// profonde" and "Inmersión Profunda" shrank to half of their size.
 struct TitleOnARibbon {
   const char* page;
   const char* title;
@@ -441,6 +442,7 @@ INSTANTIATE_TEST_SUITE_P(
             TitleOnARibbon{"screw_contests-UIBattlePassBuyReward", "UIBattlePassBuyReward/Root/Content/Title/Text"},
             TitleOnARibbon{"battle_pass-UIGoldPassReward", "UIGoldPassReward/Root/Title/Text"},
             TitleOnARibbon{"battle_pass-UIBattleCatPassBuy", "UIBattleCatPassBuy/Root/TitleGroup/TitleText"},
+            TitleOnARibbon{"app-LostSave-afresh", "UIPopupNotice/Root/BgPopupBoand/TextTitle"},
             // The ladders' ribbons are narrow, for the boxes' column to pass beside them: "Balloon Climb" takes 36
             // there, where "Salita in Mongolfiera" shrank to 24.
             TitleOnARibbon{"streak-StreakBallonMain", "StreakBallonMain/Root/TitleBar/Ribbon/Text", 32},
