@@ -23,6 +23,7 @@
 #include "journeys/killed_run.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "modes/triplematch/activities/battle_pass/bp_model.h"
+#include "modes/triplematch/core/model/rc_model.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_activity_records.h"
 #include "support/engine_test.h"
@@ -56,9 +57,12 @@ INSTANTIATE_TEST_SUITE_P(, FaultsOfAWay, testing::ValuesIn(FaultWayNames()), [](
 // counted as bought only for a season that runs, where the last season's had been counted as bought already.
 TEST(FaultsOfALateGame, AListed3DPassIsGrantedOnceWhereThePlayersOwnSeasonsHaveRunOut) {
   constexpr double kSeason = 18 * 24 * 3600.0;
+  constexpr int kPassShows = 3;
   UseOwnDataFolder();
   const std::filesystem::path seasonsRun = TestFolder() / "seasons-run";
   PlayAndKill([&](Driver& game) {
+    // Far enough into the 3D game for its pass to show.
+    RcModel::StorageTMatch().SetMainLevel(kPassShows);
     // The first season ends, the second begins with the list that the home asks for next, and ends.
     for (int season = 0; season < 2; ++season) {
       game.Skip(kSeason);
