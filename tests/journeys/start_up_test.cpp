@@ -1,7 +1,9 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <functional>
+#include <map>
 
 #include "account/consent/privacy.h"
 #include "app/guide/guide_sub_system.h"
@@ -23,6 +25,7 @@
 #include "engine/render/rendering.h"
 #include "framework/settings/file_path_tools.h"
 #include "journeys/killed_run.h"
+#include "liveops/core/activities/activity_manager.h"
 #include "platform/device.h"
 #include "proto/others.pb.h"
 #include "server/local_server.h"
@@ -31,6 +34,8 @@
 
 namespace velmora {
 namespace {
+
+using testing::IsEmpty;
 
 constexpr int kSpentCoins = 120;
 
@@ -152,6 +157,38 @@ TEST_F(StartUp, AChangedBundleIsDownloadedOnceTheServerIsBack) {
   game.Tap("UIPopupNotice/=Retry", 20);
   Reach(game, StatusType::Home);
   EXPECT_TRUE(Files::Read(file) == current);
+}
+
+// The list's answer and the home's arrival both ask for the activities' files: each comes from the server once, and
+// every run of the tile game's activities that the list names has its files.
+TEST_F(StartUp, AFirstStartFetchesEachActivitysFileOnce) {
+  Driver game;
+  game.Launch();
+  game.Tap("PrivacyPolicy/AgreeButton", 60);
+  Reach(game, StatusType::Home);
+  const auto tileRunsWithoutFiles = [&] {
+    std::vector<std::string> missing;
+    for (const ListedActivityRun& run : game.Server().ListedRuns()) {
+      if (ActivityManager::Instance().Find(run.type) &&
+          !ActivityManager::Instance().IsActivityResourcesDownloaded(run.id))
+        missing.push_back(run.id);
+    }
+    return missing;
+  };
+  game.WaitUntil("the activities' files", [&] { return tileRunsWithoutFiles().empty(); }, 60);
+  game.Wait(5);
+
+  std::map<std::string, int> fetched;
+  for (const LocalServer::Request& request : game.Server().Received(".ab")) {
+    if (request.method == "GET" && request.name.find("/activities/") != std::string::npos) ++fetched[request.name];
+  }
+  std::vector<std::string> again;
+  for (const auto& [name, times] : fetched) {
+    if (times > 1) again.push_back(fmt::format("{} {} times", name, times));
+  }
+  EXPECT_GT(fetched.size(), 10u);
+  EXPECT_THAT(again, IsEmpty());
+  EXPECT_THAT(tileRunsWithoutFiles(), IsEmpty());
 }
 
 TEST_F(StartUp, GoingOnOfflineStillAsksForConsent) {

@@ -1,7 +1,9 @@
 #include <zip.h>
 
+#include "assets/downloads/download_manager.h"
 #include "engine/core/files.h"
 #include "framework/crypto/hashes.h"
+#include "framework/settings/file_path_tools.h"
 #include "liveops/core/activities/activity_helper.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "proto/activity.pb.h"
@@ -15,10 +17,10 @@ namespace {
 constexpr int64_t kHour = 3'600'000;
 
 // A bundle of one small text, as the packer would write it.
-std::string SmallBundle(const std::filesystem::path& scratch) {
+std::string SmallBundle(const std::filesystem::path& scratch, std::string_view text = "baskets") {
   int error = 0;
   zip* archive = zip_open(scratch.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  zip_file_add(archive, "picnic.text", zip_source_buffer(archive, "baskets", 7, 0), ZIP_FL_ENC_UTF_8);
+  zip_file_add(archive, "picnic.text", zip_source_buffer(archive, text.data(), text.size(), 0), ZIP_FL_ENC_UTF_8);
   zip_close(archive);
   return Files::Read(scratch);
 }
@@ -106,6 +108,53 @@ TEST_F(ActivityTest, DownloadsOpensRewardsAndClosesByTheServersClock) {
   EXPECT_EQ(picnic.GetDayNum(start + 25 * 24 * kHour + kHour), 25);
   EXPECT_EQ(picnic.GetDayNum(start + 24 * kHour - 1), 0);
   EXPECT_EQ(picnic.GetDayNum(), 0) << "now";
+}
+
+// A run listed with a newer version of a file while the older one is on its way: the stored file ends as the newer,
+// fetched once the older has come, and the older is fetched once though both lists asked for it.
+TEST_F(ActivityTest, ANewerVersionListedWhileTheOlderIsOnItsWayIsFetchedAfterIt) {
+  const std::string older = SmallBundle(TestFolder() / "older.ab", "baskets");
+  const std::string newer = SmallBundle(TestFolder() / "newer.ab", "hampers");
+  const std::string olderFile = "activity_picnic_v1_" + Md5::HashEx(older) + ".ab";
+  const std::string newerFile = "activity_picnic_v2_" + Md5::HashEx(newer) + ".ab";
+  Files::Write(TestFolder() / "res/android/activities/PICNIC_1" / olderFile, older);
+  Files::Write(TestFolder() / "res/android/activities/PICNIC_2" / newerFile, newer);
+
+  List(picnic).add_resource_path(olderFile);
+  Registry().ParseActivityServerData(list);
+  Registry().TryPullActivityRes();
+  proto::ResActivity& next = *list.mutable_activities(0);
+  next.set_activity_id("PICNIC_2");
+  next.set_resource_path(0, newerFile);
+  Registry().ParseActivityServerData(list);
+  ASSERT_TRUE(StepUntil([&] { return Registry().IsActivityResourcesDownloaded("PICNIC_2"); }));
+  Step(5);
+
+  EXPECT_EQ(Files::Read(FilePathTools::GetBundleLoadPath("activity/picnic.ab")), newer);
+  const auto gets = [&](const std::string& file) {
+    return std::ranges::count(server.Received(file), "GET", &LocalServer::Request::method);
+  };
+  EXPECT_EQ(gets(olderFile), 1);
+  EXPECT_EQ(gets(newerFile), 1);
+}
+
+// A fetch cut off by an abort of every download, as a room's failed download does, is never answered: the next arrival
+// at a home asks for the file again.
+TEST_F(ActivityTest, AFileWhoseFetchEveryDownloadsAbortCutOffIsAskedForAgain) {
+  const std::string bundle = SmallBundle(TestFolder() / "scratch.ab");
+  const std::string file = "activity_picnic_v1_" + Md5::HashEx(bundle) + ".ab";
+  Files::Write(TestFolder() / "res/android/activities/PICNIC_1" / file, bundle);
+  List(picnic).add_resource_path(file);
+  // The size is asked for in the next frame, and its answer held back while every download is aborted.
+  server.Expect(file, {.delay = std::chrono::seconds(2)});
+  Registry().ParseActivityServerData(list);
+  Step();
+  DownloadManager::Instance().AbortAllDownloadTask();
+  StepSeconds(1);
+  ASSERT_FALSE(Registry().IsActivityResourcesDownloaded("PICNIC_1"));
+
+  Registry().TryPullActivityRes();
+  EXPECT_TRUE(StepUntil([&] { return Registry().IsActivityResourcesDownloaded("PICNIC_1"); }));
 }
 
 TEST_F(ActivityTest, AFileNameThatLeavesTheDownloadFolderIsNeverFetched) {

@@ -48,6 +48,8 @@ void ActivityResHotUpdate::CheckActivityResState() {
   for (auto& [activityId, downloaded] : _downloaded) downloaded = IsActivityDownloadAllRes(activityId);
 }
 
+// The list's answer and each way home both come here: a file already on its way is not asked for again, as a second
+// request that began once the first had ended fetched the whole file once more.
 void ActivityResHotUpdate::DownloadMissing() {
   for (const auto& [activityId, files] : _files) {
     for (const std::string& fileName : files) {
@@ -57,14 +59,30 @@ void ActivityResHotUpdate::DownloadMissing() {
         DebugUtil::LogError("{0} is not the name of an activity's file", fileName);
         continue;
       }
+      // Another version on its way is written to the same place; this one waits for it to end.
+      const std::string bundle = FilePathTools::ActivityFileBundle(fileName);
+      if (const DownloadInfoPtr* asked = _asked.Find(bundle); asked && !(*asked)->isFinished) continue;
       DebugUtil::Log("### 开始下载活动资源: ####" + fileName);
-      DownloadManager::Instance().DownloadInSeconds(activityId, fileName, ActivityResType::Activity,
-                                                    Bind(this, &ActivityResHotUpdate::OnDownloaded, *marker));
+      _asked[bundle] = DownloadManager::Instance().DownloadInSeconds(
+          activityId, fileName, ActivityResType::Activity,
+          Bind(this, &ActivityResHotUpdate::OnDownloaded, bundle, *marker));
     }
   }
 }
 
-void ActivityResHotUpdate::OnDownloaded(const std::string& marker, const DownloadInfo& download) {
+// Whether a listed version of the stored file other than the one that came still needs fetching.
+bool ActivityResHotUpdate::WantsAnotherVersion(const std::string& bundle, const std::string& marker) const {
+  for (const auto& [activityId, files] : _files) {
+    for (const std::string& fileName : files) {
+      if (FilePathTools::ActivityFileBundle(fileName) != bundle || MarkerOf(fileName) == marker) continue;
+      if (NeedsDownload(fileName)) return true;
+    }
+  }
+  return false;
+}
+
+void ActivityResHotUpdate::OnDownloaded(const std::string& bundle, const std::string& marker,
+                                        const DownloadInfo& download) {
   if (download.result != DownloadResult::Success) {
     if (download.result != DownloadResult::ForceAbort) DebugUtil::LogError("can not download : {0}", download.url);
     return;
@@ -82,6 +100,7 @@ void ActivityResHotUpdate::OnDownloaded(const std::string& marker, const Downloa
     downloaded = all;
   }
   if (arrived) ActivityManager::AnnounceFilesArrived();
+  if (WantsAnotherVersion(bundle, marker)) DownloadMissing();
 }
 
 void ActivityRoomDownloader::DownLoadRoomRes(int roomId) {
