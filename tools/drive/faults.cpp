@@ -1012,11 +1012,21 @@ void OpenTheCareGame(Driver& game) {
     throw DriveError("the care level could not be fetched");
 }
 
+// The tile home, by the modes' bar where the saved game came back to another home.
+void ToTheTileHome(Driver& game) {
+  game.Wait(1.5);
+  CloseWindowsBut(game);
+  if (game.Sees(LobbyPaths::kTileTabSelected) || !game.CanTap(LobbyPaths::kTileTab)) return;
+  game.Tap(LobbyPaths::kTileTab);
+  game.WaitUntil("the tile home", [&] { return game.Sees(LobbyPaths::kTileTabSelected); });
+  game.Wait(1.5);
+  CloseWindowsBut(game);
+}
+
 // From the tile home to the care lobby, its friend cared for by taps and its reward collected in the result window.
 void CareForAFriend(Driver& game) {
   constexpr auto kPlay = "UICreature/Root/Content/Creature/Button/Text";
-  game.Wait(1.5);
-  CloseWindowsBut(game);
+  ToTheTileHome(game);
   game.Tap(LobbyPaths::kAsmr, Driver::kPatience);
   game.Tap(game.WaitFor(kPlay));
   PlayAsmrLevelHome(game);
@@ -1046,8 +1056,7 @@ void ReadyForARoomPiece(Driver& game) {
 
 // From the tile home into the room's view, the piece on offer tapped by its bubble and bought in its own style.
 void BuyARoomPiece(Driver& game) {
-  game.Wait(1.5);
-  CloseWindowsBut(game);
+  ToTheTileHome(game);
   game.WaitUntil("the room", [] { return RoomManager::Instance().IsRoomReady(); });
   const int piece = RoomPieceOnOffer();
   if (piece == 0) throw DriveError("the room in view offers no piece for keys");
@@ -1069,8 +1078,7 @@ void ReadyForARoomPieceForAVideo(Driver& game) {
 
 // From the tile home into the room's view, the cat bed tapped by its bubble and paid for by its video.
 void BuyARoomPieceForAVideo(Driver& game) {
-  game.Wait(1.5);
-  CloseWindowsBut(game);
+  ToTheTileHome(game);
   game.WaitUntil("the room", [] { return RoomManager::Instance().IsRoomReady(); });
   OpenRoomView(game);
   TapBubble(game, kCatBed);
