@@ -1,5 +1,6 @@
 #include "drive/offers.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,21 @@ int64_t NextHourOfPeriod(int64_t afterMs, int64_t periodHours, int64_t atHour) {
 
 int64_t EveryOfferOpenAfter(int64_t afterMs) { return NextHourOfPeriod(afterMs, kOfferPeriodHours, kOffersOpenAtHour); }
 
+namespace {
+
+// The server's time, which lists the activities: the device's clock may stand ahead of it or behind.
+int64_t ServerNow(const Driver& game) {
+  return Clock::UnixMilliseconds() - std::llround(game.DeviceClockAhead() * 1000);
+}
+
+}  // namespace
+
 void SkipToHourOfWeek(Driver& game, int hourOfWeek) {
-  const int64_t now = Clock::UnixMilliseconds();
+  const int64_t now = ServerNow(game);
   game.Skip(static_cast<double>(NextHourOfPeriod(now, 168, hourOfWeek) - now) / 1000);
 }
 
-void MeetEveryOffer(Driver& game) { game.Server().SetTime(EveryOfferOpenAfter(Clock::UnixMilliseconds())); }
+void MeetEveryOffer(Driver& game) { game.Server().SetTime(EveryOfferOpenAfter(ServerNow(game))); }
 
 void EnterWithEveryOffer(Driver& game) {
   MeetEveryOffer(game);
