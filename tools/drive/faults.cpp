@@ -1944,7 +1944,12 @@ class Runner {
         throw DriveError("the saved game to play on could not be made: " + Strings::Join(heard.faults, "; "));
       _baseBefore = heard.measures.at("before");
     }
+    // A way's own copy of the saved game goes once its faults are played, or as soon as it cannot be played.
+    const auto dropTheWaysCopy = [&] {
+      if (!_base.empty() && _base != _options.data / "base") fs::remove_all(_base);
+    };
     for (const Way* way : ways) {
+      dropTheWaysCopy();
       if (!SetUp(*way)) continue;
       // Played once with no fault, for what it grants and the moments at which it may be cut short.
       _once.clear();
@@ -1981,8 +1986,8 @@ class Runner {
                killed.problems, killed.note);
         }
       }
-      if (_base != _options.data / "base") fs::remove_all(_base);
     }
+    dropTheWaysCopy();
     fs::remove_all(_options.data / "base");
     return std::move(_report);
   }
