@@ -106,6 +106,8 @@ class Driver {
   void SetDeviceClock(DateTime utc);
   // How far the device's clock stands ahead of the server's (behind, when negative).
   double DeviceClockAhead() const { return _deviceAheadSeconds; }
+  // The server's time, by which it lists the activities, however the device's clock stands.
+  int64_t ServerMilliseconds() const;
 
   // These wait up to `patience` for the target to be visible, at rest and uncovered.
   void Tap(std::string_view path, double patience = 5);
@@ -151,7 +153,6 @@ class Driver {
 
  private:
   LaunchOptions AsLaunchOptions() const;
-  int64_t ServerMilliseconds() const;
   void TapFirstOf(std::string_view what, const std::function<std::vector<Ref<Node>>()>& candidates, double patience);
 
   DriveOptions _options;

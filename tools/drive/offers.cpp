@@ -1,12 +1,10 @@
 #include "drive/offers.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "drive/activity_listing.h"
 #include "drive/driver.h"
-#include "engine/timing/clock.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "server/local_server.h"
 #include "storage/records/storage_m3_game.h"
@@ -30,21 +28,12 @@ int64_t NextHourOfPeriod(int64_t afterMs, int64_t periodHours, int64_t atHour) {
 
 int64_t EveryOfferOpenAfter(int64_t afterMs) { return NextHourOfPeriod(afterMs, kOfferPeriodHours, kOffersOpenAtHour); }
 
-namespace {
-
-// The server's time, which lists the activities: the device's clock may stand ahead of it or behind.
-int64_t ServerNow(const Driver& game) {
-  return Clock::UnixMilliseconds() - std::llround(game.DeviceClockAhead() * 1000);
-}
-
-}  // namespace
-
 void SkipToHourOfWeek(Driver& game, int hourOfWeek) {
-  const int64_t now = ServerNow(game);
+  const int64_t now = game.ServerMilliseconds();
   game.Skip(static_cast<double>(NextHourOfPeriod(now, 168, hourOfWeek) - now) / 1000);
 }
 
-void MeetEveryOffer(Driver& game) { game.Server().SetTime(EveryOfferOpenAfter(ServerNow(game))); }
+void MeetEveryOffer(Driver& game) { game.Server().SetTime(EveryOfferOpenAfter(game.ServerMilliseconds())); }
 
 void EnterWithEveryOffer(Driver& game) {
   MeetEveryOffer(game);
