@@ -1581,8 +1581,8 @@ Measure MeasureNow(bool timed) {
   // Purchases that grant no balance: the pass's gold, and no more ads.
   for (const PassTraits* pass : {&kBattlePass, &kBattleCatPass, &ScrewScripts::kScrewPass})
     measure.push_back(PassActivity::Of(*pass).BuyGoldPass() ? 1 : 0);
-  // The 3D pass's of a season that runs: a late save's model is bound to its last season, bought or not, until the
-  // way lists one.
+  // The 3D pass's gold, counted only for a season that runs: a late save's model is bound to its last season, bought
+  // or not, until the way lists a new one.
   TripleMatchPass& tripleMatchPass = TripleMatchPass::Instance();
   const bool seasonRuns = tripleMatchPass.IsActivityOpened(false) || tripleMatchPass.IsActivityInReward(false);
   measure.push_back(seasonRuns && tripleMatchPass.IsBuy() ? 1 : 0);
