@@ -127,6 +127,32 @@ TEST_F(TMStoreJourney, ALimitedOfferGivesWayToItsFollowUpsAsEachIsBought) {
   CloseTheStore(game);
 }
 
+// Bought to its limit in an open store, the limited offer is not sold again by a second tap: its cell turns to the
+// follow-up there and then, and the next tap buys that.
+TEST_F(TMStoreJourney, ALimitedOfferBoughtInAnOpenStoreGivesWayThereAndThen) {
+  Driver game;
+  game.EnterLobby();
+  TMatchLobby::Enter(game, 6);
+  const Ref<IFRcLobbyStore> store = OpenTheStore(game);
+  const std::vector<int> before = PackRows(store);
+  const auto place = std::ranges::find(before, 2620);
+  ASSERT_NE(place, before.end());
+  TapBuy(game, store, 2620);
+  game.Tap(kPay);
+  game.WaitUntil("the purchase", [] { return IFRcStoreModel::GetPurchasedTimes(2620) == 1; });
+  game.Wait(1);
+  std::vector<int> after = before;
+  after[static_cast<size_t>(place - before.begin())] = 2621;
+  EXPECT_EQ(PackRows(store), after);
+  const int coins = Held(kCoins);
+  TapBuy(game, store, 2621);
+  game.Tap(kPay);
+  game.WaitUntil("the second purchase", [] { return IFRcStoreModel::GetPurchasedTimes(2621) == 1; });
+  EXPECT_EQ(IFRcStoreModel::GetPurchasedTimes(2620), 1);
+  EXPECT_GT(Held(kCoins), coins);
+  CloseTheStore(game);
+}
+
 // Coins short for a booster in a level: the small store pops with its few offers, "more" brings the whole list, and
 // a coin offer bought there pays for the booster.
 TEST_F(TMStoreJourney, ACoinShortfallOpensTheSmallStoreWhoseMoreLeadsToTheWholeListAndAPurchaseThere) {

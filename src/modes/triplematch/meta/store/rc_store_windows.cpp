@@ -137,6 +137,7 @@ void IFRcShopPackItem::Refresh() {
 void IFRcShopPackItem::OnPaid(const RowPtr<TableShop>& paid) {
   if (paid->id == IFRcStoreBase::kNewbieBundle) {
     ShopRecord().SetBuyTMNewbeBundle(true);
+    _offer = 0;
     OwnNode().Destroy();
   }
   if (!_shopConfig || paid->id != _shopConfig->id) return;
@@ -147,6 +148,23 @@ void IFRcShopPackItem::OnPaid(const RowPtr<TableShop>& paid) {
     Node* from = k == 0 ? (_icon ? &_icon->OwnNode() : &OwnNode())
                         : (k - 1 < itemList.size() ? itemList[k - 1].Get() : &OwnNode());
     ResFlyFunc::Instance().PlayItemAdd(bundle->bundleItemList[k], bundle->bundleItemCountList[k], from);
+  }
+  ShowWhatTakesThePlace();
+}
+
+// A limited offer bought to its limit is not sold again from the same cell: the cell turns to the follow-up that the
+// store would list in its place, or leaves when nothing is, as the store shows it when opened again.
+void IFRcShopPackItem::ShowWhatTakesThePlace() {
+  if (_offer == 0 || !_shopConfig) return;
+  const auto shown = IFRcStoreModel::Instance().GetDrivedWithBundleList(_offer);
+  if (shown && shown->shopCfg && shown->shopCfg->StoreId == _shopConfig->id) return;
+  const auto row = shown && shown->shopCfg && shown->shopCfg->ShopType == 2
+                       ? ModeShopRow(ShopModel::Instance().GetTMShopList(), shown->shopCfg->StoreId)
+                       : nullptr;
+  if (row) {
+    Init(row);
+  } else {
+    OwnNode().Destroy();
   }
 }
 
@@ -190,17 +208,18 @@ void IFRcStoreBase::Build() {
   const std::vector<IFRcIAPItemData> entries = store.GetTMatchIAPItemDatas();
   const Rows<TableShop> rows = ShopModel::Instance().GetTMShopList();
   const bool newbieBought = ShopRecord().BuyTMNewbeBundle();
-  const auto addPack = [&](int shopId, bool second) {
+  const auto addPack = [&](int shopId, bool second, int offer) {
     const auto row = ModeShopRow(rows, shopId);
     // An offer without its shop row would be a dead cell; it is left out.
     if (!row) return;
     const auto cell = (second ? packCell2 : packCell1)->Instantiate(content.Get())->Add<IFRcShopPackItem>();
+    cell->SetOffer(offer);
     cell->Init(row);
     shopPackItemViews.push_back(cell);
   };
   for (size_t position = 0; position < entries.size(); ++position) {
     if (newbieBought && position == 5) {
-      addPack(kNewbieReplacement, true);
+      addPack(kNewbieReplacement, true, 0);
       continue;
     }
     const IFRcIAPItemData& entry = entries[position];
@@ -218,7 +237,7 @@ void IFRcStoreBase::Build() {
       cell->Init(row);
       shopCoinItemViews.push_back(cell);
     } else if (shown->shopCfg->ShopType == 2) {
-      addPack(shopId, shown->shopCfg->BgType == 1);
+      addPack(shopId, shown->shopCfg->BgType == 1, entry.shopCfg->Id);
     }
   }
   if (!goldenTicketItem && !onlyPopUp && tripleMatchStorePass->IsShopShow()) {

@@ -63,11 +63,16 @@ class IFRcShopPackItem : public IFRcShopCellBase {
  public:
   void Refresh() override;
   const std::vector<Ref<Node>>& ItemList() const { return itemList; }
+  // The store offer whose place the cell holds (0 for none): once that offer is bought to its limit, the cell shows
+  // what takes its place.
+  void SetOffer(int offer) { _offer = offer; }
 
  protected:
   void Awake() override;
   void OnPaid(const RowPtr<TableShop>& paid) override;
+  void ShowWhatTakesThePlace();
 
+  int _offer = 0;
   Ref<LocalizeTextMeshProUGUI> _titleText, _numberText, _tagText;
   Ref<Node> _tag, _itemsGroup;
   std::vector<Ref<Node>> itemList;
