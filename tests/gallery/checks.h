@@ -150,6 +150,49 @@ inline float FrameInsideBottom(Node& frame) {
   return area.y + 41 * area.height / frame.GetRect()->LocalRect().height;
 }
 
+// Whether a point of a kit badge, in the badge's own units from its lower left, lies on its coloured face within the
+// white rim. The badge is drawn from a picture 52 by 48 whose ends, 23 wide, keep their width while the middle
+// stretches (all of it narrows when the badge is narrower than the two ends), and its height stretches whole. The face
+// is the picture's 44 by 40 at (4, 4), its corners rounded by 20.
+inline bool OnBadgeFace(const Image& badge, Vec2 size, Vec2 point) {
+  constexpr float kEnd = 23, kWidth = 52, kHeight = 48, kRim = 4, kCorner = 20;
+  const float ends = std::min(badge.BorderScale(), size.x / (2 * kEnd));
+  float x = kEnd + (point.x - kEnd * ends) / std::max(size.x - 2 * kEnd * ends, 1e-3f) * (kWidth - 2 * kEnd);
+  if (point.x < kEnd * ends) x = point.x / ends;
+  if (point.x > size.x - kEnd * ends) x = kWidth - (size.x - point.x) / ends;
+  const float y = point.y * kHeight / size.y;
+  const Vec2 nearest(std::clamp(x, kRim + kCorner, kWidth - kRim - kCorner),
+                     std::clamp(y, kRim + kCorner, kHeight - kRim - kCorner));
+  return x >= kRim && x <= kWidth - kRim && y >= kRim && y <= kHeight - kRim &&
+         glm::distance(Vec2(x, y), nearest) <= kCorner;
+}
+
+// The corners of a text's letters, their ink and half their outline, that stand off its badge's face, as "x,y" in the
+// badge's units; none when every letter is on the face.
+inline std::vector<std::string> LettersOffTheBadge(Node& badge, Node& words) {
+  const Ref<Image> image = badge.Get<Image>();
+  const Ref<Text> text = words.Get<Text>();
+  if (!image || !text) return {"no badge or no text"};
+  const Rect badgeArea = NodeSearch::ScreenArea(badge), wordsArea = NodeSearch::ScreenArea(words);
+  const Vec2 size = badge.GetRect()->LocalRect().Size();
+  const Rect local = words.GetRect()->LocalRect();
+  const float toScreen = wordsArea.width / local.width, toBadge = size.x / badgeArea.width;
+  TextLayout& layout = text->Layout();
+  const float edge = text->OutlineWidth() * layout.FontSize() / text->FontSize() / 2;
+  std::vector<std::string> off;
+  for (const TextCharacter& letter : layout.Characters()) {
+    if (!letter.visible) continue;
+    Rect ink = Rect::FromMinMax(letter.quad[0], letter.quad[2]);
+    for (const Vec2 corner : {Vec2(ink.x - edge, ink.y - edge), Vec2(ink.x - edge, ink.YMax() + edge),
+                              Vec2(ink.XMax() + edge, ink.y - edge), Vec2(ink.XMax() + edge, ink.YMax() + edge)}) {
+      const Vec2 screen(wordsArea.x + (corner.x - local.x) * toScreen, wordsArea.y + (corner.y - local.y) * toScreen);
+      const Vec2 point = (screen - Vec2(badgeArea.x, badgeArea.y)) * toBadge;
+      if (!OnBadgeFace(*image, size, point)) off.push_back(fmt::format("{:.1f},{:.1f}", point.x, point.y));
+    }
+  }
+  return off;
+}
+
 // The pixels of `area` (y up) in which two pictures differ as an eye would see.
 inline int DifferingPixels(const Bitmap& one, const Bitmap& other, const Rect& area) {
   constexpr int kSeenDifference = 64;

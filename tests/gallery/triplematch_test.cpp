@@ -454,6 +454,46 @@ TEST_P(OnEveryScreen, The3DWeeklyStepsTimeTagStaysInsideItsRow) {
   });
 }
 
+// A badge's words keep to its coloured face, within the white rim, at eight tenths of their size or more, in every
+// language: the 3D weekly challenge's time tag, "15 мин" and "15 min", ran over the rim from end to end where "15m" sat
+// inside.
+struct BadgeWords {
+  const char* page;
+  const char* badges;  // The badges, as a path that the scene's visible nodes match.
+  const char* words;   // Under each badge.
+};
+
+void PrintTo(const BadgeWords& badge, std::ostream* out) { *out << badge.page << " " << badge.badges; }
+
+class WordsOnABadge : public testing::TestWithParam<std::tuple<BadgeWords, std::string>> {};
+
+TEST_P(WordsOnABadge, StayOnItsFaceAtEightTenthsOfTheirSize) {
+  constexpr float kLeastShare = 0.8f;
+  const auto& [badge, locale] = GetParam();
+  CheckPage(badge.page, {.locale = locale}, [&](Driver&) {
+    int seen = 0;
+    for (const Ref<Node>& shown : NodeSearch::Matching(badge.badges)) {
+      const Ref<Node> words = shown->Find(badge.words);
+      if (!words || !NodeSearch::IsVisible(*words)) continue;
+      ++seen;
+      Text& text = *words->Get<Text>();
+      EXPECT_EQ(LettersOffTheBadge(*shown, *words), std::vector<std::string>{})
+          << shown->Path() << ": \"" << text.GetText() << "\" off the face of a badge "
+          << shown->GetRect()->LocalRect().Size().x << " by " << shown->GetRect()->LocalRect().Size().y;
+      EXPECT_GE(text.Layout().FontSize(), text.FontSize() * kLeastShare)
+          << shown->Path() << ": \"" << text.GetText() << "\"";
+    }
+    EXPECT_GT(seen, 0) << "no badge with words";
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gallery, WordsOnABadge,
+    testing::Combine(testing::Values(BadgeWords{"triplematch-UIWeekChallenge", "RewardGroup/TagImage", "NumberText"},
+                                     BadgeWords{"triplematch-UICommonWeeklyChallegeReward", "RewardItem/TagImage",
+                                                "NumberText"}),
+                     testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
+
 // A step's reward that the buff doubles writes its amount ("x1") and the purple "x2" apart, in the list and at the
 // bar's end: the two ran into each other under the medal.
 TEST_P(OnEveryScreen, The3DWeeklyRewardsAmountAndDoubleReadApart) {
