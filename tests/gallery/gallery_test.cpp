@@ -9,6 +9,9 @@
 namespace velmora::gallery_checks {
 namespace {
 
+// Every language that the game offers.
+const std::vector<std::string> kEveryLanguage = {"en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW"};
+
 // Those of a setting together, so that a batch of pages that runs from one start needs few starts.
 std::vector<std::string> ExhibitNames() {
   std::vector<Exhibit> exhibits = Gallery::Whole().Exhibits();
@@ -318,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
             WordsBeside{"app-UIGuidePortrait-care", "UIGuidePortrait/UIGuideNPC", "Text", "NPCAvater/AvatarImage/Paw"},
             WordsBeside{"app-Lesson6", "UIGuidePortrait/UIGuideNPC", "Text", "NPCAvater/AvatarImage/Paw"},
             WordsBeside{"app-Lesson30", "UIGuidePortrait/UIGuideNPC", "Text", "NPCAvater/AvatarImage/Paw"}),
-        testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
+        testing::ValuesIn(kEveryLanguage)));
 
 // The settings' buttons keep their words on one line in every language: "Mit Facebook verbinden" broke onto two that
 // filled its button from its gloss to its lip, where every other language kept to one.
@@ -330,11 +333,11 @@ TEST_P(WordsOfAButton, KeepToOneLine) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gallery, WordsOfAButton,
-    testing::Combine(testing::Values(WordsBeside{"account-UIPopupSet", "UIPopupSet/Root/BGGroup/BG/MiddleButtonGroup",
-                                                 "Text", "Icon"}),
-                     testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
+INSTANTIATE_TEST_SUITE_P(Gallery, WordsOfAButton,
+                         testing::Combine(testing::Values(WordsBeside{"account-UIPopupSet",
+                                                                      "UIPopupSet/Root/BGGroup/BG/MiddleButtonGroup",
+                                                                      "Text", "Icon"}),
+                                          testing::ValuesIn(kEveryLanguage)));
 
 // A lone button of a window keeps its words on one line in every language: the circus gift's free bonus broke
 // "Бесплатный бонус" onto two lines that filled its button, and the 3D level's question to quit "Играть дальше", as
@@ -373,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
             ButtonOfAPage{"dungeon-FlowerJoin-preview", "UITileFlowerDungeon/Root/e_ContinueButton/e_PlayText"},
             ButtonOfAPage{"screw_contests-BattlePassRewardBox", "BattlePassRewardBox/Root/e_CollectBtn/Text"},
             ButtonOfAPage{"battle_pass-UIGoldPassReward", "UIGoldPassReward/Root/ContinueButton/Text"}),
-        testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
+        testing::ValuesIn(kEveryLanguage)));
 
 // A window's title stands near the size of the kit's titles, clear of the words below it, in every language: the
 // window of a game that cannot be saved, and of one already open, shrank "Das Spiel kann nicht speichern" and "Das
@@ -400,7 +403,7 @@ INSTANTIATE_TEST_SUITE_P(
                         WordsBeside{"app-LoadingStopped-files", "UILoading/Failed/Panel", "Title", "Reason", 1},
                         WordsBeside{"ui-UIPopupCannotSave", "UIPopupCannotSave/Root", "TitleGroup/TitleText", "Reason",
                                     1}),
-        testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
+        testing::ValuesIn(kEveryLanguage)));
 
 // A popup's title keeps to one line of its ribbon, near the kit's size, in every language: the screw trophy race's
 // "Course aux trophées boulons" and "Гонка винтовых трофеев", the weekly bolt hunt's "Wöchentliche Bolzenjagd", the
@@ -449,7 +452,7 @@ INSTANTIATE_TEST_SUITE_P(
             // there, where "Salita in Mongolfiera" shrank to 24.
             TitleOnARibbon{"streak-StreakBallonMain", "StreakBallonMain/Root/TitleBar/Ribbon/Text", 32},
             TitleOnARibbon{"streak-StreakSeabedMain-start", "StreakSeabedMain/Root/TitleBar/Ribbon/Text", 32}),
-        testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
+        testing::ValuesIn(kEveryLanguage)));
 
 // The text at the path shows, drawn at four fifths of its size or more: a layout that shrinks it further to fit its
 // box reads as squeezed beside the words around it.
@@ -540,7 +543,7 @@ INSTANTIATE_TEST_SUITE_P(
             WordOnAButton{"account-UIEmailVerifyWarn", "UIEmailVerifyWarn/Root/Main/Buttons/ButtonOK/Text"},
             // A missed day's video beside its price.
             WordOnAButton{"challengenew-DailyChallengeNewMain-missed", "DailyChallengeNewMain/Root/e_RvButton/Text"}),
-        testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
+        testing::ValuesIn(kEveryLanguage)));
 
 // Words of a card, a title or a tip keep near their size in every language: the shop's gold pass cards shrank "Золотой
 // кошачий пропуск" to two thirds of it, the 3D store's pack "Ограниченное предложение" to half, its daily boosts
@@ -589,7 +592,7 @@ INSTANTIATE_TEST_SUITE_P(
                         WordsOnAPage{"tm_battle_pass-UIBattlePassMain-new", "UIBattlePassItem/Root2/FreeHead/Caption"},
                         WordsOnAPage{"collectroom-UIChooseRoom",
                                      "UIChooseRoom/Room80001/NormalGroup/NameGroup/TextTitle"}),
-        testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
+        testing::ValuesIn(kEveryLanguage)));
 
 // The passes' button to the gold offer holds its two lines in the room that the kit's buttons leave for words between
 // their gloss and their lip, in every language: at the height of the button beside it they reached over both.
@@ -605,8 +608,7 @@ TEST_P(GoldPassButton, HoldsItsLinesBetweenItsGlossAndItsLip) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Gallery, GoldPassButton,
-                         testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW"));
+INSTANTIATE_TEST_SUITE_P(Gallery, GoldPassButton, testing::ValuesIn(kEveryLanguage));
 
 // A hard screw level's tag under its number keeps its words near their size in every language: its pill shrank
 // "Сложный уровень" to two thirds of it, smaller than any other word of the level.
@@ -617,8 +619,7 @@ TEST_P(HardScrewLevelTag, KeepsItsWordsNearTheirSize) {
             [](Driver& game) { ExpectNearItsSize(game, "UIGame/Root/TopGroup/Difficult/Text"); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Gallery, HardScrewLevelTag,
-                         testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW"));
+INSTANTIATE_TEST_SUITE_P(Gallery, HardScrewLevelTag, testing::ValuesIn(kEveryLanguage));
 
 // The bubbles that a window's rewards and boxes open draw over the window, in whatever place of the stack it stands,
 // and over the list that they stand in.

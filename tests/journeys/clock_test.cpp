@@ -301,11 +301,13 @@ TEST(ClockRestart, ThreeDTicketsWaitedForOnAClockSetBackWithNoAnswerComeNoSooner
   }
 }
 
-// Five 3D tickets of five; the game then opened with no answer from the server and the phone's clock a day back, a
-// ticket spent, closed, and opened again with the server answering, the clock still back or put right before that start
-// (where it stands as the server's, and only the device's time since it was switched on tells how far back it had
-// been): the wait for the ticket counts from when it was spent, and gives no ticket at once.
-TEST(ClockRestart, AThreeDTicketSpentOnAClockSetBackWithNoAnswerComesBackNoSoonerOnceTheServerAnswers) {
+// Three starts, each in its own data folder for the two ways of the last: a first that `first` plays, saved; a second
+// with no answer from the server and the phone's clock a day back, in which `offline` spends or gives; and a third with
+// the server answering, the clock still back or put right before that start (where it stands as the server's, and only
+// the device's time since it was switched on tells how far back it had been), which `then` checks.
+void ThreeStartsOverAClockSetBack(const std::function<void(Driver&)>& first,
+                                  const std::function<void(Driver&)>& offline,
+                                  const std::function<void(Driver&)>& then) {
   const struct {
     const char* how;
     double putRight;
@@ -313,16 +315,16 @@ TEST(ClockRestart, AThreeDTicketSpentOnAClockSetBackWithNoAnswerComesBackNoSoone
   for (const auto& [how, putRight] : answers) {
     SCOPED_TRACE(how);
     UseOwnDataFolderFor(how);
-    PlayAndKill([](Driver& game) {
-      ItemModel::Instance().PayAndGet(kTicket, 5);
+    PlayAndKill([&](Driver& game) {
+      first(game);
       game.Wait(2);
       game.WaitForTheSave();
       game.NoteTheTime();
     });
     PlayAndKill(
-        [](Driver& game) {
+        [&](Driver& game) {
           game.Wait(3);
-          ItemModel::Instance().Cost(kTicket, 1);
+          offline(game);
           game.Wait(3);
           game.WaitForTheSave();
           game.NoteTheTime();
@@ -336,50 +338,32 @@ TEST(ClockRestart, AThreeDTicketSpentOnAClockSetBackWithNoAnswerComesBackNoSoone
     if (putRight != 0) game.MoveDeviceClock(putRight);
     game.EnterLobby();
     game.Wait(5);
-    const int64_t wait = int64_t{ItemModel::Instance().GetConfigById(kTicket)->AutoClaimInterval} * 1000;
-    EXPECT_EQ(ItemModel::Instance().GetNum(kTicket), ItemModel::Instance().GetItemMax(kTicket) - 1);
-    EXPECT_GT(ItemAutoClaimModel::Instance().GetNextClaimCD(kTicket), wait - 120'000);
+    then(game);
   }
 }
 
-// Two hours of unlimited 3D tickets given with no answer from the server and the phone's clock a day back, the game
-// closed, and opened again with the server answering, the clock still back or put right before that start: the
-// tickets stay unlimited for the time they had left.
+// Five 3D tickets of five, and one spent over a clock set back: the wait for the ticket counts from when it was spent,
+// and gives no ticket at once.
+TEST(ClockRestart, AThreeDTicketSpentOnAClockSetBackWithNoAnswerComesBackNoSoonerOnceTheServerAnswers) {
+  ThreeStartsOverAClockSetBack(
+      [](Driver&) { ItemModel::Instance().PayAndGet(kTicket, 5); },
+      [](Driver&) { ItemModel::Instance().Cost(kTicket, 1); },
+      [](Driver&) {
+        const int64_t wait = int64_t{ItemModel::Instance().GetConfigById(kTicket)->AutoClaimInterval} * 1000;
+        EXPECT_EQ(ItemModel::Instance().GetNum(kTicket), ItemModel::Instance().GetItemMax(kTicket) - 1);
+        EXPECT_GT(ItemAutoClaimModel::Instance().GetNextClaimCD(kTicket), wait - 120'000);
+      });
+}
+
+// Two hours of unlimited 3D tickets given over a clock set back: the tickets stay unlimited for the time they had left.
 TEST(ClockRestart, Unlimited3DTicketsGivenOnAClockSetBackWithNoAnswerKeepTheirTimeOnceTheServerAnswers) {
   constexpr int64_t kGiven = 2 * 3600;
-  const struct {
-    const char* how;
-    double putRight;
-  } answers[] = {{"the clock still back", 0}, {"the clock put right before the start", kDay}};
-  for (const auto& [how, putRight] : answers) {
-    SCOPED_TRACE(how);
-    UseOwnDataFolderFor(how);
-    PlayAndKill([](Driver& game) {
-      game.Wait(2);
-      game.WaitForTheSave();
-      game.NoteTheTime();
-    });
-    PlayAndKill(
-        [](Driver& game) {
-          game.Wait(3);
-          ItemModel::Instance().AddDuration(kTicket, kGiven);
-          game.Wait(3);
-          game.WaitForTheSave();
-          game.NoteTheTime();
-        },
-        [](Driver& game) {
-          Faults::SetReply(Faults::Reply::Lost);
-          game.MoveDeviceClock(-kDay);
-          game.EnterLobby();
-        });
-    Driver game;
-    if (putRight != 0) game.MoveDeviceClock(putRight);
-    game.EnterLobby();
-    game.Wait(5);
-    const uint64_t left = ItemModel::Instance().GetCountdown(kTicket);
-    EXPECT_LE(left, kGiven * 1000);
-    EXPECT_GT(left, (kGiven - 120) * 1000);
-  }
+  ThreeStartsOverAClockSetBack([](Driver&) {}, [](Driver&) { ItemModel::Instance().AddDuration(kTicket, kGiven); },
+                               [](Driver&) {
+                                 const uint64_t left = ItemModel::Instance().GetCountdown(kTicket);
+                                 EXPECT_LE(left, kGiven * 1000);
+                                 EXPECT_GT(left, (kGiven - 120) * 1000);
+                               });
 }
 
 class ClockMonkey : public testing::TestWithParam<int> {};
