@@ -85,6 +85,9 @@
 // What the gallery's checks share: the fixture of the checks made on every screen, and the ways they measure.
 namespace velmora::gallery_checks {
 
+// Every language that the game offers.
+const std::vector<std::string> kEveryLanguage = {"en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW"};
+
 // A 3D level takes taps.
 inline bool InPlay() {
   if (!IFRcMainController::Opened() || !MatchStateSystemTM::HasInstance()) return false;

@@ -9,9 +9,6 @@
 namespace velmora::gallery_checks {
 namespace {
 
-// Every language that the game offers.
-const std::vector<std::string> kEveryLanguage = {"en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW"};
-
 // Those of a setting together, so that a batch of pages that runs from one start needs few starts.
 std::vector<std::string> ExhibitNames() {
   std::vector<Exhibit> exhibits = Gallery::Whole().Exhibits();

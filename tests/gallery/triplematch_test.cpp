@@ -123,10 +123,10 @@ TEST_P(TMHatterBadge, StandsClearOfTheLevelChestAndThePlayWord) {
             });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gallery, TMHatterBadge,
-    testing::Combine(testing::Values(std::pair{768, 1366}, std::pair{768, 1664}, std::pair{1024, 1366}),
-                     testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
+INSTANTIATE_TEST_SUITE_P(Gallery, TMHatterBadge,
+                         testing::Combine(testing::Values(std::pair{768, 1366}, std::pair{768, 1664},
+                                                          std::pair{1024, 1366}),
+                                          testing::ValuesIn(kEveryLanguage)));
 
 // The 3D lives window, a life short, shows the time to the next free life while it is known, and no clock when it is
 // not: without a login no refill runs, and the clock stood at zero. The wait reads as the mode's other countdowns,
@@ -307,8 +307,7 @@ TEST_P(The3DGoldenPassOffer, NamesItsExtraTicketAsTheItemIsNamed) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Gallery, The3DGoldenPassOffer,
-                         testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW"));
+INSTANTIATE_TEST_SUITE_P(Gallery, The3DGoldenPassOffer, testing::ValuesIn(kEveryLanguage));
 
 // The golden pass bought from a revive wears the revive's tag on its button's corner, on the frame's cream face and
 // clear of the words, the price and the rewards, in each language: it stood across the frame's edge, and beside the
@@ -487,12 +486,12 @@ TEST_P(WordsOnABadge, StayOnItsFaceAtEightTenthsOfTheirSize) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gallery, WordsOnABadge,
-    testing::Combine(testing::Values(BadgeWords{"triplematch-UIWeekChallenge", "RewardGroup/TagImage", "NumberText"},
-                                     BadgeWords{"triplematch-UICommonWeeklyChallegeReward", "RewardItem/TagImage",
-                                                "NumberText"}),
-                     testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW")));
+INSTANTIATE_TEST_SUITE_P(Gallery, WordsOnABadge,
+                         testing::Combine(testing::Values(BadgeWords{"triplematch-UIWeekChallenge",
+                                                                     "RewardGroup/TagImage", "NumberText"},
+                                                          BadgeWords{"triplematch-UICommonWeeklyChallegeReward",
+                                                                     "RewardItem/TagImage", "NumberText"}),
+                                          testing::ValuesIn(kEveryLanguage)));
 
 // A step's reward that the buff doubles writes its amount ("x1") and the purple "x2" apart, in the list and at the
 // bar's end: the two ran into each other under the medal.
@@ -912,8 +911,7 @@ TEST_P(RevivePackCash, StandsBetweenItsPictureAndTheItemsBeside) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Gallery, RevivePackCash,
-                         testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW"));
+INSTANTIATE_TEST_SUITE_P(Gallery, RevivePackCash, testing::ValuesIn(kEveryLanguage));
 
 // The 3D store's packs lead with the mode's cash: the amount under each pack's picture wears the cash's mark, as the
 // store's other amounts do, in every language, clear of it and of the items beside it. "2,800" stood bare under an
@@ -938,8 +936,7 @@ TEST_P(TMPackCash, WearsTheCashMarkBesideItsAmount) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Gallery, TMPackCash,
-                         testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW"));
+INSTANTIATE_TEST_SUITE_P(Gallery, TMPackCash, testing::ValuesIn(kEveryLanguage));
 
 // The Gift Ladder's packs tell a timed ticket's length on a pill under its picture: the words keep the kit's gap inside
 // the pill's ends at their size, in every language. "30 мин" ran from end to end of its pill.
@@ -962,8 +959,7 @@ TEST_P(TMLadderTimePill, KeepsItsWordsInsideItsEnds) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Gallery, TMLadderTimePill,
-                         testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW"));
+INSTANTIATE_TEST_SUITE_P(Gallery, TMLadderTimePill, testing::ValuesIn(kEveryLanguage));
 
 // A ticket unlimited for a while wears one ∞: the mark that its counter, its pack or its cell lays over its picture
 // lies on the picture's own, so that of what the mark paints, little changes the picture.
