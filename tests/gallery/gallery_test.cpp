@@ -405,10 +405,11 @@ INSTANTIATE_TEST_SUITE_P(
 // A popup's title keeps to one line of its ribbon, near the kit's size, in every language: the screw trophy race's
 // "Course aux trophées boulons" and "Гонка винтовых трофеев", the weekly bolt hunt's "Wöchentliche Bolzenjagd", the
 // screw gold pass's "Goldener Schraubenpass" and "Золотой пропуск активен", the tile gold pass reward's "Récompense du
-// Pass d'or", the kitty gold pass's "Золотой кошачий пропуск" and the damaged save's "Сохранение повреждено" and
-// "Salvataggio danneggiato" broke onto two lines that filled the ribbon to its edges, the tile ladders' "Plongée
-// profonde" and "Inmersión Profunda" shrank to half of their size, and the welcome pack's "Приветственный набор" to
-// three quarters.
+// Pass d'or", the kitty gold pass's "Золотой кошачий пропуск", the tile gold pass's "Золотой пропуск плиток" and the
+// damaged save's "Сохранение повреждено" and "Salvataggio danneggiato" broke onto two lines that filled the ribbon to
+// its edges, the tile ladders' "Plongée profonde" and "Inmersión Profunda" shrank to half of their size, and the
+// welcome pack's "Приветственный набор" to three quarters and the tile gold pass's "Passe de Peças Dourado" under
+// eight tenths.
 struct TitleOnARibbon {
   const char* page;
   const char* title;
@@ -443,6 +444,7 @@ INSTANTIATE_TEST_SUITE_P(
             TitleOnARibbon{"screw_contests-UIBattlePassBuyReward", "UIBattlePassBuyReward/Root/Content/Title/Text"},
             TitleOnARibbon{"battle_pass-UIGoldPassReward", "UIGoldPassReward/Root/Title/Text"},
             TitleOnARibbon{"battle_pass-UIBattleCatPassBuy", "UIBattleCatPassBuy/Root/TitleGroup/TitleText"},
+            TitleOnARibbon{"battle_pass-UIBattlePassBuy", "UIBattlePassBuy/Root/TitleGroup/TitleText"},
             TitleOnARibbon{"offers-FirstPayPack", "FirstPayPack/Root/TitleGroup/TitleText"},
             TitleOnARibbon{"app-LostSave-afresh", "UIPopupNotice/Root/BgPopupBoand/TextTitle"},
             // The ladders' ribbons are narrow, for the boxes' column to pass beside them: "Balloon Climb" takes 36
