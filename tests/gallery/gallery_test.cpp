@@ -550,9 +550,10 @@ INSTANTIATE_TEST_SUITE_P(
 // quarters, a bonus level's title and the home's play button "Бонус-уровень" to seven tenths, a booster lesson's free
 // tip "Бесплатно" to three fifths, the sign-in's days "Giorno 1" to seven tenths between the margins of a help button
 // that only the third day shows, or on the screw sign-in of a gift that only the day to claim shows, the Paris walk's
-// ribbon "Прогулка по Парижу" to three fifths, the head of the 3D pass's free rewards "Бесплатно" to seven tenths, the
-// beach hut's card among the rooms "Capanno sulla spiaggia" to two thirds, and the 3D weekly challenge's title on its
-// gate "ウィークリーチャレンジ" to seven tenths beside the time left.
+// ribbon "Прогулка по Парижу" to three fifths, the deep dive ladder's "Погружение" to seven tenths between its ribbon's
+// rounded ends, the head of the 3D pass's free rewards "Бесплатно" to seven tenths, the beach hut's card among the
+// rooms "Capanno sulla spiaggia" to two thirds, and the 3D weekly challenge's title on its gate
+// "ウィークリーチャレンジ" to seven tenths beside the time left.
 struct WordsOnAPage {
   const char* page;
   const char* words;
@@ -587,6 +588,7 @@ INSTANTIATE_TEST_SUITE_P(
                         WordsOnAPage{"screwoffers-UIPopupDailySign", "MiddleGroup/Day1/TextTitle/Text"},
                         WordsOnAPage{"screwoffers-UIPopupDailySign", "MiddleGroup/Day3/TextTitle/Text"},
                         WordsOnAPage{"dungeon-ParisMap", "UIParisDungeonMap/Root/Title/Text"},
+                        WordsOnAPage{"streak-StreakSeabedMain", "StreakSeabedMain/Root/TitleBar/Ribbon/Text"},
                         WordsOnAPage{"triplematch-WeeklyGate", "WeekChallengeGroup/Title"},
                         WordsOnAPage{"tm_battle_pass-UIBattlePassMain-new", "UIBattlePassItem/Root2/FreeHead/Caption"},
                         WordsOnAPage{"collectroom-UIChooseRoom",
