@@ -268,8 +268,7 @@ TEST_P(CareLockedFriend, SaysWhyBeneathTheWordLocked) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Gallery, CareLockedFriend,
-                         testing::Values("en", "de", "fr", "pt", "es", "it", "ru", "ko", "ja", "zh", "zh-TW"));
+INSTANTIATE_TEST_SUITE_P(Gallery, CareLockedFriend, testing::ValuesIn(kEveryLanguage));
 
 // Each friend of the care list is titled with its level's number, each its own, in every language.
 class CareFriendsList : public testing::TestWithParam<std::string> {};
