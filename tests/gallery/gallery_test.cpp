@@ -463,14 +463,14 @@ void ExpectNearItsSize(Driver& game, std::string_view path) {
       << "\"" << text.GetText() << "\" at " << text.Layout().FontSize() << " of " << text.FontSize();
 }
 
-// A button's word keeps near the kit's size in every language where its window has room to make the button wide
-// enough: the contests' and the collection room's "Réessayer" shrank to seven tenths of it, "Tentar de novo" to half,
-// the daily videos' "Regarder" and "Chargement…" to three fifths, the first revive's "Бесплатно" to half, the time
-// of unlimited lives on the homes' bar to three fifths in every language, full lives there, the time to the next life
-// beside its "+" and on the shop's bar to three quarters, the give-up of the bull's-eye's and the win streak's
-// questions to quit "Abandonner" to seven tenths, the daily challenge's video for a missed day "Смотреть" to three
-// fifths, the email check's "Продолжить" to seven tenths, the 3D tickets' refill "Пополнить" to three quarters and the
-// 3D pass's "Стать золотым" on two lines to three quarters.
+// A button's word keeps near the kit's size in every language where its window has room to make the button wide enough:
+// the contests' and the collection room's "Réessayer" shrank to seven tenths of it, "Tentar de novo" to half, the daily
+// videos' "Regarder" and "Chargement…" to three fifths, the first revive's "Бесплатно" to half, the time of unlimited
+// lives on the homes' bar to three fifths in every language, full lives there, the time to the next life beside its "+"
+// and on the shop's bar to three quarters, the give-up of the bull's-eye's and the win streak's questions to quit
+// "Abandonner" to seven tenths, the daily challenge's video for a missed day "Смотреть" to three fifths, the email
+// check's "Продолжить" to seven tenths, the 3D tickets' refill "Пополнить" to three quarters, the 3D pass's "Стать
+// золотым" on two lines to three quarters, and the care game's skip of its welcome "Überspringen" under eight tenths.
 struct WordOnAButton {
   const char* page;
   const char* word;
@@ -541,7 +541,9 @@ INSTANTIATE_TEST_SUITE_P(
             // The email check's way on beside its way back.
             WordOnAButton{"account-UIEmailVerifyWarn", "UIEmailVerifyWarn/Root/Main/Buttons/ButtonOK/Text"},
             // A missed day's video beside its price.
-            WordOnAButton{"challengenew-DailyChallengeNewMain-missed", "DailyChallengeNewMain/Root/e_RvButton/Text"}),
+            WordOnAButton{"challengenew-DailyChallengeNewMain-missed", "DailyChallengeNewMain/Root/e_RvButton/Text"},
+            // The care game's way past its welcome.
+            WordOnAButton{"asmr-UICreature-intro", "UICreature/Root/SpineGroup/SkipButton/Text"}),
         testing::ValuesIn(kEveryLanguage)));
 
 // Words of a card, a title or a tip keep near their size in every language: the shop's gold pass cards shrank "Золотой
