@@ -554,8 +554,9 @@ INSTANTIATE_TEST_SUITE_P(
 // that only the third day shows, or on the screw sign-in of a gift that only the day to claim shows, the Paris walk's
 // ribbon "Прогулка по Парижу" to three fifths, the deep dive ladder's "Погружение" to seven tenths between its ribbon's
 // rounded ends, the head of the 3D pass's free rewards "Бесплатно" to seven tenths, the beach hut's card among the
-// rooms "Capanno sulla spiaggia" to two thirds, and the 3D weekly challenge's title on its gate
-// "ウィークリーチャレンジ" to seven tenths beside the time left.
+// rooms "Capanno sulla spiaggia" to two thirds, the airship race's prize "Aufs Treppchen geschafft!" under eight
+// tenths, and the 3D weekly challenge's title on its gate "ウィークリーチャレンジ" to seven tenths beside the time
+// left.
 struct WordsOnAPage {
   const char* page;
   const char* words;
@@ -591,6 +592,7 @@ INSTANTIATE_TEST_SUITE_P(
                         WordsOnAPage{"screwoffers-UIPopupDailySign", "MiddleGroup/Day3/TextTitle/Text"},
                         WordsOnAPage{"dungeon-ParisMap", "UIParisDungeonMap/Root/Title/Text"},
                         WordsOnAPage{"streak-StreakSeabedMain", "StreakSeabedMain/Root/TitleBar/Ribbon/Text"},
+                        WordsOnAPage{"rounds-AirshipRaceCollect", "AirshipRaceCollect/Root/Title"},
                         WordsOnAPage{"triplematch-WeeklyGate", "WeekChallengeGroup/Title"},
                         WordsOnAPage{"tm_battle_pass-UIBattlePassMain-new", "UIBattlePassItem/Root2/FreeHead/Caption"},
                         WordsOnAPage{"collectroom-UIChooseRoom",
