@@ -470,7 +470,8 @@ void ExpectNearItsSize(Driver& game, std::string_view path) {
 // and on the shop's bar to three quarters, the give-up of the bull's-eye's and the win streak's questions to quit
 // "Abandonner" to seven tenths, the daily challenge's video for a missed day "Смотреть" to three fifths, the email
 // check's "Продолжить" to seven tenths, the 3D tickets' refill "Пополнить" to three quarters, the 3D pass's "Стать
-// золотым" on two lines to three quarters, and the care game's skip of its welcome "Überspringen" under eight tenths.
+// золотым" on two lines to three quarters, the tile victory's video for more keys "Бесплатно" above its count and the
+// care game's skip of its welcome "Überspringen" under eight tenths.
 struct WordOnAButton {
   const char* page;
   const char* word;
@@ -542,6 +543,9 @@ INSTANTIATE_TEST_SUITE_P(
             WordOnAButton{"account-UIEmailVerifyWarn", "UIEmailVerifyWarn/Root/Main/Buttons/ButtonOK/Text"},
             // A missed day's video beside its price.
             WordOnAButton{"challengenew-DailyChallengeNewMain-missed", "DailyChallengeNewMain/Root/e_RvButton/Text"},
+            // The tile victory's video for more of what the level collected, its words beside the prize's picture.
+            WordOnAButton{"level-UIGameVictory-collected",
+                          "UIGameVictory/FirstGroup/ButtonsGroup/CollectionButton/fitmentGroup/NextText"},
             // The care game's way past its welcome.
             WordOnAButton{"asmr-UICreature-intro", "UICreature/Root/SpineGroup/SkipButton/Text"}),
         testing::ValuesIn(kEveryLanguage)));
