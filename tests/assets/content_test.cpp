@@ -53,6 +53,34 @@ TEST_F(ContentTest, NoJapaneseTextStopsAtTheParticleBeforeItsVerb) {
   for (const auto& [key, text] : texts) EXPECT_FALSE(text.ends_with("を")) << key << ": " << text;
 }
 
+// The French texts speak to the player as "tu", as the guides, the levels and the shop do: a "vous" or an imperative
+// in -ez beside them reads as another voice. Assez and chez are the words in -ez that address no one.
+TEST_F(ContentTest, EveryFrenchTextSpeaksToThePlayerAsTu) {
+  const std::set<std::string> formal = {"vous", "votre", "vos", "veuillez", "faites"};
+  const std::set<std::string> plainInEz = {"assez", "chez"};
+  const auto isLetter = [](char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || c >= 0xC0; };
+  LocaleConfigManager::Instance().InitConfigs(/*isClear=*/true);
+  const LocaleTable& texts = LocaleConfigManager::Instance().GetLocalConfig("fr");
+  EXPECT_GT(texts.size(), 1000u);
+  int words = 0;
+  for (const auto& [key, text] : texts) {
+    const std::u32string letters = Utf8::Decode(text);
+    for (size_t at = 0; at < letters.size();) {
+      size_t end = at;
+      while (end < letters.size() && isLetter(letters[end])) ++end;
+      if (end == at) {
+        ++at;
+        continue;
+      }
+      const std::string word = Utf8::ToLower(Utf8::Encode(letters.substr(at, end - at)));
+      ++words;
+      EXPECT_FALSE(formal.contains(word) || (word.ends_with("ez") && !plainInEz.contains(word))) << key << ": " << text;
+      at = end;
+    }
+  }
+  EXPECT_GT(words, 1000);
+}
+
 // A Russian word after a count takes one of three forms by the count, "1 уровень", "3 уровня", "5 уровней", which no
 // one text can give every count: a count before a word of its own writes that word's forms. The words after a count
 // that count nothing are the prepositions, the units' short marks and a date's month.
