@@ -277,6 +277,27 @@ INSTANTIATE_TEST_SUITE_P(Gallery, InGerman,
                                          GermanWord{"rounds-GolfVSMain", "=1\u00a0h", "=1h"},
                                          GermanWord{"screw_contests-GolfVSMain", "=1\u00a0h", "=1h"}));
 
+// The same in the other languages whose words were left in English: the first purchase's pack, of the tiles and of the
+// screws, gave its discount as "70% off" in Portuguese.
+struct WordOfALanguage {
+  std::string page, locale, word, english;
+};
+
+void PrintTo(const WordOfALanguage& word, std::ostream* out) { *out << word.page << " in " << word.locale; }
+
+class InItsLanguage : public testing::TestWithParam<WordOfALanguage> {};
+
+TEST_P(InItsLanguage, ShowsItsWordAndNotTheEnglish) {
+  CheckPage(GetParam().page, {.locale = GetParam().locale}, [&](Driver& game) {
+    EXPECT_TRUE(game.Sees(GetParam().word));
+    EXPECT_FALSE(game.Sees(GetParam().english));
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, InItsLanguage,
+                         testing::Values(WordOfALanguage{"offers-FirstPayPack", "pt", "=-70%", "=70% off"},
+                                         WordOfALanguage{"offers-SMFirstPayPack", "pt", "=-70%", "=70% off"}));
+
 // The words of each row of a list keep a clear gap from the piece beside them, and shrink before it, in every
 // language: the screw weekly ladder's "30 мин" stood against its step's padlock and "Chasse aux boulons" against
 // the help button on its ribbon, "Привязать Facebook" against the settings button's icon and "Открыть" against the
