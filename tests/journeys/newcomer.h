@@ -52,7 +52,14 @@ uint64_t CentsBooked();
 // A window's or an entry's name, from the path of its layout.
 inline std::string NameOf(std::string_view layout) { return std::string(layout.substr(layout.rfind('/') + 1)); }
 
-inline int Number(const std::string& text) { return std::atoi(text.substr(text.find_last_of(' ') + 1).c_str()); }
+inline int Number(const std::string& text) {
+  // The last figures of the text, wherever its language puts them: "Level 12", "Уровень 12", "第12关".
+  const size_t last = text.find_last_of("0123456789");
+  if (last == std::string::npos) return 0;
+  const size_t before = text.find_last_not_of("0123456789", last);
+  const size_t first = before == std::string::npos ? 0 : before + 1;
+  return std::atoi(text.substr(first, last + 1 - first).c_str());
+}
 
 // The pieces of a room that the player has, and whether that is all of them.
 struct RoomState {
