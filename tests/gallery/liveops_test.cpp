@@ -386,6 +386,31 @@ TEST_P(OnEveryScreen, TheEndlessSeasStepsShowTheirRewardsBetweenPictureAndButton
   });
 }
 
+// The counts of the endless lines' steps keep near their size in every language: a time, "15 мин" or "30 мин", shrank
+// under eight tenths of it in a tile as wide as a number's.
+class EndlessStepCounts : public testing::TestWithParam<std::tuple<std::string, std::string>> {};
+
+TEST_P(EndlessStepCounts, KeepNearTheirSize) {
+  const auto& [page, locale] = GetParam();
+  const std::string window = page.substr(page.find('-') + 1);
+  CheckPage(page, {.locale = locale}, [&](Driver&) {
+    int counts = 0;
+    for (const Ref<Node>& group : NodeSearch::Matching(window + "/Content/RewardGroup")) {
+      for (const Ref<Node>& reward : group->Children()) {
+        Text& count = *reward->Child("Text")->Get<Text>();
+        ++counts;
+        EXPECT_GE(count.Layout().FontSize(), 0.8f * count.FontSize())
+            << '"' << count.GetText() << "\" at " << count.Layout().FontSize() << " of " << count.FontSize();
+      }
+    }
+    EXPECT_GT(counts, 8) << "the steps' rewards are on the page";
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, EndlessStepCounts,
+                         testing::Combine(testing::Values("offers-UIEndless2SeaMain", "offers-UIEndlessMusicMain"),
+                                          testing::ValuesIn(kEveryLanguage)));
+
 // The dungeon guide's first tip, three lines in German, writes its words on the face of its card, clear of the darker
 // lip along the card's foot.
 TEST_P(OnEveryScreen, TheDungeonGuidesWordsStayOnTheFaceOfTheirCard) {

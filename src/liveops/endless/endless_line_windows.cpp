@@ -18,6 +18,7 @@
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/canvas/controls/slider.h"
 #include "engine/canvas/image.h"
+#include "engine/canvas/text.h"
 #include "engine/layout/layout.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
@@ -242,6 +243,14 @@ Ref<Node> EndlessLineMainWindow::MakeRewardTile(Node* parent, const ResData& rew
   const Ref<Node> tile = _rewardLayout->Instantiate(parent);
   tile->Child<Image>("Icon")->SetSprite(reward.GetIconSprite());
   SetLabel(*tile, "Text", reward.GetNumStr());
+  // A count wider than its tile, as a time is in some languages, widens the tile to it rather than shrink; a step's row
+  // too wide for its room then shrinks as a whole.
+  const Ref<Node> label = tile->Child("Text");
+  const Ref<Text> words = label ? label->Get<Text>() : nullptr;
+  if (words && words->PreferredWidth() > tile->GetRect()->Width()) {
+    tile->GetRect()->SetWidth(words->PreferredWidth());
+    label->GetRect()->SetWidth(words->PreferredWidth());
+  }
   return tile;
 }
 
