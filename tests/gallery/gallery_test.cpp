@@ -573,15 +573,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Words of a card, a title or a tip keep near their size in every language: the shop's gold pass cards shrank "Золотой
 // кошачий пропуск" to two thirds of it, the 3D store's pack "Ограниченное предложение" to half, its daily boosts
-// "Potenciadores del día" to seven tenths and its chests "Forziere del giorno" and "Forziere di monete" to three
-// quarters, a bonus level's title and the home's play button "Бонус-уровень" to seven tenths, a booster lesson's free
-// tip "Бесплатно" to three fifths, the sign-in's days "Giorno 1" to seven tenths between the margins of a help button
-// that only the third day shows, or on the screw sign-in of a gift that only the day to claim shows, the Paris walk's
-// ribbon "Прогулка по Парижу" to three fifths, the deep dive ladder's "Погружение" to seven tenths between its ribbon's
-// rounded ends, the head of the 3D pass's free rewards "Бесплатно" to seven tenths, the beach hut's card among the
-// rooms "Capanno sulla spiaggia" to two thirds, the airship race's prize "Aufs Treppchen geschafft!" under eight
-// tenths, and the 3D weekly challenge's title on its gate "ウィークリーチャレンジ" to seven tenths beside the time
-// left.
+// "Potenciadores del día" to seven tenths, its chests "Forziere del giorno" and "Forziere di monete" and its daily cash
+// "Contanti del giorno" to three quarters, a bonus level's title and the home's play button "Бонус-уровень" to seven
+// tenths, a booster lesson's free tip "Бесплатно" to three fifths, the sign-in's days "Giorno 1" to seven tenths
+// between the margins of a help button that only the third day shows, or on the screw sign-in of a gift that only the
+// day to claim shows, the Paris walk's ribbon "Прогулка по Парижу" to three fifths, the deep dive ladder's "Погружение"
+// to seven tenths between its ribbon's rounded ends, the head of the 3D pass's free rewards "Бесплатно" to seven
+// tenths, the beach hut's card among the rooms "Capanno sulla spiaggia" to two thirds, the airship race's prize "Aufs
+// Treppchen geschafft!" under eight tenths, and the 3D weekly challenge's title on its gate "ウィークリーチャレンジ" to
+// seven tenths beside the time left.
 struct WordsOnAPage {
   const char* page;
   const char* words;
@@ -603,6 +603,7 @@ INSTANTIATE_TEST_SUITE_P(
                         WordsOnAPage{"shop-UIShopMain-passes", "UIShopGoldPass/Root/Title"},
                         WordsOnAPage{"triplematch-UIShopMain", "UIShopPropItem2/Root/TitleText"},
                         WordsOnAPage{"triplematch-UIStore", "UI_store_daily_boosts/Root/Name/Text"},
+                        WordsOnAPage{"triplematch-UIStore", "UI_store_daily_cash/Root/Name/Text"},
                         WordsOnAPage{"triplematch-UIStore", "UI_store_daily_chest/Root/Name/Text"},
                         WordsOnAPage{"triplematch-UIStore", "UI_store_gold_big/Root/Name/Text"},
                         WordsOnAPage{"level-UIGameCollectionTarget", "UIGameMain/Root/TopGroup/LevelInfoText"},
