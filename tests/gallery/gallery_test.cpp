@@ -468,8 +468,8 @@ INSTANTIATE_TEST_SUITE_P(
             TitleOnARibbon{"battle_pass-UIBattlePassBuy", "UIBattlePassBuy/Root/TitleGroup/TitleText"},
             TitleOnARibbon{"offers-FirstPayPack", "FirstPayPack/Root/TitleGroup/TitleText"},
             TitleOnARibbon{"app-LostSave-afresh", "UIPopupNotice/Root/BgPopupBoand/TextTitle"},
-            // The ladders' ribbons are narrow, for the boxes' column to pass beside them: "Balloon Climb" takes 36
-            // there, where "Salita in Mongolfiera" shrank to 24.
+            // The ladders' ribbons are narrow, for the boxes' column to pass beside them: "Salita in Mongolfiera"
+            // shrank to 24 there.
             TitleOnARibbon{"streak-StreakBallonMain", "StreakBallonMain/Root/TitleBar/Ribbon/Text", 32},
             TitleOnARibbon{"streak-StreakSeabedMain-start", "StreakSeabedMain/Root/TitleBar/Ribbon/Text", 32}),
         testing::ValuesIn(kEveryLanguage)));
@@ -577,11 +577,12 @@ INSTANTIATE_TEST_SUITE_P(
 // "Contanti del giorno" to three quarters, a bonus level's title and the home's play button "Бонус-уровень" to seven
 // tenths, a booster lesson's free tip "Бесплатно" to three fifths, the sign-in's days "Giorno 1" to seven tenths
 // between the margins of a help button that only the third day shows, or on the screw sign-in of a gift that only the
-// day to claim shows, the Paris walk's ribbon "Прогулка по Парижу" to three fifths, the deep dive ladder's "Погружение"
-// to seven tenths between its ribbon's rounded ends, the head of the 3D pass's free rewards "Бесплатно" to seven
-// tenths, the beach hut's card among the rooms "Capanno sulla spiaggia" to two thirds, the airship race's prize "Aufs
-// Treppchen geschafft!" under eight tenths, and the 3D weekly challenge's title on its gate "ウィークリーチャレンジ" to
-// seven tenths beside the time left.
+// day to claim shows, the Paris walk's ribbon "Прогулка по Парижу" to three fifths, the ladders' "Balloon Climb",
+// "Montgolfière", "Voo de balão" and "Погружение" to seven tenths and "Mongolfiera" under eight between their ribbon's
+// rounded ends, the head of the 3D pass's free rewards "Бесплатно" to seven tenths, the beach hut's card among the
+// rooms "Capanno sulla spiaggia" to two thirds, the airship race's prize "Aufs Treppchen geschafft!" under eight
+// tenths, and the 3D weekly challenge's title on its gate "ウィークリーチャレンジ" to seven tenths beside the time
+// left.
 struct WordsOnAPage {
   const char* page;
   const char* words;
@@ -617,6 +618,7 @@ INSTANTIATE_TEST_SUITE_P(
                         WordsOnAPage{"screwoffers-UIPopupDailySign", "MiddleGroup/Day1/TextTitle/Text"},
                         WordsOnAPage{"screwoffers-UIPopupDailySign", "MiddleGroup/Day3/TextTitle/Text"},
                         WordsOnAPage{"dungeon-ParisMap", "UIParisDungeonMap/Root/Title/Text"},
+                        WordsOnAPage{"streak-StreakBallonMain", "StreakBallonMain/Root/TitleBar/Ribbon/Text"},
                         WordsOnAPage{"streak-StreakSeabedMain", "StreakSeabedMain/Root/TitleBar/Ribbon/Text"},
                         WordsOnAPage{"rounds-AirshipRaceCollect", "AirshipRaceCollect/Root/Title"},
                         WordsOnAPage{"triplematch-WeeklyGate", "WeekChallengeGroup/Title"},
