@@ -27,7 +27,12 @@
 #include "game/tile/progress/level_group_system.h"
 #include "journeys/killed_run.h"
 #include "liveops/core/activities/activity_manager.h"
+#include "modes/screw/activities/weekly/weekly_challenge.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
+#include "network/server_time.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/records/storage_sm_home.h"
+#include "storage/storage_manager.h"
 #include "support/engine_test.h"
 
 // A late player whose days pass with the game open, and whose phone's clock is set back and forward under it: no count
@@ -37,6 +42,7 @@ namespace velmora {
 namespace {
 
 constexpr double kHour = 3600, kDay = 24 * kHour;
+constexpr uint64_t kWeekSeconds = 7 * 24 * 3600;
 constexpr int kLateLevel = 25;
 constexpr int kTicket = 50002;
 constexpr auto kHeartTime = "MainGroup/CurrencyBarGroup1/Text";
@@ -364,6 +370,32 @@ TEST(ClockRestart, Unlimited3DTicketsGivenOnAClockSetBackWithNoAnswerKeepTheirTi
                                  EXPECT_LE(left, kGiven * 1000);
                                  EXPECT_GT(left, (kGiven - 120) * 1000);
                                });
+}
+
+// A screw weekly hunt begun a moment ago with four screws in it, and a start with no answer and the phone's clock a day
+// back, which shows the hunt from that clock: once the server answers, the hunt ends when it would have, a week after
+// it began, not a day sooner, and keeps its screws.
+TEST(ClockRestart, AScrewWeeklyHuntShownOnAClockSetBackWithNoAnswerKeepsItsDaysOnceTheServerAnswers) {
+  ThreeStartsOverAClockSetBack(
+      [](Driver&) {
+        StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(12);
+        ScrewScripts::WeeklyChallengeModel& weekly = ScrewScripts::WeeklyChallengeModel::Instance();
+        weekly.Init();
+        weekly.ResetActivityData(/*force=*/true);
+        weekly.UpdateData();
+        ASSERT_TRUE(weekly.IsOpened());
+        ASSERT_TRUE(weekly.TryAddCollectItem(4));
+      },
+      [](Driver&) { EXPECT_TRUE(ScrewScripts::WeeklyChallengeModel::Instance().IsOpened()) << "on the clock back"; },
+      [](Driver&) {
+        const StorageSMWeeklyChallenge& record = StorageManager::GetStorage<StorageSMHome>()->WeeklyChallengeData();
+        const uint64_t now = TimeUtils::ServerSeconds();
+        ASSERT_GT(record.EndTime(), now);
+        EXPECT_GT(record.EndTime() - now, kWeekSeconds - 600) << "a week from when it began";
+        EXPECT_LE(record.EndTime() - record.StartTime(), kWeekSeconds);
+        EXPECT_EQ(record.CurGroupCollectNum(), 4);
+        EXPECT_TRUE(ScrewScripts::WeeklyChallengeModel::Instance().IsOpened());
+      });
 }
 
 class ClockMonkey : public testing::TestWithParam<int> {};

@@ -34,6 +34,12 @@ class StorageSMWeeklyChallenge : public StorageRecord<StorageSMWeeklyChallenge> 
   STORED(std::string, RewardRecord, "rewardRecord");
   STORED(int, TotalGroupCount, "totalGroupCount");
   STORED(int, CurClaimedGroupNum, "curClaimedGroupNum");
+  // A round brought back to now before any answer from the server, on the device's clock, which may lie behind the
+  // server's: how far it was brought back, in seconds, the device's start it was brought back in, and the moment of
+  // that start by that clock, in milliseconds. 0 and empty otherwise, and in a record saved before they were kept.
+  STORED(uint64_t, BroughtBack, "broughtBack");
+  STORED(std::string, BroughtBackBoot, "broughtBackBoot");
+  STORED(int64_t, BroughtBackBootedAt, "broughtBackBootedAt");
 };
 
 class StorageSMADWheelRewardData;

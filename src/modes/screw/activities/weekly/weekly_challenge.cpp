@@ -9,12 +9,14 @@
 #include "engine/assets/text_asset.h"
 #include "engine/core/numbers.h"
 #include "engine/core/strings.h"
+#include "engine/timing/clock.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "framework/utils/common_time.h"
 #include "framework/utils/time_utils.h"
 #include "network/analytics/game_bi_manager.h"
+#include "network/api_manager.h"
 #include "network/server_time.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "storage/records/storage_screw_match.h"
@@ -154,6 +156,7 @@ void WeeklyChallengeModel::RefreshGroupData() {
 }
 
 void WeeklyChallengeModel::CheckActivityState() {
+  MoveOnWhatAClockBehindBroughtBack();
   const uint64_t now = Now();
   if (now < Record().StartTime()) {
     // A round begun on a clock far ahead would stay hidden until the clock reached it again, days after it was put
@@ -162,6 +165,7 @@ void WeeklyChallengeModel::CheckActivityState() {
     const auto back = BroughtBack({Record().StartTime(), Record().EndTime()}, now,
                                   row ? static_cast<uint64_t>(std::max(row->CD, 0)) : 0);
     if (back) {
+      KeepWhatTheDevicesClockBringsBack(Record().StartTime() - back->start);
       Record().SetStartTime(back->start);
       Record().SetEndTime(back->end);
     }
@@ -197,6 +201,49 @@ std::optional<RoundWindow> WeeklyChallengeModel::NextRound(RoundWindow saved, ui
   const uint64_t rounds = (now - saved.end + period - 1) / period;
   const uint64_t end = saved.end + rounds * period;
   return RoundWindow{end - duration, end};
+}
+
+// Before any answer the clock is the device's, and a round that stands ahead of it may as well have been begun on the
+// clock right and found by one set back since: the device's start and its moment by that clock tell, once the server's
+// time is known, how far behind that clock stood.
+void WeeklyChallengeModel::KeepWhatTheDevicesClockBringsBack(uint64_t seconds) {
+  StorageSMWeeklyChallenge& record = Record();
+  const Uptime uptime = Clock::SinceBoot();
+  if (APIManager::Instance().GetLastSyncLocalTime() != 0 || uptime.boot.empty()) {
+    ForgetWhatWasBroughtBack();
+    return;
+  }
+  record.SetBroughtBack(record.BroughtBackBoot() == uptime.boot ? record.BroughtBack() + seconds : seconds);
+  record.SetBroughtBackBoot(uptime.boot);
+  record.SetBroughtBackBootedAt(static_cast<int64_t>(TimeUtils::ServerMilliseconds()) - uptime.milliseconds);
+}
+
+// In the same start of the device, a round brought back by a clock behind the server's moves on by as far as that
+// clock stood behind, and no further than it was brought back: a clock set back and put right costs the round none of
+// its days, while one begun on a clock run ahead keeps running from the clock put right. After another start of the
+// device nothing tells, and the round stays where it was brought.
+void WeeklyChallengeModel::MoveOnWhatAClockBehindBroughtBack() {
+  StorageSMWeeklyChallenge& record = Record();
+  if (record.BroughtBackBoot().empty() || APIManager::Instance().GetLastSyncLocalTime() == 0) return;
+  const Uptime uptime = Clock::SinceBoot();
+  if (uptime.boot == record.BroughtBackBoot()) {
+    const int64_t behind =
+        static_cast<int64_t>(TimeUtils::ServerMilliseconds()) - uptime.milliseconds - record.BroughtBackBootedAt();
+    const uint64_t on = std::min(static_cast<uint64_t>(std::max<int64_t>(behind, 0) / 1000), record.BroughtBack());
+    if (on > 0) {
+      record.SetStartTime(record.StartTime() + on);
+      record.SetEndTime(record.EndTime() + on);
+    }
+  }
+  ForgetWhatWasBroughtBack();
+}
+
+void WeeklyChallengeModel::ForgetWhatWasBroughtBack() {
+  StorageSMWeeklyChallenge& record = Record();
+  if (record.BroughtBackBoot().empty() && record.BroughtBack() == 0) return;
+  record.SetBroughtBack(0);
+  record.SetBroughtBackBoot("");
+  record.SetBroughtBackBootedAt(0);
 }
 
 std::optional<RoundWindow> WeeklyChallengeModel::BroughtBack(RoundWindow saved, uint64_t now, uint64_t pause) {
@@ -264,6 +311,7 @@ void WeeklyChallengeModel::ResetActivityData(bool force) {
   }
   // Steps earned in the round that ends and not yet played on the widget are still the player's.
   PayRecorded();
+  ForgetWhatWasBroughtBack();
   record.SetStartTime(window->start);
   record.SetEndTime(window->end);
   record.SetCurCollectGroupIndex(0);

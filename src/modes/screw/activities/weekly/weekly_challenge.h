@@ -134,6 +134,9 @@ class WeeklyChallengeModel : public Manager<WeeklyChallengeModel> {
   void RefreshGroupData();
   std::optional<RoundWindow> GetNextRoundActivityTime(bool force);
   RowPtr<WeeklyChallengeRow> RowOfGroup();
+  void KeepWhatTheDevicesClockBringsBack(uint64_t seconds);
+  void MoveOnWhatAClockBehindBroughtBack();
+  void ForgetWhatWasBroughtBack();
   void OnGetReward();
   void StateChanged();
   void Pay(int key, const ResData& reward);
