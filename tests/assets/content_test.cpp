@@ -9,6 +9,7 @@
 #include "ui/localization/locale_config_manager.h"
 
 #include <functional>
+#include <regex>
 #include <set>
 
 #include <fmt/format.h>
@@ -79,6 +80,24 @@ TEST_F(ContentTest, EveryFrenchTextSpeaksToThePlayerAsTu) {
     }
   }
   EXPECT_GT(words, 1000);
+}
+
+// In French the tiles' board is "le plateau" and the tray below it "la barre": a text about the tray that says plateau
+// tells the player that the super undo and the revive take tiles off the board.
+TEST_F(ContentTest, FrenchTextsOfTheTrayDoNotCallItTheBoard) {
+  LocaleConfigManager::Instance().InitConfigs(/*isClear=*/true);
+  const LocaleTable& english = LocaleConfigManager::Instance().GetLocalConfig("en");
+  const LocaleTable& french = LocaleConfigManager::Instance().GetLocalConfig("fr");
+  int ofTheTray = 0;
+  for (const auto& [key, text] : english) {
+    if (!std::regex_search(text, std::regex(R"(\btray\b)", std::regex::icase))) continue;
+    const auto translated = french.find(key);
+    if (translated == french.end()) continue;
+    ++ofTheTray;
+    EXPECT_EQ(Utf8::ToLower(translated->second).find("plateau"), std::string::npos)
+        << key << ": " << translated->second;
+  }
+  EXPECT_GT(ofTheTray, 3);
 }
 
 // A Russian word after a count takes one of three forms by the count, "1 уровень", "3 уровня", "5 уровней", which no
