@@ -1,24 +1,33 @@
 #include "drive/claims.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <map>
 #include <string_view>
 #include <vector>
 
 #include "account/email/email_model.h"
 #include "app/backhome/back_home_control.h"
 #include "app/ports.h"
+#include "app/scenes/scene_fsm.h"
 #include "drive/collect_room.h"
 #include "drive/decorating.h"
 #include "drive/driver.h"
 #include "drive/dungeons.h"
 #include "drive/lobby.h"
 #include "drive/offers.h"
+#include "drive/screw_play.h"
 #include "drive/streaks.h"
 #include "drive/tile_play.h"
 #include "drive/tm_lobby.h"
+#include "economy/items/item_config.h"
+#include "economy/items/item_model.h"
+#include "engine/canvas/text.h"
 #include "framework/core/coroutine_manager.h"
 #include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_group_system.h"
+#include "home/lobby/lobby_paths.h"
 #include "liveops/airshiprace/airship_manager.h"
 #include "liveops/airshiprace/airship_race_model.h"
 #include "liveops/bullseye/bullseye_manager.h"
@@ -37,9 +46,12 @@
 #include "liveops/sandytreasure/sand_activity.h"
 #include "liveops/streak/streak_activity.h"
 #include "liveops/trophyrank/trophy_rank.h"
+#include "modes/screw/activities/duel/screw_duel.h"
+#include "modes/screw/activities/trophy/screw_trophy.h"
 #include "modes/triplematch/core/config/chest_config.h"
 #include "modes/triplematch/core/config/tmatch_config.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/meta/chests/chests.h"
 #include "modes/triplematch/meta/rewards/rc_get_reward.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/activities/storage_activity.h"
@@ -47,6 +59,7 @@
 #include "storage/records/activities/triple_match_records.h"
 #include "storage/records/storage_home.h"
 #include "storage/records/storage_m3_game.h"
+#include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/windows/ui_manager.h"
@@ -75,11 +88,18 @@ constexpr int kTrophyRewardsHour = 121;
 constexpr int kRankHour = 50;
 constexpr int kFirstPlaceScore = 5000;
 constexpr int kRankPoints = 500;
-// The bull's-eye contest's hours of the week, and the golf duel's; the seconds that a duel lasts and that its rival
-// is found within.
+// The screw game's race, which runs from the 48th hour of the server's week for 120 hours and pays for 48 more: joined
+// early in it, and in its time of rewards at the start of the next week.
+constexpr int kScrewRaceJoinHour = 50;
+constexpr int kScrewRaceRewardsHour = 1;
+// A screw level past those that open the screw game's race and duel.
+constexpr int kScrewContestsLevel = 12;
+// The bull's-eye contest's hours of the week, the golf duel's and the screw duel's; the seconds that a duel lasts and
+// that its rival is found within.
 constexpr int kBullsEyeHour = 26;
 constexpr int kBullsEyeRewardsHour = 145;
 constexpr int kGolfDuelHour = 97;
+constexpr int kScrewDuelHour = 121;
 constexpr double kDuelSeconds = 61 * 60;
 constexpr double kRivalFoundWithin = 11;
 // A level past those that open the golf duel and the airship race.
@@ -95,6 +115,14 @@ GoldCollectionModule& Golden() { return GoldCollectionModule::Instance(); }
 ActivityDungeonManager& Flower() { return ActivityDungeonManager::Of(Dungeon::Flower); }
 
 ActivityTrophyRankManager& Trophy() { return ActivityTrophyRankManager::Instance(); }
+
+ScrewScripts::SMActivityTrophyRankManager& ScrewTrophy() {
+  return ScrewScripts::SMActivityTrophyRankManager::Instance();
+}
+
+ScrewScripts::SMActivityGolfVSManager& ScrewDuel() { return ScrewScripts::SMActivityGolfVSManager::Instance(); }
+
+StorageScrewMatch& ScrewProgress() { return *StorageManager::GetStorage<StorageScrewMatch>(); }
 
 ActivityAirshipRaceManager& Airship() { return ActivityAirshipRaceManager::Instance(); }
 
@@ -322,26 +350,51 @@ void ClaimTheCollectRoomChest(Driver& game) {
 
 bool CollectRoomChestOffered() { return ActivityCollectRoomManager::Instance().IsCanRewardChest(); }
 
-void ListTheTrophyRace(Driver& game) {
+namespace {
+
+void ListTheRace(Driver& game, TrophyContest& race) {
   ReadTheListedActivities(game);
-  game.WaitUntil("the race", [] { return Trophy().InitedFromServer() && Trophy().IsInited; });
+  game.WaitUntil("the race", [&] { return race.InitedFromServer() && race.IsInited; });
 }
 
-void ReadyTheTrophyRacePlace(Driver& game) {
-  ReadTheActivitiesAtHourOfWeek(game, kEarlyInTheWeek);
-  Trophy().JoinActivity();
-  Trophy().RefreshRank();
-  Trophy().SetSelfScore(kFirstPlaceScore);
-  ReadTheActivitiesAtHourOfWeek(game, kTrophyRewardsHour);
+void ReadyTheRacePlace(Driver& game, TrophyContest& race, int joinHour, int rewardsHour) {
+  ReadTheActivitiesAtHourOfWeek(game, joinHour);
+  race.JoinActivity();
+  race.RefreshRank();
+  race.SetSelfScore(kFirstPlaceScore);
+  ReadTheActivitiesAtHourOfWeek(game, rewardsHour);
   CloseWindowsBut(game);
   game.NoteTheTime();
 }
 
-void ClaimTheTrophyRacePlace(Driver&) {
-  if (TrophyRacePlaceOffered()) Trophy().ReceiveAwards();
+bool RacePlaceOffered(TrophyContest& race) { return race.IsActivityInReward() && !race.Record().IsReceived(); }
+
+void ClaimTheRacePlace(TrophyContest& race) {
+  if (RacePlaceOffered(race)) race.ReceiveAwards();
 }
 
-bool TrophyRacePlaceOffered() { return Trophy().IsActivityInReward() && !Trophy().Record().IsReceived(); }
+}  // namespace
+
+void ListTheTrophyRace(Driver& game) { ListTheRace(game, Trophy()); }
+
+void ReadyTheTrophyRacePlace(Driver& game) { ReadyTheRacePlace(game, Trophy(), kEarlyInTheWeek, kTrophyRewardsHour); }
+
+void ClaimTheTrophyRacePlace(Driver&) { ClaimTheRacePlace(Trophy()); }
+
+bool TrophyRacePlaceOffered() { return RacePlaceOffered(Trophy()); }
+
+void ListTheScrewTrophyRace(Driver& game) {
+  if (ScrewProgress().CurLevel() < kScrewContestsLevel) ScrewProgress().SetCurLevel(kScrewContestsLevel);
+  ListTheRace(game, ScrewTrophy());
+}
+
+void ReadyTheScrewTrophyRacePlace(Driver& game) {
+  ReadyTheRacePlace(game, ScrewTrophy(), kScrewRaceJoinHour, kScrewRaceRewardsHour);
+}
+
+void ClaimTheScrewTrophyRacePlace(Driver&) { ClaimTheRacePlace(ScrewTrophy()); }
+
+bool ScrewTrophyRacePlaceOffered() { return RacePlaceOffered(ScrewTrophy()); }
 
 void ListTheBullsEye(Driver& game) {
   ReadTheListedActivities(game);
@@ -398,6 +451,74 @@ void ClaimTheGolfDuelPlace(Driver& game) {
 }
 
 bool GolfDuelPlaceOffered() { return GolfDuel().GolfVSStorange().IsCanReceiveAward(); }
+
+namespace {
+
+// The screw duel's window, opened from its entrance in the screw home's left column, the home reached by the modes'
+// bar where the game came back to another, the popups that come up over the way closed.
+void OpenTheScrewDuel(Driver& game) {
+  constexpr auto kEntry = "LeftContent/GolfVSInlet";
+  game.WaitUntil(
+      "the duel's window",
+      [&] {
+        if (game.Sees("GolfVSMain/e_CloseButton")) return true;
+        CloseWindowsBut(game, "GolfVSMain");
+        if (!game.Sees(LobbyPaths::kScrewTabSelected)) {
+          if (game.CanTap(LobbyPaths::kScrewTab)) game.Tap(LobbyPaths::kScrewTab);
+        } else if (game.CanTap(kEntry)) {
+          game.Tap(kEntry);
+        }
+        return false;
+      },
+      2 * Driver::kPatience);
+  game.Wait(0.5);
+}
+
+}  // namespace
+
+void ListTheScrewDuel(Driver& game) {
+  if (ScrewProgress().CurLevel() < kScrewContestsLevel) ScrewProgress().SetCurLevel(kScrewContestsLevel);
+  ReadTheListedActivities(game);
+  game.StepUntil([] { return ScrewDuel().IsActive(); }, 3);
+}
+
+void ReadyTheScrewDuelPlace(Driver& game) {
+  ReadTheActivitiesAtHourOfWeek(game, kScrewDuelHour);
+  game.WaitUntil("the duel and its files", [] {
+    return ScrewDuel().IsActive() && ActivityManager::Instance().IsActivityResourcesDownloaded(ScrewDuel().ActivityId);
+  });
+  ActivityManager::AnnounceChange();
+  OpenTheScrewDuel(game);
+  game.Tap("GolfVSMain/e_MVS/e_BuyButton", Driver::kPatience);
+  // The rival is found within the search time; the battle's start waits for its slider.
+  game.WaitFor("GolfVSMain/e_MSlider/e_BuyButton", kRivalFoundWithin);
+  game.Wait(1.5);
+  game.Tap("GolfVSMain/e_MSlider/e_BuyButton");
+  const int level = ScrewProgress().CurLevel() + 1;
+  game.WaitUntil("the duel's level", [&] { return PlayingScrewLevel() == level; });
+  PastScrewNotices(game, [&] { return game.Sees("GolfVSTips/BG/e_Count"); });
+  const ScrewReplay play = WinScrewLevel(game, level);
+  if (!play.won) throw DriveError("the duel's screw level was not won: " + play.failure);
+  game.Tap(game.WaitFor("UIGolfVSMatching/e_CloseButton", Driver::kPatience));
+  game.Tap(game.WaitFor("UIGameVictory/Root/Buttons/UIBtn_Continue", Driver::kPatience));
+  game.WaitUntil("the screw home", [] { return SceneFsm::Instance().IsInHome(); });
+  // The rival shoots while the entrance ticks; the hour over, the duel is decided.
+  game.Skip(kDuelSeconds);
+  game.WaitUntil("the duel's end", [&] {
+    CloseWindowsBut(game);
+    return ScrewDuelPlaceOffered();
+  });
+  game.NoteTheTime();
+}
+
+void ClaimTheScrewDuelPlace(Driver& game) {
+  if (!ScrewDuelPlaceOffered()) return;
+  OpenTheScrewDuel(game);
+  game.Tap("GolfVSMain/e_MSlider/e_BuyButton", Driver::kPatience);
+  game.Tap("GolfVSCollect/e_CollectBtn/e_Btn", Driver::kPatience);
+}
+
+bool ScrewDuelPlaceOffered() { return ScrewDuel().GolfVSStorange().IsCanReceiveAward(); }
 
 void ListTheAirshipRace(Driver& game) {
   ReadTheListedActivities(game);
@@ -490,6 +611,29 @@ int StarsTheChestNeeds() {
 
 RcGetStarsReward* StarChestWindow() { return UIManagerForRcOnly::Instance().GetOpenedWindow<RcGetStarsReward>().Get(); }
 
+// The chest's window left by its continue: each count that its items show comes into the mode's items, but for what
+// lasts a while, which shows a time.
+void ContinueOnWhatItShows(RcGetReward& window) {
+  ItemModel& items = ItemModel::Instance();
+  std::map<int, int64_t> shown, held;
+  for (const Ref<RcItemView>& view : window.ItemViews()) {
+    if (!view) continue;
+    const int id = view->ItemData().id;
+    const auto row = items.GetConfigById(id);
+    if (!row || row->Kind() == ItemType::AddDuration) continue;
+    const Ref<Text> count = view->GetNode()->Child("NumberText")->GetInChildren<Text>();
+    if (!count) throw DriveError(fmt::format("the chest's item {} shows no count", id));
+    shown[id] += AmountIn(count->GetText());
+    held[id] = items.GetNum(id);
+  }
+  window.ContinueOnClick();
+  for (const auto& [id, count] : shown) {
+    if (items.GetNum(id) - held[id] != count)
+      throw DriveError(
+          fmt::format("the chest's window shows {} of item {}, and {} came", count, id, items.GetNum(id) - held[id]));
+  }
+}
+
 int StarChestLevel() { return TMatchConfigManager::Instance().GlobalConfig().StarChestUnlcok; }
 
 void KeepStarsForTheStarChest(Driver&) {
@@ -512,9 +656,45 @@ void OpenTheStarChest(Driver& game) {
 void ClaimTheStarChest(Driver& game) {
   if (!StarChestFull()) return;
   OpenTheStarChest(game);
-  StarChestWindow()->ContinueOnClick();
+  ContinueOnWhatItShows(*StarChestWindow());
 }
 
 bool StarChestFull() { return RcModel::StorageTMatch().StarChestTM().TotalStars() >= StarsTheChestNeeds(); }
+
+namespace {
+
+// A level past those that the chest being filled needs.
+constexpr int kLevelsPastTheChest = 1;
+
+int LevelsTheChestNeeds() {
+  const auto row = RcLevelGiftBoxMod::GetLevelChestReward(RcModel::StorageTMatch().LevelChestTM().CurIndex());
+  return row ? row->Level : 0;
+}
+
+int LevelChestLevel() { return TMatchConfigManager::Instance().GlobalConfig().LevelChestUnlcok; }
+
+}  // namespace
+
+void KeepLevelsForTheLevelChest(Driver&) {
+  TMatchLobby::SkipThePassGuides();
+  StorageActivity& progress = RcModel::StorageTMatch();
+  if (LevelsTheChestNeeds() == 0) throw DriveError("the 3D level chest has no chest left to fill");
+  progress.LevelChestTM().SetTotalLevel(LevelsTheChestNeeds() + kLevelsPastTheChest);
+  if (progress.MainLevel() < LevelChestLevel()) progress.SetMainLevel(LevelChestLevel());
+}
+
+void ClaimTheLevelChest(Driver& game) {
+  if (!LevelChestFull()) return;
+  const auto window = [] { return UIManagerForRcOnly::Instance().GetOpenedWindow<RcGetGradeReward>(); };
+  game.Tap("UIMain/Root/ButtonGradeBox", Driver::kPatience);
+  game.WaitUntil("the chest's window", [&] { return window() != nullptr; });
+  game.Wait(1);
+  ContinueOnWhatItShows(*window());
+}
+
+bool LevelChestFull() {
+  const int needs = LevelsTheChestNeeds();
+  return needs > 0 && RcModel::StorageTMatch().LevelChestTM().TotalLevel() >= needs;
+}
 
 }  // namespace velmora

@@ -84,6 +84,11 @@ void ListTheTrophyRace(Driver& game);
 void ReadyTheTrophyRacePlace(Driver& game);
 void ClaimTheTrophyRacePlace(Driver& game);
 bool TrophyRacePlaceOffered();
+// The screw game's trophy race the same, for a player far enough into the screw game, joined early in its own week.
+void ListTheScrewTrophyRace(Driver& game);
+void ReadyTheScrewTrophyRacePlace(Driver& game);
+void ClaimTheScrewTrophyRacePlace(Driver& game);
+bool ScrewTrophyRacePlaceOffered();
 // The bull's-eye contest joined, as a level's start joins it, first with its score and in its time of rewards.
 void ListTheBullsEye(Driver& game);
 void ReadyTheBullsEyePlace(Driver& game);
@@ -96,6 +101,12 @@ void ClaimTheGolfDuelPlace(Driver& game);
 bool GolfDuelPlaceOffered();
 // The airship race joined by its invitation's play, the player one step from the flag and a level won onto it: first
 // at the round's end, its place collected in its window.
+// The screw duel the same: begun from its entrance in the screw home, by a player far enough into the screw game, its
+// screw level won and its hour over, the win collected in its window.
+void ListTheScrewDuel(Driver& game);
+void ReadyTheScrewDuelPlace(Driver& game);
+void ClaimTheScrewDuelPlace(Driver& game);
+bool ScrewDuelPlaceOffered();
 void ListTheAirshipRace(Driver& game);
 void ReadyTheAirshipRacePlace(Driver& game);
 void ClaimTheAirshipRacePlace(Driver& game);
@@ -113,6 +124,12 @@ void ReadyTheStarChest(Driver& game);
 void OpenTheStarChest(Driver& game);
 void ClaimTheStarChest(Driver& game);
 bool StarChestFull();
+// Its level chest the same: levels won past what the chest being filled needs, at least at the level that opens it;
+// its window opened by the lobby's chest button, and left by its continue, which pays it. Each chest's window must pay
+// what its items show.
+void KeepLevelsForTheLevelChest(Driver& game);
+void ClaimTheLevelChest(Driver& game);
+bool LevelChestFull();
 
 // The page liked from its popup, opened as the game opens it.
 void LikeUsFromItsPopup(Driver& game);

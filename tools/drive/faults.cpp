@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "account/mail/mail_data_model.h"
+#include "account/mail/mail_window.h"
 #include "app/scenes/scene_fsm.h"
 #include "configs/global_config_manager.h"
 #include "configs/m3_config_manager.h"
@@ -41,12 +42,14 @@
 #include "economy/energy/energy_model.h"
 #include "economy/items/item_model.h"
 #include "economy/wallet/user_data.h"
+#include "engine/canvas/text.h"
 #include "engine/core/faults.h"
 #include "engine/core/files.h"
 #include "engine/core/strings.h"
 #include "engine/data/preferences.h"
 #include "engine/timing/clock.h"
 #include "framework/utils/time_utils.h"
+#include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/progress/m3_game_helper.h"
 #include "home/lobby/lobby_paths.h"
@@ -68,6 +71,7 @@
 #include "liveops/threegiftpack/three_gift_manager.h"
 #include "liveops/winstreak/win_streak_manager.h"
 #include "modes/asmr/model/asmr_model.h"
+#include "modes/asmr/screens/ui_game_success_controller.h"
 #include "modes/screw/activities/adwheel/sm_ad_wheel_reward_model.h"
 #include "modes/screw/activities/circusgift/sm_circus_gift.h"
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
@@ -81,11 +85,13 @@
 #include "modes/triplematch/activities/battle_pass/bp_windows.h"
 #include "modes/triplematch/activities/recharge/rc_recharge_model.h"
 #include "modes/triplematch/activities/threegift/tm_three_gift.h"
+#include "modes/triplematch/activities/winstreak/ws_model.h"
 #include "modes/triplematch/core/config/tmatch_level_config.h"
 #include "modes/triplematch/core/fsm/rc_fsm.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/meta/store/rc_store_model.h"
 #include "platform/store/desktop_store.h"
+#include "proto/mail.pb.h"
 #include "sdk/ad_config/ad_config_manager.h"
 #include "sdk/ad_config/user_group_manager.h"
 #include "shop/core/shop_model.h"
@@ -101,6 +107,7 @@
 #include "storage/records/activities/streak_records.h"
 #include "storage/records/activities/triple_match_records.h"
 #include "storage/records/room_records.h"
+#include "storage/records/shop_records.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_home.h"
 #include "storage/records/storage_m3_game.h"
@@ -208,6 +215,53 @@ void OpenTheScrewShop(Driver& game) {
 
 void ClaimTheMail(Driver&) {
   if (MailDataModel::Instance().Mails().Find(kWelcomeMail)) MailDataModel::Instance().ClaimMail(kWelcomeMail, [] {});
+}
+
+// The server's mails, which come a moment after the login.
+void WaitForTheMail(Driver& game) {
+  game.StepUntil([] { return !MailDataModel::Instance().Mails().empty(); }, 5);
+}
+
+bool WelcomeMailOffered() { return MailDataModel::Instance().Mails().Find(kWelcomeMail) != nullptr; }
+
+// The welcome mail, unread, in the window that the home's queue opens for it, and claimed there: once the claim is
+// answered and the window has gone, each amount that its rewards showed has come into the wallet.
+void ClaimTheMailInItsWindow(Driver& game) {
+  constexpr auto kClaim = "UIPopupMail/Root/WindowsGroup/ButtonsGroup/ReplayButton";
+  MailDataModel& mail = MailDataModel::Instance();
+  const auto found = mail.Mails().Find(kWelcomeMail);
+  if (!found) return;
+  mail.ReadMail(kWelcomeMail, false);
+  CloseWindowsBut(game);
+  if (!UIPopupMailController::CanShowUI()) throw DriveError("the mail's window did not open");
+  game.WaitFor(kClaim);
+  game.Wait(0.5);
+  std::vector<std::pair<ResourceId, int64_t>> shown;
+  const Ref<Node> group = game.Find("UIPopupMail/Root/WindowsGroup/RewardGroup");
+  const auto& rewards = found->Mail->rewards();
+  int index = 0;
+  for (const Ref<Node>& item : group->Children()) {
+    if (!item->ActiveSelf() || index >= rewards.size()) continue;
+    const auto id = static_cast<ResourceId>(rewards[index++].reward_id());
+    const Ref<Text> amount = item->Child("Text")->GetInChildren<Text>();
+    // "x3", or a currency's bare amount.
+    std::string_view text = amount->GetText();
+    if (text.starts_with('x')) text.remove_prefix(1);
+    shown.emplace_back(id, AmountIn(text));
+  }
+  std::vector<int64_t> held;
+  for (const auto& [id, amount] : shown) held.push_back(UserData::Instance().GetRes(id));
+  game.Tap(kClaim);
+  const auto answered = [&] {
+    return !mail.Mails().Find(kWelcomeMail) && !UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIPopupMail);
+  };
+  if (!game.StepUntil(answered, kWaySeconds)) return;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const int64_t came = UserData::Instance().GetRes(shown[i].first) - held[i];
+    if (came != shown[i].second)
+      throw DriveError(
+          fmt::format("the mail shows {} of {}, and {} came", shown[i].second, ToInt(shown[i].first), came));
+  }
 }
 
 void ClaimTheDailyReward(Driver&) {
@@ -425,21 +479,29 @@ void ShortOfTheStreaksPrize(Driver& game) {
   record.SetRobotCount(1);
 }
 
+// What the tile and the 3D win streaks pay their prize in: the coins, and the 3D mode's own.
+int64_t Coins() { return UserData::Instance().GetRes(ResourceId::Coin); }
+int64_t TripleMatchCash() { return ItemModel::Instance().GetNum(RcModel::kTMCash); }
+
+constexpr auto kTileStreaksPrize = "UITileWinStreakSuccess", k3DStreaksPrize = "UIWinStreakSuccess";
+
 // The streak's prize window, which the map opens once it has counted the last step: the share that it shows must be
-// what came into the wallet since `before`. Its close takes the player home.
-void TakeTheStreaksPrize(Driver& game, int64_t before) {
-  constexpr auto kPrize = "UITileWinStreakSuccess/Root/MiddleGroup/CoinGroup/CoinText";
-  game.WaitFor(kPrize, Driver::kPatience);
-  const int64_t gained = UserData::Instance().GetRes(ResourceId::Coin) - before;
-  if (game.AmountOf(kPrize) != gained)
-    throw DriveError(fmt::format("the prize window shows {}, and {} coins came", game.TextOf(kPrize), gained));
+// what came since `before`. Its close takes the player home.
+void TakeTheStreaksPrize(Driver& game, std::string_view window, int64_t (*held)(), int64_t before) {
+  const std::string prize = std::string(window) + "/Root/MiddleGroup/CoinGroup/CoinText";
+  game.WaitFor(prize, Driver::kPatience);
+  const int64_t gained = held() - before;
+  if (game.AmountOf(prize) != gained)
+    throw DriveError(fmt::format("the prize window shows {}, and {} came", game.TextOf(prize), gained));
   // Where the streak's pictures could not be fetched, the player reads so over the prize first.
-  constexpr auto kClose = "UITileWinStreakSuccess/Root/ButtonClose", kFetchFailed = "UIPopupDownLoadFail/ButtonOk";
+  const std::string close = std::string(window) + "/Root/ButtonClose";
+  constexpr auto kFetchFailed = "UIPopupDownLoadFail/ButtonOk";
   game.WaitUntil("the prize window's close", [&] {
     if (game.CanTap(kFetchFailed)) game.Tap(kFetchFailed);
-    return game.CanTap(kClose);
+    return game.CanTap(close);
   });
-  game.Tap(kClose);
+  game.Tap(close);
+  game.WaitForGone(window);
 }
 
 // The seventh level won, and the victory's way home, over which the streak's map counts it and pays the prize.
@@ -451,9 +513,9 @@ void WinTheStreaksLastLevel(Driver& game) {
     if (game.Sees("UIGameGetReward/GetButton")) ClaimChest(game);
     return game.CanTap(kContinue);
   });
-  const int64_t before = UserData::Instance().GetRes(ResourceId::Coin);
+  const int64_t before = Coins();
   game.Tap(kContinue);
-  TakeTheStreaksPrize(game, before);
+  TakeTheStreaksPrize(game, kTileStreaksPrize, Coins, before);
 }
 
 // At the next start, a last level counted won and not yet settled: the home's map settles it, as it does on the way
@@ -464,10 +526,10 @@ void SettleTheStreak(Driver& game) {
   if (!streak.IsInChallenge() || !streak.LevelChange()) return;
   game.Wait(1.5);
   CloseWindowsBut(game);
-  const int64_t before = UserData::Instance().GetRes(ResourceId::Coin);
+  const int64_t before = Coins();
   const bool won = streak.StorageWinStreak().EnterLevelResult();
   if (!game.Sees("UITileWinStreakMain")) streak.CanShowUI();
-  if (won) return TakeTheStreaksPrize(game, before);
+  if (won) return TakeTheStreaksPrize(game, kTileStreaksPrize, Coins, before);
   // A level left before its end counts as lost: the map takes the streak back, and its close goes home.
   game.Tap(game.WaitFor("UITileWinStreakMain/Root/ButtonClose", Driver::kPatience));
 }
@@ -717,6 +779,73 @@ void ClaimOnThe3DPass(Driver& game) {
   game.Tap(std::string(kWindow) + "/Root/CloseButton");
 }
 
+using TripleMatchWinStreak = RcWinStreak::Model;
+
+// In the mode's lobby, its steps played out: the streak's map, which the lobby shows on arrival while a streak runs,
+// closed where it has no step to count, and the prize that it pays for a last level counted and not yet settled taken:
+// its share must be what came since the lobby was reached.
+void InThe3DLobbyWithTheStreak(Driver& game, bool fromALevel) {
+  constexpr auto kMapsClose = "UIWinStreakMain/Root/TopGroup/CloseBtn";
+  const std::string prize = std::string(k3DStreaksPrize) + "/Root/ButtonClose";
+  // A level left comes back to the lobby by itself; a start comes to the home, or back to the lobby.
+  if (!fromALevel &&
+      !game.StepUntil([] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 1.5)) {
+    CloseWindowsBut(game);
+    game.Tap(LobbyPaths::kTripleMatchTab, Driver::kPatience);
+  }
+  game.WaitUntil("the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); });
+  const int64_t before = TripleMatchCash();
+  TripleMatchWinStreak& streak = TripleMatchWinStreak::Instance();
+  TMatchLobby::WaitForTheLobby(game, [&] {
+    if (game.Sees(prize)) {
+      TakeTheStreaksPrize(game, k3DStreaksPrize, TripleMatchCash, before);
+      return true;
+    }
+    if (game.CanTap(kMapsClose) && !streak.LevelChange()) {
+      game.Tap(kMapsClose);
+      return true;
+    }
+    return false;
+  });
+}
+
+// The 3D win streak listed by the server and bound in the mode's lobby, as at each start that it runs.
+void ListThe3DWinStreak(Driver& game) {
+  ListTheRun(game, Activity::kWinStreakType);
+  InThe3DLobbyWithTheStreak(game, /*fromALevel=*/false);
+  game.WaitUntil("the 3D win streak", [] { return TripleMatchWinStreak::Instance().IsValid(); }, kTripleMatchListed);
+}
+
+// For a player past the 3D level that opens it, the streak begun and six of its seven levels won, one rival left to
+// share the prize.
+void ShortOfThe3DStreaksPrize(Driver& game) {
+  TMatchLobby::SkipThePassGuides();
+  StorageActivity& progress = RcModel::StorageTMatch();
+  const int opensAt = GlobalConfigManager::Instance().GetNumValue(TripleMatchWinStreak::kUnlockLevelKey);
+  if (progress.MainLevel() < opensAt) progress.SetMainLevel(opensAt);
+  ListThe3DWinStreak(game);
+  TripleMatchWinStreak& streak = TripleMatchWinStreak::Instance();
+  if (!streak.IsInChallenge()) {
+    if (!streak.IsCanStartChallenge()) throw DriveError("the 3D win streak cannot be begun");
+    streak.StartChallenge();
+  }
+  StorageTMWinStreak& record = *streak.Data();
+  record.SetLevel(TripleMatchWinStreak::MaxLevel - 1);
+  record.SetEnterLevel(TripleMatchWinStreak::MaxLevel - 1);
+  record.SetRobotCount(1);
+}
+
+// The seventh level won from the mode's lobby: once the level's result is left, the streak's map comes over the level,
+// counts it and pays the share, which its prize window shows; then the lobby.
+void WinThe3DStreaksLastLevel(Driver& game) {
+  const int64_t before = TripleMatchCash();
+  TMatchLobby::StartALevel(game);
+  if (!TMatchPlayer::PlayWithHud([&] { game.Step(); })) throw DriveError("the 3D level was not won");
+  game.Tap(game.WaitFor("UISettlementSuccess/Root/PlayButton", Driver::kPatience));
+  TakeTheStreaksPrize(game, k3DStreaksPrize, TripleMatchCash, before);
+  InThe3DLobbyWithTheStreak(game, /*fromALevel=*/true);
+}
+
 // The first pack that the 3D mode's store lists, bought as its Buy does.
 void BuyA3DStorePack(Driver&) {
   constexpr int kPackOffer = 2;
@@ -812,6 +941,24 @@ void WinAScrewLevel(Driver& game) {
   game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
   const ScrewReplay play = WinScrewLevel(game, level);
   if (!play.won) throw DriveError("the screw level was not won: " + play.failure);
+}
+
+StorageShop& ShopRecord() { return StorageManager::GetStorage<StorageHome>()->ShopData(); }
+
+bool NoAdsToRestore() { return !ShopRecord().GotNoAds(); }
+
+// The ads taken away on the store's account, and the game's record of it gone, as on a device set up anew with the
+// saved game of another: the store owns the purchase, the game does not know of it.
+void OwnedButNotKept(Driver& game) {
+  Buy(kNoAdsRow);
+  game.WaitUntil("the ads taken away", [] { return !ShopModel::Instance().IsPaying() && !NoAdsToRestore(); });
+  ShopRecord().SetGotNoAds(false);
+}
+
+// The shop's row that takes the ads away, bought again as its Buy does: the store, which owns it, gives it back for
+// nothing.
+void BuyWhatTheStoreOwns(Driver&) {
+  if (NoAdsToRestore()) Buy(kNoAdsRow);
 }
 
 // The piggy bank filled to what it gives, for its purchase to empty it.
@@ -1023,13 +1170,34 @@ void ToTheTileHome(Driver& game) {
   CloseWindowsBut(game);
 }
 
-// From the tile home to the care lobby, its friend cared for by taps and its reward collected in the result window.
+// From the tile home to the care lobby, its friend cared for by taps and its reward collected in the result window,
+// which must show what came into the wallet with the level.
 void CareForAFriend(Driver& game) {
   constexpr auto kPlay = "UICreature/Root/Content/Creature/Button/Text";
   ToTheTileHome(game);
+  ASMR::Model& care = ASMR::Model::Instance();
+  const RowPtr<ASMR::Level> row = care.GetLevelConfig(care.GetCurrentUnlockLevelId());
+  std::map<int, int64_t> held;
+  for (const int id : row && row->LevelRewards1 ? *row->LevelRewards1 : std::vector<int>())
+    held[id] = UserData::Instance().GetRes(static_cast<ResourceId>(id));
   game.Tap(LobbyPaths::kAsmr, Driver::kPatience);
   game.Tap(game.WaitFor(kPlay));
-  PlayAsmrLevelHome(game);
+  game.WaitUntil("the care level", [&] { return care.RunningLevel() != nullptr; });
+  const AsmrReplay replay = PlayRunningAsmrLevel(game);
+  if (!replay.finished) throw DriveError(replay.failure);
+  game.WaitFor("UIGameSuccess/BtQuit", Driver::kPatience);
+  std::map<int, int64_t> shown;
+  for (const auto& reward : ASMR::UIGameSuccessController::GetWindow()->Rewards()) {
+    const Ref<Text> count = reward.tr ? reward.tr->Find<Text>("Cell/Text") : nullptr;
+    shown[reward.itemId] += count ? AmountIn(count->GetText()) : 0;
+  }
+  for (const auto& [id, before] : held) {
+    const int64_t came = UserData::Instance().GetRes(static_cast<ResourceId>(id)) - before;
+    if (came != shown[id])
+      throw DriveError(fmt::format("the care level's reward shows {} of {}, and {} came", shown[id], id, came));
+  }
+  game.Tap("UIGameSuccess/BtQuit", Driver::kPatience);
+  game.WaitUntil("the way home", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::BackHome; });
 }
 
 // The piece of the room in view that is next on offer for keys, not for a video: 0 where there is none.
@@ -1172,6 +1340,35 @@ void BuyATileBooster(Driver&) {
 // the way had granted up to there, and no more.
 void ReachTheLastStep();
 
+// The victory's coins and keys as it shows them, and what the wallet holds of them.
+struct VictoryShows {
+  int coins = 0, keys = 0;
+  int64_t heldCoins = 0, heldKeys = 0;
+};
+
+VictoryShows ReadTheVictory(Driver& game) {
+  constexpr auto kCoins = "UIGameVictory/Root/MiddleGroup/RewardGroup/RewardItem1/Text";
+  constexpr auto kKeys = "UIGameVictory/Root/MiddleGroup/RewardGroup/RewardItem2/Text";
+  UserData& wallet = UserData::Instance();
+  return {game.AmountOf(kCoins), game.AmountOf(kKeys), wallet.GetRes(ResourceId::Coin),
+          wallet.GetRes(static_cast<ResourceId>(LevelDataHelper::GetCurRoomKey()))};
+}
+
+// Once the video that the victory offered has been watched, it shows twice what it showed, before the video, of what
+// the video doubles, and that much more came into the wallet.
+void CheckTheDoubling(Driver& game, bool both, const VictoryShows& before) {
+  game.WaitUntil("the doubled win", [&] {
+    const VictoryShows now = ReadTheVictory(game);
+    return now.keys == 2 * before.keys && (!both || now.coins == 2 * before.coins);
+  });
+  game.Wait(0.5);
+  const VictoryShows after = ReadTheVictory(game);
+  const int64_t coins = after.heldCoins - before.heldCoins, keys = after.heldKeys - before.heldKeys;
+  if (coins != (both ? before.coins : 0) || keys != before.keys)
+    throw DriveError(fmt::format("the victory shows {} coins and {} keys doubled to {} and {}, and {} and {} came",
+                                 before.coins, before.keys, after.coins, after.keys, coins, keys));
+}
+
 // A tile level won and its reward doubled by a video: the coins and keys together where the window offers that, the
 // keys alone where not. The window offers a double only where a video was ready as it opened, so one is waited for
 // first, and only once the chests that the win filled have been claimed.
@@ -1185,17 +1382,33 @@ void WinAndDoubleByAVideo(Driver& game) {
     return game.CanTap(kBoth) || game.CanTap(kKeys);
   });
   ReachTheLastStep();
-  game.Tap(game.CanTap(kBoth) ? kBoth : kKeys);
+  const bool both = game.CanTap(kBoth);
+  const VictoryShows before = ReadTheVictory(game);
+  game.Tap(both ? kBoth : kKeys);
+  CheckTheDoubling(game, both, before);
 }
 
 // A screw level won and its coins raised by the video that its victory window offers where one is ready as it opens,
-// so one is waited for first.
+// so one is waited for first. Once it is watched, the victory counts its coins up to twice what it showed, and that
+// much more came, before it closes.
 void WinAScrewLevelAndTakeItsVideo(Driver& game) {
-  constexpr auto kVideo = "UIGameVictory/Root/Buttons/UIBtn_RvCoin";
+  constexpr auto kVideo = "UIGameVictory/Root/Buttons/UIBtn_RvCoin", kCoins = "UIGameVictory/Root/Rewards/Coin/Text";
   WinAScrewLevel(game);
   game.WaitUntil("the screw victory's video", [&] { return game.CanTap(kVideo); });
   ReachTheLastStep();
+  const int shown = game.AmountOf(kCoins);
+  const auto held = [] { return UserData::Instance().GetRes(ResourceId::SMCoin); };
+  const int64_t before = held();
   game.Tap(kVideo);
+  int last = shown;
+  game.WaitUntil("the screw victory's coins counted", [&] {
+    if (!game.Sees(kCoins)) return true;
+    last = game.AmountOf(kCoins);
+    return last == 2 * shown;
+  });
+  if (last != 2 * shown || held() - before != shown)
+    throw DriveError(
+        fmt::format("the screw victory shows {} coins, then {}, and {} came", shown, last, held() - before));
 }
 
 // Two steps, the second after the first: a claim that the next start still offers only once its activity is ready
@@ -1272,11 +1485,14 @@ const Way kWays[] = {
      },
      nullptr},
     {"3d shop", Kind::Purchase, "/api/payment/", "", [](Driver&) { Buy(kTripleMatchCoinRow); }, nullptr},
-    {"mail", Kind::Claim, "/api/mail/claim", "", ClaimTheMail,
-     [](Driver& game) {
-       game.StepUntil([] { return !MailDataModel::Instance().Mails().empty(); }, 5);
-       ClaimTheMail(game);
-     }},
+    {"mail", Kind::Claim, "/api/mail/claim", "", ClaimTheMail, InTurn<WaitForTheMail, ClaimTheMail>},
+    {.name = "mail window",
+     .kind = Kind::Claim,
+     .route = "/api/mail/claim",
+     .play = ClaimTheMailInItsWindow,
+     .again = InTurn<WaitForTheMail, ClaimTheMailInItsWindow>,
+     .ready = WaitForTheMail,
+     .offered = WelcomeMailOffered},
     // The link is followed at the start.
     {"coupon", Kind::Claim, "/api/coupon/claim", kCouponLink, [](Driver&) {}, [](Driver&) {}},
     {"daily reward", Kind::Claim, "", "", ClaimTheDailyReward, ClaimTheDailyReward},
@@ -1401,6 +1617,13 @@ const Way kWays[] = {
      .ready = ToTheTripleMatchLobby,
      .setUp = KeepStarsForTheStarChest,
      .offered = StarChestFull},
+    {.name = "3d level chest",
+     .kind = Kind::Claim,
+     .play = ClaimTheLevelChest,
+     .again = InTurn<ToTheTripleMatchLobby, ClaimTheLevelChest>,
+     .ready = ToTheTripleMatchLobby,
+     .setUp = KeepLevelsForTheLevelChest,
+     .offered = LevelChestFull},
     OfferBought("3d pass gold", BuyTheTripleMatchPassGold, OpenTheTripleMatchPass, OpenTheTripleMatchPass,
                 ReadyForA3DBooster),
     ClaimReadied<OpenTheTripleMatchPass, ClaimOnThe3DPass<false>>(
@@ -1428,6 +1651,19 @@ const Way kWays[] = {
      .ready = WaitForTheLevelRush,
      .setUp = InTurn<InTheHomesOwnRoom, OpenTheLevelRush>},
     {.name = "care reward", .kind = Kind::Win, .play = CareForAFriend, .setUp = OpenTheCareGame},
+    {.name = "3d win streak prize",
+     .kind = Kind::Win,
+     .play = WinThe3DStreaksLastLevel,
+     .again = ListThe3DWinStreak,
+     .ready = ListThe3DWinStreak,
+     .setUp = ShortOfThe3DStreaksPrize},
+    // The store answers for what it owns; the server hears nothing of it.
+    {.name = "no ads owned",
+     .kind = Kind::Claim,
+     .play = BuyWhatTheStoreOwns,
+     .again = BuyWhatTheStoreOwns,
+     .setUp = OwnedButNotKept,
+     .offered = NoAdsToRestore},
     {.name = "doubled win",
      .kind = Kind::Win,
      .play = WinAndDoubleByAVideo,
@@ -1500,10 +1736,14 @@ const Way kWays[] = {
         "collection room chest", InTurn<DriveAds::WatchAllUnseen, MeetCollectRoom>),
     ActivityClaim<ListTheTrophyRace, ReadyTheTrophyRacePlace, ClaimTheTrophyRacePlace, TrophyRacePlaceOffered>(
         "trophy race place"),
+    ActivityClaim<ListTheScrewTrophyRace, ReadyTheScrewTrophyRacePlace, ClaimTheScrewTrophyRacePlace,
+                  ScrewTrophyRacePlaceOffered>("screw trophy race place"),
     ActivityClaim<ListTheBullsEye, ReadyTheBullsEyePlace, ClaimTheBullsEyePlace, BullsEyePlaceOffered>(
         "bull's-eye place"),
     ActivityClaim<ListTheGolfDuel, ReadyTheGolfDuelPlace, ClaimTheGolfDuelPlace, GolfDuelPlaceOffered>(
         "golf duel place"),
+    ActivityClaim<ListTheScrewDuel, ReadyTheScrewDuelPlace, ClaimTheScrewDuelPlace, ScrewDuelPlaceOffered>(
+        "screw duel place"),
     ActivityClaim<ListTheAirshipRace, ReadyTheAirshipRacePlace, ClaimTheAirshipRacePlace, AirshipRacePlaceOffered>(
         "airship race place"),
     ActivityClaim<ListTheCollectionRank, ReadyTheCollectionRankBox, ClaimTheCollectionRankBox,
@@ -2148,6 +2388,7 @@ class Runner {
         if (booked != charged) problems.push_back(fmt::format("{} charged, {} booked", charged, booked));
         break;
       case Kind::Claim:
+        if (charged != 0) problems.push_back(fmt::format("{} charged for a claim", charged));
         if (grants == 0) problems.push_back("claimed, never granted: lost");
         if (grants > 1) problems.push_back(fmt::format("granted {} times: double", grants));
         break;

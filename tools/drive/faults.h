@@ -19,7 +19,8 @@ inline constexpr std::string_view kFaultNames[] = {"full",    "read-only",   "re
                                                    "doubled", "second-copy", "flipped",    "kill"};
 
 // The ways: a purchase in each game's shop, the tile shop's bundle, lives bundle, welcome bundle and start pack, a
-// bundle bought in a tile revive's window, a mail, a coupon, the daily reward, a won level in each game, a tile win
+// bundle bought in a tile revive's window, the removal of the ads bought again where the store owns it, a mail, by the
+// game's call and in its window, a coupon, the daily reward, a won level in each game, a tile win
 // onto its level chest, the last of the win streak's seven tile wins onto its prize, an activity's reward, a revive
 // paid for in each game, the pass's gold, the piggy bank, the screw home's sign-in, lives bought with coins in the tile
 // and screw games, a tile life taken for a video, 3D tickets bought, a tile booster bought, a piece of the home bought
@@ -28,14 +29,16 @@ inline constexpr std::string_view kFaultNames[] = {"full",    "read-only",   "re
 // pass's free reward, the cat pass's free reward, the 3D pass's free reward, the gold of the screw pass, the cat pass
 // and the 3D pass, bought and their gold rewards claimed, a pack of each three-gift offer (the tile game's, the bee's,
 // the screw game's and the 3D game's), the screw home's circus gift, the tile and screw first-pay packs, a pack of the
-// 3D store, the 3D star chest, a box of the daily challenges' calendar, a level won onto the level rush's box, a care
-// level's reward, the screw home's wheel turned for a video, a screw win's coins raised by a video, a tile booster, a
-// screw booster and a screw life taken for a video, the piggy bank emptied by its last video, a screw level won onto a
-// step of the weekly hunt, and the activities' claims: the streak ladders' boxes, the sand treasure's chest and the
-// screw game's, a basket, the endless sea's and music's free steps, the sea's box, the endless treasure's step, the
-// golden tiles' step, the page liked, an account bound by e-mail, the flower dungeon's box, the collection room's
-// chest, the places of the trophy race, the bull's-eye contest, the golf duel and the airship race, and the collection
-// rank's box. A claim must still be offered as its way begins.
+// 3D store, the 3D star chest and level chest, a box of the daily challenges' calendar, a level won onto the level
+// rush's box, a care level's reward, the 3D win streak's prize, the screw home's wheel turned for a video, a screw
+// win's coins raised by a video, a tile booster, a screw booster and a screw life taken for a video, the piggy bank
+// emptied by its last video, a screw level won onto a step of the weekly hunt, and the activities' claims: the streak
+// ladders' boxes, the sand treasure's chest and the screw game's, a basket, the endless sea's and music's free steps,
+// the sea's box, the endless treasure's step, the golden tiles' step, the page liked, an account bound by e-mail, the
+// flower dungeon's box, the collection room's chest, the places of the trophy race, the screw trophy race, the
+// bull's-eye contest, the golf duel, the screw duel and the airship race, and the collection rank's box. A claim must
+// still be offered as its way begins. Where a window shows what a way gives (a victory's doubled win, a care level's
+// reward, a 3D chest, a streak's prize, a mail), what came must be what it showed.
 std::vector<std::string_view> FaultWayNames();
 
 // The moments of a way played with no fault at which it is killed, counted from 1, in order. Each moment is "saving",
