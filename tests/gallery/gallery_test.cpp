@@ -581,8 +581,9 @@ INSTANTIATE_TEST_SUITE_P(
 // "Montgolfière", "Voo de balão" and "Погружение" to seven tenths and "Mongolfiera" under eight between their ribbon's
 // rounded ends, the head of the 3D pass's free rewards "Бесплатно" to seven tenths, the beach hut's card among the
 // rooms "Capanno sulla spiaggia" to two thirds, the airship race's prize "Aufs Treppchen geschafft!" under eight
-// tenths, and the 3D weekly challenge's title on its gate "ウィークリーチャレンジ" to seven tenths beside the time
-// left.
+// tenths, the 3D weekly challenge's title on its gate "ウィークリーチャレンジ" to seven tenths beside the time left,
+// and the 3D revive pack's reason to buy "Возьми это предложение и очисти панель бесплатно!" to three quarters on three
+// lines, in a box narrower than the room before its price.
 struct WordsOnAPage {
   const char* page;
   const char* words;
@@ -622,6 +623,8 @@ INSTANTIATE_TEST_SUITE_P(
                         WordsOnAPage{"streak-StreakSeabedMain", "StreakSeabedMain/Root/TitleBar/Ribbon/Text"},
                         WordsOnAPage{"rounds-AirshipRaceCollect", "AirshipRaceCollect/Root/Title"},
                         WordsOnAPage{"triplematch-WeeklyGate", "WeekChallengeGroup/Title"},
+                        WordsOnAPage{"triplematch-UISettlementTimeout-pack", "UIReviveGift/Root/DesText"},
+                        WordsOnAPage{"triplematch-UISettlementInsufficientSpace-pack", "UIReviveGift/Root/DesText"},
                         WordsOnAPage{"tm_battle_pass-UIBattlePassMain-new", "UIBattlePassItem/Root2/FreeHead/Caption"},
                         WordsOnAPage{"collectroom-UIChooseRoom",
                                      "UIChooseRoom/Room80001/NormalGroup/NameGroup/TextTitle"}),
