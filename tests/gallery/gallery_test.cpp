@@ -582,8 +582,9 @@ INSTANTIATE_TEST_SUITE_P(
 // rounded ends, the head of the 3D pass's free rewards "Бесплатно" to seven tenths, the beach hut's card among the
 // rooms "Capanno sulla spiaggia" to two thirds, the airship race's prize "Aufs Treppchen geschafft!" under eight
 // tenths, the 3D weekly challenge's title on its gate "ウィークリーチャレンジ" to seven tenths beside the time left,
-// and the 3D revive pack's reason to buy "Возьми это предложение и очисти панель бесплатно!" to three quarters on three
-// lines, in a box narrower than the room before its price.
+// the 3D revive pack's reason to buy "Возьми это предложение и очисти панель бесплатно!" to three quarters on three
+// lines, in a box narrower than the room before its price, and the 3D store's amounts "1 500" and "2.500" to three
+// quarters in the room that their marks left them.
 struct WordsOnAPage {
   const char* page;
   const char* words;
@@ -608,6 +609,8 @@ INSTANTIATE_TEST_SUITE_P(
                         WordsOnAPage{"triplematch-UIStore", "UI_store_daily_cash/Root/Name/Text"},
                         WordsOnAPage{"triplematch-UIStore", "UI_store_daily_chest/Root/Name/Text"},
                         WordsOnAPage{"triplematch-UIStore", "UI_store_gold_big/Root/Name/Text"},
+                        WordsOnAPage{"triplematch-UIStore", "UI_store_daily_chest/Root/Content/ItemTMCash/Text"},
+                        WordsOnAPage{"triplematch-UIStore", "UI_store_gold_big/Root/Content/ItemGolden/Text"},
                         WordsOnAPage{"level-UIGameCollectionTarget", "UIGameMain/Root/TopGroup/LevelInfoText"},
                         WordsOnAPage{"level-UIGameCollectionTarget", "MainGroup/Play/BonusLevel"},
                         WordsOnAPage{"app-Lesson3", "PropsMatchButton/PropButton/GuideTip/Text"},

@@ -109,6 +109,10 @@ void UIStoreItem::Awake() {
   _cash = block("ItemTMCash");
   _energy = block("ItemEnergy");
   _ticket = block("ItemTMTicket");
+  if (_golden.block && _golden.text) {
+    _amountWidth = _golden.text->OwnNode().GetRect()->Width();
+    _markWidth = _golden.block->GetRect()->Width() - _amountWidth;
+  }
   _energyIcon = image("Content/ItemEnergy/Image");
   _content = find("Content");
   _titleBg = find("BG/titleBG");
@@ -153,6 +157,34 @@ void UIStoreItem::ShowContents(const std::vector<int>& items, const std::vector<
   amountBlock(_cash, RcModel::kTMCash);
   if (amountBlock(_energy, kLives) > 0 && _energyIcon) _energyIcon->SetSprite(CommonUtils3::GetItemSprite(kLives));
   Show(_ticket.block, false);
+  FitAmounts();
+}
+
+void UIStoreItem::FitAmounts() {
+  if (!_content || _amountWidth <= 0) return;
+  std::vector<std::pair<ContentBlock*, float>> shown;
+  float needed = 0;
+  bool overruns = false;
+  for (ContentBlock* block : {&_golden, &_cash, &_energy, &_ticket}) {
+    if (!block->block || !block->text) continue;
+    // A cell from the pool may come with the widths of the row it showed before.
+    block->text->OwnNode().GetRect()->SetWidth(_amountWidth);
+    block->block->GetRect()->SetWidth(_markWidth + _amountWidth);
+    if (!block->block->ActiveSelf()) continue;
+    const float width = block->text->OwnNode().Require<Text>()->PreferredWidth();
+    shown.emplace_back(block, width);
+    needed += width;
+    overruns = overruns || width > _amountWidth;
+  }
+  const auto row = _content->Get<RowLayout>();
+  const float gaps = row ? row->spacing * static_cast<float>(shown.size() - 1) : 0;
+  const float room = _content->GetRect()->Width() - gaps - _markWidth * static_cast<float>(shown.size());
+  if (!overruns && _amountWidth * static_cast<float>(shown.size()) <= room) return;
+  const float share = std::min(1.f, room / needed);
+  for (const auto& [block, width] : shown) {
+    block->text->OwnNode().GetRect()->SetWidth(width * share);
+    block->block->GetRect()->SetWidth(_markWidth + width * share);
+  }
 }
 
 void UIStoreItem::UpdateStatus() {

@@ -81,10 +81,16 @@ class UIStoreItem : public Component {
   Ref<Image> _energyIcon;
   // Where the layout puts the price, with no old price beside it.
   float _nowX = 0;
+  // The width that the layout gives an amount, and the width of its block's mark before it.
+  float _amountWidth = 0, _markWidth = 0;
 
  private:
   // A struck old price takes the button's left: the price then begins clear of it.
   void PlacePrice(bool struck);
+  // Amounts that overrun their blocks as the layout makes them, or blocks that overrun their row: each block then takes
+  // the width that its amount needs beside its mark, and where the row is too narrow for all of them at their size,
+  // the amounts share the room that the marks and the gaps leave.
+  void FitAmounts();
   void OnChanged(const BaseEvent&) { UpdateStatus(); }
   EventSubscriptions _statusChanges;
 };
