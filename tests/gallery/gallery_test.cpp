@@ -491,8 +491,9 @@ void ExpectNearItsSize(Driver& game, std::string_view path) {
 // and on the shop's bar to three quarters, the give-up of the bull's-eye's and the win streak's questions to quit
 // "Abandonner" to seven tenths, the daily challenge's video for a missed day "Смотреть" to three fifths, the email
 // check's "Продолжить" to seven tenths, the 3D tickets' refill "Пополнить" to three quarters, the 3D pass's "Стать
-// золотым" on two lines to three quarters, the tile victory's video for more keys "Бесплатно" above its count and the
-// care game's skip of its welcome "Überspringen" under eight tenths.
+// золотым" on two lines to three quarters, the tile victory's video for more keys "Бесплатно" above its count, the
+// care game's skip of its welcome "Überspringen" under eight tenths and the time of unlimited 3D tickets on their
+// counter, "1 ч 59 мин", to half.
 struct WordOnAButton {
   const char* page;
   const char* word;
@@ -558,6 +559,10 @@ INSTANTIATE_TEST_SUITE_P(
             WordOnAButton{"shop-UIShopMain-level", "UIShopMain/Root/TopGroup/ResourcesGroup/CurrencyBarGroup1/Text"},
             // The 3D tickets' refill beside its price.
             WordOnAButton{"triplematch-UIOutLives", "UIOutLives/Root/ButtonGruop/RefillButton/Text"},
+            // The 3D tickets' counter, a button as a whole, under unlimited tickets: their time, "1 ч 59 мин", kept
+            // to the room of a count.
+            WordOnAButton{"triplematch-UIMain-unlimited",
+                          "UIItemTop/Root/Top/LayoutLeft/Left1/ItemBar/BgImage/textCount"},
             // The 3D pass's way to its gold beside its bar.
             WordOnAButton{"tm_battle_pass-UIBattlePassMain-new", "UIBattlePassMain/Root/ChooseGroup/Gold/Bg/Text"},
             // The email check's way on beside its way back.

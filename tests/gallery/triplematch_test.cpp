@@ -1030,6 +1030,23 @@ INSTANTIATE_TEST_SUITE_P(Gallery, TicketCounter,
                                                           std::pair{1024, 1366}),
                                           testing::Values("de", "ja")));
 
+// The plate of the 3D lobby's ticket counter, widened for the time left of unlimited tickets, comes back to the width
+// of a count once they run out, and the cash counter beside it comes back with it, as far from it as it stood.
+TEST(TheThreeDTicketCounter, GivesBackTheRoomOfItsTimeOnceUnlimitedTicketsRunOut) {
+  CheckPage("triplematch-UIMain-unlimited", {.locale = "ru"}, [](Driver& game) {
+    const Ref<Node> tickets = game.Find("UIItemTop/Root/Top/LayoutLeft/Left1/ItemBar/BgImage");
+    const Ref<Node> cash = game.Find("UIItemTop/Root/Top/LayoutLeft/Left2/ItemBar/BgImage");
+    ASSERT_TRUE(tickets && cash);
+    const auto gap = [&] { return NodeSearch::ScreenArea(*cash).x - NodeSearch::ScreenArea(*tickets).XMax(); };
+    const float timeWidth = NodeSearch::ScreenArea(*tickets).width, gapBesideTime = gap();
+    game.Skip(2 * kSecondsPerHour);
+    game.Wait(1.5);
+    EXPECT_EQ(tickets->Child("textCount")->Get<Text>()->GetText(), "5/5");
+    EXPECT_LT(NodeSearch::ScreenArea(*tickets).width, timeWidth);
+    EXPECT_NEAR(gap(), gapBesideTime, 1);
+  });
+}
+
 // The rays that a level reached in the 3D pass lights turn behind the level's badge: the badge and its level read as
 // they do without them.
 TEST(TMPassLevelRays, TurnBehindTheLevelBadge) {

@@ -1,5 +1,7 @@
 #include "economy/fx/res_bar.h"
 
+#include <algorithm>
+
 #include "app/modes.h"
 #include "assets/resources_manager.h"
 #include "economy/fx/res_util.h"
@@ -25,6 +27,8 @@ constexpr int kTicket = ToInt(ResourceId::TMTicket);
 constexpr int kEventTokenId = 501;
 constexpr float kShortWidth = 145;
 constexpr float kLongWidth = 185;
+// A time left, such as "1 ч 59 мин", at its size.
+constexpr float kTimeWidth = 220;
 constexpr float kRollSeconds = 0.5f;
 
 ItemModel& Items() { return ItemModel::Instance(); }
@@ -67,8 +71,7 @@ void ResBar::Refresh() {
   if (!_data) return;
 
   const int id = _data->Id;
-  const bool isShort = ShowsMax() || id == kEventTokenId || id == ToInt(ResourceId::TMStar);
-  Child("BgImage")->GetRect()->SetWidth(isShort ? kShortWidth : kLongWidth);
+  FitPill();
   SetAddBtnShow((_data->IsShowAddBtn || _data->OnAddBtnClick) && !Items().IsNumMax(id) && !Items().IsUnlimitedItem(id));
 
   const int given = std::exchange(_data->DefaultValue, -1);
@@ -76,6 +79,23 @@ void ResBar::Refresh() {
   SetNum(_rollTarget);
   ShowIcon();
   Listen();
+}
+
+void ResBar::SetPlace(Node& place) {
+  _place = place.GetRect();
+  _placeWidth = _place->Width();
+}
+
+void ResBar::FitPill() {
+  const int id = _data->Id;
+  const bool isShort = ShowsMax() || id == kEventTokenId || id == ToInt(ResourceId::TMStar);
+  const float count = isShort ? kShortWidth : kLongWidth;
+  const float width = Items().GetCountdown(id) > 0 ? std::max(count, kTimeWidth) : count;
+  Child("BgImage")->GetRect()->SetWidth(width);
+  if (!_place) return;
+  // The pill keeps its place's margins at both ends, the mark that hangs over its left end among them.
+  _place->SetWidth(_placeWidth + width - count);
+  GetRect()->SetWidth(_placeWidth + width - count);
 }
 
 void ResBar::ShowIcon() {
@@ -149,7 +169,10 @@ bool ResBar::UpdateUnlimited() {
 
   _infinityRefreshIn = unlimited ? 1 : 0;
   SetNum(_num);
-  if (std::exchange(_isInfinity, unlimited) != unlimited) ShowIcon();
+  if (std::exchange(_isInfinity, unlimited) != unlimited) {
+    ShowIcon();
+    FitPill();
+  }
   return unlimited;
 }
 

@@ -13,6 +13,7 @@ namespace velmora {
 class BaseEvent;
 class Image;
 class LocalizeTextMeshProUGUI;
+class RectTransform;
 
 // One counter of the triple-match item bar. It holds back items that are still flying to it, and rolls to new counts.
 class ResBar : public Component {
@@ -32,6 +33,9 @@ class ResBar : public Component {
   void DeleteDelayNum() { _inFlight = 0; }
   void SetAddBtnShow(bool showAdd);
   void OnAddClick();
+  // The cell of a row that the bar stands in, as wide as the bar: it widens with the bar's pill where a time left
+  // needs more room than a count, so that the bars beside it make way.
+  void SetPlace(Node& place);
 
  private:
   void Awake() override;
@@ -41,6 +45,8 @@ class ResBar : public Component {
   bool ShowsMax() const { return Is(ItemType::Energy) || Is(ItemType::TMTicket); }
   void Listen();
   void ShowIcon();
+  // The pill's width for what it shows: a count, or a time left.
+  void FitPill();
   // True while the countdown takes the place of the number.
   bool UpdateUnlimited();
   void UpdateRoll();
@@ -70,6 +76,8 @@ class ResBar : public Component {
   int _flightCap = 0;
   bool _isInfinity = false;
   float _infinityRefreshIn = 0;
+  Ref<RectTransform> _place;
+  float _placeWidth = 0;
 };
 
 // The windows' requests for the item bar. The newest is shown.

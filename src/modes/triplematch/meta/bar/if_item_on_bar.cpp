@@ -58,7 +58,10 @@ void IFItemOnBar::PrivateAwake() {
   if (const Ref<Node> group = Find("Root/Top/LayoutLeft")) _leftGroup = group->Get<RowLayout>();
   const auto load = [this](std::string_view path) -> Ref<ResBar> {
     const Ref<Node> place = Find(path);
-    return place ? ResBar::LoadItemBar(place.Get()) : nullptr;
+    if (!place) return nullptr;
+    const Ref<ResBar> bar = ResBar::LoadItemBar(place.Get());
+    bar->SetPlace(*place);
+    return bar;
   };
   left1 = load("Root/Top/LayoutLeft/Left1");
   left2 = load("Root/Top/LayoutLeft/Left2");
