@@ -9,6 +9,7 @@
 #include "engine/data/format.h"
 #include "engine/timing/clock.h"
 #include "framework/utils/time_utils.h"
+#include "liveops/firstpaypack/first_pay_pack_config.h"
 #include "modes/screw/core/configs/screw_global_config.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
 #include "platform/store/desktop_store.h"
@@ -77,6 +78,15 @@ TEST_F(Offers, EveryRowCanBeSoldAndEveryOfferHasItsRow) {
     if (row->productType == ShopProductType::kBundle) EXPECT_FALSE(ShopRows::BundleRewards(row->id).empty());
     if (row->productType == ShopProductType::kStartPack)
       EXPECT_EQ(StartPackModel::Instance().PackSoldAs(row->id)->shopItemId, row->id);
+  }
+  // The store lists a first-purchase pack by the name that its window gives it, not the start pack's.
+  for (const auto& pack : FirstPayPackConfigManager::Instance().GetConfig<FirstPayPack::Pack>()) {
+    SCOPED_TRACE(pack->ShopItemId);
+    const auto row = tables.GetTableShopByID(pack->ShopItemId);
+    ASSERT_TRUE(row);
+    const auto listing = DesktopStore::catalogue(row->product_id);
+    ASSERT_TRUE(listing);
+    EXPECT_EQ(listing->title, Localized(pack->Name));
   }
   using namespace ShopIds;
   const std::array named = {kSmallestCoins, kSmallestBundle};
