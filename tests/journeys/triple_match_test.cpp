@@ -542,6 +542,48 @@ TEST_F(TMatchJourney, ATimeOutIsGivenUpAndTheFailWindowGoesBackToTheLobby) {
   EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), 2);
 }
 
+// The won and the lost level's windows take a tap on the dimmed screen beside them as their close, back to the lobby;
+// a tap on the window itself, off its buttons, on its face or on the ribbon of its title, leaves it open.
+class TMatchResultWindowTaps : public TMatchJourney, public testing::WithParamInterface<bool> {};
+
+TEST_P(TMatchResultWindowTaps, ATapBesideItLeavesForTheLobbyAndOneOnItDoesNothing) {
+  const bool won = GetParam();
+  const std::string window = won ? "UISettlementSuccess" : "UISettlementFail";
+  RcModel::StorageTMatch().SetMainLevel(2);
+  StartFromTheTab();
+  if (won) {
+    ASSERT_TRUE(TMatchPlayer::PlayWithHud([&] { game.Step(); }));
+  } else {
+    TMatchPlayer::LoseLevel(game);
+    game.Tap("UISettlementInsufficientSpace/Root/Root2/layout2/BGL_ReplaceDiff/Top/CloseButton", 5);
+    game.Tap("UISettlementInterrupt/Root/QuitButton");
+  }
+  game.WaitFor(window + "/Root/PlayButton", 5);
+  game.Wait(1);
+  // Areas on the screen count from its foot, a finger's pixels from its top.
+  const auto pixel = [](float x, float fromFoot) { return Vec2(x, Screen::Size().y - fromFoot); };
+  const Rect panel = NodeSearch::ScreenArea(*game.Find(window + "/Root"));
+  const Rect ribbon = NodeSearch::ScreenArea(*game.Find(window + (won ? "/Root/Ribbon" : "/Root/Title_ReplaceDiff")));
+  ASSERT_GT(ribbon.YMax(), panel.YMax()) << "the ribbon stands over the panel's top";
+  const std::pair<std::string, Vec2> onIt[] = {
+      {"its face", pixel(panel.x + 40, panel.Center().y)},
+      {"the middle of its face", pixel(panel.Center().x, panel.Center().y)},
+      {"its ribbon above the face", pixel(ribbon.Center().x, ribbon.YMax() - 8)}};
+  for (const auto& [where, at] : onIt) {
+    game.TapAt(at);
+    game.Wait(1);
+    ASSERT_TRUE(game.Sees(window + "/Root/PlayButton")) << "a tap on " << where << " closed it";
+  }
+  game.TapAt(pixel(panel.Center().x, panel.y - 60));
+  game.WaitUntil(
+      "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
+  game.WaitForGone(window, 5);
+  EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), won ? 3 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(TMatchJourney, TMatchResultWindowTaps, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Won" : "Lost"; });
+
 // The lobby's camera and the union of the island's pieces on the screen, in pixels; nothing while it is not drawn.
 std::optional<std::pair<Vec3, Rect>> IslandInSight() {
   for (Camera* camera : Camera::All()) {
