@@ -429,8 +429,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Pass d'or", the kitty gold pass's "Золотой кошачий пропуск", the tile gold pass's "Золотой пропуск плиток" and the
 // damaged save's "Сохранение повреждено" and "Salvataggio danneggiato" broke onto two lines that filled the ribbon to
 // its edges, the tile ladders' "Plongée profonde" and "Inmersión Profunda" shrank to half of their size, and the
-// welcome pack's "Приветственный набор" to three quarters and the tile gold pass's "Passe de Peças Dourado" under
-// eight tenths.
+// welcome pack's "Приветственный набор" to three quarters and the tile gold pass's "Passe de Peças Dourado" and the
+// collection room's want of shells "Pas assez de coquillages" and "Conchiglie insufficienti" under eight tenths.
 struct TitleOnARibbon {
   const char* page;
   const char* title;
@@ -467,6 +467,7 @@ INSTANTIATE_TEST_SUITE_P(
             TitleOnARibbon{"battle_pass-UIBattleCatPassBuy", "UIBattleCatPassBuy/Root/TitleGroup/TitleText"},
             TitleOnARibbon{"battle_pass-UIBattlePassBuy", "UIBattlePassBuy/Root/TitleGroup/TitleText"},
             TitleOnARibbon{"offers-FirstPayPack", "FirstPayPack/Root/TitleGroup/TitleText"},
+            TitleOnARibbon{"collectroom-UIPopupNoCollection", "UIPopupNoCollection/Root/TitleGroup/TitleText"},
             TitleOnARibbon{"app-LostSave-afresh", "UIPopupNotice/Root/BgPopupBoand/TextTitle"},
             // The ladders' ribbons are narrow, for the boxes' column to pass beside them: "Salita in Mongolfiera"
             // shrank to 24 there.
