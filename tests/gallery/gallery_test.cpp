@@ -588,11 +588,11 @@ INSTANTIATE_TEST_SUITE_P(
 // rounded ends, the head of the 3D pass's free rewards "Бесплатно" to seven tenths, the beach hut's card among the
 // rooms "Capanno sulla spiaggia" to two thirds, the airship race's prize "Aufs Treppchen geschafft!" under eight
 // tenths, the screw shop's bundle without ads "Sem anúncios e um pacote" and "Niente pubblicità e un pacchetto" on two
-// lines to three quarters, the ladder's streak over a victory "Série de victoires" to three quarters beside its count,
-// the 3D weekly challenge's title on its gate "ウィークリーチャレンジ" to seven tenths beside the time left, the 3D
-// revive pack's reason to buy "Возьми это предложение и очисти панель бесплатно!" to three quarters on three lines, in
-// a box narrower than the room before its price, and the 3D store's amounts "1 500" and "2.500" to three quarters in
-// the room that their marks left them.
+// lines to three quarters, the sand treasure's ribbon "Tesoro nella sabbia" under eight tenths, the ladder's streak
+// over a victory "Série de victoires" to three quarters beside its count, the 3D weekly challenge's title on its gate
+// "ウィークリーチャレンジ" to seven tenths beside the time left, the 3D revive pack's reason to buy "Возьми это
+// предложение и очисти панель бесплатно!" to three quarters on three lines, in a box narrower than the room before its
+// price, and the 3D store's amounts "1 500" and "2.500" to three quarters in the room that their marks left them.
 struct WordsOnAPage {
   const char* page;
   const char* words;
@@ -634,6 +634,7 @@ INSTANTIATE_TEST_SUITE_P(
                         WordsOnAPage{"streak-StreakSeabedMain", "StreakSeabedMain/Root/TitleBar/Ribbon/Text"},
                         WordsOnAPage{"rounds-AirshipRaceCollect", "AirshipRaceCollect/Root/Title"},
                         WordsOnAPage{"screw-UIShopMain", "AdsItem/BG/UIBg2/ContentText"},
+                        WordsOnAPage{"screwoffers-SandyTreasureMain", "SandyTreasureMain/Root/TitleBar/Ribbon/Text"},
                         WordsOnAPage{"streak-UIGameVictory",
                                      "UIGameVictory/Root/e_StreakBallonPoint/p_StreakBallonGameVictory/Label"},
                         WordsOnAPage{"triplematch-WeeklyGate", "WeekChallengeGroup/Title"},
