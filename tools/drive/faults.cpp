@@ -835,6 +835,19 @@ void ShortOfThe3DStreaksPrize(Driver& game) {
   record.SetRobotCount(1);
 }
 
+// At the next start, with the run listed, a last level counted and not yet settled: where the lobby's steps came
+// before the run was bound and showed no map, the streak's entrance opens it, and it counts the level.
+void SettleThe3DStreak(Driver& game) {
+  ListThe3DWinStreak(game);
+  TripleMatchWinStreak& streak = TripleMatchWinStreak::Instance();
+  if (!streak.IsInChallenge() || !streak.LevelChange()) return;
+  const bool won = streak.Data()->EnterLevelResult();
+  const int64_t before = TripleMatchCash();
+  streak.OpenActivityMainUI();
+  if (won) return TakeTheStreaksPrize(game, k3DStreaksPrize, TripleMatchCash, before);
+  game.Tap(game.WaitFor("UIWinStreakMain/Root/ButtonClose", Driver::kPatience));
+}
+
 // The seventh level won from the mode's lobby: once the level's result is left, the streak's map comes over the level,
 // counts it and pays the share, which its prize window shows; then the lobby.
 void WinThe3DStreaksLastLevel(Driver& game) {
@@ -1654,7 +1667,7 @@ const Way kWays[] = {
     {.name = "3d win streak prize",
      .kind = Kind::Win,
      .play = WinThe3DStreaksLastLevel,
-     .again = ListThe3DWinStreak,
+     .again = SettleThe3DStreak,
      .ready = ListThe3DWinStreak,
      .setUp = ShortOfThe3DStreaksPrize},
     // The store answers for what it owns; the server hears nothing of it.
