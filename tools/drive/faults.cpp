@@ -496,12 +496,14 @@ void TakeTheStreaksPrize(Driver& game, std::string_view window, int64_t (*held)(
   // Where the streak's pictures could not be fetched, the player reads so over the prize first.
   const std::string close = std::string(window) + "/Root/ButtonClose";
   constexpr auto kFetchFailed = "UIPopupDownLoadFail/ButtonOk";
+  // The close takes no tap for a moment after the window opens, as a player's early tap does nothing: tapped until the
+  // window goes.
   game.WaitUntil("the prize window's close", [&] {
+    if (!game.Sees(window)) return true;
     if (game.CanTap(kFetchFailed)) game.Tap(kFetchFailed);
-    return game.CanTap(close);
+    if (game.CanTap(close)) game.Tap(close);
+    return false;
   });
-  game.Tap(close);
-  game.WaitForGone(window);
 }
 
 // The seventh level won, and the victory's way home, over which the streak's map counts it and pays the prize.
